@@ -1,0 +1,43 @@
+# Folder order is the subsystem order: a folder may only link folders listed before it.
+set(ZAZUDI_FOLDERS platform log signal beats analysis study database
+    components app workflow acquisition views report)
+
+# Adds the subdirectories of the current folder that exist, in subsystem order.
+function(zazudi_add_folders)
+    foreach(dir IN LISTS ZAZUDI_FOLDERS)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
+# zazudi_add_library(<folder> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# Declares the folder's one library, zazudi_<folder>. Its headers are included as
+# "<folder>/Header.h". Each library publishes an include root that holds only its own
+# folder, so including a header of a folder that is not linked fails to compile.
+function(zazudi_add_library folder)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    set(root ${CMAKE_BINARY_DIR}/include_roots/${folder})
+    file(MAKE_DIRECTORY ${root})
+    if(NOT EXISTS ${root}/${folder})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+    endif()
+    add_library(zazudi_${folder} STATIC ${ARG_SOURCES})
+    target_include_directories(zazudi_${folder} PUBLIC ${root})
+    target_link_libraries(zazudi_${folder} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# zazudi_add_test(<name> SOURCES ... LINKS ...): one GoogleTest program whose cases CTest lists.
+function(zazudi_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} zazudi_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# zazudi_add_benchmark(<name> SOURCES ... LINKS ...): benchmarks never fail a build or a test run.
+function(zazudi_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs, from Debian's packages and only when missing, what the build and the tests need.
+# Runs as root on a fresh Debian 12 machine (or through sudo when not root).
+set -eu
+
+PACKAGES="cmake ninja-build g++ python3 qt6-base-dev libpugixml-dev libzip-dev zlib1g-dev gettext
+libgtest-dev libgmock-dev libbenchmark-dev locales xvfb xauth clang libclang-rt-14-dev"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get update -q || echo "setup: apt-get update failed, trying the cached package lists"
+    # shellcheck disable=SC2086
+    as_root apt-get install -y -q --no-install-recommends $missing
+fi
+
+# The number-format tests run once under a decimal-comma locale.
+if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then
+    echo "setup: generating es_ES.UTF-8"
+    if [ -f /etc/locale.gen ] && grep -q 'es_ES.UTF-8 UTF-8' /etc/locale.gen; then
+        as_root sed -i 's/^# *es_ES.UTF-8 UTF-8/es_ES.UTF-8 UTF-8/' /etc/locale.gen
+        as_root locale-gen
+    else
+        as_root localedef -i es_ES -f UTF-8 es_ES.UTF-8
+    fi
+fi

@@ -1,0 +1,205 @@
+#include "log/Traza.h"
+
+#include <cstdarg>
+#include <filesystem>
+
+#include "log/RegManager.h"
+#include "platform/Clock.h"
+#include "platform/FileTimes.h"
+#include "platform/Folders.h"
+#include "platform/Numbers.h"
+
+namespace zazudi::log {
+namespace {
+
+constexpr std::size_t kMaximumFormatLength = 2048;
+constexpr int kMaximumRegistryText = 1024;
+
+// Seconds between 1601-01-01 and 1970-01-01, the offset of Windows file times.
+constexpr std::int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
+
+std::int64_t toFileTime(std::chrono::system_clock::time_point moment) {
+    const auto units = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+        moment.time_since_epoch());
+    return units.count() + kUnixEpochInFileTimeSeconds * 10000000LL;
+}
+
+std::string defaultFolder() {
+    try {
+        return addTrailingSeparator(platform::logFolder().string());
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string addTrailingSeparator(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+Traza& Traza::getInstance() {
+    static Traza* instance = new Traza();  // lives until the process ends, for late writers too
+    return *instance;
+}
+
+Traza::Traza() { configuration_.folder = defaultFolder(); }
+
+Traza::~Traza() {
+    if (dayFile_) std::fclose(dayFile_);
+}
+
+void Traza::setFolder(std::string folder) { configuration_.folder = std::move(folder); }
+
+void Traza::setFilePrefix(std::string prefix) { configuration_.filePrefix = std::move(prefix); }
+
+void Traza::init(const std::string& registryKey, std::initializer_list<const char*> moduleNames) {
+    for (const char* name : moduleNames) addModule(name);
+    readConfiguration(registryKey);
+    createFolder();
+    deleteExpiredFiles();
+    const std::lock_guard guard(lock_);
+    checkDayChange();
+}
+
+void Traza::addModule(std::string name) { modules_.push_back(ConfiguracionModulo{std::move(name), true}); }
+
+void Traza::print(int module, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    printFormatted(module, format, args);
+    va_end(args);
+}
+
+void Traza::printDefault(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    printFormatted(0, format, args);
+    va_end(args);
+}
+
+void Traza::printFormatted(int module, const char* format, va_list args) {
+    try {
+        const std::lock_guard guard(lock_);
+        if (!format || std::char_traits<char>::length(format) > kMaximumFormatLength) return;
+        writeLine(platform::vformatC(format, args), module);
+    } catch (...) {
+        // Out of memory while formatting: the line is dropped, the log goes on.
+    }
+}
+
+void Traza::printText(int module, std::string_view text) {
+    try {
+        const std::lock_guard guard(lock_);
+        writeLine(text, module);
+    } catch (...) {
+    }
+}
+
+void Traza::writeLine(std::string_view text, int module) {
+    checkDayChange();
+    std::string_view name = "Indefinido";
+    if (module >= 1 && static_cast<std::size_t>(module) <= modules_.size()) {
+        const ConfiguracionModulo& entry = modules_[static_cast<std::size_t>(module) - 1];
+        if (!entry.enabled) return;
+        name = entry.name;
+    }
+    if (!dayFile_) return;
+    const platform::LocalDateTime now = platform::localNow();
+    std::string line(name);
+    line += platform::formatC(" - %02d:%02d:%02d:%04d  ", now.hour, now.minute, now.second, now.millisecond);
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), dayFile_);
+    std::fflush(dayFile_);
+}
+
+void Traza::checkDayChange() {
+    if (getToday() == currentDay_) return;
+    if (dayFile_) {
+        std::fclose(dayFile_);
+        dayFile_ = nullptr;
+    }
+    const std::string fileName = buildFileName();
+    if (!configuration_.folder.empty()) dayFile_ = std::fopen(fileName.c_str(), "ae");
+    // Set also when the open failed, so it is not retried on every line before the date changes.
+    currentDay_ = getToday();
+}
+
+std::int32_t Traza::getToday() const {
+    const platform::LocalDateTime now = platform::localNow();
+    return now.year * 10000 + now.month * 100 + now.day;
+}
+
+std::string Traza::buildFileName() const {
+    const platform::LocalDateTime now = platform::localNow();
+    return addTrailingSeparator(configuration_.folder) +
+           platform::formatC("%s_%04d-%02d-%02d.%s", configuration_.filePrefix.c_str(), now.year, now.month, now.day,
+                             configuration_.fileExtension.c_str());
+}
+
+void Traza::readConfiguration(const std::string& registryKey) {
+    RegManager key(RootKey::CurrentUser, registryKey);
+    RegManager moduleKey(RootKey::CurrentUser, registryKey + "\\Modulos");
+    if (!key.open()) {
+        key.create();
+        key.writeString("PathArchivo", configuration_.folder);
+        key.writeString("PrefijoArchivo", configuration_.filePrefix);
+        key.writeString("ExtensionArchivo", configuration_.fileExtension);
+        key.writeInteger("DuracionArchivo", configuration_.retentionDays);
+    }
+    if (!moduleKey.open()) {
+        moduleKey.create();
+        for (const ConfiguracionModulo& module : modules_) moduleKey.writeInteger(module.name, 1);
+    }
+    configuration_.folder = key.readString("PathArchivo", kMaximumRegistryText, configuration_.folder);
+    configuration_.filePrefix = key.readString("PrefijoArchivo", kMaximumRegistryText, configuration_.filePrefix);
+    configuration_.fileExtension = key.readString("ExtensionArchivo", kMaximumRegistryText, configuration_.fileExtension);
+    configuration_.retentionDays = key.readInteger("DuracionArchivo", configuration_.retentionDays);
+    for (ConfiguracionModulo& module : modules_) module.enabled = moduleKey.readInteger(module.name, 1) != 0;
+    key.close();
+    moduleKey.close();
+}
+
+void Traza::createFolder() {
+    if (configuration_.folder.empty()) return;
+    std::error_code ignored;
+    const std::filesystem::path folder(addTrailingSeparator(configuration_.folder));
+    if (std::filesystem::exists(folder, ignored)) return;
+    // Parents are created too (the Windows program created only the last element); the folder
+    // holds patient names in its lines, so only the owner may read it.
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ignored);
+}
+
+void Traza::deleteExpiredFiles() {
+    if (configuration_.folder.empty()) return;
+    const std::int64_t cutoff = subtractDays(toFileTime(platform::clock().now()), configuration_.retentionDays);
+    const std::filesystem::path folder(addTrailingSeparator(configuration_.folder));
+    const std::string extension = "." + configuration_.fileExtension;
+    std::vector<std::filesystem::path> expired;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        if (!it->is_regular_file(error) || file.extension().string() != extension) continue;
+        const auto created = platform::fileCreationTime(file);
+        if (created && toFileTime(created->time) < cutoff) expired.push_back(file);
+    }
+    for (const auto& file : expired) std::filesystem::remove(file, error);
+}
+
+std::int64_t Traza::subtractDays(std::int64_t fileTime, std::int32_t days) {
+    // In 64 bits: a retention above 24855 days would overflow the Windows program's 32-bit seconds.
+    return fileTime - static_cast<std::int64_t>(days) * 86400 * 10000000LL;
+}
+
+void initApplicationLog() {
+    Traza& traza = Traza::getInstance();
+    traza.setFilePrefix("TrazaAplicacion");
+    traza.setFolder(defaultFolder());
+    traza.init("Software\\Tobris\\Quenalt Zazudi 3\\TrazaAplicacion", {"GUI", "ADQ", "COR"});
+}
+
+} // namespace zazudi::log

@@ -1,0 +1,113 @@
+#include "platform/Cp1252.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace zazudi::platform {
+namespace {
+
+// Unicode code points of the bytes 0x80-0x9F; the undefined 0x81, 0x8D, 0x8F, 0x90 and 0x9D keep
+// their own value so that a round trip through UTF-8 loses nothing.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t codePointOf(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int byteFor(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp) return static_cast<int>(0x80 + i);
+    }
+    return '?';
+}
+
+// Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when it is not valid UTF-8.
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    if (lead < 0x80) { cp = lead; return 1; }
+    if ((lead & 0xE0) == 0xC0) { length = 2; cp = lead & 0x1F; }
+    else if ((lead & 0xF0) == 0xE0) { length = 3; cp = lead & 0x0F; }
+    else if ((lead & 0xF8) == 0xF0) { length = 4; cp = lead & 0x07; }
+    else return 0;
+    if (pos + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+} // namespace
+
+std::string cp1252ToUtf8(std::string_view cp1252) {
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 4);
+    for (const char c : cp1252) appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, cp);
+        if (length == 0) {
+            out += '?';
+            ++pos;
+        } else {
+            out += static_cast<char>(byteFor(cp));
+            pos += length;
+        }
+    }
+    return out;
+}
+
+std::string cutToCp1252Width(std::string_view utf8, std::size_t maxBytes) {
+    std::string bytes = utf8ToCp1252(utf8);
+    if (bytes.size() <= maxBytes) return std::string(utf8);
+    bytes.resize(maxBytes);
+    return cp1252ToUtf8(bytes);
+}
+
+std::string readFixedText(const void* field, std::size_t width) {
+    const auto* bytes = static_cast<const char*>(field);
+    const void* zero = std::memchr(bytes, 0, width);
+    const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes) : width;
+    return cp1252ToUtf8(std::string_view(bytes, length));
+}
+
+void writeFixedText(void* field, std::size_t width, std::string_view utf8) {
+    std::string bytes = utf8ToCp1252(utf8);
+    if (bytes.size() > width) bytes.resize(width);
+    auto* out = static_cast<char*>(field);
+    std::memset(out, 0, width);
+    std::memcpy(out, bytes.data(), bytes.size());
+}
+
+} // namespace zazudi::platform

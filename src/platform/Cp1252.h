@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts are UTF-8 in memory and Windows-1252 in the files the Windows program wrote. These are the
+// only conversions between the two; fixed-width fields count Windows-1252 bytes.
+namespace zazudi::platform {
+
+// Every byte maps to one character; 0x80-0x9F are the Windows-1252 characters (€, “, ”, …), and the
+// five bytes Windows-1252 leaves undefined map to the C1 controls of the same value.
+std::string cp1252ToUtf8(std::string_view cp1252);
+
+// A character Windows-1252 cannot hold, and every byte of invalid UTF-8, becomes '?'.
+std::string utf8ToCp1252(std::string_view utf8);
+
+// The longest prefix of the text whose Windows-1252 form fits maxBytes; never splits a character.
+std::string cutToCp1252Width(std::string_view utf8, std::size_t maxBytes);
+
+// A fixed-width field: read up to the first zero byte or the whole width (a full field carries no
+// terminator), never past it.
+std::string readFixedText(const void* field, std::size_t width);
+
+// Writes the text cut to the width and fills the rest with zero bytes.
+void writeFixedText(void* field, std::size_t width, std::string_view utf8);
+
+} // namespace zazudi::platform

@@ -1,0 +1,185 @@
+#include "platform/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileFaults.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::platform {
+namespace {
+
+constexpr const char* kOpenError = "error opening file";
+constexpr const char* kCreateError = "error creating file";
+constexpr const char* kReadError = "error reading file";
+constexpr const char* kWriteError = "error writing file";
+
+[[noreturn]] void fail(const char* text, const std::filesystem::path& path, int error) {
+    throw ZazudiError(text, path.string() + ": " + std::strerror(error));
+}
+
+int injectedError(FileOperation operation) {
+    IFileFaultHook* hook = fileFaultHook();
+    return hook ? hook->beforeOperation(operation) : 0;
+}
+
+// Writes every byte or returns the errno of the failure.
+int writeFully(int fd, const void* data, std::size_t count, std::uint64_t offset, bool atOffset) {
+    if (const int error = injectedError(FileOperation::Write)) return error;
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t written = atOffset ? ::pwrite(fd, bytes, count, static_cast<off_t>(offset))
+                                         : ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return ENOSPC;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+        offset += static_cast<std::uint64_t>(written);
+    }
+    return 0;
+}
+
+int syncFile(int fd) {
+    if (const int error = injectedError(FileOperation::Sync)) return error;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (const int error = injectedError(FileOperation::Rename)) return error;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return target.parent_path() /
+           ("." + target.filename().string() + ".tmp" + std::to_string(random() % 1000000000));
+}
+
+} // namespace
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
+    const std::filesystem::path temporary = temporaryNameBeside(target);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) fail(kWriteError, temporary, errno);
+    int error = writeFully(fd, content.data(), content.size(), 0, false);
+    if (error == 0) error = syncFile(fd);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = renameFile(temporary, target);
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        fail(kWriteError, target, error);
+    }
+    // The rename is durable only once the folder entry is on disk.
+    const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    const BinaryFile file(path, BinaryFile::Mode::ReadOnly);
+    std::string content(file.size(), '\0');
+    if (file.readAt(0, content.data(), content.size()) != content.size()) {
+        fail(kReadError, path, EIO);
+    }
+    return content;
+}
+
+BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(path) {
+    int flags = O_CLOEXEC;
+    const char* errorText = kOpenError;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= O_RDONLY; break;
+    case Mode::OpenExisting: flags |= O_RDWR; break;
+    case Mode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; errorText = kCreateError; break;
+    case Mode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL; errorText = kCreateError; break;
+    }
+    fd_ = ::open(path.c_str(), flags, 0600);
+    if (fd_ < 0) fail(errorText, path, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        fail(errorText, path, EISDIR);
+    }
+}
+
+BinaryFile::~BinaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+std::size_t BinaryFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::pread(fd_, bytes + total, count - total, static_cast<off_t>(offset + total));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(kReadError, path_, errno);
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+void BinaryFile::writeAt(std::uint64_t offset, const void* data, std::size_t count) {
+    if (const int error = writeFully(fd_, data, count, offset, true)) fail(kWriteError, path_, error);
+}
+
+void BinaryFile::append(const void* data, std::size_t count) { writeAt(size(), data, count); }
+
+std::uint64_t BinaryFile::size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) fail(kReadError, path_, errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+void BinaryFile::truncate(std::uint64_t newSize) {
+    if (::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) fail(kWriteError, path_, errno);
+}
+
+void BinaryFile::sync() {
+    if (const int error = syncFile(fd_)) fail(kWriteError, path_, error);
+}
+
+void BinaryFile::close() {
+    if (fd_ < 0) return;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0) fail(kWriteError, path_, errno);
+}
+
+void createPrivateFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw ZazudiError(kCreateError, folder.string() + ": " + error.message());
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
+}
+
+} // namespace zazudi::platform

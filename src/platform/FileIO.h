@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The one place where the product's files are written. Errors are ZazudiErrors with the texts
+// "error opening file", "error creating file", "error reading file" and "error writing file"; the
+// detail names the path and the system's reason.
+namespace zazudi::platform {
+
+// Replaces the file whole: writes a temporary file in the same folder, flushes and syncs it, then
+// renames it over the target. On any failure the old file is untouched, the temporary file removed
+// and "error writing file" thrown.
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// The whole file; throws "error opening file" or "error reading file".
+std::string readWholeFile(const std::filesystem::path& path);
+
+// A binary file read and written at offsets.
+class BinaryFile {
+public:
+    enum class Mode {
+        ReadOnly,          // existing file, reading only
+        OpenExisting,      // existing file for update ("rb+")
+        CreateOrTruncate,  // created or emptied ("wb+")
+        CreateExclusive,   // created; fails when the file exists, so nothing is overwritten
+    };
+
+    BinaryFile() = default;
+    BinaryFile(const std::filesystem::path& path, Mode mode);
+    ~BinaryFile();
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+
+    // Reads up to count bytes at offset; fewer only at the end of the file.
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+    // Writes all bytes at offset, or throws "error writing file".
+    void writeAt(std::uint64_t offset, const void* data, std::size_t count);
+    void append(const void* data, std::size_t count);
+    std::uint64_t size() const;
+    void truncate(std::uint64_t size);
+    void sync();
+    // Closes the file; a failure to close (data not written) throws "error writing file".
+    void close();
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// Creates the folder and its parents, readable by the owner only (the data holds patient records).
+void createPrivateFolder(const std::filesystem::path& folder);
+
+} // namespace zazudi::platform

@@ -1,0 +1,421 @@
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileIO.h"
+#include "platform/Folders.h"
+#include "platform/LittleEndian.h"
+#include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::platform {
+namespace {
+
+constexpr std::string_view kFileTag = "QUENALT-REGISTRY 1";
+
+std::string fold(std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return folded;
+}
+
+// "A\\B\\" and "\\A\\B" name the key "A\\B".
+std::string normalisePath(std::string_view path) {
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::string quote(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Reads one quoted field at line[pos]; advances pos past it and one following blank.
+std::optional<std::string> unquote(std::string_view line, std::size_t& pos) {
+    if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+    std::string out;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            if (pos < line.size() && line[pos] == ' ') ++pos;
+            return out;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++pos >= line.size()) return std::nullopt;
+        if (line[pos] == 'x') {
+            if (pos + 2 >= line.size()) return std::nullopt;
+            int byte = 0;
+            for (int i = 1; i <= 2; ++i) {
+                const char h = line[pos + i];
+                const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+                if (digit < 0) return std::nullopt;
+                byte = byte * 16 + digit;
+            }
+            out += static_cast<char>(byte);
+            pos += 2;
+        } else {
+            out += line[pos];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RegistryValue::Type> typeOf(char letter) {
+    switch (letter) {
+    case 'S': return RegistryValue::Type::String;
+    case 'D': return RegistryValue::Type::DWord;
+    case 'B': return RegistryValue::Type::Binary;
+    default: return std::nullopt;
+    }
+}
+
+char letterOf(RegistryValue::Type type) {
+    switch (type) {
+    case RegistryValue::Type::String: return 'S';
+    case RegistryValue::Type::DWord: return 'D';
+    case RegistryValue::Type::Binary: return 'B';
+    }
+    return 'B';
+}
+
+// Holds an advisory lock on the store's lock file for one read-modify-write.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& lockFile)
+        : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) throw ZazudiError("error opening file", lockFile.string());
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FileLock() {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+RegistryValue RegistryValue::string(std::string_view text) {
+    RegistryValue value;
+    value.type = Type::String;
+    value.data.assign(text);
+    value.data += '\0';
+    return value;
+}
+
+RegistryValue RegistryValue::dword(std::int32_t number) {
+    RegistryValue value;
+    value.type = Type::DWord;
+    value.data.resize(4);
+    putInt32(value.data.data(), number);
+    return value;
+}
+
+RegistryStore::RegistryStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+RegistryStore& RegistryStore::currentUser() {
+    static std::mutex storesMutex;
+    static std::map<std::filesystem::path, std::unique_ptr<RegistryStore>> stores;
+    const std::filesystem::path file = folders().userConfig() / "Tobris" / "registry";
+    const std::lock_guard guard(storesMutex);
+    auto& store = stores[file];
+    if (!store) store = std::make_unique<RegistryStore>(file);
+    return *store;
+}
+
+std::optional<RegistryStore::FileStamp> RegistryStore::stampOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+void RegistryStore::addKeyWithParents(Tree& tree, std::string_view keyPath) {
+    const std::string path = normalisePath(keyPath);
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+        end = path.find('\\', end + 1);
+        const std::string prefix = path.substr(0, end);
+        if (prefix.empty()) break;
+        auto& key = tree[fold(prefix)];
+        if (key.path.empty()) key.path = prefix;
+    }
+}
+
+void RegistryStore::refresh() {
+    const auto stamp = stampOf(file_);
+    if (loaded_ && stamp == loadedStamp_) return;
+    Tree tree;
+    if (stamp) {
+        std::string content;
+        try {
+            content = readWholeFile(file_);
+        } catch (const ZazudiError&) {
+            content.clear();
+        }
+        std::istringstream lines(content);
+        std::string line;
+        Key* key = nullptr;
+        bool valid = std::getline(lines, line) && line == kFileTag;
+        while (valid && std::getline(lines, line)) {
+            if (line.empty()) continue;
+            std::size_t pos = 2;
+            if (line.rfind("K ", 0) == 0) {
+                const auto path = unquote(line, pos);
+                valid = path.has_value() && !normalisePath(*path).empty();
+                if (!valid) break;
+                addKeyWithParents(tree, *path);
+                key = &tree[fold(normalisePath(*path))];
+            } else if (line.size() > 2 && line[0] == 'V' && line[1] == ' ' && key) {
+                const auto type = line.size() > 3 ? typeOf(line[2]) : std::nullopt;
+                pos = 4;
+                const auto name = type ? unquote(line, pos) : std::nullopt;
+                const auto data = name ? unquote(line, pos) : std::nullopt;
+                valid = data.has_value();
+                if (!valid) break;
+                key->values[fold(*name)] = NamedValue{*name, RegistryValue{*type, *data}};
+            } else {
+                valid = false;
+            }
+        }
+        if (!valid) {
+            // A damaged file is kept aside for the user to inspect; the settings start over.
+            std::error_code ignored;
+            std::filesystem::rename(file_, std::filesystem::path(file_.string() + ".bad"), ignored);
+            tree.clear();
+        }
+    }
+    tree_ = std::move(tree);
+    loadedStamp_ = stampOf(file_);
+    loaded_ = true;
+}
+
+void RegistryStore::save() {
+    std::string content(kFileTag);
+    content += '\n';
+    for (const auto& [folded, key] : tree_) {
+        content += "K " + quote(key.path) + "\n";
+        for (const auto& [foldedName, named] : key.values) {
+            content += "V ";
+            content += letterOf(named.value.type);
+            content += ' ' + quote(named.name) + ' ' + quote(named.value.data) + "\n";
+        }
+    }
+    replaceFileAtomically(file_, content);
+    loadedStamp_ = stampOf(file_);
+}
+
+template <typename Change>
+void RegistryStore::modify(Change change) {
+    createPrivateFolder(file_.parent_path());
+    const FileLock lock(std::filesystem::path(file_.string() + ".lock"));
+    loaded_ = false;  // under the lock, always start from what is on disk
+    refresh();
+    if (change()) save();
+}
+
+bool RegistryStore::keyExists(std::string_view keyPath) {
+    const std::lock_guard guard(mutex_);
+    refresh();
+    return tree_.count(fold(normalisePath(keyPath))) > 0;
+}
+
+void RegistryStore::createKey(std::string_view keyPath) {
+    const std::lock_guard guard(mutex_);
+    modify([&] {
+        if (tree_.count(fold(normalisePath(keyPath)))) return false;
+        addKeyWithParents(tree_, keyPath);
+        return true;
+    });
+}
+
+bool RegistryStore::deleteKey(std::string_view keyPath) {
+    const std::lock_guard guard(mutex_);
+    bool found = false;
+    modify([&] {
+        const std::string folded = fold(normalisePath(keyPath));
+        for (auto it = tree_.begin(); it != tree_.end();) {
+            if (it->first == folded || it->first.rfind(folded + "\\", 0) == 0) {
+                it = tree_.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        return found;
+    });
+    return found;
+}
+
+std::optional<RegistryValue> RegistryStore::value(std::string_view keyPath, std::string_view name) {
+    const std::lock_guard guard(mutex_);
+    refresh();
+    const auto key = tree_.find(fold(normalisePath(keyPath)));
+    if (key == tree_.end()) return std::nullopt;
+    const auto found = key->second.values.find(fold(name));
+    if (found == key->second.values.end()) return std::nullopt;
+    return found->second.value;
+}
+
+void RegistryStore::setValue(std::string_view keyPath, std::string_view name, const RegistryValue& value) {
+    const std::lock_guard guard(mutex_);
+    modify([&] {
+        addKeyWithParents(tree_, keyPath);
+        auto& values = tree_[fold(normalisePath(keyPath))].values;
+        const std::string folded = fold(name);
+        const auto existing = values.find(folded);
+        // An existing value keeps the spelling of its name, as in the Windows registry.
+        const std::string spelling = existing == values.end() ? std::string(name) : existing->second.name;
+        values[folded] = NamedValue{spelling, value};
+        return true;
+    });
+}
+
+bool RegistryStore::deleteValue(std::string_view keyPath, std::string_view name) {
+    const std::lock_guard guard(mutex_);
+    bool found = false;
+    modify([&] {
+        const auto key = tree_.find(fold(normalisePath(keyPath)));
+        found = key != tree_.end() && key->second.values.erase(fold(name)) > 0;
+        return found;
+    });
+    return found;
+}
+
+std::vector<std::string> RegistryStore::valueNames(std::string_view keyPath) {
+    const std::lock_guard guard(mutex_);
+    refresh();
+    std::vector<std::string> names;
+    const auto key = tree_.find(fold(normalisePath(keyPath)));
+    if (key != tree_.end()) {
+        for (const auto& [folded, named] : key->second.values) names.push_back(named.name);
+    }
+    return names;
+}
+
+std::vector<std::string> RegistryStore::subKeyNames(std::string_view keyPath) {
+    const std::lock_guard guard(mutex_);
+    refresh();
+    const std::string prefix = fold(normalisePath(keyPath)) + "\\";
+    std::vector<std::string> names;
+    for (auto it = tree_.lower_bound(prefix); it != tree_.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        const std::string rest = it->second.path.substr(prefix.size());
+        if (rest.find('\\') == std::string::npos) names.push_back(rest);
+    }
+    return names;
+}
+
+RegistryKey::RegistryKey(RegistryStore& store, std::string path, RegistryAccess access)
+    : store_(&store), path_(std::move(path)), access_(access) {}
+
+std::optional<RegistryKey> RegistryKey::open(RegistryStore& store, std::string_view keyPath, RegistryAccess access) {
+    if (!store.keyExists(keyPath)) return std::nullopt;
+    return RegistryKey(store, normalisePath(keyPath), access);
+}
+
+RegistryKey RegistryKey::create(RegistryStore& store, std::string_view keyPath, RegistryAccess access) {
+    store.createKey(keyPath);
+    return RegistryKey(store, normalisePath(keyPath), access);
+}
+
+std::optional<RegistryValue> RegistryKey::query(std::string_view name) const {
+    if ((static_cast<int>(access_) & static_cast<int>(RegistryAccess::Read)) == 0) return std::nullopt;
+    return store_->value(path_, name);
+}
+
+bool RegistryKey::set(std::string_view name, const RegistryValue& value) const {
+    if ((static_cast<int>(access_) & static_cast<int>(RegistryAccess::Write)) == 0) return false;
+    store_->setValue(path_, name, value);
+    return true;
+}
+
+RegistryIniFile::RegistryIniFile(RegistryStore& store, std::string basePath)
+    : store_(&store), basePath_(normalisePath(basePath)) {}
+
+std::string RegistryIniFile::sectionPath(std::string_view section) const {
+    return basePath_ + "\\" + std::string(section);
+}
+
+std::string RegistryIniFile::readString(std::string_view section, std::string_view name, std::string_view fallback) const {
+    const auto value = store_->value(sectionPath(section), name);
+    if (!value || value->type != RegistryValue::Type::String) return std::string(fallback);
+    const std::string& data = value->data;
+    return data.substr(0, data.find('\0'));
+}
+
+void RegistryIniFile::writeString(std::string_view section, std::string_view name, std::string_view value) const {
+    store_->setValue(sectionPath(section), name, RegistryValue::string(value));
+}
+
+std::int32_t RegistryIniFile::readInteger(std::string_view section, std::string_view name, std::int32_t fallback) const {
+    const auto value = store_->value(sectionPath(section), name);
+    if (!value) return fallback;
+    if (value->type == RegistryValue::Type::DWord && value->data.size() == 4) return getInt32(value->data.data());
+    if (value->type == RegistryValue::Type::String) {
+        const auto number = parseInt(value->data.substr(0, value->data.find('\0')));
+        if (number && *number >= INT32_MIN && *number <= INT32_MAX) return static_cast<std::int32_t>(*number);
+    }
+    return fallback;
+}
+
+void RegistryIniFile::writeInteger(std::string_view section, std::string_view name, std::int32_t value) const {
+    store_->setValue(sectionPath(section), name, RegistryValue::dword(value));
+}
+
+bool RegistryIniFile::readBool(std::string_view section, std::string_view name, bool fallback) const {
+    return readInteger(section, name, fallback ? 1 : 0) != 0;
+}
+
+void RegistryIniFile::writeBool(std::string_view section, std::string_view name, bool value) const {
+    writeInteger(section, name, value ? 1 : 0);
+}
+
+bool RegistryIniFile::valueExists(std::string_view section, std::string_view name) const {
+    return store_->value(sectionPath(section), name).has_value();
+}
+
+void RegistryIniFile::deleteValue(std::string_view section, std::string_view name) const {
+    store_->deleteValue(sectionPath(section), name);
+}
+
+void RegistryIniFile::eraseSection(std::string_view section) const { store_->deleteKey(sectionPath(section)); }
+
+std::vector<std::string> RegistryIniFile::sectionNames() const { return store_->subKeyNames(basePath_); }
+
+std::vector<std::string> RegistryIniFile::valueNames(std::string_view section) const {
+    return store_->valueNames(sectionPath(section));
+}
+
+} // namespace zazudi::platform

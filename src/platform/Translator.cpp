@@ -1,0 +1,64 @@
+#include "platform/Translator.h"
+
+#include "platform/Folders.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::platform {
+
+void Translator::setLocaleFolder(std::filesystem::path folder) {
+    const std::lock_guard guard(mutex_);
+    localeFolder_ = std::move(folder);
+    catalogues_.clear();
+}
+
+void Translator::setLanguage(std::string_view language) {
+    const std::lock_guard guard(mutex_);
+    language_ = language;
+}
+
+std::string Translator::language() const {
+    const std::lock_guard guard(mutex_);
+    return language_;
+}
+
+void Translator::setDomainLanguage(std::string_view domain, std::string_view language) {
+    const std::lock_guard guard(mutex_);
+    if (language.empty()) {
+        domainLanguages_.erase(std::string(domain));
+    } else {
+        domainLanguages_[std::string(domain)] = language;
+    }
+}
+
+const MoCatalog& Translator::catalogue(const std::string& language, const std::string& domain) {
+    const auto key = std::make_pair(language, domain);
+    if (const auto found = catalogues_.find(key); found != catalogues_.end()) return found->second;
+    MoCatalog loaded;
+    try {
+        const std::filesystem::path folder = localeFolder_ ? *localeFolder_ : folders().programFolder() / "locale";
+        const std::filesystem::path file = folder / language / "LC_MESSAGES" / (domain + ".mo");
+        if (std::filesystem::exists(file)) loaded = MoCatalog::load(file);
+    } catch (const ZazudiError&) {
+        // A missing or damaged catalogue leaves the Spanish texts; translation never fails.
+    }
+    return catalogues_.emplace(key, std::move(loaded)).first->second;
+}
+
+std::string Translator::translate(std::string_view domain, std::string_view msgid) {
+    const std::lock_guard guard(mutex_);
+    const auto own = domainLanguages_.find(domain);
+    const std::string& language = own == domainLanguages_.end() ? language_ : own->second;
+    const std::string* text = catalogue(language, std::string(domain)).find(msgid);
+    return text ? *text : std::string(msgid);
+}
+
+Translator& translator() {
+    static Translator instance;
+    return instance;
+}
+
+std::string tr(std::string_view msgid) { return translator().translate("default", msgid); }
+
+std::string dtr(std::string_view domain, std::string_view msgid) { return translator().translate(domain, msgid); }
+
+} // namespace zazudi::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/MoCatalog.h"
+
+// Run-time translation. The system's texts are written in Spanish in the code; the catalogues in
+// "<locale folder>/<language>/LC_MESSAGES/<domain>.mo" turn them into the chosen language. glibc's
+// gettext cannot switch language without installed system locales, hence this reader.
+namespace zazudi::platform {
+
+class Translator {
+public:
+    // The folder that holds one subfolder per language; by default "locale" beside the program.
+    void setLocaleFolder(std::filesystem::path folder);
+    // "en", "es", "it", "pt", ...; Spanish needs no catalogue.
+    void setLanguage(std::string_view language);
+    std::string language() const;
+    // A domain that follows its own language (the report's); an empty language removes it.
+    void setDomainLanguage(std::string_view domain, std::string_view language);
+
+    // The translation of msgid in the domain, or msgid itself when there is none.
+    std::string translate(std::string_view domain, std::string_view msgid);
+
+private:
+    const MoCatalog& catalogue(const std::string& language, const std::string& domain);
+
+    mutable std::mutex mutex_;
+    std::optional<std::filesystem::path> localeFolder_;
+    std::string language_ = "es";
+    std::map<std::string, std::string, std::less<>> domainLanguages_;
+    std::map<std::pair<std::string, std::string>, MoCatalog> catalogues_;
+};
+
+Translator& translator();
+
+// The translation function of the code: domain "default".
+std::string tr(std::string_view msgid);
+std::string dtr(std::string_view domain, std::string_view msgid);
+
+} // namespace zazudi::platform

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TestSupport.h"
+#include "log/RegManager.h"
+#include "log/Traza.h"
+#include "platform/Clock.h"
+#include "platform/FileTimes.h"
+
+using namespace zazudi;
+using log::Traza;
+
+namespace {
+
+class FixedClock : public platform::Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return moment; }
+    std::chrono::system_clock::time_point moment;
+};
+
+std::chrono::system_clock::time_point localMoment(int year, int month, int day, int hour, int minute, int second,
+                                                  int millisecond) {
+    std::tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(millisecond);
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+const std::string kKey = "Software\\Tobris\\Quenalt Zazudi 3\\TrazaAplicacion";
+
+} // namespace
+
+class TrazaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock_->moment = localMoment(2024, 3, 11, 14, 3, 27, 45);
+        previousClock_ = platform::setClock(clock_);
+    }
+    void TearDown() override { platform::setClock(previousClock_); }
+
+    std::filesystem::path logFolder() const { return folders_.root() / "logs"; }
+    std::filesystem::path dayFile(const std::string& date) const {
+        return logFolder() / ("TrazaAplicacion_" + date + ".txt");
+    }
+    void initialise(Traza& traza) const {
+        traza.setFilePrefix("TrazaAplicacion");
+        traza.setFolder(logFolder().string());
+        traza.init(kKey, {"GUI", "ADQ", "COR"});
+    }
+
+    test::IsolatedFolders folders_;
+    std::shared_ptr<FixedClock> clock_ = std::make_shared<FixedClock>();
+    std::shared_ptr<const platform::Clock> previousClock_;
+};
+
+TEST_F(TrazaTest, LinesNameTheirModuleAndTime) {
+    Traza traza;
+    initialise(traza);
+    traza.print(2, "x");
+    traza.print(4, "x");
+    traza.print(0, "x");
+    traza.printDefault("value %d", 7);
+    clock_->moment = localMoment(2024, 3, 11, 9, 3, 27, 5);
+    traza.print(1, "%s", "late");
+    EXPECT_EQ(linesOf(dayFile("2024-03-11")),
+              (std::vector<std::string>{"ADQ - 14:03:27:0045  x", "Indefinido - 14:03:27:0045  x",
+                                        "Indefinido - 14:03:27:0045  x", "Indefinido - 14:03:27:0045  value 7",
+                                        "GUI - 09:03:27:0005  late"}));
+}
+
+TEST_F(TrazaTest, OutsideTextIsWrittenLiterally) {
+    Traza traza;
+    initialise(traza);
+    traza.printText(1, "caption %s %d %n");
+    traza.print(1, "Click en fMain.%s", "100% %s");
+    const auto lines = linesOf(dayFile("2024-03-11"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "GUI - 14:03:27:0045  caption %s %d %n");
+    EXPECT_EQ(lines[1], "GUI - 14:03:27:0045  Click en fMain.100% %s");
+}
+
+TEST_F(TrazaTest, FormatLongerThan2048IsDroppedAndTheNextLineWorks) {
+    Traza traza;
+    initialise(traza);
+    const std::string exact(2048, 'a');
+    const std::string over(2049, 'b');
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    // The limit is on the format itself, so these are deliberately formats of a known length.
+    traza.print(1, exact.c_str());
+    traza.print(1, over.c_str());
+#pragma GCC diagnostic pop
+    traza.print(1, "after");
+    const auto lines = linesOf(dayFile("2024-03-11"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "GUI - 14:03:27:0045  " + exact);
+    EXPECT_EQ(lines[1], "GUI - 14:03:27:0045  after");
+}
+
+TEST_F(TrazaTest, FirstWriteAfterMidnightGoesToTheNewDaysFile) {
+    Traza traza;
+    initialise(traza);
+    traza.print(1, "before");
+    clock_->moment = localMoment(2024, 3, 12, 0, 0, 1, 0);
+    traza.print(1, "after");
+    EXPECT_EQ(linesOf(dayFile("2024-03-11")).size(), 1u);
+    EXPECT_EQ(linesOf(dayFile("2024-03-12")), std::vector<std::string>{"GUI - 00:00:01:0000  after"});
+}
+
+TEST_F(TrazaTest, TwoThreadsWriteWholeLines) {
+    Traza traza;
+    initialise(traza);
+    const auto writer = [&traza](const char* who) {
+        for (int i = 0; i < 10000; ++i) traza.print(3, "%s line %d of a few words", who, i);
+    };
+    std::thread first(writer, "first");
+    std::thread second(writer, "second");
+    first.join();
+    second.join();
+    const auto lines = linesOf(dayFile("2024-03-11"));
+    ASSERT_EQ(lines.size(), 20000u);
+    for (const auto& line : lines) {
+        ASSERT_TRUE(line.rfind("COR - 14:03:27:0045  first line ", 0) == 0 ||
+                    line.rfind("COR - 14:03:27:0045  second line ", 0) == 0)
+            << line;
+        ASSERT_EQ(line.substr(line.size() - 15), " of a few words") << line;
+    }
+}
+
+TEST_F(TrazaTest, FirstRunWritesTheConfigurationAndADisabledModuleIsSilent) {
+    {
+        Traza traza;
+        initialise(traza);
+    }
+    log::RegManager key(log::RootKey::CurrentUser, kKey);
+    ASSERT_TRUE(key.open());
+    EXPECT_EQ(key.readString("PathArchivo", 1024, ""), logFolder().string());
+    EXPECT_EQ(key.readString("PrefijoArchivo", 1024, ""), "TrazaAplicacion");
+    EXPECT_EQ(key.readString("ExtensionArchivo", 1024, ""), "txt");
+    EXPECT_EQ(key.readInteger("DuracionArchivo", 0), 10);
+    key.close();
+
+    log::RegManager moduleKey(log::RootKey::CurrentUser, kKey + "\\Modulos");
+    ASSERT_TRUE(moduleKey.open());
+    EXPECT_EQ(moduleKey.readInteger("COR", 0), 1);
+    moduleKey.writeInteger("ADQ", 0);
+    moduleKey.close();
+
+    Traza traza;
+    initialise(traza);
+    traza.print(2, "silent");
+    traza.print(1, "heard");
+    EXPECT_EQ(linesOf(dayFile("2024-03-11")), std::vector<std::string>{"GUI - 14:03:27:0045  heard"});
+}
+
+TEST_F(TrazaTest, PathChangedInTheRegistryIsUsedWithOrWithoutTrailingSeparator) {
+    for (const std::string suffix : {"", "/"}) {
+        const std::filesystem::path other = folders_.root() / ("elsewhere" + std::to_string(suffix.size()));
+        log::RegManager key(log::RootKey::CurrentUser, kKey);
+        key.create();
+        key.writeString("PathArchivo", other.string() + suffix);
+        key.close();
+        Traza traza;
+        initialise(traza);
+        traza.print(1, "here");
+        EXPECT_EQ(linesOf(other / "TrazaAplicacion_2024-03-11.txt").size(), 1u);
+    }
+}
+
+TEST_F(TrazaTest, RetentionDeletesOnlyExpiredLogFiles) {
+    std::filesystem::create_directories(logFolder());
+    const auto touch = [](const std::filesystem::path& file) { std::ofstream(file) << "x\n"; };
+    touch(logFolder() / "Traza_old.txt");
+    touch(logFolder() / "Other_old.txt");
+    touch(logFolder() / "keep.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    touch(logFolder() / "TrazaAplicacion_newer.txt");
+    const auto oldTime = platform::fileCreationTime(logFolder() / "Traza_old.txt")->time;
+    const auto newTime = platform::fileCreationTime(logFolder() / "TrazaAplicacion_newer.txt")->time;
+    ASSERT_LT(oldTime, newTime);
+    // The cutoff lies between the two creation times: ten days before "now".
+    clock_->moment = oldTime + (newTime - oldTime) / 2 + std::chrono::hours(24 * 10);
+
+    Traza traza;
+    initialise(traza);
+    EXPECT_FALSE(std::filesystem::exists(logFolder() / "Traza_old.txt"));
+    EXPECT_FALSE(std::filesystem::exists(logFolder() / "Other_old.txt"));
+    EXPECT_TRUE(std::filesystem::exists(logFolder() / "keep.log"));
+    EXPECT_TRUE(std::filesystem::exists(logFolder() / "TrazaAplicacion_newer.txt"));
+}
+
+TEST_F(TrazaTest, UnwritableFolderDropsLinesWithoutFailing) {
+    Traza traza;
+    traza.setFolder("/proc/no-such-folder");
+    traza.init("Software\\Test\\Unwritable", {"GUI"});
+    EXPECT_NO_THROW(traza.print(1, "lost"));
+}
+
+TEST(Traza, SubtractDaysCountsWholeDaysOf86400Seconds) {
+    EXPECT_EQ(Traza::subtractDays(1000000000000LL, 1), 1000000000000LL - 864000000000LL);
+    EXPECT_EQ(Traza::subtractDays(0, -1), 864000000000LL);
+    EXPECT_EQ(Traza::subtractDays(0, 30000), -30000LL * 864000000000LL);  // beyond 32-bit seconds
+}
+
+TEST(Traza, TrailingSeparatorIsAddedOnce) {
+    EXPECT_EQ(log::addTrailingSeparator("/var/log"), "/var/log/");
+    EXPECT_EQ(log::addTrailingSeparator("/var/log/"), "/var/log/");
+    EXPECT_EQ(log::addTrailingSeparator(""), "/");
+}

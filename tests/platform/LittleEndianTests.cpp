@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "platform/LittleEndian.h"
+
+using namespace zazudi::platform;
+
+TEST(LittleEndian, FieldsAreWrittenLowByteFirst) {
+    ByteWriter writer;
+    writer.int16(-2);
+    writer.int32(0x01020304);
+    writer.float32(1.0f);
+    writer.float64(-2.5);
+    EXPECT_EQ(writer.bytes(), std::string("\xFE\xFF" "\x04\x03\x02\x01" "\x00\x00\x80\x3F"
+                                          "\x00\x00\x00\x00\x00\x00\x04\xC0", 18));
+}
+
+TEST(LittleEndian, ReaderReadsBackWhatTheWriterWrote) {
+    ByteWriter writer;
+    writer.int16(-32768);
+    writer.int32(-123456789);
+    writer.uint32(0xFFFFFFFFu);
+    writer.int64(-1234567890123LL);
+    writer.float32(3.25f);
+    writer.float64(0.1);
+    writer.fixedText("Peña", 10);
+    const std::string bytes = writer.take();
+
+    ByteReader reader(bytes, "wrong file version");
+    EXPECT_EQ(reader.int16(), -32768);
+    EXPECT_EQ(reader.int32(), -123456789);
+    EXPECT_EQ(reader.uint32(), 0xFFFFFFFFu);
+    EXPECT_EQ(reader.int64(), -1234567890123LL);
+    EXPECT_EQ(reader.float32(), 3.25f);
+    EXPECT_EQ(reader.float64(), 0.1);
+    EXPECT_EQ(reader.fixedText(10), "Peña");
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(LittleEndian, ReadingPastTheEndThrowsTheGivenText) {
+    const std::string bytes("\x01\x02\x03", 3);
+    ByteReader reader(bytes, "error reading file");
+    EXPECT_EQ(reader.int16(), 0x0201);
+    try {
+        reader.int16();
+        FAIL() << "expected an error";
+    } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "error reading file");
+    }
+}

@@ -1,0 +1,64 @@
+#include "TestSupport.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace zazudi::test {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zazudi-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+IsolatedFolders::IsolatedFolders()
+    : previous_(platform::setFolders(std::make_shared<platform::RootedFolders>(root_.path(), programFolder()))) {}
+
+IsolatedFolders::~IsolatedFolders() { platform::setFolders(previous_); }
+
+GlobalLocale::GlobalLocale(const char* name) {
+    if (const char* current = std::setlocale(LC_ALL, nullptr)) previous_ = current;
+    active_ = std::setlocale(LC_ALL, name) != nullptr;
+}
+
+GlobalLocale::~GlobalLocale() { std::setlocale(LC_ALL, previous_.empty() ? "C" : previous_.c_str()); }
+
+std::filesystem::path programFolder() { return ZAZUDI_PROGRAM_DIR; }
+
+std::filesystem::path sharedFolder() {
+    if (const char* overridden = std::getenv("ZAZUDI_SHARED"); overridden && *overridden) return overridden;
+    return ZAZUDI_SHARED_DIR;
+}
+
+std::filesystem::path mitdbRecord(const std::string& record) { return sharedFolder() / "data" / "mitdb" / record; }
+
+int runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void convertRecordToCard(const std::string& record, const std::filesystem::path& cardFolder,
+                         const std::vector<std::string>& extraArguments) {
+    std::vector<std::string> arguments = {"python3", (sharedFolder() / "tools" / "wfdb2card.py").string(),
+                                          mitdbRecord(record).string(), "--out", cardFolder.string()};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    ASSERT_EQ(runProgram(arguments), 0) << "wfdb2card.py failed for record " << record;
+}
+
+} // namespace zazudi::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Folders.h"
+
+// Helpers shared by every test program: private temporary folders, the isolated folder resolver,
+// the C library's locale and the shared reference records.
+namespace zazudi::test {
+
+// A fresh folder below $TMPDIR, removed with its content at the end of its scope.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Puts every folder the product resolves (data, settings, runtime) below a temporary root for its
+// scope; the program folder is the build's bin folder, where the catalogues are.
+class IsolatedFolders {
+public:
+    IsolatedFolders();
+    ~IsolatedFolders();
+    IsolatedFolders(const IsolatedFolders&) = delete;
+    IsolatedFolders& operator=(const IsolatedFolders&) = delete;
+
+    const std::filesystem::path& root() const noexcept { return root_.path(); }
+
+private:
+    TempFolder root_;
+    std::shared_ptr<const platform::FolderResolver> previous_;
+};
+
+// Switches the C library's global locale (what Qt does for the user) for its scope.
+class GlobalLocale {
+public:
+    explicit GlobalLocale(const char* name);
+    ~GlobalLocale();
+    GlobalLocale(const GlobalLocale&) = delete;
+    GlobalLocale& operator=(const GlobalLocale&) = delete;
+    bool active() const noexcept { return active_; }
+
+private:
+    std::string previous_;
+    bool active_ = false;
+};
+
+// The folder of the build's programs (bin), which holds "locale".
+std::filesystem::path programFolder();
+
+// The shared reference data and tools (../shared beside the project; $ZAZUDI_SHARED overrides).
+std::filesystem::path sharedFolder();
+std::filesystem::path mitdbRecord(const std::string& record);  // ".../data/mitdb/101" (no extension)
+
+// Runs a program with an argument list (no shell); returns its exit status.
+int runProgram(const std::vector<std::string>& arguments);
+
+// Converts a shared record into a memory-card folder with the shared wfdb2card.py tool; extra
+// arguments are passed on (e.g. {"--rate", "360"}). Fails the calling test when conversion fails.
+void convertRecordToCard(const std::string& record, const std::filesystem::path& cardFolder,
+                         const std::vector<std::string>& extraArguments = {});
+
+} // namespace zazudi::test
