@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "analysis/TResult.h"
+
+namespace zazudi::analysis {
+
+// A point series (x, y) kept in the order of add. The analyses add points in non-decreasing x
+// (beats arrive in time order) and readers that search a series by time rely on that order.
+// The binned series (TGroupTrend) override every operation, so a reader treats both alike.
+class TTrend : public TResult {
+public:
+    explicit TTrend(std::int32_t tag = 0, std::string caption = {});
+
+    virtual void reset();
+    virtual void add(double x, double y);
+    virtual int count() const;
+    // Outside 0 to count - 1 a point series answers 0.0 and setY changes nothing.
+    virtual double x(int i) const;
+    virtual double y(int i) const;
+    virtual void setY(int i, double y);
+
+    std::vector<double> xValues;
+    std::vector<double> yValues;  // always as long as xValues
+};
+
+} // namespace zazudi::analysis
