@@ -1,0 +1,69 @@
+#include "study/Cp1252Xml.h"
+
+#include "platform/Cp1252.h"
+#include "platform/FileIO.h"
+#include "platform/Numbers.h"
+#include "study/XmlParseError.h"
+
+namespace zazudi::study {
+namespace {
+
+constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& out_;
+};
+
+} // namespace
+
+std::string serializeCp1252Xml(const pugi::xml_document& document) {
+    std::string utf8(kDeclaration);
+    StringWriter writer(utf8);
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
+                  pugi::encoding_utf8);
+    utf8 += "\r\n";
+    return platform::utf8ToCp1252(utf8);
+}
+
+void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document) {
+    platform::replaceFileAtomically(file, serializeCp1252Xml(document));
+}
+
+void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source) {
+    const std::string utf8 = platform::cp1252ToUtf8(bytes);
+    // Blank text is kept so that a value of blanks reads back as it was written.
+    const pugi::xml_parse_result result =
+        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!result) {
+        throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
+                            platform::formatInt(result.offset));
+    }
+}
+
+void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
+    parseCp1252Xml(platform::readWholeFile(file), document, file.string());
+}
+
+std::string textContent(const pugi::xml_node& node) {
+    // Walked without recursion: a file may nest elements deeper than the stack allows.
+    std::string text;
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) text += current.value();
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling()) current = current.parent();
+        if (current == node) break;
+        current = current.next_sibling();
+    }
+    return text;
+}
+
+} // namespace zazudi::study

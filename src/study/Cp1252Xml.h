@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+// The XML files of the study model and the database are declared ISO-8859-1 but hold Windows-1252
+// bytes, as the Windows program wrote them. pugixml works in UTF-8 here; these functions do the
+// transcoding at the file boundary (pugixml's own Latin-1 writer would turn €, “ and ” into '?').
+namespace zazudi::study {
+
+// The declaration, the document without white space between elements (every element with a start
+// and an end tag) and one CR LF, as Windows-1252 bytes.
+std::string serializeCp1252Xml(const pugi::xml_document& document);
+
+// Replaces the file whole and atomically; throws "error writing file" and keeps the old file.
+void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document);
+
+// Parses Windows-1252 bytes whatever the declaration says. Predefined and character references are
+// expanded, a document type is skipped and external entities are never loaded. Text that is not
+// well-formed (a file cut short included) throws XmlParseError; the source names it in the detail.
+void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source);
+
+// Reads and parses the file; "error opening file" / "error reading file" or XmlParseError.
+void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+
+// The text of every text node below the node, nested elements included, in document order.
+std::string textContent(const pugi::xml_node& node);
+
+} // namespace zazudi::study

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ZazudiError.h"
+
+namespace zazudi::study {
+
+// Text that is not well-formed XML. Callers that treat an unreadable index differently from a
+// missing or unwritable file catch this type before ZazudiError.
+class XmlParseError : public platform::ZazudiError {
+public:
+    explicit XmlParseError(std::string detail) : ZazudiError("error parsing file", std::move(detail)) {}
+};
+
+} // namespace zazudi::study
