@@ -1,0 +1,101 @@
+#include "study/TRawFileZazudiEventList.h"
+
+#include <limits>
+
+#include "log/Traza.h"
+#include "platform/Cp1252.h"
+#include "platform/FileIO.h"
+#include "platform/LittleEndian.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::study {
+namespace {
+
+constexpr std::size_t kNumberSize = 8;
+constexpr std::size_t kMaximumTextBytes = TRawFileZazudiEventList::kTextFieldSize - 1;
+
+} // namespace
+
+TRawFileZazudiEventList::TRawFileZazudiEventList(signal::TSignal* signal, std::filesystem::path path, int mode)
+    : signal_(signal), path_(std::move(path)) {
+    if (mode == 0) {
+        const std::string bytes = platform::readWholeFile(path_);
+        if (bytes.size() / kRecordSize >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw platform::ZazudiError("error reading file", path_.string() + ": too many events");
+        }
+        platform::ByteReader reader(bytes, "error reading file");
+        while (readEvent(reader)) {
+        }
+    } else if (mode == 1) {
+        try {
+            platform::replaceFileAtomically(path_, {});
+        } catch (const platform::ZazudiError& error) {
+            throw platform::ZazudiError("error creating file", error.detail());
+        }
+    } else {
+        throw platform::ZazudiError("invalid open mode");
+    }
+}
+
+TRawFileZazudiEventList::~TRawFileZazudiEventList() {
+    if (closed_) return;
+    try {
+        save();
+    } catch (const platform::ZazudiError& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "Error al guardar los eventos: %s (%s)", error.what(),
+                                        error.detail().c_str());
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "Error al guardar los eventos: %s", error.what());
+    }
+}
+
+std::int32_t TRawFileZazudiEventList::getCount() const { return static_cast<std::int32_t>(events_.size()); }
+
+TZazudiEvent* TRawFileZazudiEventList::getEvent(std::int32_t index) {
+    if (index < 0 || index >= getCount()) return nullptr;
+    return events_[static_cast<std::size_t>(index)].get();
+}
+
+TZazudiEvent* TRawFileZazudiEventList::addEvent() {
+    events_.push_back(std::make_unique<TZazudiEvent>(getCount(), signal_));
+    return events_.back().get();
+}
+
+void TRawFileZazudiEventList::deleteEvent(std::int32_t index) {
+    if (index < 0 || index >= getCount()) return;
+    events_.erase(events_.begin() + index);
+}
+
+void TRawFileZazudiEventList::save() {
+    platform::ByteWriter writer;
+    for (const auto& event : events_) writeEvent(writer, *event);
+    platform::replaceFileAtomically(path_, writer.bytes());
+}
+
+void TRawFileZazudiEventList::close() {
+    save();
+    closed_ = true;
+}
+
+bool TRawFileZazudiEventList::readEvent(platform::ByteReader& reader) {
+    if (reader.remaining() < kNumberSize) return false;
+    TZazudiEvent* event = addEvent();
+    event->time = reader.float64();
+    if (reader.remaining() < kNumberSize) return false;
+    event->duration = reader.float64();
+    if (reader.remaining() < kTextFieldSize) return false;
+    event->setText(reader.fixedText(kTextFieldSize));
+    if (reader.remaining() < 1) return false;
+    event->inReport = reader.uint8() != 0;
+    return true;
+}
+
+void TRawFileZazudiEventList::writeEvent(platform::ByteWriter& writer, const TZazudiEvent& event) {
+    writer.float64(event.time);
+    writer.float64(event.duration);
+    // The field keeps a terminating zero; a longer description loses its end, never half a character.
+    writer.fixedText(platform::cutToCp1252Width(event.text, kMaximumTextBytes), kTextFieldSize);
+    writer.uint8(event.inReport ? 1 : 0);
+}
+
+} // namespace zazudi::study

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "study/TZazudiEventList.h"
+
+namespace zazudi::platform {
+class ByteReader;
+class ByteWriter;
+}
+
+namespace zazudi::study {
+
+// The events kept in a study's ".events" file: 273-byte little-endian records without a header,
+// one per event in list order: start (float64, s), duration (float64, s), the description
+// (256 bytes of Windows-1252, at most 255 characters and a zero byte), in report (one byte, 1 or 0).
+// The file is read whole when the list is opened and replaced whole, atomically, on save.
+class TRawFileZazudiEventList : public TZazudiEventList {
+public:
+    static constexpr std::size_t kRecordSize = 273;
+    static constexpr std::size_t kTextFieldSize = 256;
+
+    // Mode 0 reads the existing file ("error opening file" when it cannot); mode 1 creates an empty
+    // file, replacing one there ("error creating file"); any other mode throws "invalid open mode".
+    TRawFileZazudiEventList(signal::TSignal* signal, std::filesystem::path path, int mode);
+    ~TRawFileZazudiEventList() override;
+    TRawFileZazudiEventList(const TRawFileZazudiEventList&) = delete;
+    TRawFileZazudiEventList& operator=(const TRawFileZazudiEventList&) = delete;
+
+    std::int32_t getCount() const override;
+    TZazudiEvent* getEvent(std::int32_t index) override;
+    TZazudiEvent* addEvent() override;
+    void deleteEvent(std::int32_t index) override;
+    void save() override;
+    void close() override;
+
+private:
+    // Adds the event of the next record; false at the end of the file. A record cut short keeps the
+    // fields it holds whole (at least the start) and ends the file.
+    bool readEvent(platform::ByteReader& reader);
+    static void writeEvent(platform::ByteWriter& writer, const TZazudiEvent& event);
+
+    signal::TSignal* signal_;
+    std::filesystem::path path_;
+    std::vector<std::unique_ptr<TZazudiEvent>> events_;
+    bool closed_ = false;
+};
+
+} // namespace zazudi::study
