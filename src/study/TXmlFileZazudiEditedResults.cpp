@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/Numbers.h"
-#include "study/Cp1252Xml.h"
+#include "platform/Cp1252Xml.h"
 
 namespace zazudi::study {
 namespace {
@@ -127,21 +127,21 @@ void TXmlFileZazudiEditedResults::save() {
         appendEntry(root, "channelGroupValue", key.name, {{"channel", key.channel}, {"groupIndex", key.groupIndex}},
                     value);
     }
-    writeCp1252XmlFile(fileName_, document);
+    platform::writeCp1252XmlFile(fileName_, document);
 }
 
 void TXmlFileZazudiEditedResults::load() {
     std::error_code error;
     if (std::filesystem::status(fileName_, error).type() == std::filesystem::file_type::not_found) return;
     pugi::xml_document document;
-    readCp1252XmlFile(fileName_, document);
+    platform::readCp1252XmlFile(fileName_, document);
     // Any root name is read; only its direct children count, and a later key replaces an earlier one.
     for (const pugi::xml_node element : document.document_element().children()) {
         if (element.type() != pugi::node_element) continue;
         const std::string_view tag = element.name();
         if (!element.attribute("name")) continue;
         const std::string name = element.attribute("name").value();
-        const double value = platform::scanDouble(textContent(element));
+        const double value = platform::scanDouble(platform::textContent(element));
         const bool hasChannel = static_cast<bool>(element.attribute("channel"));
         const bool hasGroupIndex = static_cast<bool>(element.attribute("groupIndex"));
         if (tag == "value") {

@@ -5,7 +5,7 @@
 #include "log/Traza.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
-#include "study/Cp1252Xml.h"
+#include "platform/Cp1252Xml.h"
 #include "study/DefaultReportOptions.h"
 
 namespace zazudi::study {
@@ -16,7 +16,7 @@ constexpr int kCreateMode = 65280;
 
 void readEntries(const pugi::xml_node& root, const char* tag, std::map<std::string, std::string, std::less<>>& map) {
     for (const pugi::xml_node element : root.children(tag)) {
-        if (const pugi::xml_attribute key = element.attribute("key")) map.insert_or_assign(key.value(), textContent(element));
+        if (const pugi::xml_attribute key = element.attribute("key")) map.insert_or_assign(key.value(), platform::textContent(element));
     }
 }
 
@@ -85,7 +85,7 @@ void TXmlFileZazudiReportData::readFile() {
     // redirection and the own file is the one read.
     if (isFileEmpty()) writeFile();
     pugi::xml_document document;
-    readCp1252XmlFile(fileName_, document);
+    platform::readCp1252XmlFile(fileName_, document);
     const pugi::xml_node root = document.document_element();
     readEntries(root, "userData", userData_);
     readEntries(root, "option", options_);
@@ -114,7 +114,7 @@ void TXmlFileZazudiReportData::writeFile() {
     appendEntries(userData_, false);
     trace.printDefault("Cantidad de opciones a guardar: %d", static_cast<int>(options_.size()));
     appendEntries(options_, true);
-    writeCp1252XmlFile(fileName_, document);
+    platform::writeCp1252XmlFile(fileName_, document);
     trace.printDefault("Guardando archivo de reportes. Resultado: %s, fmCreate: %d", "true", kCreateMode);
 }
 

@@ -17,7 +17,7 @@ namespace zazudi::study {
 class TXmlFileZazudiReportData : public TZazudiReportData {
 public:
     // With create, writes an empty document on the own file at once; without, reads the file as
-    // described above. A file that is not well-formed throws XmlParseError; an own file missing
+    // described above. A file that is not well-formed throws platform::XmlParseError; an own file missing
     // together with the default options file throws "error opening file".
     TXmlFileZazudiReportData(std::filesystem::path fileName, bool create);
 

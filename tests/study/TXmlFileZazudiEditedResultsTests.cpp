@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "platform/FileIO.h"
 #include "study/TXmlFileZazudiEditedResults.h"
-#include "study/XmlParseError.h"
+#include "platform/XmlParseError.h"
 
 using namespace zazudi;
 using study::TXmlFileZazudiEditedResults;
@@ -203,7 +203,7 @@ TEST_F(EditedResultsTest, AFileCutShortIsAnErrorAndStaysAsItWas) {
     const std::size_t documentEnd = whole.size() - 2;  // the CR LF after the root is not needed
     for (std::size_t length = 0; length < documentEnd; ++length) {
         writeContent(whole.substr(0, length));
-        EXPECT_THROW(TXmlFileZazudiEditedResults(file(), false), study::XmlParseError) << "cut at " << length;
+        EXPECT_THROW(TXmlFileZazudiEditedResults(file(), false), platform::XmlParseError) << "cut at " << length;
         EXPECT_EQ(content().size(), length);
     }
 }

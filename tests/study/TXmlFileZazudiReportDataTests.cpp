@@ -5,7 +5,7 @@
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "study/TXmlFileZazudiReportData.h"
-#include "study/XmlParseError.h"
+#include "platform/XmlParseError.h"
 
 using namespace zazudi;
 using study::TXmlFileZazudiReportData;
@@ -199,7 +199,7 @@ TEST_F(ReportDataTest, AFileCutShortIsAnError) {
     const std::string whole = content(ownFile());
     for (std::size_t length = 1; length < whole.size() - 2; ++length) {
         write(ownFile(), whole.substr(0, length));
-        EXPECT_THROW(TXmlFileZazudiReportData(ownFile(), false), study::XmlParseError) << "cut at " << length;
+        EXPECT_THROW(TXmlFileZazudiReportData(ownFile(), false), platform::XmlParseError) << "cut at " << length;
     }
 }
 

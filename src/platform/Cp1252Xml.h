@@ -6,10 +6,10 @@
 
 #include <pugixml.hpp>
 
-// The XML files of the study model and the database are declared ISO-8859-1 but hold Windows-1252
+// The XML files of the workstation are declared ISO-8859-1 but hold Windows-1252
 // bytes, as the Windows program wrote them. pugixml works in UTF-8 here; these functions do the
 // transcoding at the file boundary (pugixml's own Latin-1 writer would turn €, “ and ” into '?').
-namespace zazudi::study {
+namespace zazudi::platform {
 
 // The declaration, the document without white space between elements (every element with a start
 // and an end tag) and one CR LF, as Windows-1252 bytes.
@@ -29,4 +29,4 @@ void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& do
 // The text of every text node below the node, nested elements included, in document order.
 std::string textContent(const pugi::xml_node& node);
 
-} // namespace zazudi::study
+} // namespace zazudi::platform

@@ -1,11 +1,11 @@
-#include "study/Cp1252Xml.h"
+#include "platform/Cp1252Xml.h"
 
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
-#include "study/XmlParseError.h"
+#include "platform/XmlParseError.h"
 
-namespace zazudi::study {
+namespace zazudi::platform {
 namespace {
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
@@ -27,26 +27,26 @@ std::string serializeCp1252Xml(const pugi::xml_document& document) {
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
                   pugi::encoding_utf8);
     utf8 += "\r\n";
-    return platform::utf8ToCp1252(utf8);
+    return utf8ToCp1252(utf8);
 }
 
 void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document) {
-    platform::replaceFileAtomically(file, serializeCp1252Xml(document));
+    replaceFileAtomically(file, serializeCp1252Xml(document));
 }
 
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source) {
-    const std::string utf8 = platform::cp1252ToUtf8(bytes);
+    const std::string utf8 = cp1252ToUtf8(bytes);
     // Blank text is kept so that a value of blanks reads back as it was written.
     const pugi::xml_parse_result result =
         document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result) {
         throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
-                            platform::formatInt(result.offset));
+                            formatInt(result.offset));
     }
 }
 
 void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
-    parseCp1252Xml(platform::readWholeFile(file), document, file.string());
+    parseCp1252Xml(readWholeFile(file), document, file.string());
 }
 
 std::string textContent(const pugi::xml_node& node) {
@@ -66,4 +66,4 @@ std::string textContent(const pugi::xml_node& node) {
     return text;
 }
 
-} // namespace zazudi::study
+} // namespace zazudi::platform
