@@ -1,0 +1,26 @@
+#pragma once
+
+#include "signal/TFilter.h"
+
+namespace zazudi::signal {
+
+// The gain filter: out[i] = w[i] x gain under the 8-bit output rule. A negative gain inverts a
+// channel, 0 silences it.
+template <typename In, typename Out>
+class TAmplifyFilter : public TFilter<In, Out> {
+public:
+    explicit TAmplifyFilter(double gain) : gain_(gain) {}
+
+    double getGain() const noexcept { return gain_; }
+
+    // Only the current block takes part; a null one gives zeros.
+    void filterArrays(const In current[], Out out[], const In previous[], const In next[], int length) const override;
+    void filter(const TFilterWindow<In>* window, Out out[]) const override;
+
+private:
+    double gain_;
+};
+
+extern template class TAmplifyFilter<signed char, signed char>;
+
+} // namespace zazudi::signal

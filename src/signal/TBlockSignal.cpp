@@ -1,0 +1,65 @@
+#include "signal/TBlockSignal.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zazudi::signal {
+
+template <typename T>
+TBlockSignal<T>::TBlockSignal() : TSignal(typeid(T)) {}
+
+template <typename T>
+TBlockSignal<T>::~TBlockSignal() {
+    // Here, while freeBlock can still be called: the base destructor comes too late for it.
+    freeAllBlocks();
+}
+
+template <typename T>
+void TBlockSignal<T>::freeBlock(void* block) noexcept {
+    delete[] static_cast<T*>(block);
+}
+
+template <typename T>
+int TBlockSignal<T>::getSample(int channel, int index) {
+    if (index < 0 || index >= getSampleCount()) return 0;
+    const int block = index / getBlockSize();
+    const auto* values = static_cast<const T*>(lockBlock(channel, block));
+    if (!values) return 0;
+    const int value = static_cast<int>(values[index % getBlockSize()]);
+    unlockBlock(channel, block);
+    return value;
+}
+
+template <typename T>
+void TBlockSignal<T>::getSamples(int channel, int start, int count, double out[]) {
+    if (count <= 0) return;
+    const std::int64_t blockSize = getBlockSize();
+    const std::int64_t first = start;
+    const std::int64_t end = first + count;
+    const std::int64_t readableFirst = std::max<std::int64_t>(first, 0);
+    const std::int64_t readableEnd = std::min<std::int64_t>(end, getBlockCount() * blockSize);
+    std::int64_t filled = 0;  // positions of out already written
+    if (getChannel(channel) && readableFirst < readableEnd) {
+        std::fill(out, out + (readableFirst - first), 0.0);
+        filled = readableFirst - first;
+        for (std::int64_t block = readableFirst / blockSize; block * blockSize < readableEnd; ++block) {
+            const std::int64_t blockStart = block * blockSize;
+            const std::int64_t from = std::max(readableFirst, blockStart) - blockStart;
+            const std::int64_t to = std::min(readableEnd, blockStart + blockSize) - blockStart;
+            const auto* values = static_cast<const T*>(lockBlock(channel, static_cast<int>(block)));
+            if (values) {
+                std::copy(values + from, values + to, out + filled);
+                unlockBlock(channel, static_cast<int>(block));
+            } else {
+                std::fill(out + filled, out + filled + (to - from), 0.0);
+            }
+            filled += to - from;
+        }
+    }
+    std::fill(out + filled, out + count, 0.0);
+}
+
+template class TBlockSignal<signed char>;
+template class TBlockSignal<double>;
+
+} // namespace zazudi::signal

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+
+#include "signal/TSignal.h"
+
+namespace zazudi::signal {
+
+// The part every concrete signal shares: blocks that hold values of type T (signed char, or
+// double for the filters with double output), and the reading rules over them.
+template <typename T>
+class TBlockSignal : public TSignal {
+public:
+    ~TBlockSignal() override;
+
+    int getSample(int channel, int index) final;
+    void getSamples(int channel, int start, int count, double out[]) final;
+
+protected:
+    TBlockSignal();
+
+    std::unique_ptr<T[]> newBlock() const { return std::make_unique<T[]>(static_cast<std::size_t>(getBlockSize())); }
+    void freeBlock(void* block) noexcept final;
+
+    // Copies block of input's channel (whose values are of type In) into out, converted to T;
+    // zeros when the input has no such block.
+    template <typename In>
+    void copyBlockOf(TSignal* input, int channel, int block, T out[]) const;
+};
+
+template <typename T>
+template <typename In>
+void TBlockSignal<T>::copyBlockOf(TSignal* input, int channel, int block, T out[]) const {
+    const auto* values = static_cast<const In*>(input->lockBlock(channel, block));
+    const int count = getBlockSize();
+    if (!values) {
+        std::fill(out, out + count, T{});
+        return;
+    }
+    std::copy(values, values + count, out);
+    input->unlockBlock(channel, block);
+}
+
+extern template class TBlockSignal<signed char>;
+extern template class TBlockSignal<double>;
+
+} // namespace zazudi::signal

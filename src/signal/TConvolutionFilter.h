@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "signal/TFilter.h"
+
+namespace zazudi::signal {
+
+// A finite-impulse-response filter of n taps h: with centre := n / 2 - 1,
+//   out[i] = sum over j = 0 .. n - 1, in ascending order, of w[i + centre - j] x h[j],
+// a double after each step, then the 8-bit output rule (or the double unchanged). h[centre]
+// weighs sample i itself; the window supplies up to centre samples of the next block and
+// n - 1 - centre of the previous one.
+template <typename In, typename Out>
+class TConvolutionFilter : public TFilter<In, Out> {
+public:
+    // Copies tapCount coefficients.
+    TConvolutionFilter(const double coefficients[], int tapCount);
+
+    const std::vector<double>& getCoefficients() const noexcept { return coefficients_; }
+    int getTapCount() const noexcept { return static_cast<int>(coefficients_.size()); }
+
+    void filterArrays(const In current[], Out out[], const In previous[], const In next[], int length) const override;
+    void filter(const TFilterWindow<In>* window, Out out[]) const override;
+
+    // The sums behind both: previous[length + p] for p < 0, next[p - length] for p >= length,
+    // current[p] otherwise; a null block or a position outside -length .. 2 x length - 1 adds 0.
+    static void convolve(const In current[], const In previous[], const In next[], int length,
+                         const double coefficients[], int tapCount, Out out[]);
+
+private:
+    std::vector<double> coefficients_;
+};
+
+extern template class TConvolutionFilter<signed char, signed char>;
+extern template class TConvolutionFilter<signed char, double>;
+
+} // namespace zazudi::signal

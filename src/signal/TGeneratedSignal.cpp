@@ -1,0 +1,70 @@
+#include "signal/TGeneratedSignal.h"
+
+namespace zazudi::signal {
+
+template <typename In, typename Out>
+TGeneratedSignal<In, Out>::TGeneratedSignal(TSignal* input, const TFilter<In, Out>* filter)
+    : input_(input), filter_(filter) {
+    copyInput();
+}
+
+template <typename In, typename Out>
+TGeneratedSignal<In, Out>::TGeneratedSignal(TSignal* input, std::span<const TFilter<In, Out>* const> filters)
+    : input_(input) {
+    const std::size_t count = std::min<std::size_t>(filters.size(), TSignal::kMaxChannels);
+    for (std::size_t c = 0; c < count; ++c) channelFilters_[c] = filters[c];
+    copyInput();
+}
+
+template <typename In, typename Out>
+void TGeneratedSignal<In, Out>::copyInput() {
+    this->setChannelCount(input_->getChannelCount());
+    // The resolution first, so that each channel's scale follows from its range.
+    this->setSampleWidth(input_->getSampleWidth());
+    this->setResolution(input_->getResolution());
+    for (int c = 0; c < this->getChannelCount(); ++c) {
+        const TChannel* source = input_->getChannel(c);
+        TChannel* channel = this->getChannel(c);
+        channel->setName(source->getName());
+        channel->setRange(source->getMinimum(), source->getMaximum());
+    }
+    this->setPacemakerMark(input_->getPacemakerMark());
+    this->setSamplingRate(input_->getSamplingRate());
+    this->setBlockSize(input_->getBlockSize());
+    this->setLength(input_->getSampleCount(), input_->getBlockCount());
+    input_->addObserver(this);
+}
+
+template <typename In, typename Out>
+TGeneratedSignal<In, Out>::~TGeneratedSignal() {
+    input_->removeObserver(this);
+}
+
+template <typename In, typename Out>
+void TGeneratedSignal<In, Out>::signalChanged() {
+    this->setLength(input_->getSampleCount(), input_->getBlockCount());
+}
+
+template <typename In, typename Out>
+void* TGeneratedSignal<In, Out>::loadBlock(int channel, int block) {
+    return generateBlock(channel, block).release();
+}
+
+template <typename In, typename Out>
+std::unique_ptr<Out[]> TGeneratedSignal<In, Out>::generateBlock(int channel, int block) {
+    if (block < 0 || block >= this->getBlockCount()) return nullptr;
+    std::unique_ptr<Out[]> values = this->newBlock();
+    const TFilter<In, Out>* filter = filter_ ? filter_ : channelFilters_[channel];
+    if (filter) {
+        const TFilterWindow<In> window(input_, channel, block);
+        filter->filter(&window, values.get());
+    } else {
+        this->template copyBlockOf<In>(input_, channel, block, values.get());
+    }
+    return values;
+}
+
+template class TGeneratedSignal<signed char, signed char>;
+template class TGeneratedSignal<signed char, double>;
+
+} // namespace zazudi::signal

@@ -1,0 +1,130 @@
+#include "signal/TRawFileSignal.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
+#include "signal/SignalErrors.h"
+
+namespace zazudi::signal {
+
+template <typename T>
+TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channelCount, int samplingRate,
+                                  int headerSize, int mode)
+    : path_(path), headerSize_(std::max(headerSize, 0)) {
+    static_assert(sizeof(T) == 1, "the recording file holds one byte per sample");
+    if (mode != kOpenExisting && mode != kCreate) throw platform::ZazudiError(errors::kInvalidOpenMode);
+    // Checked before the file is touched, so that a refused creation never empties a file.
+    this->setChannelCount(channelCount);
+    this->setSamplingRate(samplingRate);
+    this->setBlockSize(kBlockSize);
+    this->setSampleWidth(8);
+    this->setResolution(8);
+    this->setRange(-1.0, 1.0);
+    this->setPacemaker(false);
+    frameBuffer_.resize(static_cast<std::size_t>(channelCount) * kBlockSize);
+    if (mode == kOpenExisting) {
+        file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::OpenExisting);
+        const std::uint64_t size = file_.size();
+        if (size < static_cast<std::uint64_t>(headerSize_)) {
+            throw platform::ZazudiError("error reading file", path.string() + ": shorter than its header area");
+        }
+        setLengthFromFileSize(size);
+    } else {
+        file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::CreateOrTruncate);
+        const std::vector<char> zeros(static_cast<std::size_t>(headerSize_), '\0');
+        file_.writeAt(0, zeros.data(), zeros.size());
+        setLengthFromFileSize(zeros.size());
+    }
+}
+
+template <typename T>
+void TRawFileSignal<T>::setLengthFromFileSize(std::uint64_t fileSize) {
+    const std::uint64_t samples = (fileSize - static_cast<std::uint64_t>(headerSize_)) /
+                                  static_cast<std::uint64_t>(this->getChannelCount());
+    const std::uint64_t blocks = samples / kBlockSize;
+    if (blocks > static_cast<std::uint64_t>(TSignal::kMaxBlocks)) {
+        throw platform::ZazudiError(errors::kRecordingTooLong, path_.string());
+    }
+    this->setLength(static_cast<int>(samples), static_cast<int>(blocks));
+    fileSize_ = fileSize;
+}
+
+template <typename T>
+int TRawFileSignal<T>::readHeader(void* buffer, int length) const {
+    const int count = std::clamp(length, 0, headerSize_);
+    return static_cast<int>(file_.readAt(0, buffer, static_cast<std::size_t>(count)));
+}
+
+template <typename T>
+void TRawFileSignal<T>::writeHeader(const void* buffer, int length) {
+    std::vector<char> area(static_cast<std::size_t>(headerSize_), '\0');
+    const int count = std::clamp(length, 0, headerSize_);
+    if (count > 0) std::memcpy(area.data(), buffer, static_cast<std::size_t>(count));
+    file_.writeAt(0, area.data(), area.size());
+}
+
+template <typename T>
+void TRawFileSignal<T>::appendInterleaved(const signed char frames[], int byteCount) {
+    appendBytes(frames, static_cast<std::uint64_t>(std::max(byteCount, 0)));
+}
+
+template <typename T>
+void TRawFileSignal<T>::appendChannels(const signed char* const channelArrays[], int samplesPerChannel) {
+    const int channels = this->getChannelCount();
+    const std::size_t frames = static_cast<std::size_t>(std::max(samplesPerChannel, 0));
+    std::vector<signed char> interleaved(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) interleaved[i * static_cast<std::size_t>(channels) + c] = channelArrays[c][i];
+    }
+    appendBytes(interleaved.data(), interleaved.size());
+}
+
+template <typename T>
+void TRawFileSignal<T>::appendBytes(const signed char* bytes, std::uint64_t byteCount) {
+    const std::uint64_t newSize = fileSize_ + byteCount;
+    const std::uint64_t blocks = (newSize - static_cast<std::uint64_t>(headerSize_)) /
+                                 static_cast<std::uint64_t>(this->getChannelCount()) / kBlockSize;
+    if (blocks > static_cast<std::uint64_t>(TSignal::kMaxBlocks)) {
+        throw platform::ZazudiError(errors::kRecordingTooLong, path_.string());
+    }
+    if (byteCount > 0) {
+        try {
+            file_.writeAt(fileSize_, bytes, byteCount);
+        } catch (...) {
+            // A short write leaves a partial tail: cut it off, so the file holds what the signal
+            // says it holds. The write's own error is the one reported.
+            try {
+                file_.truncate(fileSize_);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    setLengthFromFileSize(newSize);
+    this->notifyObservers();
+}
+
+template <typename T>
+void TRawFileSignal<T>::deinterleave(const signed char frames[], T out[], int channel) const {
+    const int channels = this->getChannelCount();
+    const int blockSize = this->getBlockSize();
+    for (int i = 0; i < blockSize; ++i) out[i] = static_cast<T>(frames[channel + i * channels]);
+}
+
+template <typename T>
+void* TRawFileSignal<T>::loadBlock(int channel, int block) {
+    if (block < 0 || block >= this->getBlockCount()) return nullptr;
+    const std::uint64_t offset =
+        static_cast<std::uint64_t>(headerSize_) + static_cast<std::uint64_t>(block) * frameBuffer_.size();
+    const std::size_t got = file_.readAt(offset, frameBuffer_.data(), frameBuffer_.size());
+    std::fill(frameBuffer_.begin() + static_cast<std::ptrdiff_t>(got), frameBuffer_.end(), 0);
+    std::unique_ptr<T[]> values = this->newBlock();
+    deinterleave(frameBuffer_.data(), values.get(), channel);
+    return values.release();
+}
+
+template class TRawFileSignal<signed char>;
+
+} // namespace zazudi::signal

@@ -1,0 +1,96 @@
+#include "signal/TResampledSignal.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
+#include "signal/SignalErrors.h"
+
+namespace zazudi::signal {
+
+template <typename T>
+TResampledSignal<T>::TResampledSignal(TSignal* input, int targetRate) : input_(input), targetRate_(targetRate) {
+    if (targetRate <= 0 || input->getSamplingRate() <= 0) {
+        throw platform::ZazudiError(errors::kInvalidSamplingRate,
+                                    platform::formatC("%d to %d", input->getSamplingRate(), targetRate));
+    }
+    this->setChannelCount(input->getChannelCount());
+    this->setSampleWidth(input->getSampleWidth());
+    this->setResolution(input->getResolution());
+    for (int c = 0; c < this->getChannelCount(); ++c) {
+        const TChannel* source = input->getChannel(c);
+        TChannel* channel = this->getChannel(c);
+        channel->setName(source->getName());
+        channel->setRange(source->getMinimum(), source->getMaximum());
+    }
+    this->setPacemakerMark(input->getPacemakerMark());
+    this->setSamplingRate(targetRate);
+    ratio_ = static_cast<double>(targetRate) / input->getSamplingRate();
+    step_ = 1.0 / ratio_;
+    this->setBlockSize(input->getBlockSize());
+    followInputLength();
+    input_->addObserver(this);
+}
+
+template <typename T>
+TResampledSignal<T>::~TResampledSignal() {
+    input_->removeObserver(this);
+}
+
+template <typename T>
+void TResampledSignal<T>::signalChanged() {
+    followInputLength();
+}
+
+template <typename T>
+void TResampledSignal<T>::followInputLength() {
+    const double samples = std::trunc(input_->getSampleCount() * ratio_);
+    const double blocks = std::floor(samples / this->getBlockSize());
+    if (blocks > TSignal::kMaxBlocks) {
+        throw platform::ZazudiError(errors::kRecordingTooLong, platform::formatC("%.0f samples", samples));
+    }
+    this->setLength(static_cast<int>(samples), static_cast<int>(blocks));
+}
+
+template <typename T>
+void* TResampledSignal<T>::loadBlock(int channel, int block) {
+    return generateBlock(channel, block).release();
+}
+
+template <typename T>
+std::unique_ptr<T[]> TResampledSignal<T>::generateBlock(int channel, int block) {
+    if (block < 0 || block >= this->getBlockCount()) return nullptr;
+    std::unique_ptr<T[]> values = this->newBlock();
+    if (input_->getSamplingRate() == targetRate_) {
+        this->template copyBlockOf<T>(input_, channel, block, values.get());
+    } else {
+        const double blockSize = this->getBlockSize();
+        resampleBlock(channel, block * blockSize * step_, (block + 1) * blockSize * step_, values.get());
+    }
+    return values;
+}
+
+template <typename T>
+void TResampledSignal<T>::resampleBlock(int channel, double from, double to, T out[]) const {
+    const double first = std::floor(from);
+    const int count = static_cast<int>(std::floor(to) - first) + 2;
+    // One spare zero: a running fraction that drifts past the last position never reads outside.
+    std::vector<double> t(static_cast<std::size_t>(count) + 1, 0.0);
+    input_->getSamples(channel, static_cast<int>(first), count, t.data());
+    std::size_t i = 0;
+    double fraction = from - first;
+    const int blockSize = this->getBlockSize();
+    for (int j = 0; j < blockSize; ++j) {
+        out[j] = static_cast<T>((1 - fraction) * t[i] + fraction * t[i + 1]);
+        fraction = fraction + step_;
+        while (fraction >= 1) {
+            fraction = fraction - 1;
+            ++i;
+        }
+    }
+}
+
+template class TResampledSignal<signed char>;
+
+} // namespace zazudi::signal

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "MemorySignal.h"
+#include "signal/TAmplifyFilter.h"
+#include "signal/TConvolutionFilter.h"
+#include "signal/TFilterWindow.h"
+
+using namespace zazudi;
+using signal::TFilterWindow;
+using test::MemorySignal;
+
+namespace {
+
+// One channel of the given samples in blocks of four.
+MemorySignal smallBlocks(const std::vector<signed char>& samples) { return MemorySignal({samples}, 250, 4); }
+
+// The window rule, read the slow way: what every filter must see.
+int windowValue(const std::vector<signed char>& samples, int blockSize, int blockCount, int block, int k) {
+    if (k < -blockSize || k >= 2 * blockSize) return 0;
+    const int index = block * blockSize + k;
+    if (index < 0 || index >= blockCount * blockSize) return 0;
+    return samples[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+TEST(TFilterWindow, ReadsNeighbouringBlocksAndZerosBeyondThem) {
+    const std::vector<signed char> samples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    MemorySignal signal = smallBlocks(samples);  // three whole blocks; 13 is unreadable
+    for (int block = 0; block < 3; ++block) {
+        const TFilterWindow<signed char> window(&signal, 0, block);
+        EXPECT_EQ(window.getLength(), 4);
+        for (int k = -6; k < 10; ++k) {
+            ASSERT_EQ(window[k], windowValue(samples, 4, 3, block, k)) << "block " << block << ", k " << k;
+        }
+    }
+    const TFilterWindow<signed char> empty;
+    EXPECT_EQ(empty[0], 0);
+}
+
+TEST(TFilterWindow, HoldsOnlyTheBlocksItShows) {
+    MemorySignal signal(test::patternChannels(1, 100 * 4096), 250);
+    TFilterWindow<signed char> window(&signal);
+    EXPECT_EQ(window.getBlock(), -1);
+    window.moveTo(0, 1);
+    window.moveTo(0, 2);  // blocks 1, 2 and 3: 1 and 2 stay, 0 is released
+    const int loads = signal.loads();
+    EXPECT_EQ(loads, 4);
+    for (int block = 10; block < 90; ++block) signal.getSample(0, block * 4096);
+    for (int block = 1; block <= 3; ++block) signal.getSample(0, block * 4096);
+    EXPECT_EQ(signal.loads(), loads + 80);
+    signal.getSample(0, 0);
+    EXPECT_EQ(signal.loads(), loads + 81);
+}
+
+struct GainCase {
+    const char* name;
+    double gain;
+    signed char in;
+    signed char out;
+};
+
+class TAmplifyFilterCases : public ::testing::TestWithParam<GainCase> {};
+
+TEST_P(TAmplifyFilterCases, MultipliesAndLimits) {
+    const GainCase c = GetParam();
+    MemorySignal signal = smallBlocks({c.in, 0, 0, 0});
+    const signal::TAmplifyFilter<signed char, signed char> filter(c.gain);
+    const TFilterWindow<signed char> window(&signal, 0, 0);
+    signed char out[4] = {9, 9, 9, 9};
+    filter.filter(&window, out);
+    EXPECT_EQ(out[0], c.out);
+    EXPECT_EQ(out[1], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, TAmplifyFilterCases,
+                         ::testing::Values(GainCase{"Doubles", 2.0, 60, 120}, GainCase{"LimitsHigh", 2.0, 64, 127},
+                                           GainCase{"LimitsLowAtMinus127", 2.0, -70, -127},
+                                           GainCase{"InvertsTheMark", -1.0, -128, 127},
+                                           GainCase{"TruncatesTowardZero", 0.5, -3, -1},
+                                           GainCase{"Silences", 0.0, -100, 0}),
+                         [](const ::testing::TestParamInfo<GainCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// out[i] for every block of the signal through the filter, laid end to end.
+template <typename Out>
+std::vector<Out> filterEveryBlock(MemorySignal& signal, const signal::TFilter<signed char, Out>& filter) {
+    std::vector<Out> result(static_cast<std::size_t>(signal.getBlockCount() * signal.getBlockSize()));
+    for (int block = 0; block < signal.getBlockCount(); ++block) {
+        const TFilterWindow<signed char> window(&signal, 0, block);
+        filter.filter(&window, result.data() + block * signal.getBlockSize());
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(TConvolutionFilter, SingleTapShiftsByOneSample) {
+    const std::vector<signed char> samples = {1, 2, 3, 4, 5, 6, 7, 8};
+    MemorySignal signal = smallBlocks(samples);
+    const double tap[] = {1.0};
+    const std::vector<signed char> out = filterEveryBlock(signal, signal::TConvolutionFilter<signed char, signed char>(tap, 1));
+    EXPECT_EQ(out, (std::vector<signed char>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(TConvolutionFilter, ThreeTapsWeighTheCurrentAndEarlierSamples) {
+    MemorySignal signal = smallBlocks({4, 8, -4, 100, 0, 0, 0, 0});
+    const double taps[] = {0.25, 0.5, 0.25};
+    const std::vector<signed char> out = filterEveryBlock(signal, signal::TConvolutionFilter<signed char, signed char>(taps, 3));
+    // out[i] = 0.25 w[i] + 0.5 w[i-1] + 0.25 w[i-2], truncated toward zero.
+    EXPECT_EQ(out, (std::vector<signed char>{1, 4, 4, 25, 49, 25, 0, 0}));
+}
+
+TEST(TConvolutionFilter, DoubleOutputIsNotLimited) {
+    MemorySignal signal = smallBlocks({127, -128, 3, 0});
+    const double tap[] = {10.0};
+    const std::vector<double> out = filterEveryBlock(signal, signal::TConvolutionFilter<signed char, double>(tap, 1));
+    EXPECT_EQ(out, (std::vector<double>{0.0, 1270.0, -1280.0, 30.0}));
+}
+
+TEST(TConvolutionFilter, LongFilterEqualsTheStepByStepSumAcrossBlockBorders) {
+    // The baseline-sized 382 taps over blocks of 4096: the first block sees zeros before sample 0,
+    // the last readable block zeros after it although a partial block follows.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-127, 127);
+    std::uniform_real_distribution<double> coefficient(-0.05, 0.05);
+    std::vector<signed char> samples(3 * 4096 + 1000);
+    for (auto& s : samples) s = static_cast<signed char>(sample(random));
+    std::vector<double> taps(382);
+    for (auto& t : taps) t = coefficient(random);
+    taps[191] = 1.0;
+    MemorySignal signal({samples}, 250);
+    const signal::TConvolutionFilter<signed char, double> filter(taps.data(), 382);
+    const std::vector<double> out = filterEveryBlock(signal, filter);
+    const int centre = 382 / 2 - 1;
+    for (int block = 0; block < 3; ++block) {
+        for (int i = 0; i < 4096; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < 382; ++j) sum = sum + windowValue(samples, 4096, 3, block, i + centre - j) * taps[j];
+            ASSERT_EQ(out[block * 4096 + i], sum) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
+TEST(TConvolutionFilter, PlainArraysGiveTheWindowsResult) {
+    const signed char previous[] = {10, 20, 30, 40};
+    const signed char current[] = {-5, 5, -5, 5};
+    const double taps[] = {0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625};
+    const signal::TConvolutionFilter<signed char, signed char> filter(taps, 6);
+    signed char out[4];
+    filter.filterArrays(current, out, previous, nullptr, 4);
+    MemorySignal signal = smallBlocks({10, 20, 30, 40, -5, 5, -5, 5});
+    const std::vector<signed char> windowed = filterEveryBlock(signal, filter);
+    EXPECT_EQ(std::vector<signed char>(out, out + 4), std::vector<signed char>(windowed.begin() + 4, windowed.end()));
+}

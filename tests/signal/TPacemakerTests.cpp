@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MemorySignal.h"
+#include "signal/TAmplifyFilter.h"
+#include "signal/TGeneratedSignal.h"
+#include "signal/TPacemakerCopyFilter.h"
+#include "signal/TPacemakerFinder.h"
+#include "signal/TPacemakerRemovalFilter.h"
+
+using namespace zazudi;
+using signal::TFilterWindow;
+using test::MemorySignal;
+
+namespace {
+
+std::vector<signed char> removeMarks(const std::vector<signed char>& samples, int block) {
+    MemorySignal signal({samples}, 250, 4);
+    const signal::TPacemakerRemovalFilter<signed char, signed char> filter(static_cast<signed char>(128));
+    const TFilterWindow<signed char> window(&signal, 0, block);
+    std::vector<signed char> out(4);
+    filter.filter(&window, out.data());
+    return out;
+}
+
+} // namespace
+
+TEST(TPacemakerRemovalFilter, ReplacesMarksByTheMeanOfTheirNeighbours) {
+    EXPECT_EQ(removeMarks({10, -128, 20, 0}, 0), (std::vector<signed char>{10, 15, 20, 0}));
+    EXPECT_EQ(removeMarks({-5, -128, 0, 0}, 0), (std::vector<signed char>{-5, -2, 0, 0}));
+    // Two marks in a row: each takes the other as it is.
+    EXPECT_EQ(removeMarks({10, -128, -128, 20}, 0), (std::vector<signed char>{10, -59, -54, 20}));
+    // At index 0 of the first block the left neighbour is 0; across a border it is the last sample
+    // of the previous block.
+    EXPECT_EQ(removeMarks({-128, 40, 0, 0}, 0), (std::vector<signed char>{20, 40, 0, 0}));
+    EXPECT_EQ(removeMarks({0, 0, 0, 30, -128, 50, 0, 0}, 1), (std::vector<signed char>{40, 50, 0, 0}));
+}
+
+TEST(TPacemakerCopyFilter, PutsTheSourcesMarksBackOnMarkedChannels) {
+    MemorySignal source({{5, -128, 7, 8}, {-128, 2, 3, 4}}, 250, 4);
+    const signal::TAmplifyFilter<signed char, signed char> gain(10.0);
+    signal::TGeneratedSignal<signed char, signed char> filtered(&source, &gain);
+    const signal::TPacemakerCopyFilter<signed char, signed char> copy(-128, &source, 0x1);
+    signal::TGeneratedSignal<signed char, signed char> output(&filtered, &copy);
+    std::vector<double> channel0(4), channel1(4);
+    output.getSamples(0, 0, 4, channel0.data());
+    output.getSamples(1, 0, 4, channel1.data());
+    EXPECT_EQ(channel0, (std::vector<double>{50, -128, 70, 80}));
+    // Bit 1 clear: the filtered block unchanged, the source's mark not restored.
+    EXPECT_EQ(channel1, (std::vector<double>{-127, 20, 30, 40}));
+}
+
+TEST(TPacemakerFinder, FindsTheFirstMarkOfTheLowestChannel) {
+    std::vector<std::vector<signed char>> samples(2, std::vector<signed char>(5000, 0));
+    samples[1][300] = -128;
+    samples[0][500] = -128;
+    samples[0][4500] = -128;  // in the partial last block: not readable
+    MemorySignal signal(samples, 250);
+    const signal::TPacemakerFinder finder(&signal, -128);
+    EXPECT_EQ(finder.find(0, 1000), 500);
+    EXPECT_EQ(finder.find(501, 1000), 0);
+    EXPECT_EQ(finder.find(0, 300), 0);  // a mark exactly at end is not found
+    EXPECT_EQ(finder.find(0, 301), 300);
+    EXPECT_EQ(finder.find(4096, 6000), 0);
+}
