@@ -1,0 +1,216 @@
+#include "beats/TRawFileBeatClassification.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "beats/BasicTypeLabels.h"
+#include "beats/FileMode.h"
+#include "log/Traza.h"
+#include "platform/Cp1252.h"
+#include "platform/FileIO.h"
+#include "platform/LittleEndian.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::beats {
+
+namespace {
+constexpr std::size_t labelWidth = 64;
+constexpr std::size_t reservedBytesPerChannel = 8;
+constexpr const char* readError = "error reading file";
+
+// The basic type of a label word written by an earlier version.
+int legacyLabelType(std::string_view word) {
+    if (sameLabel(word, "Normal")) return 0;
+    if (sameLabel(word, "Ventricular")) return 1;
+    if (sameLabel(word, "Supra ventricular")) return 3;
+    if (sameLabel(word, "Marcapasos")) return 4;
+    return 5;
+}
+
+int keyLetterType(char letter) {
+    switch (letter) {
+    case 'N': return 0;
+    case 'V': return 1;
+    case 'F': return 2;
+    case 'S': return 3;
+    case 'P': return 4;
+    default: return 5;
+    }
+}
+
+// The number of count-sized items a record announces, refused when the rest of the file cannot
+// hold them (a damaged count must not drive an allocation or a read).
+std::size_t checkedCount(std::int32_t count, std::size_t itemBytes, const platform::ByteReader& reader,
+                         const char* what) {
+    if (count < 0 || static_cast<std::size_t>(count) > reader.remaining() / itemBytes) {
+        throw platform::ZazudiError(readError, std::string(what) + " " + std::to_string(count) + " does not fit the file");
+    }
+    return static_cast<std::size_t>(count);
+}
+} // namespace
+
+TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, TBeatList* beatList,
+                                                       std::filesystem::path path, std::int32_t mode)
+    : TBeatClassification(signal, beatList),
+      path_(std::move(path)),
+      nextPosition_(std::numeric_limits<std::int64_t>::min()),
+      defaultClass_(std::make_unique<TBeatClass>(0, signal, beatList)),
+      deletedClass_(std::make_unique<TBeatClass>(-1, signal, beatList)) {
+    if (mode == OpenExisting) {
+        const std::string bytes = platform::readWholeFile(path_);
+        try {
+            readClasses(bytes);
+        } catch (const platform::ZazudiError& error) {
+            throw platform::ZazudiError(error.what(), path_.string() + ": " + error.detail());
+        }
+    } else if (mode == CreateNew) {
+        try {
+            platform::replaceFileAtomically(path_, {});
+        } catch (const platform::ZazudiError& error) {
+            throw platform::ZazudiError("error creating file", error.detail());
+        }
+    } else {
+        throw platform::ZazudiError("invalid open mode");
+    }
+}
+
+TRawFileBeatClassification::~TRawFileBeatClassification() {
+    try {
+        save();
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::COR, "TRawFileBeatClassification : no se pudo guardar %s (%s)",
+                                        path_.string().c_str(), error.what());
+    }
+}
+
+std::int32_t TRawFileBeatClassification::getClassCount() { return static_cast<std::int32_t>(classes_.size()); }
+
+TBeatClass* TRawFileBeatClassification::getClass(std::int32_t id) {
+    const auto found = classes_.find(id);
+    return found == classes_.end() ? nullptr : found->second.get();
+}
+
+TBeatClass* TRawFileBeatClassification::createClass(std::int32_t id) {
+    auto& stored = classes_[id];
+    stored = std::make_unique<TBeatClass>(id, getSignal(), getBeatList());
+    if (id > highestId_) highestId_ = id;
+    return stored.get();
+}
+
+TBeatClass* TRawFileBeatClassification::createNewClass() { return createClass(highestId_ + 1); }
+
+void TRawFileBeatClassification::mergeClasses(std::int32_t targetId, std::int32_t sourceId) {
+    if (targetId == sourceId) return;
+    TBeatClass* target = getClass(targetId);
+    TBeatClass* source = getClass(sourceId);
+    if (target == nullptr || source == nullptr) return;
+    target->mergeFrom(*source);
+    classes_.erase(sourceId);
+}
+
+void TRawFileBeatClassification::deleteClass(std::int32_t id) { classes_.erase(id); }
+
+TBeatClass* TRawFileBeatClassification::getFirstClass() {
+    nextPosition_ = std::numeric_limits<std::int64_t>::min();
+    return getNextClass();
+}
+
+TBeatClass* TRawFileBeatClassification::getNextClass() {
+    if (nextPosition_ > std::numeric_limits<std::int32_t>::max()) return nullptr;
+    const auto next = classes_.lower_bound(
+        static_cast<std::int32_t>(std::max<std::int64_t>(nextPosition_, std::numeric_limits<std::int32_t>::min())));
+    if (next == classes_.end()) {
+        nextPosition_ = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+        return nullptr;
+    }
+    nextPosition_ = std::int64_t{next->first} + 1;
+    return next->second.get();
+}
+
+TBeatClass* TRawFileBeatClassification::getDefaultClass() { return defaultClass_.get(); }
+
+TBeatClass* TRawFileBeatClassification::getDeletedClass() { return deletedClass_.get(); }
+
+void TRawFileBeatClassification::save() { platform::replaceFileAtomically(path_, writeClasses()); }
+
+void TRawFileBeatClassification::readClasses(std::string_view bytes) {
+    platform::ByteReader reader(bytes, readError);
+    while (!reader.atEnd()) readClass(reader);
+}
+
+void TRawFileBeatClassification::readClass(platform::ByteReader& reader) {
+    const std::int32_t id = reader.int32();
+    if (id < -1) throw platform::ZazudiError(readError, "class id " + std::to_string(id));
+    TBeatClass& beatClass = id == -1 ? *deletedClass_ : id == 0 ? *defaultClass_ : *createClass(id);
+    readLabel(beatClass, reader.fixedText(labelWidth));
+
+    const std::size_t memberCount = checkedCount(reader.int32(), sizeof(std::int32_t), reader, "member count");
+    std::vector<std::int32_t> members(memberCount);
+    for (std::int32_t& member : members) member = reader.int32();
+    beatClass.setBeatIds(std::move(members));
+
+    const std::int32_t templateLength = reader.int32();
+    if (templateLength != beatClass.getTemplateLength()) {
+        throw platform::ZazudiError(readError, "template length " + std::to_string(templateLength) + ", expected " +
+                                                   std::to_string(beatClass.getTemplateLength()));
+    }
+    const int channels = beatClass.getChannelCount();
+    reader.require(static_cast<std::size_t>(templateLength) * sizeof(double) * static_cast<std::size_t>(channels));
+    std::vector<double> values(static_cast<std::size_t>(templateLength));
+    for (int c = 0; c < channels; ++c) {
+        for (double& value : values) value = reader.float64();
+        beatClass.setTemplateData(c, values);
+    }
+    beatClass.setRRSum(reader.float64());
+    for (int c = 0; c < channels; ++c) beatClass.setQRSDurationSum(c, reader.float64());
+    beatClass.setRRDifferenceSum(reader.float64());
+    reader.skip(reservedBytesPerChannel * static_cast<std::size_t>(channels));
+    for (int c = 0; c < channels; ++c) beatClass.setPolaritySum(c, reader.int32());
+}
+
+void TRawFileBeatClassification::readLabel(TBeatClass& beatClass, const std::string& label) {
+    if (label.empty() || label[0] != '%') {
+        beatClass.setLabel(legacyLabelType(label));
+        return;
+    }
+    const int code = keyLetterType(label.size() > 1 ? label[1] : '\0');
+    const std::size_t slash = label.find('/');
+    const std::string subtype = slash == std::string::npos ? std::string() : label.substr(slash + 1);
+    if (!subtype.empty()) addSubtypeLabel(code, subtype);
+    beatClass.setLabel(code, subtype);
+}
+
+void TRawFileBeatClassification::writeClass(platform::ByteWriter& writer, const TBeatClass& beatClass) const {
+    writer.int32(beatClass.getId());
+    const int code = beatClass.getBasicType();
+    std::string label = BasicTypeLabels::key(code) != nullptr ? BasicTypeLabels::key(code) : BasicTypeLabels::key(5);
+    if (BasicTypeLabels::key(code) != nullptr && !beatClass.getSubtype().empty()) label += "/" + beatClass.getSubtype();
+    // The field keeps its terminator: the label holds at most 63 bytes.
+    writer.fixedText(platform::cutToCp1252Width(label, labelWidth - 1), labelWidth);
+
+    const std::vector<std::int32_t>& members = beatClass.getBeatIds();
+    writer.int32(static_cast<std::int32_t>(members.size()));
+    for (const std::int32_t member : members) writer.int32(member);
+    writer.int32(beatClass.getTemplateLength());
+    const int channels = beatClass.getChannelCount();
+    for (int c = 0; c < channels; ++c) {
+        for (const double value : beatClass.getTemplateData(c)) writer.float64(value);
+    }
+    writer.float64(beatClass.getRRSum());
+    for (int c = 0; c < channels; ++c) writer.float64(beatClass.getQRSDurationSum(c));
+    writer.float64(beatClass.getRRDifferenceSum());
+    writer.zeros(reservedBytesPerChannel * static_cast<std::size_t>(channels));
+    for (int c = 0; c < channels; ++c) writer.int32(beatClass.getPolaritySum(c));
+}
+
+std::string TRawFileBeatClassification::writeClasses() const {
+    platform::ByteWriter writer;
+    writeClass(writer, *deletedClass_);
+    writeClass(writer, *defaultClass_);
+    for (const auto& [id, beatClass] : classes_) writeClass(writer, *beatClass);
+    return writer.take();
+}
+
+} // namespace zazudi::beats

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+
+namespace zazudi::platform {
+class ByteReader;
+class ByteWriter;
+}
+
+// The classes of a study kept in its ".class" file: every class in memory, the whole file read when
+// it is opened and rewritten (atomically: the old file stays whole until the new one is complete) on
+// save and on destruction.
+//
+// File: class records without a header, little-endian, in the order -1, 0, then ascending id. One
+// record (C the signal's channel count, n members, L template length):
+//   int32 id; 64-byte label (Windows-1252, zero-terminated); int32 n; n × int32 member ids;
+//   int32 L; C × L float64 template sums; float64 RR sum; C × float64 QRS duration sums;
+//   float64 RR difference sum; C × 8 reserved zero bytes; C × int32 polarity sums.
+// The label is a key, "%N" ... "%U" for the basic type, optionally "/" and the subtype; files of
+// an earlier version hold a word ("Normal", "Ventricular", ...) instead and are read, never written.
+namespace zazudi::beats {
+
+class TRawFileBeatClassification : public TBeatClassification {
+public:
+    // mode: FileMode. OpenExisting reads every class of the file ("error opening file" when it
+    // cannot be read, "error reading file" when it is damaged: cut short, a member count or template
+    // length that does not fit); CreateNew writes an empty file ("error creating file").
+    TRawFileBeatClassification(signal::TSignal* signal, TBeatList* beatList, std::filesystem::path path,
+                               std::int32_t mode);
+    // Saves; a failure is logged, the previous file stays as it was.
+    ~TRawFileBeatClassification() override;
+
+    std::int32_t getClassCount() override;
+    TBeatClass* getClass(std::int32_t id) override;
+    // A class already stored under the id is replaced (and destroyed).
+    TBeatClass* createClass(std::int32_t id) override;
+    TBeatClass* createNewClass() override;
+    void mergeClasses(std::int32_t targetId, std::int32_t sourceId) override;
+    void deleteClass(std::int32_t id) override;
+    // The iteration continues after the id last returned, so deleting or merging away classes
+    // during an iteration is safe.
+    TBeatClass* getFirstClass() override;
+    TBeatClass* getNextClass() override;
+    TBeatClass* getDefaultClass() override;
+    TBeatClass* getDeletedClass() override;
+    // Throws "error writing file" when the file cannot be replaced; the old one is then untouched.
+    void save() override;
+
+private:
+    void readClasses(std::string_view bytes);
+    void readClass(platform::ByteReader& reader);
+    void readLabel(TBeatClass& beatClass, const std::string& label);
+    void writeClass(platform::ByteWriter& writer, const TBeatClass& beatClass) const;
+    std::string writeClasses() const;
+
+    std::filesystem::path path_;
+    std::map<std::int32_t, std::unique_ptr<TBeatClass>> classes_;
+    std::int64_t nextPosition_;  // the smallest id the iteration may return next
+    std::unique_ptr<TBeatClass> defaultClass_;
+    std::unique_ptr<TBeatClass> deletedClass_;
+    std::int32_t highestId_ = 0;
+};
+
+} // namespace zazudi::beats

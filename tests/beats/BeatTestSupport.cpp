@@ -1,0 +1,60 @@
+#include "BeatTestSupport.h"
+
+#include <algorithm>
+
+namespace zazudi::test {
+
+std::unique_ptr<Signal> makeSignal(const std::filesystem::path& file, int channels, int sampleCount,
+                                   const std::function<int(int channel, int index)>& sample) {
+    auto made = std::make_unique<Signal>(file, channels, 250, 0, Signal::kCreate);
+    const int blockSize = Signal::kBlockSize;
+    const int length = (sampleCount + blockSize - 1) / blockSize * blockSize;
+    std::vector<std::vector<signed char>> samples(static_cast<std::size_t>(channels),
+                                                  std::vector<signed char>(static_cast<std::size_t>(length)));
+    std::vector<const signed char*> arrays;
+    for (int c = 0; c < channels; ++c) {
+        for (int i = 0; i < length; ++i) samples[c][i] = static_cast<signed char>(std::clamp(sample(c, i), -127, 127));
+        arrays.push_back(samples[c].data());
+    }
+    made->appendChannels(arrays.data(), length);
+    return made;
+}
+
+std::unique_ptr<Signal> makeFlatSignal(const std::filesystem::path& file, int channels, int sampleCount) {
+    return makeSignal(file, channels, sampleCount, [](int, int) { return 0; });
+}
+
+bool MemoryBeatList::getBeat(std::int32_t i, beats::TBeat& out) {
+    if (i < 0 || i >= getCount()) return false;
+    out = beats_[i];
+    out.id = i;
+    out.valid = out.classId >= 0;
+    return true;
+}
+
+std::int32_t MemoryBeatList::addBeat(const beats::TBeat& beat) {
+    beats_.push_back(beat);
+    return getCount() - 1;
+}
+
+void MemoryBeatList::updateBeat(const beats::TBeat& beat) {
+    if (beat.id >= 0 && beat.id < getCount()) beats_[beat.id] = beat;
+}
+
+void MemoryBeatList::deleteBeat(std::int32_t i) {
+    if (i >= 0 && i < getCount()) beats_[i].classId = -1;
+}
+
+void MemoryBeatList::undeleteBeat(std::int32_t i) {
+    if (i >= 0 && i < getCount()) beats_[i].classId = 0;
+}
+
+BasicLabels::BasicLabels() : previous_(beats::BasicTypeLabels::shared()) {
+    beats::BasicTypeLabels table;
+    for (int code = 0; code < 6; ++code) table.assign(code, labels[code]);
+    beats::BasicTypeLabels::shared() = table;
+}
+
+BasicLabels::~BasicLabels() { beats::BasicTypeLabels::shared() = previous_; }
+
+} // namespace zazudi::test

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "BeatTestSupport.h"
+#include "TestSupport.h"
+#include "beats/FileMode.h"
+#include "beats/TBeatClass.h"
+#include "beats/TRawFileBeatClassification.h"
+#include "platform/FileFaults.h"
+#include "platform/FileIO.h"
+#include "platform/LittleEndian.h"
+#include "platform/ZazudiError.h"
+
+using namespace zazudi::beats;
+using zazudi::platform::ByteWriter;
+using zazudi::platform::readWholeFile;
+using zazudi::test::BasicLabels;
+using zazudi::test::MemoryBeatList;
+
+namespace {
+
+constexpr int channels = 2;
+constexpr int templateLength = 125;
+constexpr std::size_t emptyRecordBytes = 92 + 8 * templateLength * channels + 20 * channels;
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zazudi::platform::ZazudiError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// One class record as the file holds it; the template sums are 0.5, the sums fixed.
+std::string record(std::int32_t id, const std::string& label, const std::vector<std::int32_t>& members,
+                   std::int32_t length = templateLength) {
+    ByteWriter writer;
+    writer.int32(id);
+    std::string field = label;
+    field.resize(64, '\0');
+    writer.raw(field);
+    writer.int32(static_cast<std::int32_t>(members.size()));
+    for (const std::int32_t member : members) writer.int32(member);
+    writer.int32(length);
+    for (int i = 0; i < length * channels; ++i) writer.float64(0.5);
+    writer.float64(1.5);
+    for (int c = 0; c < channels; ++c) writer.float64(0.25 * (c + 1));
+    writer.float64(-0.125);
+    writer.zeros(8 * channels);
+    for (int c = 0; c < channels; ++c) writer.int32(c == 0 ? 2 : -2);
+    return writer.take();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class FailOperation : public zazudi::platform::IFileFaultHook {
+public:
+    explicit FailOperation(zazudi::platform::FileOperation operation) : operation_(operation) {
+        zazudi::platform::setFileFaultHook(this);
+    }
+    ~FailOperation() override { zazudi::platform::setFileFaultHook(nullptr); }
+    int beforeOperation(zazudi::platform::FileOperation operation) override {
+        return operation == operation_ ? ENOSPC : 0;
+    }
+
+private:
+    zazudi::platform::FileOperation operation_;
+};
+
+class TRawFileBeatClassificationTest : public ::testing::Test {
+protected:
+    TRawFileBeatClassificationTest() : signal_(zazudi::test::makeFlatSignal(folder_ / "s.ecg", channels, 4096)) {
+        for (int i = 0; i < 20; ++i) beats_.addBeat(TBeat(0, signal_.get()));
+    }
+
+    std::filesystem::path path() const { return folder_ / "s.class"; }
+    std::unique_ptr<TRawFileBeatClassification> open(std::int32_t mode = OpenExisting) {
+        return std::make_unique<TRawFileBeatClassification>(signal_.get(), &beats_, path(), mode);
+    }
+
+    BasicLabels labels_;
+    zazudi::test::TempFolder folder_;
+    std::unique_ptr<zazudi::test::Signal> signal_;
+    MemoryBeatList beats_;
+};
+
+} // namespace
+
+TEST_F(TRawFileBeatClassificationTest, NewClassificationSavesTheTwoFixedClasses) {
+    auto classification = open(CreateNew);
+    EXPECT_EQ(readWholeFile(path()), "");
+    EXPECT_EQ(classification->getClassCount(), 0);
+    EXPECT_EQ(classification->getClass(0), nullptr);
+    EXPECT_EQ(classification->getClass(-1), nullptr);
+    EXPECT_EQ(classification->getDefaultClass()->getId(), 0);
+    EXPECT_EQ(classification->getDeletedClass()->getId(), -1);
+    EXPECT_EQ(classification->getFirstClass(), nullptr);
+    classification->save();
+    const std::string bytes = readWholeFile(path());
+    ASSERT_EQ(bytes.size(), 2 * emptyRecordBytes);
+    EXPECT_EQ(zazudi::platform::getInt32(bytes.data()), -1);
+    EXPECT_EQ(bytes.substr(4, 3), std::string("%U\0", 3)) << "an unlabelled class is written as unknown";
+    EXPECT_EQ(zazudi::platform::getInt32(bytes.data() + emptyRecordBytes), 0);
+}
+
+TEST_F(TRawFileBeatClassificationTest, ClassesRoundTripInAscendingOrder) {
+    {
+        auto classification = open(CreateNew);
+        classification->addSubtypeLabel(1, "Fusión rápida");
+        TBeatClass* late = classification->createClass(7);
+        late->addBeat(3);
+        late->addBeat(4);
+        late->setLabel(1, "Fusión rápida");
+        TBeatClass* early = classification->createClass(2);
+        early->addBeat(5);
+        early->setLabel(0);
+        early->setRRSum(0.8);
+        early->setPolaritySum(1, -1);
+        early->setQRSDurationSum(0, 0.09);
+        std::vector<double> sums(templateLength, 0.0);
+        sums[10] = 0.75;
+        early->setTemplateData(1, sums);
+        classification->getDefaultClass()->addBeat(6);
+        EXPECT_EQ(classification->createNewClass()->getId(), 8);
+    }
+    const std::string bytes = readWholeFile(path());
+    EXPECT_EQ(zazudi::platform::getInt32(bytes.data() + 2 * emptyRecordBytes + 4), 2) << "class 2 comes first";
+
+    auto reopened = open();
+    ASSERT_EQ(reopened->getClassCount(), 3);
+    EXPECT_EQ(reopened->createNewClass()->getId(), 9);
+    const TBeatClass* late = reopened->getClass(7);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->getBeatIds(), (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(late->getBasicType(), 1);
+    EXPECT_EQ(late->getLabel(), "V/Fusión rápida");
+    EXPECT_STREQ(reopened->getLabel(6), "V/Fusión rápida");
+    const TBeatClass* early = reopened->getClass(2);
+    EXPECT_EQ(early->getLabel(), "N");
+    EXPECT_EQ(early->getRRSum(), 0.8);
+    EXPECT_EQ(early->getPolaritySum(1), -1);
+    EXPECT_EQ(early->getQRSDurationSum(0), 0.09);
+    EXPECT_EQ(early->getTemplateData(1)[10], 0.75);
+    EXPECT_EQ(reopened->getClass(8)->getBasicType(), 5) << "an unlabelled class reads back as unknown";
+    EXPECT_EQ(reopened->getDefaultClass()->getBeatIds(), (std::vector<std::int32_t>{6}));
+}
+
+struct StoredLabel {
+    const char* name;
+    std::string field;
+    int type;
+    const char* label;
+};
+
+class TRawFileBeatClassificationLabel : public TRawFileBeatClassificationTest,
+                                        public ::testing::WithParamInterface<StoredLabel> {};
+
+TEST_P(TRawFileBeatClassificationLabel, KeysAndWordsOfEarlierVersionsAreRead) {
+    writeFile(path(), record(12, GetParam().field, {1}));
+    auto classification = open();
+    const TBeatClass* beatClass = classification->getClass(12);
+    ASSERT_NE(beatClass, nullptr);
+    EXPECT_EQ(beatClass->getBasicType(), GetParam().type);
+    EXPECT_EQ(beatClass->getLabel(), GetParam().label);
+    EXPECT_EQ(classification->createNewClass()->getId(), 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TRawFileBeatClassificationLabel,
+    ::testing::Values(StoredLabel{"Key", "%F", 2, "F"},
+                      StoredLabel{"KeyWithSubtype", "%V/abc", 1, "V/abc"},
+                      StoredLabel{"KeyWithSecondSlash", "%U/RR normal/x", 5, "U/RR normal/x"},
+                      StoredLabel{"UnknownKeyLetter", "%x", 5, "U"},
+                      StoredLabel{"WordNormal", "normal", 0, "N"},
+                      StoredLabel{"WordVentricular", "VENTRICULAR", 1, "V"},
+                      StoredLabel{"WordSupraventricular", "Supra ventricular", 3, "S"},
+                      StoredLabel{"WordPaced", "Marcapasos", 4, "P"},
+                      StoredLabel{"OtherWord", "Fusion", 5, "U"},
+                      StoredLabel{"FieldWithoutTerminator", std::string(64, 'N'), 5, "U"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+
+class TRawFileBeatClassificationDamage : public TRawFileBeatClassificationTest,
+                                         public ::testing::WithParamInterface<Damage> {};
+
+// Opening a damaged file fails before anything could be saved over it.
+TEST_P(TRawFileBeatClassificationDamage, GivesTheErrorAndKeepsTheFile) {
+    writeFile(path(), GetParam().bytes);
+    EXPECT_EQ(errorOf([&] { open(); }), "error reading file");
+    EXPECT_EQ(readWholeFile(path()), GetParam().bytes);
+}
+
+namespace {
+std::string withMemberCount(std::string bytes, std::int32_t count) {
+    zazudi::platform::putInt32(bytes.data() + 68, count);
+    return bytes;
+}
+const std::string goodRecord = record(3, "%N", {1, 2, 3});
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TRawFileBeatClassificationDamage,
+    ::testing::Values(Damage{"CutInTheTemplates", goodRecord.substr(0, 500)},
+                      Damage{"CutInTheLastSum", record(-1, "%U", {}) + goodRecord.substr(0, goodRecord.size() - 1)},
+                      Damage{"CutInTheId", goodRecord + "\x01\x02"},
+                      Damage{"MemberCountBeyondTheFile", withMemberCount(goodRecord, 1000000)},
+                      Damage{"HugeMemberCount", withMemberCount(goodRecord, 0x7fffffff)},
+                      Damage{"NegativeMemberCount", withMemberCount(goodRecord, -4)},
+                      Damage{"OtherTemplateLength", record(3, "%N", {1}, 100)},
+                      Damage{"BadClassId", record(-7, "%N", {1})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TRawFileBeatClassificationTest, FailedSaveKeepsThePreviousFile) {
+    auto classification = open(CreateNew);
+    classification->createNewClass()->setLabel(0);
+    classification->save();
+    const std::string saved = readWholeFile(path());
+    classification->createNewClass()->setLabel(1);
+    {
+        FailOperation failRename(zazudi::platform::FileOperation::Rename);
+        EXPECT_EQ(errorOf([&] { classification->save(); }), "error writing file");
+        EXPECT_NO_THROW(classification.reset()) << "the destructor only logs";
+    }
+    EXPECT_EQ(readWholeFile(path()), saved);
+}
+
+TEST_F(TRawFileBeatClassificationTest, OpenModesAndTheirErrors) {
+    EXPECT_EQ(errorOf([&] { open(); }), "error opening file");
+    EXPECT_EQ(errorOf([&] { open(5); }), "invalid open mode");
+    EXPECT_EQ(errorOf([&] {
+                  TRawFileBeatClassification(signal_.get(), &beats_, folder_ / "no" / "s.class", CreateNew);
+              }),
+              "error creating file");
+}
+
+TEST_F(TRawFileBeatClassificationTest, MergeDeleteAndIterate) {
+    auto classification = open(CreateNew);
+    for (const int id : {4, 1, 9}) classification->createClass(id)->addBeat(id);
+    classification->mergeClasses(4, 5);
+    classification->mergeClasses(4, 4);
+    EXPECT_EQ(classification->getClassCount(), 3);
+
+    classification->mergeClasses(4, 9);
+    EXPECT_EQ(classification->getClass(9), nullptr);
+    EXPECT_EQ(classification->getClass(4)->getBeatIds(), (std::vector<std::int32_t>{4, 9}));
+    TBeat moved;
+    beats_.getBeat(9, moved);
+    EXPECT_EQ(moved.classId, 4);
+
+    std::vector<int> visited;
+    for (TBeatClass* beatClass = classification->getFirstClass(); beatClass != nullptr;
+         beatClass = classification->getNextClass()) {
+        visited.push_back(beatClass->getId());
+        classification->deleteClass(beatClass->getId());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 4})) << "deleting during the iteration is safe";
+    EXPECT_EQ(classification->getClassCount(), 0);
+    EXPECT_EQ(classification->createNewClass()->getId(), 10) << "ids are not reused";
+}
