@@ -22,10 +22,13 @@ void TBlockSignal<T>::freeBlock(void* block) noexcept {
 template <typename T>
 int TBlockSignal<T>::getSample(int channel, int index) {
     if (index < 0 || index >= getSampleCount()) return 0;
-    const int block = index / getBlockSize();
+    // One unsigned division: this runs once per sample of every sample-by-sample reader.
+    const unsigned blockSize = static_cast<unsigned>(getBlockSize());
+    const int block = static_cast<int>(static_cast<unsigned>(index) / blockSize);
+    const unsigned offset = static_cast<unsigned>(index) - static_cast<unsigned>(block) * blockSize;
     const auto* values = static_cast<const T*>(lockBlock(channel, block));
     if (!values) return 0;
-    const int value = static_cast<int>(values[index % getBlockSize()]);
+    const int value = static_cast<int>(values[offset]);
     unlockBlock(channel, block);
     return value;
 }

@@ -1,10 +1,24 @@
 #include "signal/TConvolutionFilter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "signal/SampleLimit.h"
 
 namespace zazudi::signal {
+namespace {
+
+using DoublePair = double __attribute__((vector_size(16)));
+constexpr std::size_t kChains = 8;  // independent accumulators: enough to hide the adds' latency
+constexpr std::size_t kOutputsPerPass = 2 * kChains;
+
+DoublePair loadPair(const double* values) {
+    DoublePair pair;
+    std::memcpy(&pair, values, sizeof pair);
+    return pair;
+}
+
+} // namespace
 
 template <typename In, typename Out>
 TConvolutionFilter<In, Out>::TConvolutionFilter(const double coefficients[], int tapCount)
@@ -37,16 +51,28 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
     for (std::size_t b = 0; b < 3; ++b) {
         if (blocks[b]) std::copy(blocks[b], blocks[b] + blockLength, x.begin() + static_cast<std::ptrdiff_t>(margin + b * blockLength));
     }
-    // Outer loop over taps, inner over outputs: every sum still adds its terms with j ascending,
-    // one rounding per step, but the inner loop runs across independent outputs and vectorises.
-    std::vector<double> sums(blockLength, 0.0);
-    const double* origin = x.data() + margin + blockLength;
-    for (std::size_t j = 0; j < n; ++j) {
-        const double h = coefficients[j];
-        const double* source = origin + centre - static_cast<std::ptrdiff_t>(j);
-        for (std::size_t i = 0; i < blockLength; ++i) sums[i] = sums[i] + source[i] * h;
+    // Each output's sum runs over j ascending with one rounding per step, as specified; speed
+    // comes from computing sixteen neighbouring outputs at once, never from reordering a sum.
+    // Every lane of a vector does exactly the scalar steps of its own output.
+    const double* origin = x.data() + margin + blockLength + centre;
+    std::vector<double> sums(blockLength);
+    std::size_t i = 0;
+    for (; i + kOutputsPerPass <= blockLength; i += kOutputsPerPass) {
+        DoublePair accumulators[kChains] = {};
+        for (std::size_t j = 0; j < n; ++j) {
+            const DoublePair h = {coefficients[j], coefficients[j]};
+            const double* source = origin + i - j;
+            for (std::size_t c = 0; c < kChains; ++c) accumulators[c] = accumulators[c] + loadPair(source + 2 * c) * h;
+        }
+        std::memcpy(sums.data() + i, accumulators, sizeof accumulators);
     }
-    for (std::size_t i = 0; i < blockLength; ++i) out[i] = storeSample<Out>(sums[i]);
+    for (; i < blockLength; ++i) {
+        double sum = 0.0;
+        const double* source = origin + i;
+        for (std::size_t j = 0; j < n; ++j) sum = sum + *(source - j) * coefficients[j];
+        sums[i] = sum;
+    }
+    for (i = 0; i < blockLength; ++i) out[i] = storeSample<Out>(sums[i]);
 }
 
 template class TConvolutionFilter<signed char, signed char>;
