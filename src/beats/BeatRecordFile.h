@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "beats/TBeatList.h"
+#include "platform/FileIO.h"
+
+// The record file behind both beat file formats: fixed-size little-endian beat records after an
+// optional header, one read or write per beat access and no cache. The formats differ only in the
+// header and in the pacemaker field (TRawFileBeatList, TRawFileBeatListV00).
+//
+// Record (C the signal's channel count; the file does not store it):
+//   int32 time ms; int16 duration ms; int16 RR ms; int16 average RR ms; 2 reserved bytes;
+//   float32 heart rate; [int32 pacemaker pulse sample, current format only]; int32 class id;
+//   C channel blocks of 52 bytes (measures, see the source).
+// Milliseconds are seconds × 1000 truncated toward zero; 16-bit fields saturate at ±32.767 s.
+namespace zazudi::beats {
+
+class BeatRecordFile : public TBeatList {
+public:
+    std::int32_t getCount() override { return count_; }
+    // A record that cannot be read whole (the file shrank while open) answers false.
+    bool getBeat(std::int32_t i, TBeat& out) override;
+    bool getNextBeat(std::int32_t i, TBeat& out) override { return getBeat(i + 1, out); }
+    bool getPreviousBeat(std::int32_t i, TBeat& out) override { return getBeat(i - 1, out); }
+    bool getFirstBeat(TBeat& out) override { return getBeat(0, out); }
+    bool getLastBeat(TBeat& out) override { return getBeat(count_ - 1, out); }
+    // Throws "error writing file" when the record cannot be written; the beat is then not counted.
+    std::int32_t addBeat(const TBeat& beat) override;
+    void updateBeat(const TBeat& beat) override;
+    void deleteBeat(std::int32_t i) override { writeClassId(i, -1); }
+    void undeleteBeat(std::int32_t i) override { writeClassId(i, 0); }
+    // Makes the written records durable.
+    void flush() override { file_.sync(); }
+
+    std::size_t getRecordSize() const { return record_.size(); }
+
+protected:
+    struct Layout {
+        std::uint64_t headerBytes;  // before record 0
+        bool hasPacemakerPulse;     // the int32 of beat value 3
+    };
+
+    // mode: FileMode. Opens the existing file ("error opening file") or creates it, emptied
+    // ("error creating file"); any other mode throws "invalid open mode". The subclass checks or
+    // writes its header, then calls countRecords.
+    BeatRecordFile(signal::TSignal* signal, std::filesystem::path path, std::int32_t mode, Layout layout);
+
+    platform::BinaryFile& file() { return file_; }
+    // Counts the whole records after the header; a trailing partial record is not counted, and the
+    // next beat added takes its place.
+    void countRecords();
+
+private:
+    std::uint64_t recordOffset(std::int32_t i) const;
+    void encode(const TBeat& beat);
+    void decode(std::int32_t i, TBeat& out) const;
+    void writeClassId(std::int32_t i, std::int32_t classId);
+
+    signal::TSignal* signal_;
+    int channelCount_;
+    Layout layout_;
+    std::size_t classIdOffset_;
+    std::size_t firstChannelOffset_;
+    platform::BinaryFile file_;
+    std::int32_t count_ = 0;
+    std::vector<unsigned char> record_;  // reused by every read and write
+};
+
+} // namespace zazudi::beats
