@@ -1,8 +1,8 @@
 #include "beats/TBeatAverager.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "beats/SignalWindow.h"
 #include "beats/StoredNumbers.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
@@ -53,11 +53,7 @@ signal::VectorPropio TBeatAverager::getAverage(int channel) const {
 signal::VectorPropio TBeatAverager::getBeatWaveform(int channel, double t) const {
     if (channel < 0 || channel >= channelCount_) return signal::VectorPropio(windowLength);
     const int start = truncateSaturated<int>((t - preS) * signal_->getSamplingRate());
-    std::vector<double> samples(static_cast<std::size_t>(windowLength));
-    signal_->getSamples(channel, start, windowLength, samples.data());
-    signal::VectorPropio window(std::move(samples));
-    window.subtract(window.mean());
-    return window;
+    return meanRemovedWindow(*signal_, channel, start, windowLength);
 }
 
 bool TBeatAverager::isSelected(const TBeat& beat) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "beats/BasicTypeLabels.h"
+#include "beats/SignalWindow.h"
 #include "beats/StoredNumbers.h"
 #include "beats/TBeatList.h"
 #include "signal/TSignal.h"
@@ -36,11 +37,7 @@ signal::VectorPropio TBeatClass::getBeatWaveform(const TBeat& beat, int channel)
     if (!isChannel(channel)) return signal::VectorPropio(templateLength_);
     const double fiducialS = beat.getMeasure(channel, TBeat::Fiducial);
     const int start = truncateSaturated<int>((fiducialS - windowBeforeS) * signal_->getSamplingRate());
-    std::vector<double> samples(static_cast<std::size_t>(templateLength_));
-    signal_->getSamples(channel, start, templateLength_, samples.data());
-    signal::VectorPropio window(std::move(samples));
-    window.subtract(window.mean());
-    return window;
+    return meanRemovedWindow(*signal_, channel, start, templateLength_);
 }
 
 signal::VectorPropio TBeatClass::getUnitWaveform(const TBeat& beat, int channel) const {

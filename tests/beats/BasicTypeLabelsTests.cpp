@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BeatTestSupport.h"
 #include "TestSupport.h"
 #include "beats/BasicTypeLabels.h"
 #include "platform/Translator.h"
@@ -7,17 +8,7 @@
 
 using zazudi::beats::BasicTypeLabels;
 using zazudi::beats::sameLabel;
-
-namespace {
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zazudi::platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-} // namespace
+using zazudi::test::errorOf;
 
 TEST(BasicTypeLabels, UnassignedAndOutOfRangeCodes) {
     BasicTypeLabels table;

@@ -1,6 +1,9 @@
 #include "BeatTestSupport.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include "platform/ZazudiError.h"
 
 namespace zazudi::test {
 
@@ -18,6 +21,19 @@ std::unique_ptr<Signal> makeSignal(const std::filesystem::path& file, int channe
     }
     made->appendChannels(arrays.data(), length);
     return made;
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::ZazudiError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 std::unique_ptr<Signal> makeFlatSignal(const std::filesystem::path& file, int channels, int sampleCount) {

@@ -24,6 +24,12 @@ using Signal = signal::TRawFileSignal<signed char>;
 std::unique_ptr<Signal> makeSignal(const std::filesystem::path& file, int channels, int sampleCount,
                                    const std::function<int(int channel, int index)>& sample);
 
+// What the action throws (its what()), or "no error".
+std::string errorOf(const std::function<void()>& action);
+
+// Writes the bytes as the whole file.
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
 // A flat signal of the given length.
 std::unique_ptr<Signal> makeFlatSignal(const std::filesystem::path& file, int channels, int sampleCount);
 

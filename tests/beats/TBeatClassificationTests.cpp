@@ -10,17 +10,9 @@
 using namespace zazudi::beats;
 using zazudi::test::BasicLabels;
 using zazudi::test::MemoryBeatList;
+using zazudi::test::errorOf;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zazudi::platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 class TBeatClassificationTest : public ::testing::Test {
 protected:

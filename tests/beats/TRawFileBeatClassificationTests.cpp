@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
@@ -18,21 +17,14 @@ using zazudi::platform::ByteWriter;
 using zazudi::platform::readWholeFile;
 using zazudi::test::BasicLabels;
 using zazudi::test::MemoryBeatList;
+using zazudi::test::errorOf;
+using zazudi::test::writeFile;
 
 namespace {
 
 constexpr int channels = 2;
 constexpr int templateLength = 125;
 constexpr std::size_t emptyRecordBytes = 92 + 8 * templateLength * channels + 20 * channels;
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zazudi::platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 // One class record as the file holds it; the template sums are 0.5, the sums fixed.
 std::string record(std::int32_t id, const std::string& label, const std::vector<std::int32_t>& members,
@@ -52,10 +44,6 @@ std::string record(std::int32_t id, const std::string& label, const std::vector<
     writer.zeros(8 * channels);
     for (int c = 0; c < channels; ++c) writer.int32(c == 0 ? 2 : -2);
     return writer.take();
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 class FailOperation : public zazudi::platform::IFileFaultHook {

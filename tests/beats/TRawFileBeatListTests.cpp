@@ -16,21 +16,10 @@
 using namespace zazudi::beats;
 using zazudi::platform::ByteWriter;
 using zazudi::platform::readWholeFile;
+using zazudi::test::errorOf;
+using zazudi::test::writeFile;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zazudi::platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class TRawFileBeatListTest : public ::testing::Test {
 protected:
