@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The channel lists of a study record: names as "index=name" entries ended by ";" or "," (the study
+// save writes "%i=%s;", the recording import "%i=%s,"), gains as "index=gain" entries ended by ";".
+// Only entries whose index addresses one of the signal's channels are returned, so a damaged or
+// foreign list can never reach a channel the signal does not have.
+namespace zazudi::database {
+
+struct ChannelName {
+    int channel;
+    std::string name;
+};
+
+struct ChannelGain {
+    int channel;
+    double gain;  // the channel's range is -gain to +gain
+};
+
+// Entries without "=" are ignored; the index is the leading integer of the entry (no digits give
+// 0), the name everything after the first "=" (possibly empty). In list order.
+std::vector<ChannelName> parseChannelNameList(std::string_view list, int channelCount);
+
+// Split at ";" only, so a comma ends no gain entry: "0=2.5,1=1.0" sets channel 0 alone, to 2.5.
+// The gain is the leading number after the first "=" (no number gives 0).
+std::vector<ChannelGain> parseChannelGainList(std::string_view list, int channelCount);
+
+} // namespace zazudi::database

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A text field of the database records. The records were fixed-size character arrays in the files
+// and dialogs of the Windows program, and every reader still relies on their widths: a value is cut
+// to the width, counted in Windows-1252 bytes, whenever it is stored, so that no field can grow past
+// what the study, patient and recording-header formats hold.
+namespace zazudi::database {
+
+// The text as the field keeps it: cut to width Windows-1252 bytes without splitting a character,
+// and every character that Windows-1252 cannot hold replaced by '?' (as the files will store it).
+std::string fitToCp1252Field(std::string_view utf8, std::size_t width);
+
+template <std::size_t Width>
+class FixedText {
+public:
+    static constexpr std::size_t width = Width;
+
+    FixedText() = default;
+    explicit FixedText(std::string_view utf8) : text_(fitToCp1252Field(utf8, Width)) {}
+    FixedText& operator=(std::string_view utf8) {
+        text_ = fitToCp1252Field(utf8, Width);
+        return *this;
+    }
+
+    const std::string& str() const noexcept { return text_; }
+    operator std::string_view() const noexcept { return text_; }
+    bool empty() const noexcept { return text_.empty(); }
+
+    friend bool operator==(const FixedText&, const FixedText&) = default;
+    friend bool operator==(const FixedText& field, std::string_view text) { return field.text_ == text; }
+
+private:
+    std::string text_;
+};
+
+} // namespace zazudi::database

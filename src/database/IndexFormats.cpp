@@ -1,0 +1,32 @@
+#include "database/IndexFormats.h"
+
+#include "database/PatientRecordXml.h"
+#include "database/StudyRecordXml.h"
+
+namespace zazudi::database {
+
+const IndexFormat<StudyData> kStudyIndexFormat = {
+    .fileName = "STUDIES",
+    .rootName = "studyTable",
+    .recordName = "study",
+    .read = readStudyData,
+    .write = writeStudyData,
+    .sourceExtension = ".study",
+    .readSource = readStudyFile,
+    .damagedLogLine = "Error al cargar STUDIES. Se reconstruye a partir de los archivos de estudio.",
+    .damagedMessage = "El índice de estudios estaba dañado y se reconstruyó a partir de los archivos de estudio.",
+};
+
+const IndexFormat<PatientData> kPatientIndexFormat = {
+    .fileName = "PATIENTS",
+    .rootName = "patientTable",
+    .recordName = "patient",
+    .read = readPatientData,
+    .write = writePatientData,
+    .sourceExtension = ".ecg",
+    .readSource = readEcgHeaderPatient,
+    .damagedLogLine = "Error al cargar PATIENTS. Se reconstruye a partir de los registros ECG.",
+    .damagedMessage = "El índice de pacientes estaba dañado y se reconstruyó a partir de los registros ECG.",
+};
+
+} // namespace zazudi::database

@@ -1,0 +1,75 @@
+#include "database/PatientRecordXml.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "database/DatabaseXml.h"
+#include "database/StudyFiles.h"
+#include "platform/FileIO.h"
+#include "platform/Numbers.h"
+
+namespace zazudi::database {
+namespace {
+
+template <typename Record, typename Visit>
+void forEachTextField(Record& record, Visit visit) {
+    visit("name", record.name);
+    visit("surname", record.surname);
+    visit("gender", record.gender);
+    visit("birthDate", record.birthDate);
+    visit("personID", record.personID);
+    visit("hospitalID", record.hospitalID);
+    visit("socialSecurity", record.socialSecurity);
+    visit("address", record.address);
+    visit("city", record.city);
+    visit("state", record.state);
+    visit("phoneNumber", record.phoneNumber);
+    visit("paceMakerModel", record.paceMakerModel);
+}
+
+void readTextFields(pugi::xml_node element, PatientData& record) {
+    forEachTextField(record, [element](const char* name, auto& field) { field = getChildText(element, name); });
+}
+
+// The header text ends at its first zero byte; the rest of the area is padding.
+std::string readHeaderText(const std::filesystem::path& file) {
+    const platform::BinaryFile recording(file, platform::BinaryFile::Mode::ReadOnly);
+    std::string header(kEcgHeaderBytes, '\0');
+    header.resize(recording.readAt(0, header.data(), header.size()));
+    header.resize(std::strlen(header.c_str()));
+    return header;
+}
+
+} // namespace
+
+bool readPatientData(pugi::xml_node element, PatientData& record) {
+    const std::optional<std::int32_t> id = readRecordNumber(element);
+    if (!id) return false;
+    record.id = *id;
+    readTextFields(element, record);
+    return true;
+}
+
+void writePatientData(pugi::xml_node element, const PatientData& record) {
+    element.append_attribute("id") = platform::formatInt(record.id).c_str();
+    forEachTextField(record, [element](const char* name, const auto& field) {
+        appendTextElement(element, name, trimBlanks(field.str()));
+    });
+}
+
+bool readEcgHeaderPatient(const std::filesystem::path& file, PatientData& record) {
+    pugi::xml_document document;
+    std::string error;
+    if (!parseXml(readHeaderText(file), document, error)) return false;
+    const pugi::xml_node root = document.document_element();
+    const pugi::xml_node patient = root.child("patient");
+    if (!patient) return false;
+    PatientData read;
+    readTextFields(patient, read);
+    read.id = std::max(0, parseInt32(getChildText(root, "studyID")).value_or(0));
+    record = read;
+    return true;
+}
+
+} // namespace zazudi::database

@@ -1,0 +1,166 @@
+#include "database/RecordIndex.h"
+
+#include <algorithm>
+
+#include "database/DamagedFiles.h"
+#include "database/DatabaseXml.h"
+#include "database/PatientData.h"
+#include "database/StudyData.h"
+#include "database/StudyFiles.h"
+#include "log/Traza.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::database {
+
+template <typename Record>
+RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format)
+    : folder_(std::move(folder)), format_(&format) {}
+
+template <typename Record>
+void RecordIndex<Record>::load() {
+    const std::filesystem::path indexFile = file();
+    if (!std::filesystem::exists(indexFile)) {
+        rebuild();
+        return;
+    }
+    std::string reason;
+    if (readFile(reason)) return;
+    clear();
+    const std::filesystem::path keptAs = keepDamagedFileAside(indexFile);
+    rebuild();
+    reportDamagedFile(format_->damagedLogLine, reason, format_->damagedMessage, keptAs);
+}
+
+template <typename Record>
+bool RecordIndex<Record>::readFile(std::string& reason) {
+    pugi::xml_document document;
+    if (!loadXmlFile(file(), document, reason)) return false;
+    clear();
+    for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
+        Record record;
+        if (format_->read(element, record)) {
+            append(record);
+        } else {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el registro de numero no valido \"%s\"",
+                                            format_->fileName, element.attribute("id").value());
+        }
+    }
+    return true;
+}
+
+template <typename Record>
+void RecordIndex<Record>::save() {
+    endWalk();
+    pugi::xml_document document;
+    pugi::xml_node root = startDocument(document, format_->rootName);
+    for (const Record& record : records_) format_->write(root.append_child(format_->recordName), record);
+    saveXmlFile(file(), document);
+}
+
+template <typename Record>
+void RecordIndex<Record>::rebuild() {
+    const std::vector<std::filesystem::path> sources = filesWithExtension(folder_, format_->sourceExtension);
+    clear();
+    for (const std::filesystem::path& source : sources) {
+        Record record;
+        bool read = false;
+        try {
+            read = format_->readSource(source, record);
+        } catch (const platform::ZazudiError& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        }
+        if (read) {
+            append(record);
+        } else {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el archivo ilegible %s",
+                                            format_->fileName, source.filename().c_str());
+        }
+    }
+    save();
+}
+
+template <typename Record>
+const Record* RecordIndex<Record>::find(std::int32_t id) const {
+    const auto found = firstById_.find(id);
+    return found == firstById_.end() ? nullptr : &records_[found->second];
+}
+
+template <typename Record>
+void RecordIndex<Record>::append(const Record& record) {
+    records_.push_back(record);
+    firstById_.try_emplace(record.id, records_.size() - 1);
+}
+
+template <typename Record>
+bool RecordIndex<Record>::replaceFirst(const Record& record) {
+    const auto found = firstById_.find(record.id);
+    if (found == firstById_.end()) return false;
+    records_[found->second] = record;
+    return true;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::removeFirst(std::int32_t id) {
+    const auto found = firstById_.find(id);
+    if (found == firstById_.end()) return false;
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    reindex();
+    return true;
+}
+
+template <typename Record>
+std::int32_t RecordIndex<Record>::highestId() const {
+    std::int32_t highest = 0;
+    for (const Record& record : records_) highest = std::max(highest, record.id);
+    return highest;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::first(Record& out) {
+    cursor_ = 0;
+    if (records_.empty()) return false;
+    out = records_[0];
+    return true;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::next(Record& out) {
+    if (cursor_ == kPastEnd || cursor_ + 1 >= records_.size()) {
+        endWalk();
+        return false;
+    }
+    out = records_[++cursor_];
+    return true;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::seek(std::int32_t id, Record& out) {
+    const auto found = firstById_.find(id);
+    if (found == firstById_.end()) {
+        endWalk();
+        return false;
+    }
+    cursor_ = found->second;
+    out = records_[cursor_];
+    return true;
+}
+
+template <typename Record>
+void RecordIndex<Record>::clear() {
+    records_.clear();
+    firstById_.clear();
+    endWalk();
+}
+
+template <typename Record>
+void RecordIndex<Record>::reindex() {
+    firstById_.clear();
+    for (std::size_t position = 0; position < records_.size(); ++position) {
+        firstById_.try_emplace(records_[position].id, position);
+    }
+}
+
+template class RecordIndex<StudyData>;
+template class RecordIndex<PatientData>;
+
+} // namespace zazudi::database

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+// An index file of the database ("STUDIES", "PATIENTS") and the records it holds in memory, with
+// the one cursor that every walk over it shares.
+namespace zazudi::database {
+
+template <typename Record>
+struct IndexFormat {
+    const char* fileName;     // in the data folder
+    const char* rootName;
+    const char* recordName;   // one element per record, a direct child of the root
+    bool (*read)(pugi::xml_node element, Record& record);
+    void (*write)(pugi::xml_node element, const Record& record);
+    // The files of the data folder an index is rebuilt from, one record each.
+    const char* sourceExtension;
+    bool (*readSource)(const std::filesystem::path& file, Record& record);
+    const char* damagedLogLine;
+    const char* damagedMessage;  // Spanish source text, shown translated
+};
+
+template <typename Record>
+class RecordIndex {
+public:
+    RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format);
+
+    // Reads the index file. A missing file is rebuilt from the source files. A file that cannot be
+    // read or is not well-formed is kept aside under a new name (never overwritten), the index
+    // rebuilt and the user told. A record whose number is not usable is passed over and logged.
+    void load();
+    // Replaces the file atomically with the records, in order; ends a walk in progress.
+    void save();
+    // Refills the records from the source files of the folder, in name order, and saves. A source
+    // file that cannot be read gives no record and is logged.
+    void rebuild();
+
+    const std::vector<Record>& records() const noexcept { return records_; }
+    std::filesystem::path file() const { return folder_ / format_->fileName; }
+
+    // The first record, in index order, with the number; null when none has it. Constant time.
+    const Record* find(std::int32_t id) const;
+    void append(const Record& record);
+    // Overwrites the first record with the record's number; false when none has it.
+    bool replaceFirst(const Record& record);
+    // Removes the first record with the number; false when none has it.
+    bool removeFirst(std::int32_t id);
+    // The largest number, counted from 0 upward (0 for an empty index).
+    std::int32_t highestId() const;
+
+    // The shared walk: first restarts it, next continues it; both copy the record out and answer
+    // false, copying nothing, at the end. next before any first, and after anything that ended the
+    // walk, answers false.
+    bool first(Record& out);
+    bool next(Record& out);
+    // Puts the cursor on the first record with the number and copies it out; false, copying
+    // nothing and ending the walk, when none has it.
+    bool seek(std::int32_t id, Record& out);
+    void endWalk() noexcept { cursor_ = kPastEnd; }
+
+private:
+    static constexpr std::size_t kPastEnd = std::numeric_limits<std::size_t>::max();
+
+    void clear();
+    void reindex();
+    bool readFile(std::string& reason);
+
+    std::filesystem::path folder_;
+    const IndexFormat<Record>* format_;
+    std::vector<Record> records_;
+    std::unordered_map<std::int32_t, std::size_t> firstById_;
+    std::size_t cursor_ = kPastEnd;
+};
+
+} // namespace zazudi::database

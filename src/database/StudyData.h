@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "database/FixedText.h"
+
+namespace zazudi::database {
+
+// The states of a study, as its record and its study file keep them.
+enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_STUDY = 2 };
+
+// The record of one study in the study index and in its ".study" file, copied whole into and out
+// of the database. Its number names the study's files and is also the number of its patient record.
+struct StudyData {
+    std::int32_t id = 0;
+    std::int32_t patientId = 0;
+    std::int32_t status = NEW_STUDY;
+    FixedText<16> studyDateTime;      // "yyyymmddhhnnss"
+    FixedText<16> recordingDateTime;  // "yyyymmddhhnnss"
+    FixedText<50> ECGSampleFormat;
+    FixedText<10> ECGSamplingRate;
+    FixedText<10> ECGChannels;
+    FixedText<100> ECGChannelNames;  // "index=name" entries ended by ";" or ","
+    FixedText<100> ECGChannelGains;  // "index=gain" entries ended by ";"
+    FixedText<10> ECGResolution;
+    FixedText<10> ECGGainMin;
+    FixedText<10> ECGGainMax;
+    bool PaceMakerFlag = false;
+    FixedText<10> patientAge;
+    FixedText<10> patientWeight;
+    FixedText<10> patientHeight;
+    FixedText<50> institutionName;
+    FixedText<50> doctorName;
+    FixedText<50> referringDoctorName;
+    FixedText<100> treatment;
+    FixedText<100> indication;
+    FixedText<100> comments;
+    FixedText<2000> conclusion;
+
+    friend bool operator==(const StudyData&, const StudyData&) = default;
+};
+
+} // namespace zazudi::database

@@ -1,0 +1,94 @@
+#include "database/StudyRecordXml.h"
+
+#include <array>
+#include <string_view>
+
+#include "database/DatabaseXml.h"
+#include "platform/Numbers.h"
+
+namespace zazudi::database {
+namespace {
+
+constexpr std::array<std::string_view, 3> kStatusNames = {"NEW_STUDY", "ACQUIRED_STUDY", "PROCESSED_STUDY"};
+
+// The recording fields, written as they are, in the order of the file.
+template <typename Record, typename Visit>
+void forEachRecordingField(Record& record, Visit visit) {
+    visit("studyDateTime", record.studyDateTime);
+    visit("recordingDateTime", record.recordingDateTime);
+    visit("ECGSampleFormat", record.ECGSampleFormat);
+    visit("ECGSamplingRate", record.ECGSamplingRate);
+    visit("ECGChannels", record.ECGChannels);
+    visit("ECGChannelNames", record.ECGChannelNames);
+    visit("ECGChannelGains", record.ECGChannelGains);
+    visit("ECGResolution", record.ECGResolution);
+    visit("ECGGainMin", record.ECGGainMin);
+    visit("ECGGainMax", record.ECGGainMax);
+}
+
+// The patient and clinical fields, typed by the user and written without surrounding blanks.
+template <typename Record, typename Visit>
+void forEachClinicalField(Record& record, Visit visit) {
+    visit("patientAge", record.patientAge);
+    visit("patientWeight", record.patientWeight);
+    visit("patientHeight", record.patientHeight);
+    visit("institutionName", record.institutionName);
+    visit("doctorName", record.doctorName);
+    visit("referringDoctorName", record.referringDoctorName);
+    visit("treatment", record.treatment);
+    visit("indication", record.indication);
+    visit("comments", record.comments);
+    visit("conclusion", record.conclusion);
+}
+
+} // namespace
+
+bool readStudyData(pugi::xml_node element, StudyData& record) {
+    const std::optional<std::int32_t> id = readRecordNumber(element);
+    if (!id) return false;
+    record.id = *id;
+    record.patientId = parseInt32(getChildText(element, "patientId")).value_or(0);
+    const std::string status = getChildText(element, "status");
+    for (std::size_t state = 0; state < kStatusNames.size(); ++state) {
+        if (status == kStatusNames[state]) record.status = static_cast<std::int32_t>(state);
+    }
+    const auto read = [element](const char* name, auto& field) { field = getChildText(element, name); };
+    forEachRecordingField(record, read);
+    record.PaceMakerFlag = getChildText(element, "PaceMakerFlag") == "true";
+    forEachClinicalField(record, read);
+    return true;
+}
+
+void writeStudyData(pugi::xml_node element, const StudyData& record) {
+    element.append_attribute("id") = platform::formatInt(record.id).c_str();
+    appendTextElement(element, "patientId", platform::formatInt(record.patientId));
+    if (record.status >= 0 && static_cast<std::size_t>(record.status) < kStatusNames.size()) {
+        appendTextElement(element, "status", kStatusNames[static_cast<std::size_t>(record.status)]);
+    }
+    forEachRecordingField(record, [element](const char* name, const auto& field) {
+        appendTextElement(element, name, field.str());
+    });
+    appendTextElement(element, "PaceMakerFlag", record.PaceMakerFlag ? "true" : "false");
+    forEachClinicalField(record, [element](const char* name, const auto& field) {
+        appendTextElement(element, name, trimBlanks(field.str()));
+    });
+}
+
+bool readStudyFile(const std::filesystem::path& file, StudyData& record) {
+    pugi::xml_document document;
+    std::string error;
+    if (!loadXmlFile(file, document, error)) return false;
+    StudyData read;
+    if (!readStudyData(document.document_element(), read)) return false;
+    read.patientId = read.id;
+    record = read;
+    return true;
+}
+
+void writeStudyFile(const std::filesystem::path& file, const StudyData& record) {
+    pugi::xml_document document;
+    writeStudyData(startDocument(document, "zazudiStudy"), record);
+    saveXmlFile(file, document);
+}
+
+} // namespace zazudi::database

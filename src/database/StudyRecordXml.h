@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include <pugixml.hpp>
+
+#include "database/StudyData.h"
+
+// The XML form of a study record: a "study" element of the study index, or the root "zazudiStudy"
+// of a ".study" file. Both hold the same child elements, one per field.
+namespace zazudi::database {
+
+// Fills the record from the element. False, with the record's number untouched, when the element's
+// "id" attribute is not a whole decimal number of 32 bits or is negative (such a record names no
+// files and is passed over by the callers); without the attribute the number is 0.
+bool readStudyData(pugi::xml_node element, StudyData& record);
+
+// Sets the element's "id" attribute and appends the record's child elements.
+void writeStudyData(pugi::xml_node element, const StudyData& record);
+
+// Reads a ".study" file; its patient number is the study's own, whatever the file says. False, with
+// the record untouched, when the file cannot be read, is not well-formed or its number is unusable.
+bool readStudyFile(const std::filesystem::path& file, StudyData& record);
+
+// Replaces the ".study" file atomically.
+void writeStudyFile(const std::filesystem::path& file, const StudyData& record);
+
+} // namespace zazudi::database

@@ -1,0 +1,203 @@
+#include "database/TRawFileZazudiDatabase.h"
+
+#include <algorithm>
+
+#include "database/AuxTablesXml.h"
+#include "database/ConfigDefaults.h"
+#include "database/DamagedFiles.h"
+#include "database/DatabaseXml.h"
+#include "database/HeadingsXml.h"
+#include "database/IndexFormats.h"
+#include "database/StudyFiles.h"
+#include "platform/FileIO.h"
+#include "platform/Folders.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::database {
+namespace {
+
+constexpr const char* kSettingsKey = "Software\\Tobris\\Quenalt Zazudi 3\\DB";
+constexpr const char* kSettingsSection = "Config";
+constexpr const char* kHeadingsFile = "HEADINGS";
+constexpr const char* kAuxTablesFile = "AUXTABLES";
+
+std::filesystem::path preparedDataFolder() {
+    std::filesystem::path folder = platform::dataFolder();
+    platform::createPrivateFolder(folder);
+    return folder;
+}
+
+platform::RegistryIniFile openSettings() {
+    platform::RegistryStore& store = platform::RegistryStore::currentUser();
+    store.createKey(kSettingsKey);
+    return platform::RegistryIniFile(store, kSettingsKey);
+}
+
+// The operations that build, open and store the objects of a study (its signal, beats, classes,
+// events, report data and results), the recording files, the archives and the colour table come
+// with those objects; until then they refuse instead of pretending to succeed.
+[[noreturn]] void unavailable(const char* operation) {
+    throw platform::ZazudiError(std::string("TRawFileZazudiDatabase::") + operation + " : operación no disponible");
+}
+
+} // namespace
+
+TRawFileZazudiDatabase::TRawFileZazudiDatabase()
+    : dataFolder_(preparedDataFolder()),
+      registry_(openSettings()),
+      studies_(dataFolder_, kStudyIndexFormat),
+      patients_(dataFolder_, kPatientIndexFormat) {
+    studies_.load();
+    patients_.load();
+    loadHeadings();
+    loadAuxTables();
+}
+
+TRawFileZazudiDatabase::~TRawFileZazudiDatabase() = default;
+
+std::int32_t TRawFileZazudiDatabase::nextStudyID() {
+    studies_.endWalk();
+    return std::max(studies_.highestId(), highestStudyFileNumber(dataFolder_)) + 1;
+}
+
+// ---- Patients and the index walks
+
+void TRawFileZazudiDatabase::addPatient(PatientData& data) {
+    data.id = nextStudyID();
+    patients_.append(data);
+    patients_.save();
+}
+
+void TRawFileZazudiDatabase::updatePatient(const PatientData& data) {
+    patients_.replaceFirst(data);
+    patients_.save();
+}
+
+void TRawFileZazudiDatabase::deletePatient(std::int32_t patientId) {
+    patients_.removeFirst(patientId);
+    patients_.save();
+}
+
+bool TRawFileZazudiDatabase::findPatient(std::int32_t patientId, PatientData& data) {
+    return patients_.seek(patientId, data);
+}
+
+bool TRawFileZazudiDatabase::firstStudy(StudyData& data) { return studies_.first(data); }
+bool TRawFileZazudiDatabase::nextStudy(StudyData& data) { return studies_.next(data); }
+bool TRawFileZazudiDatabase::firstPatient(PatientData& data) { return patients_.first(data); }
+bool TRawFileZazudiDatabase::nextPatient(PatientData& data) { return patients_.next(data); }
+
+void TRawFileZazudiDatabase::rebuildStudyIndex() { studies_.rebuild(); }
+void TRawFileZazudiDatabase::rebuildPatientIndex() { patients_.rebuild(); }
+
+// ---- Settings
+
+std::string TRawFileZazudiDatabase::getDefaultConfigValue(std::string_view key) const {
+    return builtInConfigDefault(key);
+}
+
+std::string TRawFileZazudiDatabase::getConfigValue(std::string_view key) const {
+    std::string value = registry_.readString(kSettingsSection, key, "");
+    return value.empty() ? getDefaultConfigValue(key) : value;
+}
+
+void TRawFileZazudiDatabase::setConfigValue(std::string_view key, std::string_view value) {
+    registry_.writeString(kSettingsSection, key, value);
+}
+
+// ---- Report headings and auxiliary tables
+
+void TRawFileZazudiDatabase::loadHeadings() {
+    headings.clear();
+    const std::filesystem::path file = dataFolder_ / kHeadingsFile;
+    if (!std::filesystem::exists(file)) {
+        saveHeadings();
+        return;
+    }
+    pugi::xml_document document;
+    std::string reason;
+    if (loadXmlFile(file, document, reason)) {
+        readHeadings(document.document_element(), headings);
+        return;
+    }
+    const std::filesystem::path keptAs = keepDamagedFileAside(file);
+    saveHeadings();
+    reportDamagedFile("Error al cargar los encabezados del informe. Se volverá a generar.", reason,
+                      "Error al recuperar los encabezados del informe. Se reestablece la configuración.", keptAs);
+}
+
+void TRawFileZazudiDatabase::saveHeadings() {
+    pugi::xml_document document;
+    pugi::xml_node root = startDocument(document, "headingTable");
+    for (const HeadingData& heading : headings) writeHeading(root.append_child("heading"), heading);
+    saveXmlFile(dataFolder_ / kHeadingsFile, document);
+}
+
+void TRawFileZazudiDatabase::loadAuxTables() {
+    const std::filesystem::path file = dataFolder_ / kAuxTablesFile;
+    if (!std::filesystem::exists(file)) return;
+    pugi::xml_document document;
+    std::string reason;
+    if (loadXmlFile(file, document, reason)) {
+        readAuxTables(document.document_element(), auxTableLists());
+        return;
+    }
+    // Left in place, the file would be replaced by the empty lists at the next save.
+    const std::filesystem::path keptAs = keepDamagedFileAside(file);
+    reportDamagedFile("Error al cargar las tablas auxiliares.", reason,
+                      "Error al recuperar las listas de los datos del estudio. Se comienza con listas vacías.",
+                      keptAs);
+}
+
+void TRawFileZazudiDatabase::saveAuxTables() {
+    pugi::xml_document document;
+    writeAuxTables(startDocument(document, "AuxiliarTables"), auxTableLists());
+    saveXmlFile(dataFolder_ / kAuxTablesFile, document);
+}
+
+AuxTableLists TRawFileZazudiDatabase::auxTableLists() {
+    return {&plansTable, &doctorsTable, &refersTable, &treatmentTable, &medicationTable, &commentsTable};
+}
+
+// ---- Operations that need the study objects
+
+study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData&) { unavailable("createStudy"); }
+study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t) { unavailable("openStudy"); }
+void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy&) { unavailable("saveStudy"); }
+void TRawFileZazudiDatabase::closeStudy(study::TZazudiStudy*) { unavailable("closeStudy"); }
+void TRawFileZazudiDatabase::deleteStudy(std::int32_t) { unavailable("deleteStudy"); }
+bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t) { unavailable("isStudyOpen"); }
+void TRawFileZazudiDatabase::flushStudy(study::TZazudiStudy&) { unavailable("flushStudy"); }
+
+std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy&) { unavailable("createEcgFile"); }
+std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openEcgFile(std::int32_t) { unavailable("openEcgFile"); }
+void TRawFileZazudiDatabase::releaseSignal(std::unique_ptr<signal::TSignal>&) { unavailable("releaseSignal"); }
+bool TRawFileZazudiDatabase::deleteEcgFile(std::int32_t) { unavailable("deleteEcgFile"); }
+bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t, std::int32_t) { unavailable("replaceEcgFile"); }
+
+std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openSignal(const std::filesystem::path&, const StudyData&) {
+    unavailable("openSignal");
+}
+std::unique_ptr<beats::TBeatList> TRawFileZazudiDatabase::openBeatList(signal::TSignal&, const std::filesystem::path&) {
+    unavailable("openBeatList");
+}
+std::unique_ptr<beats::TBeatClassification> TRawFileZazudiDatabase::openBeatClassification(
+    signal::TSignal&, beats::TBeatList&, const std::filesystem::path&) {
+    unavailable("openBeatClassification");
+}
+
+void TRawFileZazudiDatabase::setDefaultReportOption(std::string_view, std::string_view) {
+    unavailable("setDefaultReportOption");
+}
+std::string TRawFileZazudiDatabase::getDefaultReportOption(std::string_view) { unavailable("getDefaultReportOption"); }
+void TRawFileZazudiDatabase::resetDefaultReportOptions() { unavailable("resetDefaultReportOptions"); }
+
+void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>&, const std::filesystem::path&) {
+    unavailable("archiveStudies");
+}
+std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::path&) {
+    unavailable("restoreStudyArchive");
+}
+std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path&) { unavailable("importStudy"); }
+
+} // namespace zazudi::database

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+
+#include "database/AuxTablesXml.h"
+#include "database/RecordIndex.h"
+#include "database/TZazudiDatabase.h"
+#include "platform/Registry.h"
+
+namespace zazudi::database {
+
+// The study database kept in the data folder ("Tobris/QuenaltZazudi" below the common application
+// data folder): the index files "STUDIES" and "PATIENTS", one "%08d.*" set of files per study, the
+// report headings "HEADINGS" and the auxiliary tables "AUXTABLES"; its settings live in the registry
+// emulation under "Software\Tobris\Quenalt Zazudi 3\DB", section "Config". Every file is rewritten
+// whole through a temporary file and a rename, so a crash never leaves a half-written one.
+class TRawFileZazudiDatabase : public TZazudiDatabase {
+public:
+    // Creates the data folder (owner only) when it is missing and loads the study index, the patient
+    // index, the headings and the auxiliary tables. A missing index is rebuilt from the study files;
+    // an index, heading or table file that cannot be read is kept aside under a new name and the user
+    // told (through platform::userMessages()), so that nothing it held is lost. Throws the file
+    // layer's ZazudiError when the folder cannot be created or an index cannot be written.
+    TRawFileZazudiDatabase();
+    ~TRawFileZazudiDatabase() override;
+
+    // Every file of the database is this folder followed by the file's name.
+    const std::filesystem::path& dataFolder() const noexcept { return dataFolder_; }
+
+    // The number the next new study gets: one above every number of the study index and every
+    // number that already names a file of the data folder, so a new study never takes over the
+    // files of another, even when the index has lost it. Ends a study walk in progress.
+    std::int32_t nextStudyID();
+
+    // Writes headings to "HEADINGS".
+    void saveHeadings();
+
+    study::TZazudiStudy* createStudy(StudyData& data) override;
+    study::TZazudiStudy* openStudy(std::int32_t studyId) override;
+    void saveStudy(study::TZazudiStudy& study) override;
+    void closeStudy(study::TZazudiStudy* study) override;
+    void deleteStudy(std::int32_t studyId) override;
+    bool isStudyOpen(std::int32_t studyId) override;
+    void flushStudy(study::TZazudiStudy& study) override;
+
+    std::int32_t createEcgFile(study::TZazudiStudy& study) override;
+    std::unique_ptr<signal::TSignal> openEcgFile(std::int32_t fileNumber) override;
+    void releaseSignal(std::unique_ptr<signal::TSignal>& signal) override;
+    bool deleteEcgFile(std::int32_t fileNumber) override;
+    bool replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) override;
+
+    std::unique_ptr<signal::TSignal> openSignal(const std::filesystem::path& ecgFile, const StudyData& data) override;
+    std::unique_ptr<beats::TBeatList> openBeatList(signal::TSignal& signal,
+                                                   const std::filesystem::path& beatsFile) override;
+    std::unique_ptr<beats::TBeatClassification> openBeatClassification(
+        signal::TSignal& signal, beats::TBeatList& beatList, const std::filesystem::path& classFile) override;
+
+    void addPatient(PatientData& data) override;
+    void updatePatient(const PatientData& data) override;
+    void deletePatient(std::int32_t patientId) override;
+    bool findPatient(std::int32_t patientId, PatientData& data) override;
+    bool firstStudy(StudyData& data) override;
+    bool nextStudy(StudyData& data) override;
+    bool firstPatient(PatientData& data) override;
+    bool nextPatient(PatientData& data) override;
+
+    std::string getDefaultConfigValue(std::string_view key) const override;
+    std::string getConfigValue(std::string_view key) const override;
+    void setConfigValue(std::string_view key, std::string_view value) override;
+    void setDefaultReportOption(std::string_view key, std::string_view value) override;
+    std::string getDefaultReportOption(std::string_view key) override;
+
+    void archiveStudies(const std::vector<std::int32_t>& studyIds, const std::filesystem::path& zipFile) override;
+    std::int32_t restoreStudyArchive(const std::filesystem::path& zipFile) override;
+    std::int32_t importStudy(const std::filesystem::path& exportedStudy) override;
+
+    void rebuildStudyIndex() override;
+    void rebuildPatientIndex() override;
+    void resetDefaultReportOptions() override;
+    void saveAuxTables() override;
+
+private:
+    void loadHeadings();
+    void loadAuxTables();
+    AuxTableLists auxTableLists();
+
+    std::filesystem::path dataFolder_;
+    platform::RegistryIniFile registry_;
+    RecordIndex<StudyData> studies_;
+    RecordIndex<PatientData> patients_;
+};
+
+} // namespace zazudi::database

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "DatabaseTestSupport.h"
+#include "database/DatabaseXml.h"
+#include "database/StudyRecordXml.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
+
+using namespace zazudi::database;
+using zazudi::test::DatabaseFolder;
+using zazudi::test::patientRecord;
+using zazudi::test::recordingFile;
+using zazudi::test::recordingHeader;
+using zazudi::test::studyRecord;
+
+namespace {
+
+std::vector<std::int32_t> studyIds(TZazudiDatabase& database) {
+    std::vector<std::int32_t> ids;
+    StudyData record;
+    for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) ids.push_back(record.id);
+    return ids;
+}
+
+std::vector<std::int32_t> patientIds(TZazudiDatabase& database) {
+    std::vector<std::int32_t> ids;
+    PatientData record;
+    for (bool more = database.firstPatient(record); more; more = database.nextPatient(record)) ids.push_back(record.id);
+    return ids;
+}
+
+// The data folder of a database that has run: five studies with their study files and recordings.
+void writeFiveStudies(const DatabaseFolder& folder) {
+    folder.create();
+    for (std::int32_t id = 1; id <= 5; ++id) {
+        writeStudyFile(folder / zazudi::platform::formatC("%08d.study", id), studyRecord(id, "Ritmo sinusal"));
+        folder.write(zazudi::platform::formatC("%08d.ecg", id), recordingFile(recordingHeader(id, "Pérez")));
+        folder.write(zazudi::platform::formatC("%08d.beats", id), "VN-10 beats");
+    }
+}
+
+} // namespace
+
+class TRawFileZazudiDatabaseTest : public ::testing::Test {
+protected:
+    DatabaseFolder folder_;
+};
+
+TEST_F(TRawFileZazudiDatabaseTest, FirstStartCreatesAPrivateFolderWithEmptyIndexes) {
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.dataFolder(), folder_.path());
+    struct stat info {};
+    ASSERT_EQ(::stat(folder_.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    pugi::xml_document studies;
+    std::string reason;
+    ASSERT_TRUE(loadXmlFile(folder_ / "STUDIES", studies, reason)) << reason;
+    EXPECT_STREQ(studies.document_element().name(), "studyTable");
+    EXPECT_STREQ(studies.document_element().attribute("version").value(), "1");
+    EXPECT_FALSE(studies.document_element().first_child());
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "PATIENTS"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "HEADINGS"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "AUXTABLES"));
+    EXPECT_TRUE(database.headings.empty());
+    EXPECT_TRUE(database.plansTable.empty() && database.commentsTable.empty());
+    EXPECT_TRUE(folder_.messages().errors.empty());
+
+    StudyData untouched = studyRecord(99);
+    EXPECT_FALSE(database.firstStudy(untouched));
+    EXPECT_FALSE(database.nextStudy(untouched));
+    EXPECT_EQ(untouched, studyRecord(99));
+    EXPECT_EQ(database.nextStudyID(), 1);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, RestartReadsBackEveryIndexAndTable) {
+    writeFiveStudies(folder_);
+    HeadingData heading{"Hospital «Sur»", "Cardiología", "/logo.png", "/sign.png", "1", "Calle 1", "Tel. 2", "true"};
+    {
+        TRawFileZazudiDatabase database;
+        PatientData patient = patientRecord(0, "García  ");
+        database.addPatient(patient);
+        EXPECT_EQ(patient.id, 6);
+        database.headings = {heading, HeadingData{}};
+        database.saveHeadings();
+        database.medicationTable = {"Medicación", "", "Medicación"};
+        database.plansTable = {"Plan €"};
+        database.saveAuxTables();
+    }
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    StudyData study;
+    ASSERT_TRUE(database.firstStudy(study));
+    EXPECT_EQ(study, studyRecord(1, "Ritmo sinusal"));
+    EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    PatientData patient;
+    ASSERT_TRUE(database.findPatient(6, patient));
+    EXPECT_EQ(patient.surname.str(), "García");
+    EXPECT_EQ(patient.city.str(), "Córdoba");
+    EXPECT_EQ(database.headings, (std::vector<HeadingData>{heading, HeadingData{}}));
+    EXPECT_EQ(database.medicationTable, (std::vector<std::string>{"Medicación", "", "Medicación"}));
+    EXPECT_EQ(database.plansTable, std::vector<std::string>{"Plan €"});
+    EXPECT_TRUE(database.doctorsTable.empty());
+    EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, CorruptStudyIndexIsKeptAsideAndRebuiltWithoutOverwritingAnything) {
+    writeFiveStudies(folder_);
+    { TRawFileZazudiDatabase first; }
+    const std::string whole = folder_.read("STUDIES");
+    folder_.write("STUDIES", whole.substr(0, whole.size() / 2));  // cut off by a crash
+    const auto before = folder_.contents();
+
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    PatientData patient = patientRecord(0, "Nuevo");
+    database.addPatient(patient);
+    EXPECT_EQ(patient.id, 6);
+
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find("STUDIES.bad"), std::string::npos);
+    const auto after = folder_.contents();
+    EXPECT_EQ(after.at("STUDIES.bad"), before.at("STUDIES"));
+    for (const auto& [name, bytes] : before) {
+        if (name != "STUDIES" && name != "PATIENTS") {
+            EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, NewNumbersStayAboveFilesTheIndexHasLost) {
+    writeFiveStudies(folder_);
+    { TRawFileZazudiDatabase first; }
+    folder_.write("00000009.class", "classes of a study the index lost");
+    folder_.write("12345678.ecg", "a pre-processing output left behind");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.nextStudyID(), 10);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, CorruptPatientIndexIsRebuiltFromTheRecordingHeaders) {
+    writeFiveStudies(folder_);
+    folder_.write("PATIENTS", "<patientTable><patient id=\"1\">");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(folder_.read("PATIENTS.bad"), "<patientTable><patient id=\"1\">");
+    EXPECT_EQ(folder_.messages().errors.size(), 1u);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, MissingIndexesAreRebuiltFromTheStudyFilesAndRecordings) {
+    folder_.create();
+    writeStudyFile(folder_ / "00000007.study", studyRecord(7));
+    writeStudyFile(folder_ / "00000003.study", studyRecord(3));
+    folder_.write("00000004.study", "<zazudiStudy id=\"4\"><patientId>4</patientId>");  // damaged: passed over
+    folder_.write("00000007.ecg", recordingFile(recordingHeader(7, "Siete")));
+    folder_.write("00000003.ecg", recordingFile(recordingHeader(3, "Tres")));
+    folder_.write("00000005.ecg", recordingFile("not a header"));
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{3, 7}));
+    EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{3, 7}));
+    EXPECT_TRUE(folder_.messages().errors.empty());
+    EXPECT_EQ(database.nextStudyID(), 8);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, RecordsWithUnusableNumbersArePassedOver) {
+    folder_.write("STUDIES",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><studyTable version=\"1\">"
+                  "<study id=\"2\"/><study id=\"x7\"/><study id=\"-3\"/><study id=\"99999999999\"/>"
+                  "<study><patientId>nine</patientId></study><group><study id=\"8\"/></group></studyTable>");
+    folder_.write("PATIENTS", "<patientTable><patient id=\"4 4\"/><patient id=\" 5 \"/></patientTable>");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 0}));
+    EXPECT_EQ(patientIds(database), std::vector<std::int32_t>{5});
+    EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {
+    writeFiveStudies(folder_);
+    TRawFileZazudiDatabase database;
+    StudyData study;
+    PatientData patient;
+    ASSERT_TRUE(database.firstStudy(study));
+    ASSERT_TRUE(database.findPatient(study.patientId, patient));  // the study list's usual lookup
+    ASSERT_TRUE(database.nextStudy(study));
+    EXPECT_EQ(study.id, 2);
+
+    PatientData added = patientRecord(0, "Añadido");
+    database.addPatient(added);  // hands out a number: the study walk ends
+    EXPECT_FALSE(database.nextStudy(study));
+    EXPECT_FALSE(database.nextStudy(study));
+
+    ASSERT_TRUE(database.firstPatient(patient));
+    ASSERT_TRUE(database.findPatient(3, patient));  // moves the patient walk onto 3
+    ASSERT_TRUE(database.nextPatient(patient));
+    EXPECT_EQ(patient.id, 4);
+    database.deletePatient(1);  // saves the index: the patient walk ends
+    EXPECT_FALSE(database.nextPatient(patient));
+    EXPECT_EQ(patient.id, 4);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, PatientEditsReachTheFirstRecordWithTheNumber) {
+    TRawFileZazudiDatabase database;
+    PatientData first = patientRecord(0, "Primero");
+    PatientData second = patientRecord(0, "Segundo");
+    database.addPatient(first);
+    database.addPatient(second);  // no study between them: both get number 1
+    EXPECT_EQ(first.id, 1);
+    EXPECT_EQ(second.id, 1);
+
+    PatientData changed = first;
+    changed.surname = "Cambiado";
+    database.updatePatient(changed);
+    PatientData missing = patientRecord(42, "Nadie");
+    database.updatePatient(missing);  // nothing matches: nothing added
+    PatientData found;
+    ASSERT_TRUE(database.findPatient(1, found));
+    EXPECT_EQ(found.surname.str(), "Cambiado");
+    EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{1, 1}));
+
+    database.deletePatient(1);
+    ASSERT_TRUE(database.findPatient(1, found));
+    EXPECT_EQ(found.surname.str(), "Segundo");
+    PatientData untouched = patientRecord(5, "Intacto");
+    EXPECT_FALSE(database.findPatient(42, untouched));
+    EXPECT_EQ(untouched, patientRecord(5, "Intacto"));
+
+    TRawFileZazudiDatabase reopened;
+    ASSERT_TRUE(reopened.findPatient(1, found));
+    EXPECT_EQ(found.surname.str(), "Segundo");
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, RebuildCommandsReplaceTheIndexesByWhatIsOnDisk) {
+    writeFiveStudies(folder_);
+    TRawFileZazudiDatabase database;
+    PatientData extra = patientRecord(0, "Sin registro");
+    database.addPatient(extra);
+    std::filesystem::remove(folder_ / "00000002.study");
+    std::filesystem::remove(folder_ / "00000002.ecg");
+    database.rebuildStudyIndex();
+    database.rebuildPatientIndex();
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 3, 4, 5}));
+    EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{1, 3, 4, 5}));
+    TRawFileZazudiDatabase reopened;
+    EXPECT_EQ(studyIds(reopened), (std::vector<std::int32_t>{1, 3, 4, 5}));
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, UnreadableHeadingsAreKeptAsideAndRegenerated) {
+    folder_.write("HEADINGS", "<headingTable><heading><name>Clínica");
+    TRawFileZazudiDatabase database;
+    EXPECT_TRUE(database.headings.empty());
+    EXPECT_EQ(folder_.read("HEADINGS.bad"), "<headingTable><heading><name>Clínica");
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find("Error al recuperar los encabezados del informe"), std::string::npos);
+    pugi::xml_document regenerated;
+    std::string reason;
+    ASSERT_TRUE(loadXmlFile(folder_ / "HEADINGS", regenerated, reason));
+    EXPECT_STREQ(regenerated.document_element().name(), "headingTable");
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, UnreadableAuxiliaryTablesAreKeptAsideNotOverwritten) {
+    folder_.write("HEADINGS.bad", "an earlier damaged copy");
+    folder_.write("AUXTABLES", "<AuxiliarTables><PlansTable><Plan>Mutua</Plan>");
+    {
+        TRawFileZazudiDatabase database;
+        EXPECT_TRUE(database.plansTable.empty());
+        ASSERT_EQ(folder_.messages().errors.size(), 1u);
+        database.doctorsTable = {"Dr. Ruiz"};
+        database.saveAuxTables();
+    }
+    EXPECT_EQ(folder_.read("AUXTABLES.bad"), "<AuxiliarTables><PlansTable><Plan>Mutua</Plan>");
+    EXPECT_EQ(folder_.read("HEADINGS.bad"), "an earlier damaged copy");
+    folder_.write("AUXTABLES", "garbage");
+    TRawFileZazudiDatabase again;
+    EXPECT_EQ(folder_.read("AUXTABLES.bad2"), "garbage");
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, SettingsAnswerTheDefaultUntilAValueIsStored) {
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.getConfigValue("filter/noise"), "notch50hz");
+    database.setConfigValue("filter/noise", "");
+    EXPECT_EQ(database.getConfigValue("filter/noise"), "notch50hz");
+    database.setConfigValue("filter/noise", "no");
+    EXPECT_EQ(database.getConfigValue("filter/noise"), "no");
+    EXPECT_EQ(database.getConfigValue("language/report"), "");
+    const std::string longName = std::string(300, 'x') + "ñ";
+    database.setConfigValue("institution/name", longName);
+    EXPECT_EQ(database.getConfigValue("institution/name"), longName);
+
+    zazudi::platform::RegistryIniFile registry(zazudi::platform::RegistryStore::currentUser(),
+                                               "Software\\Tobris\\Quenalt Zazudi 3\\DB");
+    EXPECT_EQ(registry.readString("Config", "filter/noise", "absent"), "no");
+    TRawFileZazudiDatabase reopened;
+    EXPECT_EQ(reopened.getConfigValue("institution/name"), longName);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, GainDefaultKeepsItsPointUnderADecimalCommaLocale) {
+    zazudi::test::GlobalLocale spanish("es_ES.UTF-8");
+    if (!spanish.active()) GTEST_SKIP() << "es_ES.UTF-8 is not installed";
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.getConfigValue("adquisition/ECGGain"), "4.00");
+}
