@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "database/DatabaseXml.h"
+#include "platform/Cp1252Xml.h"
 
 namespace zazudi::database {
 namespace {
@@ -31,7 +32,7 @@ void readAuxTables(pugi::xml_node root, const AuxTableLists& lists) {
             for (const pugi::xml_node entry : table.children()) {
                 if (entry.type() != pugi::node_element) continue;
                 if (format.onlyNamedEntries && std::string_view(entry.name()) != format.entry) continue;
-                lists[index]->push_back(textContent(entry));
+                lists[index]->push_back(platform::textContent(entry));
             }
         }
     }

@@ -6,8 +6,10 @@
 
 #include "database/DatabaseXml.h"
 #include "database/StudyFiles.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
+#include "platform/XmlParseError.h"
 
 namespace zazudi::database {
 namespace {
@@ -60,8 +62,11 @@ void writePatientData(pugi::xml_node element, const PatientData& record) {
 
 bool readEcgHeaderPatient(const std::filesystem::path& file, PatientData& record) {
     pugi::xml_document document;
-    std::string error;
-    if (!parseXml(readHeaderText(file), document, error)) return false;
+    try {
+        platform::parseCp1252Xml(readHeaderText(file), document, file.string());
+    } catch (const platform::XmlParseError&) {
+        return false;
+    }
     const pugi::xml_node root = document.document_element();
     const pugi::xml_node patient = root.child("patient");
     if (!patient) return false;

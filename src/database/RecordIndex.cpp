@@ -8,6 +8,7 @@
 #include "database/StudyData.h"
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::database {
@@ -54,7 +55,7 @@ void RecordIndex<Record>::save() {
     pugi::xml_document document;
     pugi::xml_node root = startDocument(document, format_->rootName);
     for (const Record& record : records_) format_->write(root.append_child(format_->recordName), record);
-    saveXmlFile(file(), document);
+    platform::writeCp1252XmlFile(file(), document);
 }
 
 template <typename Record>

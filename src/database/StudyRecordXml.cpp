@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "database/DatabaseXml.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/Numbers.h"
 
 namespace zazudi::database {
@@ -88,7 +89,7 @@ bool readStudyFile(const std::filesystem::path& file, StudyData& record) {
 void writeStudyFile(const std::filesystem::path& file, const StudyData& record) {
     pugi::xml_document document;
     writeStudyData(startDocument(document, "zazudiStudy"), record);
-    saveXmlFile(file, document);
+    platform::writeCp1252XmlFile(file, document);
 }
 
 } // namespace zazudi::database

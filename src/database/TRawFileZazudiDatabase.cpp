@@ -9,9 +9,12 @@
 #include "database/HeadingsXml.h"
 #include "database/IndexFormats.h"
 #include "database/StudyFiles.h"
+#include "log/Traza.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/ZazudiError.h"
+#include "study/TXmlFileZazudiReportData.h"
 
 namespace zazudi::database {
 namespace {
@@ -20,6 +23,7 @@ constexpr const char* kSettingsKey = "Software\\Tobris\\Quenalt Zazudi 3\\DB";
 constexpr const char* kSettingsSection = "Config";
 constexpr const char* kHeadingsFile = "HEADINGS";
 constexpr const char* kAuxTablesFile = "AUXTABLES";
+constexpr const char* kDefaultReportOptionsFile = "DefaultReportOptions";
 
 std::filesystem::path preparedDataFolder() {
     std::filesystem::path folder = platform::dataFolder();
@@ -51,9 +55,19 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     patients_.load();
     loadHeadings();
     loadAuxTables();
+    loadDefaultReportOptions();
 }
 
-TRawFileZazudiDatabase::~TRawFileZazudiDatabase() = default;
+TRawFileZazudiDatabase::~TRawFileZazudiDatabase() {
+    try {
+        saveDefaultReportOptions();
+    } catch (const platform::ZazudiError& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudieron guardar las opciones predefinidas del informe: %s: %s",
+                                        error.what(), error.detail().c_str());
+    } catch (...) {
+        log::Traza::getInstance().printText(log::modules::GUI, "No se pudieron guardar las opciones predefinidas del informe");
+    }
+}
 
 std::int32_t TRawFileZazudiDatabase::nextStudyID() {
     studies_.endWalk();
@@ -130,7 +144,7 @@ void TRawFileZazudiDatabase::saveHeadings() {
     pugi::xml_document document;
     pugi::xml_node root = startDocument(document, "headingTable");
     for (const HeadingData& heading : headings) writeHeading(root.append_child("heading"), heading);
-    saveXmlFile(dataFolder_ / kHeadingsFile, document);
+    platform::writeCp1252XmlFile(dataFolder_ / kHeadingsFile, document);
 }
 
 void TRawFileZazudiDatabase::loadAuxTables() {
@@ -152,11 +166,48 @@ void TRawFileZazudiDatabase::loadAuxTables() {
 void TRawFileZazudiDatabase::saveAuxTables() {
     pugi::xml_document document;
     writeAuxTables(startDocument(document, "AuxiliarTables"), auxTableLists());
-    saveXmlFile(dataFolder_ / kAuxTablesFile, document);
+    platform::writeCp1252XmlFile(dataFolder_ / kAuxTablesFile, document);
 }
 
 AuxTableLists TRawFileZazudiDatabase::auxTableLists() {
     return {&plansTable, &doctorsTable, &refersTable, &treatmentTable, &medicationTable, &commentsTable};
+}
+
+// ---- Default report options
+
+void TRawFileZazudiDatabase::loadDefaultReportOptions() {
+    const std::filesystem::path file = dataFolder_ / kDefaultReportOptionsFile;
+    if (!std::filesystem::exists(file)) {
+        defaultReportOptions_ = std::make_unique<study::TXmlFileZazudiReportData>(file, true);
+        return;
+    }
+    std::string reason;
+    try {
+        defaultReportOptions_ = std::make_unique<study::TXmlFileZazudiReportData>(file, false);
+        return;
+    } catch (const platform::ZazudiError& error) {
+        reason = std::string(error.what()) + ": " + error.detail();
+    }
+    const std::filesystem::path keptAs = keepDamagedFileAside(file);
+    defaultReportOptions_ = std::make_unique<study::TXmlFileZazudiReportData>(file, true);
+    reportDamagedFile("Error al cargar DefaultReportOptions. Se volverá a generar.", reason,
+                      "Error al cargar las opciones predefinidas del informe. Se reestablece la configuración.", keptAs);
+}
+
+void TRawFileZazudiDatabase::saveDefaultReportOptions() { defaultReportOptions_->save(); }
+
+void TRawFileZazudiDatabase::setDefaultReportOption(std::string_view key, std::string_view value) {
+    defaultReportOptions_->setOption(key, value);
+}
+
+std::string TRawFileZazudiDatabase::getDefaultReportOption(std::string_view key) {
+    return defaultReportOptions_->getOption(key);
+}
+
+void TRawFileZazudiDatabase::resetDefaultReportOptions() {
+    // The new store replaces the file atomically; the old one is dropped without being saved.
+    defaultReportOptions_ =
+        std::make_unique<study::TXmlFileZazudiReportData>(dataFolder_ / kDefaultReportOptionsFile, true);
 }
 
 // ---- Operations that need the study objects
@@ -185,12 +236,6 @@ std::unique_ptr<beats::TBeatClassification> TRawFileZazudiDatabase::openBeatClas
     signal::TSignal&, beats::TBeatList&, const std::filesystem::path&) {
     unavailable("openBeatClassification");
 }
-
-void TRawFileZazudiDatabase::setDefaultReportOption(std::string_view, std::string_view) {
-    unavailable("setDefaultReportOption");
-}
-std::string TRawFileZazudiDatabase::getDefaultReportOption(std::string_view) { unavailable("getDefaultReportOption"); }
-void TRawFileZazudiDatabase::resetDefaultReportOptions() { unavailable("resetDefaultReportOptions"); }
 
 void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>&, const std::filesystem::path&) {
     unavailable("archiveStudies");

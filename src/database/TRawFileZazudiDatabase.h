@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "database/AuxTablesXml.h"
 #include "database/RecordIndex.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/Registry.h"
+#include "study/TZazudiReportData.h"
 
 namespace zazudi::database {
 
@@ -13,15 +15,18 @@ namespace zazudi::database {
 // data folder): the index files "STUDIES" and "PATIENTS", one "%08d.*" set of files per study, the
 // report headings "HEADINGS" and the auxiliary tables "AUXTABLES"; its settings live in the registry
 // emulation under "Software\Tobris\Quenalt Zazudi 3\DB", section "Config". Every file is rewritten
-// whole through a temporary file and a rename, so a crash never leaves a half-written one.
+// whole through a temporary file and a rename, so a crash never leaves a half-written one. The
+// default report options ("DefaultReportOptions") live in memory for the whole run.
 class TRawFileZazudiDatabase : public TZazudiDatabase {
 public:
     // Creates the data folder (owner only) when it is missing and loads the study index, the patient
-    // index, the headings and the auxiliary tables. A missing index is rebuilt from the study files;
-    // an index, heading or table file that cannot be read is kept aside under a new name and the user
+    // index, the headings, the auxiliary tables and the default report options. A missing index is rebuilt from the study files;
+    // an index, heading, table or options file that cannot be read is kept aside under a new name and the user
     // told (through platform::userMessages()), so that nothing it held is lost. Throws the file
     // layer's ZazudiError when the folder cannot be created or an index cannot be written.
     TRawFileZazudiDatabase();
+    // Writes the default report options as saveDefaultReportOptions does; a failure can only be
+    // logged here.
     ~TRawFileZazudiDatabase() override;
 
     // Every file of the database is this folder followed by the file's name.
@@ -34,6 +39,10 @@ public:
 
     // Writes headings to "HEADINGS".
     void saveHeadings();
+
+    // Writes the default report options to their file; the application calls it before it ends,
+    // so that a failure reaches the user.
+    void saveDefaultReportOptions();
 
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
@@ -82,12 +91,14 @@ public:
 private:
     void loadHeadings();
     void loadAuxTables();
+    void loadDefaultReportOptions();
     AuxTableLists auxTableLists();
 
     std::filesystem::path dataFolder_;
     platform::RegistryIniFile registry_;
     RecordIndex<StudyData> studies_;
     RecordIndex<PatientData> patients_;
+    std::unique_ptr<study::TZazudiReportData> defaultReportOptions_;
 };
 
 } // namespace zazudi::database

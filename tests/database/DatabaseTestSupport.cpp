@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
@@ -60,6 +61,12 @@ database::PatientData patientRecord(std::int32_t id, const std::string& surname)
     record.birthDate = "19500102";
     record.city = "Córdoba";
     return record;
+}
+
+pugi::xml_document parsedXml(const std::string& utf8) {
+    pugi::xml_document document;
+    platform::parseCp1252Xml(platform::utf8ToCp1252(utf8), document, "test");
+    return document;
 }
 
 std::string recordingFile(const std::string& headerText) {

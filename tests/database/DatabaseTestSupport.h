@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "TestSupport.h"
 #include "database/PatientData.h"
 #include "database/StudyData.h"
@@ -52,6 +54,9 @@ private:
 
 database::StudyData studyRecord(std::int32_t id, const std::string& conclusion = {});
 database::PatientData patientRecord(std::int32_t id, const std::string& surname);
+
+// The document of a UTF-8 text, stored and parsed as the files are (Windows-1252).
+pugi::xml_document parsedXml(const std::string& utf8);
 
 // A recording file: the header text, zero bytes up to 4096, then a few samples.
 std::string recordingFile(const std::string& headerText);

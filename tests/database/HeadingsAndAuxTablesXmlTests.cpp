@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "DatabaseTestSupport.h"
 #include "database/AuxTablesXml.h"
 #include "database/DatabaseXml.h"
 #include "database/HeadingsXml.h"
-#include "platform/Cp1252.h"
 
 using namespace zazudi::database;
 
-namespace {
-
-pugi::xml_document parsed(const std::string& utf8) {
-    pugi::xml_document document;
-    std::string error;
-    EXPECT_TRUE(parseXml(zazudi::platform::utf8ToCp1252(utf8), document, error)) << error;
-    return document;
-}
-
-} // namespace
+using zazudi::test::parsedXml;
 
 TEST(HeadingsXml, ReadsOnlyDirectHeadingsWithFieldsInAnyOrder) {
-    const pugi::xml_document document = parsed(
+    const pugi::xml_document document = parsedXml(
         "<anyRoot><heading><selected>true</selected><name>A</name><x><printSign>1</printSign></x></heading>"
         "<!-- c --><group><heading><name>nested</name></heading></group><Heading><name>case</name></Heading>"
         "<heading/></anyRoot>");
@@ -41,7 +32,7 @@ TEST(HeadingsXml, WritesTheEightFieldsInFileOrder) {
 TEST(AuxTablesXml, ReadsEveryTableElementOfTheRoot) {
     std::vector<std::string> plans, doctors, refers, treatment, medication, comments;
     const AuxTableLists lists = {&plans, &doctors, &refers, &treatment, &medication, &comments};
-    const pugi::xml_document document = parsed(
+    const pugi::xml_document document = parsedXml(
         "<X><PlansTable><Plan>P1</Plan><!-- c --><Other>no</Other><Plan>P<b>2</b></Plan></PlansTable>"
         "<DoctorsTable><Doctors>D1</Doctors><Dr>D2</Dr><Any/></DoctorsTable>"
         "<DoctorsTable><Doctors>D4</Doctors></DoctorsTable><Medication><Medication>lost</Medication></Medication>"

@@ -12,9 +12,7 @@ using zazudi::test::studyRecord;
 namespace {
 
 StudyData readElement(const std::string& text) {
-    pugi::xml_document document;
-    std::string error;
-    EXPECT_TRUE(parseXml(text, document, error)) << error;
+    const pugi::xml_document document = zazudi::test::parsedXml(text);
     StudyData record;
     EXPECT_TRUE(readStudyData(document.document_element(), record));
     return record;
@@ -66,9 +64,7 @@ TEST(StudyRecordXml, ReadingIsLenientExceptForTheNumber) {
     EXPECT_EQ(loose.institutionName.str(), std::string(50, 'i'));
     EXPECT_TRUE(readElement("<study><PaceMakerFlag>true</PaceMakerFlag></study>").PaceMakerFlag);
 
-    pugi::xml_document document;
-    std::string error;
-    ASSERT_TRUE(parseXml("<study id=\"1e3\"><patientId>5</patientId></study>", document, error));
+    const pugi::xml_document document = zazudi::test::parsedXml("<study id=\"1e3\"><patientId>5</patientId></study>");
     StudyData untouched = studyRecord(4);
     EXPECT_FALSE(readStudyData(document.document_element(), untouched));
     EXPECT_EQ(untouched, studyRecord(4));

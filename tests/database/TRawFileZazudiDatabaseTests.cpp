@@ -301,3 +301,35 @@ TEST_F(TRawFileZazudiDatabaseTest, GainDefaultKeepsItsPointUnderADecimalCommaLoc
     TRawFileZazudiDatabase database;
     EXPECT_EQ(database.getConfigValue("adquisition/ECGGain"), "4.00");
 }
+
+TEST_F(TRawFileZazudiDatabaseTest, DefaultReportOptionsAreWrittenWhenTheRunEnds) {
+    std::string builtIn;
+    {
+        TRawFileZazudiDatabase database;
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "DefaultReportOptions"));
+        builtIn = database.getDefaultReportOption("printBPMGraphic");
+        EXPECT_FALSE(builtIn.empty());
+        database.setDefaultReportOption("printBPMGraphic", "false");
+    }
+    {
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(database.getDefaultReportOption("printBPMGraphic"), "false");
+        database.resetDefaultReportOptions();
+        EXPECT_EQ(database.getDefaultReportOption("printBPMGraphic"), builtIn);
+        TRawFileZazudiDatabase meanwhile;  // reads the file the reset wrote
+        EXPECT_EQ(meanwhile.getDefaultReportOption("printBPMGraphic"), builtIn);
+    }
+    EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, UnreadableDefaultReportOptionsAreKeptAsideAndRegenerated) {
+    folder_.write("DefaultReportOptions", "<zazudiReport><option key=\"printBPMGraphic\">false");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(folder_.read("DefaultReportOptions.bad"), "<zazudiReport><option key=\"printBPMGraphic\">false");
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find("opciones predefinidas del informe"), std::string::npos);
+    pugi::xml_document regenerated;
+    std::string reason;
+    EXPECT_TRUE(loadXmlFile(folder_ / "DefaultReportOptions", regenerated, reason)) << reason;
+    EXPECT_NE(database.getDefaultReportOption("printBPMGraphic"), "false");
+}
