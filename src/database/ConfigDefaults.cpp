@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "beats/TBeatClassification.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 
@@ -32,20 +33,21 @@ constexpr std::array<FixedDefault, 16> kFixedDefaults = {{
     {"analysis/HRV/asleepStartTime", "00:00", false},
     {"analysis/HRV/asleepEndTime", "06:00", false},
 }};
+
 constexpr std::string_view kColorCodePrefix = "colorCode/";
 
 struct TypeColour {
-    std::string_view labelKey;  // message id of the type's label in the domain "TypeLabels"
-    std::string_view colour;    // 0x00BBGGRR in decimal
+    int basicType;
+    std::string_view colour;  // 0x00BBGGRR in decimal
 };
 
-// Paced beats (type 4, "%P") have no default: they keep the display's own colour.
+// Paced beats (type 4) have no default: they keep the display's own colour.
 constexpr std::array<TypeColour, 5> kTypeColours = {{
-    {"%N", "0"},         // black
-    {"%V", "255"},       // red
-    {"%F", "127"},       // dark red
-    {"%S", "16711680"},  // blue
-    {"%U", "49087"},     // olive
+    {0, "0"},         // N: black
+    {1, "255"},       // V: red
+    {2, "127"},       // F: dark red
+    {3, "16711680"},  // S: blue
+    {5, "49087"},     // U: olive
 }};
 
 } // namespace
@@ -59,7 +61,7 @@ std::string builtInConfigDefault(std::string_view key) {
     if (key.starts_with(kColorCodePrefix)) {
         const std::string_view label = key.substr(kColorCodePrefix.size());
         for (const TypeColour& type : kTypeColours) {
-            if (label == platform::dtr("TypeLabels", type.labelKey)) return std::string(type.colour);
+            if (label == beats::TBeatClassification::getBasicTypeLabel(type.basicType)) return std::string(type.colour);
         }
         return {};
     }

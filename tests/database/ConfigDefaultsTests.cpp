@@ -2,8 +2,11 @@
 
 #include "TestSupport.h"
 #include "database/ConfigDefaults.h"
+#include "beats/BasicTypeLabels.h"
 #include "platform/Translator.h"
+#include "platform/ZazudiError.h"
 
+using zazudi::beats::BasicTypeLabels;
 using zazudi::database::builtInConfigDefault;
 
 namespace {
@@ -14,19 +17,32 @@ struct DefaultCase {
     const char* value;
 };
 
-class ConfigDefaults : public ::testing::TestWithParam<DefaultCase> {};
-
-// Restores Spanish, the language of the source texts, whatever the test switched to.
+// The application's language and the beat type labels it gives, as start-up sets them; Spanish
+// again at the end.
 class Language {
 public:
-    explicit Language(const char* language) { zazudi::platform::translator().setLanguage(language); }
-    ~Language() { zazudi::platform::translator().setLanguage("es"); }
+    explicit Language(const char* language) : previousLabels_(BasicTypeLabels::shared()) {
+        zazudi::platform::translator().setLanguage(language);
+        BasicTypeLabels::shared() = BasicTypeLabels::fromCatalogue();
+    }
+    ~Language() {
+        zazudi::platform::translator().setLanguage("es");
+        BasicTypeLabels::shared() = previousLabels_;
+    }
+
+private:
+    BasicTypeLabels previousLabels_;
+};
+
+class ConfigDefaults : public ::testing::TestWithParam<DefaultCase> {
+protected:
+    zazudi::test::IsolatedFolders folders_;
+    Language spanish_{"es"};
 };
 
 } // namespace
 
 TEST_P(ConfigDefaults, AnswersTheBuiltInTable) {
-    zazudi::test::IsolatedFolders folders;
     EXPECT_EQ(builtInConfigDefault(GetParam().key), GetParam().value);
 }
 
@@ -46,21 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCase{"AwakeStart", "analysis/HRV/awakeStartTime", "12:00"},
                       DefaultCase{"AsleepEnd", "analysis/HRV/asleepEndTime", "06:00"},
                       DefaultCase{"ColourGroup", "colorGroup/name", "default"},
-                      DefaultCase{"ColourOfV", "colorCode/%V", "255"},
-                      DefaultCase{"ColourOfS", "colorCode/%S", "16711680"},
-                      DefaultCase{"ColourOfU", "colorCode/%U", "49087"},
-                      DefaultCase{"PacedHasNoColour", "colorCode/%P", ""},
-                      DefaultCase{"ColourOfNoLabel", "colorCode/Q", ""},
+                      DefaultCase{"ColourOfN", "colorCode/N", "0"},
+                      DefaultCase{"ColourOfV", "colorCode/V", "255"},
+                      DefaultCase{"ColourOfF", "colorCode/F", "127"},
+                      DefaultCase{"ColourOfS", "colorCode/S", "16711680"},
+                      DefaultCase{"ColourOfUnknownIsUnderItsSpanishLabel", "colorCode/I", "49087"},
+                      DefaultCase{"PacedHasNoColour", "colorCode/M", ""},
+                      DefaultCase{"ColourOfNoLabel", "colorCode/U", ""},
+                      DefaultCase{"ColourLabelCaseCounts", "colorCode/v", ""},
                       DefaultCase{"LetterCaseCounts", "Filter/noise", ""},
                       DefaultCase{"Language", "language/application", ""},
                       DefaultCase{"Letterhead", "institution/printSign", ""}),
     [](const ::testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
 
-TEST(ConfigDefaultsLanguage, LeadNamesFollowTheApplicationLanguage) {
+TEST(ConfigDefaultsLanguage, LeadNamesAndColourLabelsFollowTheApplicationLanguage) {
     zazudi::test::IsolatedFolders folders;
-    Language english("en");
-    EXPECT_EQ(builtInConfigDefault("adquisition/lead1"), "Channel 1");
-    EXPECT_EQ(builtInConfigDefault("adquisition/lead2"), "Channel 2");
-    zazudi::platform::translator().setLanguage("es");
+    {
+        Language english("en");
+        EXPECT_EQ(builtInConfigDefault("adquisition/lead1"), "Channel 1");
+        EXPECT_EQ(builtInConfigDefault("adquisition/lead2"), "Channel 2");
+        EXPECT_EQ(builtInConfigDefault("colorCode/U"), "49087");
+        EXPECT_EQ(builtInConfigDefault("colorCode/I"), "");
+    }
     EXPECT_EQ(builtInConfigDefault("adquisition/lead2"), "Canal 2");
+}
+
+TEST(ConfigDefaultsLanguage, ColourCodesNeedTheTypeLabels) {
+    const BasicTypeLabels previous = BasicTypeLabels::shared();
+    BasicTypeLabels::shared() = BasicTypeLabels();
+    EXPECT_THROW(builtInConfigDefault("colorCode/N"), zazudi::platform::ZazudiError);
+    EXPECT_EQ(builtInConfigDefault("filter/noise"), "notch50hz");
+    BasicTypeLabels::shared() = previous;
 }
