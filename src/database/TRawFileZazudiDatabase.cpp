@@ -59,13 +59,14 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
 }
 
 TRawFileZazudiDatabase::~TRawFileZazudiDatabase() {
+    constexpr const char* kFailure = "No se pudieron guardar las opciones predefinidas del informe";
     try {
         saveDefaultReportOptions();
     } catch (const platform::ZazudiError& error) {
-        log::Traza::getInstance().print(log::modules::GUI, "No se pudieron guardar las opciones predefinidas del informe: %s: %s",
-                                        error.what(), error.detail().c_str());
+        log::Traza::getInstance().print(log::modules::GUI, "%s: %s: %s", kFailure, error.what(),
+                                        error.detail().c_str());
     } catch (...) {
-        log::Traza::getInstance().printText(log::modules::GUI, "No se pudieron guardar las opciones predefinidas del informe");
+        log::Traza::getInstance().printText(log::modules::GUI, kFailure);
     }
 }
 
@@ -191,7 +192,8 @@ void TRawFileZazudiDatabase::loadDefaultReportOptions() {
     const std::filesystem::path keptAs = keepDamagedFileAside(file);
     defaultReportOptions_ = std::make_unique<study::TXmlFileZazudiReportData>(file, true);
     reportDamagedFile("Error al cargar DefaultReportOptions. Se volverá a generar.", reason,
-                      "Error al cargar las opciones predefinidas del informe. Se reestablece la configuración.", keptAs);
+                      "Error al cargar las opciones predefinidas del informe. Se reestablece la configuración.",
+                      keptAs);
 }
 
 void TRawFileZazudiDatabase::saveDefaultReportOptions() { defaultReportOptions_->save(); }

@@ -19,11 +19,12 @@ namespace zazudi::database {
 // default report options ("DefaultReportOptions") live in memory for the whole run.
 class TRawFileZazudiDatabase : public TZazudiDatabase {
 public:
-    // Creates the data folder (owner only) when it is missing and loads the study index, the patient
-    // index, the headings, the auxiliary tables and the default report options. A missing index is rebuilt from the study files;
-    // an index, heading, table or options file that cannot be read is kept aside under a new name and the user
-    // told (through platform::userMessages()), so that nothing it held is lost. Throws the file
-    // layer's ZazudiError when the folder cannot be created or an index cannot be written.
+    // Creates the data folder (owner only) when it is missing and loads the study index, the
+    // patient index, the headings, the auxiliary tables and the default report options. A missing
+    // index is rebuilt from the study files; an index, heading, table or options file that cannot
+    // be read is kept aside under a new name and the user told (through platform::userMessages()),
+    // so that nothing it held is lost. Throws the file layer's ZazudiError when the folder cannot
+    // be created or an index cannot be written.
     TRawFileZazudiDatabase();
     // Writes the default report options as saveDefaultReportOptions does; a failure can only be
     // logged here.
@@ -44,6 +45,8 @@ public:
     // so that a failure reaches the user.
     void saveDefaultReportOptions();
 
+    // The study lifecycle, the recording files, the file-object factories, the archives and the
+    // import refuse with a ZazudiError until the study object and its factories are built.
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
     void saveStudy(study::TZazudiStudy& study) override;

@@ -35,7 +35,8 @@ TEST(PatientRecordXml, RecordingHeaderGivesThePatientUnderItsStudyNumber) {
     EXPECT_EQ(record.phoneNumber.str(), "");
 
     // Shorter than the header area, an "id" of its own and no study number.
-    replaceFileAtomically(folder / "b.ecg", "<zazudiFile><patient id=\"12\"><surname>B</surname></patient></zazudiFile>");
+    replaceFileAtomically(folder / "b.ecg",
+                          "<zazudiFile><patient id=\"12\"><surname>B</surname></patient></zazudiFile>");
     ASSERT_TRUE(readEcgHeaderPatient(folder / "b.ecg", record));
     EXPECT_EQ(record.id, 0);
     EXPECT_EQ(record.surname.str(), "B");

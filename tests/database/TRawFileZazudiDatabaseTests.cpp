@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseXml.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/FileFaults.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
@@ -42,6 +44,16 @@ void writeFiveStudies(const DatabaseFolder& folder) {
     }
 }
 
+// A full disk at the moment a rewritten file would take the place of the old one.
+class FailRenames : public zazudi::platform::IFileFaultHook {
+public:
+    FailRenames() { zazudi::platform::setFileFaultHook(this); }
+    ~FailRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
+    int beforeOperation(zazudi::platform::FileOperation operation) override {
+        return operation == zazudi::platform::FileOperation::Rename ? ENOSPC : 0;
+    }
+};
+
 } // namespace
 
 class TRawFileZazudiDatabaseTest : public ::testing::Test {
@@ -77,6 +89,7 @@ TEST_F(TRawFileZazudiDatabaseTest, FirstStartCreatesAPrivateFolderWithEmptyIndex
 }
 
 TEST_F(TRawFileZazudiDatabaseTest, RestartReadsBackEveryIndexAndTable) {
+    zazudi::test::GlobalLocale spanish("es_ES.UTF-8");  // a decimal comma must change nothing
     writeFiveStudies(folder_);
     HeadingData heading{"Hospital «Sur»", "Cardiología", "/logo.png", "/sign.png", "1", "Calle 1", "Tel. 2", "true"};
     {
@@ -229,6 +242,21 @@ TEST_F(TRawFileZazudiDatabaseTest, PatientEditsReachTheFirstRecordWithTheNumber)
     TRawFileZazudiDatabase reopened;
     ASSERT_TRUE(reopened.findPatient(1, found));
     EXPECT_EQ(found.surname.str(), "Segundo");
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, AFailedIndexSaveReachesTheCallerAndKeepsTheOldFile) {
+    writeFiveStudies(folder_);
+    TRawFileZazudiDatabase database;
+    const auto before = folder_.contents();
+    PatientData added = patientRecord(0, "Sin sitio");
+    {
+        FailRenames fullDisk;
+        EXPECT_THROW(database.addPatient(added), zazudi::platform::ZazudiError);
+        EXPECT_THROW(database.rebuildStudyIndex(), zazudi::platform::ZazudiError);
+    }
+    EXPECT_EQ(folder_.contents(), before);  // the old indexes, and no temporary file left behind
+    TRawFileZazudiDatabase reopened;
+    EXPECT_EQ(studyIds(reopened), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(TRawFileZazudiDatabaseTest, RebuildCommandsReplaceTheIndexesByWhatIsOnDisk) {
