@@ -18,19 +18,8 @@ TGeneratedSignal<In, Out>::TGeneratedSignal(TSignal* input, std::span<const TFil
 
 template <typename In, typename Out>
 void TGeneratedSignal<In, Out>::copyInput() {
-    this->setChannelCount(input_->getChannelCount());
-    // The resolution first, so that each channel's scale follows from its range.
-    this->setSampleWidth(input_->getSampleWidth());
-    this->setResolution(input_->getResolution());
-    for (int c = 0; c < this->getChannelCount(); ++c) {
-        const TChannel* source = input_->getChannel(c);
-        TChannel* channel = this->getChannel(c);
-        channel->setName(source->getName());
-        channel->setRange(source->getMinimum(), source->getMaximum());
-    }
-    this->setPacemakerMark(input_->getPacemakerMark());
+    this->copyShapeOf(*input_);
     this->setSamplingRate(input_->getSamplingRate());
-    this->setBlockSize(input_->getBlockSize());
     this->setLength(input_->getSampleCount(), input_->getBlockCount());
     input_->addObserver(this);
 }

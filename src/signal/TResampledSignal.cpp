@@ -15,20 +15,10 @@ TResampledSignal<T>::TResampledSignal(TSignal* input, int targetRate) : input_(i
         throw platform::ZazudiError(errors::kInvalidSamplingRate,
                                     platform::formatC("%d to %d", input->getSamplingRate(), targetRate));
     }
-    this->setChannelCount(input->getChannelCount());
-    this->setSampleWidth(input->getSampleWidth());
-    this->setResolution(input->getResolution());
-    for (int c = 0; c < this->getChannelCount(); ++c) {
-        const TChannel* source = input->getChannel(c);
-        TChannel* channel = this->getChannel(c);
-        channel->setName(source->getName());
-        channel->setRange(source->getMinimum(), source->getMaximum());
-    }
-    this->setPacemakerMark(input->getPacemakerMark());
+    this->copyShapeOf(*input);
     this->setSamplingRate(targetRate);
     ratio_ = static_cast<double>(targetRate) / input->getSamplingRate();
     step_ = 1.0 / ratio_;
-    this->setBlockSize(input->getBlockSize());
     followInputLength();
     input_->addObserver(this);
 }

@@ -110,4 +110,17 @@ void TSignal::setLength(int sampleCount, int blockCount) {
     blockCount_ = blockCount;
 }
 
+void TSignal::copyShapeOf(const TSignal& input) {
+    setChannelCount(input.getChannelCount());
+    setSampleWidth(input.getSampleWidth());
+    setResolution(input.getResolution());
+    for (int c = 0; c < channelCount_; ++c) {
+        const TChannel* source = input.getChannel(c);
+        channels_[c]->setName(source->getName());
+        channels_[c]->setRange(source->getMinimum(), source->getMaximum());
+    }
+    setPacemakerMark(input.getPacemakerMark());
+    setBlockSize(input.getBlockSize());
+}
+
 } // namespace zazudi::signal

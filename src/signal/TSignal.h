@@ -115,6 +115,9 @@ protected:
     void setBlockSize(int samples) noexcept { blockSize_ = samples; }
     // A block count beyond the block table throws "recording too long" and changes nothing.
     void setLength(int sampleCount, int blockCount);
+    // For signals computed from another: its channel count, sample width and resolution, then each
+    // channel's name and range (so that the scales follow), its pacemaker mark and block size.
+    void copyShapeOf(const TSignal& input);
 
 private:
     struct BlockEntry {

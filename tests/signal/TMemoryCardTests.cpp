@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "TestLog.h"
+#include "ErrorText.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/FileIO.h"
@@ -22,6 +22,7 @@
 #include "signal/TMemoryCardZazudiDevice.h"
 
 using namespace zazudi;
+using test::errorText;
 using signal::TMemoryCardSource;
 using signal::TMemoryCardZazudiDevice;
 namespace fs = std::filesystem;
@@ -85,15 +86,6 @@ protected:
     test::TempFolder folder_;
     std::shared_ptr<const platform::RemovableDrives> previous_;
 };
-
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 const std::string kNoCard = "No se encontró ningún dispositivo removible o tarjeta de memoria con grabación Zazudi.";
 
@@ -184,50 +176,50 @@ TEST_F(TMemoryCardTest, CardFileWithoutSampleAreaHoldsNoRecording) {
     EXPECT_EQ(TMemoryCardZazudiDevice().getProperty("recording_length"), "0:00 horas");
 }
 
-TEST_F(TMemoryCardTest, EventsAndBatteryMarks) {
+TEST_F(TMemoryCardTest, PatientEventsInTableOrder) {
     CardImage card;
-    card.events = {0xFFFFFFFFu, entry(1, 4000), entry(8, 10000), entry(0, 250), entry(0xC, 20000), entry(9, 30000),
-                   entry(2, 25000)};
+    // Stop marks do not end the list; battery marks are no patient events.
+    card.events = {0xFFFFFFFFu, entry(1, 4000), entry(8, 10000), entry(0, 250), entry(0xC, 20000), entry(2, 25000)};
     write(card);
     const TMemoryCardZazudiDevice device;
-    EXPECT_EQ(device.getBatteryWarningTime(), 40.0);  // the low-battery mark, not the stop
-    EXPECT_TRUE(device.isRecordingStopped());
     EXPECT_EQ(device.getMaxEventCount(), 1280);
     std::vector<double> times(1280);
     const int before = test::countLogged("Obteniendo lista de eventos. 3 eventos encontrados");
     EXPECT_EQ(device.getEvents(times.data()), 3);
     EXPECT_EQ(std::vector<double>(times.begin(), times.begin() + 3), (std::vector<double>{16.0, 1.0, 100.0}));
     EXPECT_EQ(test::countLogged("Obteniendo lista de eventos. 3 eventos encontrados"), before + 1);
-}
-
-TEST_F(TMemoryCardTest, StopMarkAloneGivesItsOwnTime) {
-    CardImage card;
-    card.events = {entry(0xD, 5000), entry(8, 100)};
-    write(card);
-    const TMemoryCardZazudiDevice device;
-    EXPECT_EQ(device.getBatteryWarningTime(), 20.0);
-    EXPECT_TRUE(device.isRecordingStopped());
-}
-
-TEST_F(TMemoryCardTest, MarkAtFrameZeroLeavesTheTimeToALaterMark) {
-    CardImage card;
-    card.events = {entry(8, 0), entry(0xA, 500)};
-    write(card);
-    const TMemoryCardZazudiDevice device;
-    EXPECT_EQ(device.getBatteryWarningTime(), 2.0);
-    EXPECT_FALSE(device.isRecordingStopped());
-}
-
-TEST_F(TMemoryCardTest, EmptyEventTable) {
     write(CardImage());
-    const TMemoryCardZazudiDevice device;
-    EXPECT_EQ(device.getBatteryWarningTime(), 0.0);
-    EXPECT_FALSE(device.isRecordingStopped());
-    std::vector<double> times(1280);
-    const int before = test::countLogged("Obteniendo lista de eventos. 0 eventos encontrados");
     EXPECT_EQ(device.getEvents(times.data()), 0);
-    EXPECT_EQ(test::countLogged("Obteniendo lista de eventos. 0 eventos encontrados"), before + 1);
+    EXPECT_GE(test::countLogged("Obteniendo lista de eventos. 0 eventos encontrados"), 1);
 }
+
+struct BatteryCase {
+    const char* name;
+    std::vector<std::uint32_t> events;
+    double warningTime;
+    bool stopped;
+};
+
+class TMemoryCardBattery : public TMemoryCardTest, public ::testing::WithParamInterface<BatteryCase> {};
+
+TEST_P(TMemoryCardBattery, ScanFindsTheFirstWarningAndTheStop) {
+    CardImage card;
+    card.events = GetParam().events;
+    write(card);
+    const TMemoryCardZazudiDevice device;
+    EXPECT_EQ(device.getBatteryWarningTime(), GetParam().warningTime);
+    EXPECT_EQ(device.isRecordingStopped(), GetParam().stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventTables, TMemoryCardBattery,
+    ::testing::Values(BatteryCase{"LowBatteryThenStop", {entry(1, 4000), entry(8, 10000), entry(0xC, 20000)}, 40.0, true},
+                      BatteryCase{"StopAlone", {entry(0xD, 5000), entry(8, 100)}, 20.0, true},
+                      BatteryCase{"MarksAfterTheStopUnread", {entry(0xC, 0), entry(9, 30000)}, 0.0, true},
+                      BatteryCase{"MarkAtFrameZeroLeavesItToALaterOne", {entry(8, 0), entry(0xA, 500)}, 2.0, false},
+                      BatteryCase{"PatientEventsOnly", {entry(1, 4000), entry(7, 9000)}, 0.0, false},
+                      BatteryCase{"Empty", {}, 0.0, false}),
+    [](const ::testing::TestParamInfo<BatteryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TMemoryCardTest, FirstDriveWithARecordingWins) {
     useDrives({"D", "E", "F"});

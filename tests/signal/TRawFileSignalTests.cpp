@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <numeric>
 #include <vector>
 
 #include "MemorySignal.h"
+#include "ErrorText.h"
 #include "TestSupport.h"
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
@@ -16,6 +16,7 @@
 #include "signal/TRawFileSignal.h"
 
 using namespace zazudi;
+using test::errorText;
 using RawSignal = signal::TRawFileSignal<signed char>;
 using test::patternSample;
 
@@ -33,15 +34,6 @@ std::vector<signed char> patternFrames(int channels, int frames) {
 }
 
 std::string fileBytes(const std::filesystem::path& path) { return platform::readWholeFile(path); }
-
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const platform::ZazudiError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 class FailingWrites : public platform::IFileFaultHook {
 public:

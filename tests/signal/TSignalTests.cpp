@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ErrorText.h"
 #include "MemorySignal.h"
 #include "TestSupport.h"
 #include "platform/ZazudiError.h"
@@ -126,12 +127,8 @@ TEST(TSignal, CacheKeepsTheSixtyFiveNewestUnlockedBlocks) {
 TEST(TSignal, RefusesWhatItCannotHold) {
     EXPECT_THROW(MemorySignal(test::patternChannels(5, 10), 250), platform::ZazudiError);
     MemorySignal signal = partialSignal();
-    try {
-        signal.setLengthForTest(TSignal::kMaxBlocks * 4096 + 4096, TSignal::kMaxBlocks + 1);
-        FAIL() << "a block count beyond the table was accepted";
-    } catch (const platform::ZazudiError& error) {
-        EXPECT_STREQ(error.what(), signal::errors::kRecordingTooLong);
-    }
+    EXPECT_EQ(test::errorText([&] { signal.setLengthForTest(TSignal::kMaxBlocks * 4096 + 4096, TSignal::kMaxBlocks + 1); }),
+              signal::errors::kRecordingTooLong);
     EXPECT_EQ(signal.getBlockCount(), 2);
 }
 
