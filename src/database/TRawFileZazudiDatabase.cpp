@@ -24,6 +24,7 @@ constexpr const char* kSettingsSection = "Config";
 constexpr const char* kHeadingsFile = "HEADINGS";
 constexpr const char* kAuxTablesFile = "AUXTABLES";
 constexpr const char* kDefaultReportOptionsFile = "DefaultReportOptions";
+constexpr const char* kColorsFile = "COLORS";
 
 std::filesystem::path preparedDataFolder() {
     std::filesystem::path folder = platform::dataFolder();
@@ -50,10 +51,12 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     : dataFolder_(preparedDataFolder()),
       registry_(openSettings()),
       studies_(dataFolder_, kStudyIndexFormat),
-      patients_(dataFolder_, kPatientIndexFormat) {
+      patients_(dataFolder_, kPatientIndexFormat),
+      colorGroupCursor_(colorTable_.end()) {
     studies_.load();
     patients_.load();
     loadHeadings();
+    loadColorTable();
     loadAuxTables();
     loadDefaultReportOptions();
 }
@@ -172,6 +175,68 @@ void TRawFileZazudiDatabase::saveAuxTables() {
 
 AuxTableLists TRawFileZazudiDatabase::auxTableLists() {
     return {&plansTable, &doctorsTable, &refersTable, &treatmentTable, &medicationTable, &commentsTable};
+}
+
+// ---- ECG colour table
+
+void TRawFileZazudiDatabase::loadColorTable() {
+    colorTable_.clear();
+    colorGroupCursor_ = colorTable_.end();
+    const std::filesystem::path file = dataFolder_ / kColorsFile;
+    if (!std::filesystem::exists(file)) platform::replaceFileAtomically(file, defaultColorTableText());
+    pugi::xml_document document;
+    std::string reason;
+    if (loadXmlFile(file, document, reason)) {
+        if (document.document_element() && readColorTable(document.document_element(), colorTable_)) return;
+        reason = "COLORS: falta un atributo o el elemento raíz";
+    }
+    const std::filesystem::path keptAs = keepDamagedFileAside(file);
+    platform::replaceFileAtomically(file, defaultColorTableText());
+    pugi::xml_document defaults;
+    platform::parseCp1252Xml(defaultColorTableText(), defaults, kColorsFile);
+    readColorTable(defaults.document_element(), colorTable_);
+    setConfigValue("colorGroup/name", "default");
+    reportDamagedFile("Error al cargar La configuración de colores. Se volverá a generar.", reason,
+                      "Error al recuperar la configuración de colores. Se reestablece la configuracion.", keptAs);
+}
+
+void TRawFileZazudiDatabase::saveColorTable() {
+    pugi::xml_document document;
+    writeColorTable(startDocument(document, "ecgColorTable"), colorTable_);
+    platform::writeCp1252XmlFile(dataFolder_ / kColorsFile, document);
+}
+
+const EcgColorData* TRawFileZazudiDatabase::getColorGroup(std::string_view name) {
+    const auto found = colorTable_.find(name);
+    return found == colorTable_.end() ? nullptr : &found->second;
+}
+
+bool TRawFileZazudiDatabase::copyColorGroup(std::string_view sourceName, std::string_view newName) {
+    const auto source = colorTable_.find(sourceName);
+    if (source == colorTable_.end()) return true;
+    EcgColorData copy = source->second;
+    copy.name = newName;
+    // Assigning in place keeps the walk's position valid when the new name is taken.
+    colorTable_.insert_or_assign(std::string(newName), std::move(copy));
+    return true;
+}
+
+bool TRawFileZazudiDatabase::deleteColorGroup(std::string_view name) {
+    const auto found = colorTable_.find(name);
+    if (found == colorTable_.end()) return true;
+    if (colorGroupCursor_ == found) ++colorGroupCursor_;
+    colorTable_.erase(found);
+    return true;
+}
+
+std::optional<std::string> TRawFileZazudiDatabase::firstColorGroupName() {
+    colorGroupCursor_ = colorTable_.begin();
+    return nextColorGroupName();
+}
+
+std::optional<std::string> TRawFileZazudiDatabase::nextColorGroupName() {
+    if (colorGroupCursor_ == colorTable_.end()) return std::nullopt;
+    return (colorGroupCursor_++)->second.name;
 }
 
 // ---- Default report options

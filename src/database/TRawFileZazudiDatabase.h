@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "database/AuxTablesXml.h"
+#include "database/ColorTableXml.h"
 #include "database/RecordIndex.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/Registry.h"
@@ -13,7 +16,7 @@ namespace zazudi::database {
 
 // The study database kept in the data folder ("Tobris/QuenaltZazudi" below the common application
 // data folder): the index files "STUDIES" and "PATIENTS", one "%08d.*" set of files per study, the
-// report headings "HEADINGS" and the auxiliary tables "AUXTABLES"; its settings live in the registry
+// report headings "HEADINGS", the auxiliary tables "AUXTABLES" and the ECG colour table "COLORS"; its settings live in the registry
 // emulation under "Software\Tobris\Quenalt Zazudi 3\DB", section "Config". Every file is rewritten
 // whole through a temporary file and a rename, so a crash never leaves a half-written one. The
 // default report options ("DefaultReportOptions") live in memory for the whole run.
@@ -44,6 +47,11 @@ public:
     // Writes the default report options to their file; the application calls it before it ends,
     // so that a failure reaches the user.
     void saveDefaultReportOptions();
+
+    // The walk over the colour group names, in the table's order (byte order of the names); nothing
+    // past the last group. Copying and deleting groups during the walk is safe.
+    std::optional<std::string> firstColorGroupName();
+    std::optional<std::string> nextColorGroupName();
 
     // The study lifecycle, the recording files, the file-object factories, the archives and the
     // import refuse with a ZazudiError until the study object and its factories are built.
@@ -91,9 +99,18 @@ public:
     void resetDefaultReportOptions() override;
     void saveAuxTables() override;
 
+    const EcgColorData* getColorGroup(std::string_view name) override;
+    bool copyColorGroup(std::string_view sourceName, std::string_view newName) override;
+    bool deleteColorGroup(std::string_view name) override;
+    void saveColorTable() override;
+
 private:
     void loadHeadings();
     void loadAuxTables();
+    // A missing "COLORS" gets the built-in table; one that cannot be read is kept aside, replaced
+    // by the built-in table (groups read before the damage stay) and "colorGroup/name" set to
+    // "default", and the user told.
+    void loadColorTable();
     void loadDefaultReportOptions();
     AuxTableLists auxTableLists();
 
@@ -102,6 +119,8 @@ private:
     RecordIndex<StudyData> studies_;
     RecordIndex<PatientData> patients_;
     std::unique_ptr<study::TZazudiReportData> defaultReportOptions_;
+    ColorTable colorTable_;
+    ColorTable::iterator colorGroupCursor_;
 };
 
 } // namespace zazudi::database
