@@ -9,4 +9,10 @@ bool TEvento::operator==(const TEvento& other) const {
            duration == other.duration && value == other.value;
 }
 
+void TEvento::set(double startTime, double length, double magnitude) {
+    time = startTime;
+    duration = length;
+    value = magnitude;
+}
+
 } // namespace zazudi::analysis

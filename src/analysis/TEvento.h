@@ -16,6 +16,10 @@ public:
     // user chose in its list by this test.
     bool operator==(const TEvento& other) const;
 
+    void set(double startTime, double length, double magnitude);
+    // Back to the state of a new event: time, duration and value 0 (tag and caption stay).
+    void reset() { set(0.0, 0.0, 0.0); }
+
     double time = 0.0;      // s from the start of the recording
     double duration = 0.0;  // s; 0 for an event that marks an instant
     double value = 0.0;

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "analysis/TGroupTrend.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
 
 namespace zazudi::analysis {
 namespace {
@@ -18,6 +21,12 @@ TZazudiAnalysis::TZazudiAnalysis() = default;
 TZazudiAnalysis::~TZazudiAnalysis() = default;
 
 void TZazudiAnalysis::setHourCount(int count) { hourCount = count; }
+
+int TZazudiAnalysis::basicTypeOf(const beats::TBeat& beat) const {
+    if (beat.classId <= 0 || classification == nullptr) return basicTypes::none;
+    const beats::TBeatClass* beatClass = classification->getClass(beat.classId);
+    return beatClass != nullptr ? beatClass->getBasicType() : basicTypes::none;
+}
 
 void TZazudiAnalysis::sizeBins(TGroupTrend& trend, int binsPerHour) const {
     const std::int64_t count = std::int64_t {hourCount} * binsPerHour;

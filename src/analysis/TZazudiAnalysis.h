@@ -17,6 +17,17 @@ namespace zazudi::analysis {
 
 class TGroupTrend;
 
+// The basic beat types as the classes carry them.
+namespace basicTypes {
+inline constexpr int none = -1;  // no class, a class the classification lacks, or not yet labelled
+inline constexpr int N = 0;
+inline constexpr int V = 1;
+inline constexpr int F = 2;
+inline constexpr int S = 3;
+inline constexpr int P = 4;
+inline constexpr int U = 5;
+} // namespace basicTypes
+
 // Base of the analyses of a study. An analysis publishes its result objects under fixed keys in
 // results and receives the valid beats of a run one at a time from the analyzer:
 //   setHourCount once after construction; then per run: the classification is set,
@@ -66,6 +77,11 @@ protected:
         results[key] = &result;
         return result;
     }
+
+    // The basic type of the beat's class in this run's classification, or basicTypes::none for a
+    // beat in no class (class id 0), of a class id the classification does not hold, or of a class
+    // not yet labelled. Such a beat matches no type.
+    int basicTypeOf(const beats::TBeat& beat) const;
 
     // init and reset of a binned result for this run: binsPerHour bins per hour of the hour count
     // (1, 12, 60 or 120: widths of 3600, 300, 60 or 30 s).
