@@ -2,18 +2,6 @@
 
 namespace zazudi::analysis {
 
-TMaxGroupTrend::TMaxGroupTrend(std::int32_t tag, std::string caption) : TGroupTrend(tag, std::move(caption)) {}
-
-void TMaxGroupTrend::resetBins() { binEmpty.assign(static_cast<std::size_t>(binCount), true); }
-
-void TMaxGroupTrend::accumulate(int bin, double value) {
-    const auto b = static_cast<std::size_t>(bin);
-    if (binEmpty[b]) {
-        binValues[b] = value;
-        binEmpty[b] = false;
-    } else if (value > binValues[b]) {
-        binValues[b] = value;
-    }
-}
+TMaxGroupTrend::TMaxGroupTrend(std::int32_t tag, std::string caption) : TExtremeGroupTrend(tag, std::move(caption)) {}
 
 } // namespace zazudi::analysis

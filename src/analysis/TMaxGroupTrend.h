@@ -1,21 +1,15 @@
 #pragma once
 
-#include <vector>
+#include <functional>
 
-#include "analysis/TGroupTrend.h"
+#include "analysis/TExtremeGroupTrend.h"
 
 namespace zazudi::analysis {
 
 // The largest value added into each bin.
-class TMaxGroupTrend : public TGroupTrend {
+class TMaxGroupTrend : public TExtremeGroupTrend<std::greater<double>> {
 public:
     explicit TMaxGroupTrend(std::int32_t tag = 0, std::string caption = {});
-
-    std::vector<bool> binEmpty;  // true while the bin has received no value
-
-protected:
-    void resetBins() override;
-    void accumulate(int bin, double value) override;
 };
 
 } // namespace zazudi::analysis

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <vector>
+#include <functional>
 
-#include "analysis/TGroupTrend.h"
+#include "analysis/TExtremeGroupTrend.h"
 
 namespace zazudi::analysis {
 
 // The smallest value added into each bin.
-class TMinGroupTrend : public TGroupTrend {
+class TMinGroupTrend : public TExtremeGroupTrend<std::less<double>> {
 public:
     explicit TMinGroupTrend(std::int32_t tag = 0, std::string caption = {});
-
-    std::vector<bool> binEmpty;  // true while the bin has received no value
-
-protected:
-    void resetBins() override;
-    void accumulate(int bin, double value) override;
 };
 
 } // namespace zazudi::analysis
