@@ -1,0 +1,137 @@
+#include "beats/TBeatCluster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "beats/StoredNumbers.h"
+#include "beats/TBeatClass.h"
+#include "beats/TWaveletTransform.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::beats {
+
+namespace {
+constexpr double noWidthDistance = 9999.9;
+
+int polarityOf(const TBeat& beat, int channel) {
+    return truncateSaturated<int>(beat.getMeasure(channel, TBeat::QrsPolarity));
+}
+
+int decimatedLength(int length) { return ((length + 1) / 2 + 1) / 2; }
+} // namespace
+
+TBeatCluster::TBeatCluster(std::int32_t id, signal::TSignal* signal, TWaveletTransform* transform, double preTimeS,
+                           double postTimeS)
+    : id_(id),
+      signal_(signal),
+      transform_(transform),
+      preTimeS_(preTimeS),
+      postTimeS_(postTimeS),
+      channelCount_(std::clamp(signal->getChannelCount(), 0, TBeat::maxChannels)),
+      windowLength_(truncateSaturated<int>(signal->getSamplingRate() * (preTimeS + postTimeS))) {
+    for (auto& channelTemplate : templates_) channelTemplate = signal::VectorPropio(decimatedLength(windowLength_));
+}
+
+signal::VectorPropio TBeatCluster::getBeatWaveform(const TBeat& beat, int channel) const {
+    const double fiducialS = beat.getMeasure(channel, TBeat::Fiducial);
+    const int start = truncateSaturated<int>((fiducialS - preTimeS_) * signal_->getSamplingRate());
+    std::vector<double> samples(static_cast<std::size_t>(windowLength_));
+    transform_->getScale(kWindowScale)->getSamples(channel, start, windowLength_, samples.data());
+    return signal::downsampleVector(signal::downsampleVector(signal::VectorPropio(std::move(samples))));
+}
+
+signal::VectorPropio TBeatCluster::getReversedUnitWaveform(const TBeat& beat, int channel) const {
+    signal::VectorPropio window = getBeatWaveform(beat, channel);
+    window.normalize();
+    return window.reversed();
+}
+
+bool TBeatCluster::matchesPolarityPresence(const TBeat& beat) const {
+    for (int c = 0; c < channelCount_; ++c) {
+        if ((polarityOf(beat, c) != 0) != channelUsed_[c]) return false;
+    }
+    return true;
+}
+
+bool TBeatCluster::matchesPolarity(const TBeat& beat) const {
+    for (int c = 0; c < channelCount_; ++c) {
+        if (polarityOf(beat, c) != polarity_[c]) return false;
+    }
+    return true;
+}
+
+double TBeatCluster::getCorrelation(const TBeat& beat, int channel) const {
+    return getCorrelation(getReversedUnitWaveform(beat, channel), channel);
+}
+
+double TBeatCluster::getCorrelation(const signal::VectorPropio& reversedUnitWaveform, int channel) const {
+    return signal::convolveVectors(reversedUnitWaveform, templates_[channel]).maximum();
+}
+
+double TBeatCluster::getRRDistance(const TBeat& beat) const {
+    return std::fabs(averageRRS_ - beat.getValue(TBeat::RR));
+}
+
+double TBeatCluster::getRRRatioDistance(const TBeat& beat) const { return std::fabs(rrRatio_ - rrRatioOf(beat)); }
+
+double TBeatCluster::getQRSWidthDistance(const TBeat& beat, int channel) const {
+    const bool beatHasWidth = beat.hasMeasure(channel, TBeat::QrsDuration);
+    if (qrsWidthS_[channel] > 0.0) {
+        return beatHasWidth ? std::fabs(qrsWidthS_[channel] - beat.getMeasure(channel, TBeat::QrsDuration))
+                            : noWidthDistance;
+    }
+    return beatHasWidth ? noWidthDistance : 0.0;
+}
+
+void TBeatCluster::addBeat(const TBeat& beat) {
+    if (beatCount_ == 0) {
+        for (int c = 0; c < channelCount_; ++c) {
+            polarity_[c] = polarityOf(beat, c);
+            channelUsed_[c] = polarity_[c] != 0;
+        }
+        paced_ = beat.hasValue(TBeat::PacemakerPulse);
+    }
+    ++beatCount_;
+    for (int c = 0; c < channelCount_; ++c) {
+        signal::VectorPropio window = getBeatWaveform(beat, c);
+        window.normalize();
+        templates_[c] = signal::sumVectors(signal::scaleVector(1.0 - weight_, templates_[c]),
+                                           signal::scaleVector(weight_, window));
+        templates_[c].normalize();
+        if (beat.hasMeasure(c, TBeat::QrsDuration)) {
+            qrsWidthS_[c] = weight_ * beat.getMeasure(c, TBeat::QrsDuration) + (1.0 - weight_) * qrsWidthS_[c];
+        }
+    }
+    averageRRS_ = (1.0 - weight_) * averageRRS_ + weight_ * beat.getValue(TBeat::RR);
+    rrRatio_ = (1.0 - weight_) * rrRatio_ + weight_ * rrRatioOf(beat);
+    weight_ *= 0.5;
+    beatIds_.insert(beat.id);
+}
+
+void TBeatCluster::merge(const TBeatCluster& other) {
+    const std::int32_t total = beatCount_ + other.beatCount_;
+    const double wa = static_cast<double>(beatCount_) / total;
+    const double wb = static_cast<double>(other.beatCount_) / total;
+    for (int c = 0; c < channelCount_; ++c) {
+        templates_[c] = signal::sumVectors(signal::scaleVector(wa, templates_[c]),
+                                           signal::scaleVector(wb, other.templates_[c]));
+        templates_[c].normalize();
+        qrsWidthS_[c] = wa * qrsWidthS_[c] + wb * other.qrsWidthS_[c];
+    }
+    averageRRS_ = wa * averageRRS_ + wb * other.averageRRS_;
+    rrRatio_ = wa * rrRatio_ + wb * other.rrRatio_;
+    beatCount_ = total;
+    beatIds_.insert(other.beatIds_.begin(), other.beatIds_.end());
+}
+
+void TBeatCluster::assignTo(TBeatClass& beatClass) const {
+    for (std::int32_t beatId : beatIds_) beatClass.addBeat(beatId);
+}
+
+double TBeatCluster::rrRatioOf(const TBeat& beat) {
+    const double averageRR = beat.getValue(TBeat::AverageRR);
+    return averageRR > 0.0 ? beat.getValue(TBeat::RR) / averageRR : 0.0;
+}
+
+} // namespace zazudi::beats

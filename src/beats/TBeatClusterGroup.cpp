@@ -1,0 +1,171 @@
+#include "beats/TBeatClusterGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "beats/IBeatClusterGroupObserver.h"
+
+namespace zazudi::beats {
+
+namespace {
+constexpr double narrowWidthS = 0.1;
+constexpr double wideWidthS = 0.12;
+constexpr double noTargetScore = 999999.9;
+
+// The term of one channel's QRS widths in the merge score, or -1 when they forbid the merge.
+double widthTerm(double a, double b) {
+    if (a <= 0.0) return b > 0.0 ? -1.0 : 0.0;
+    if (b <= 0.0) return -1.0;
+    // A narrow and a wide QRS never merge, however close the two widths lie.
+    if ((b > wideWidthS && a < narrowWidthS) || (b < narrowWidthS && a > wideWidthS)) return -1.0;
+    const double d = std::fabs(a - b);
+    return d > TBeatClusterGroup::kQRSWidthToleranceS ? -1.0 : d / TBeatClusterGroup::kQRSWidthToleranceS;
+}
+} // namespace
+
+TBeatClusterGroup::TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform* transform,
+                                     std::int32_t firstClusterId)
+    : signal_(signal), transform_(transform), nextClusterId_(firstClusterId) {}
+
+std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
+    TBeatCluster* cluster = findCluster(beat);
+    if (cluster == nullptr) cluster = createCluster();
+    cluster->addBeat(beat);
+    sortClusters();
+    return cluster->getId();
+}
+
+TBeatCluster* TBeatClusterGroup::findCluster(const TBeat& beat) {
+    ReversedWindows reversedWindows;
+    for (const auto& cluster : clusters_) {
+        if (accepts(*cluster, beat, reversedWindows)) return cluster.get();
+    }
+    return nullptr;
+}
+
+// The cheap tests (paced state, polarities, RR, RR ratio, QRS widths) come before any correlation;
+// the beat's windows are read once, on the first cluster that gets as far as correlating.
+bool TBeatClusterGroup::accepts(const TBeatCluster& cluster, const TBeat& beat,
+                                ReversedWindows& reversedWindows) const {
+    if (cluster.isPaced() != beat.hasValue(TBeat::PacemakerPulse)) return false;
+    if (!cluster.matchesPolarityPresence(beat) || !cluster.matchesPolarity(beat)) return false;
+    if (cluster.getRRDistance(beat) > kRRToleranceS) return false;
+    if (cluster.getRRRatioDistance(beat) > kRRRatioTolerance) return false;
+    const int channels = cluster.getChannelCount();
+    for (int c = 0; c < channels; ++c) {
+        if (cluster.isChannelUsed(c) && cluster.getQRSWidthDistance(beat, c) > kQRSWidthToleranceS) return false;
+    }
+    for (int c = 0; c < channels; ++c) {
+        if (!cluster.isChannelUsed(c)) continue;
+        auto& window = reversedWindows[static_cast<std::size_t>(c)];
+        if (!window) window = cluster.getReversedUnitWaveform(beat, c);
+        if (cluster.getCorrelation(*window, c) < kMinCorrelation) return false;
+    }
+    return true;
+}
+
+TBeatCluster* TBeatClusterGroup::createCluster() {
+    clusters_.push_back(std::make_unique<TBeatCluster>(nextClusterId_++, signal_, transform_, kPreTimeS, kPostTimeS));
+    return clusters_.back().get();
+}
+
+// Insertion sort: after one beat only one cluster is out of place, so a pass costs one comparison
+// per cluster plus the moves of that one.
+void TBeatClusterGroup::sortClusters() {
+    for (std::size_t i = 1; i < clusters_.size(); ++i) {
+        std::size_t j = i;
+        while (j > 0 && clusters_[j - 1]->getBeatCount() < clusters_[j]->getBeatCount()) {
+            std::swap(clusters_[j - 1], clusters_[j]);
+            --j;
+        }
+    }
+}
+
+TBeatCluster* TBeatClusterGroup::getFirstCluster() {
+    cursor_ = 0;
+    return getNextCluster();
+}
+
+TBeatCluster* TBeatClusterGroup::getNextCluster() {
+    if (cursor_ >= clusters_.size()) return nullptr;
+    return clusters_[cursor_++].get();
+}
+
+// Clusters of one group merge with each other just as with the other group's. Each cluster j goes
+// into the earlier cluster with the lowest score; a target's statistics change as it absorbs, and
+// later scores see the change. An absorbed cluster is never a target.
+void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
+    for (auto& cluster : other.clusters_) clusters_.push_back(std::move(cluster));
+    other.clusters_.clear();
+    sortClusters();
+    std::vector<bool> removed(clusters_.size(), false);
+    for (std::size_t j = 1; j < clusters_.size(); ++j) {
+        double best = noTargetScore;
+        TBeatCluster* target = nullptr;
+        for (std::size_t i = 0; i < j; ++i) {
+            if (removed[i]) continue;
+            const double score = compareClusters(*clusters_[i], *clusters_[j]);
+            if (score >= 0.0 && score < best) {
+                best = score;
+                target = clusters_[i].get();
+            }
+        }
+        if (target == nullptr) continue;
+        target->merge(*clusters_[j]);
+        notifyClustersMerged(target->getId(), clusters_[j]->getId());
+        removed[j] = true;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < clusters_.size(); ++i) {
+        if (!removed[i]) clusters_[kept++] = std::move(clusters_[i]);
+    }
+    clusters_.resize(kept);
+    sortClusters();
+}
+
+void TBeatClusterGroup::deleteClusters() {
+    clusters_.clear();
+    cursor_ = 0;
+}
+
+void TBeatClusterGroup::addObserver(IBeatClusterGroupObserver* observer) { observers_.push_back(observer); }
+
+void TBeatClusterGroup::removeObserver(IBeatClusterGroupObserver* observer) { observers_.remove(observer); }
+
+void TBeatClusterGroup::notifyClustersMerged(std::int32_t targetId, std::int32_t sourceId) {
+    for (IBeatClusterGroupObserver* observer : observers_) observer->clustersMerged(targetId, sourceId);
+}
+
+double compareClusters(const TBeatCluster& a, const TBeatCluster& b) {
+    const int channels = a.getChannelCount();
+    if (a.isPaced() != b.isPaced()) return -1.0;
+    for (int c = 0; c < channels; ++c) {
+        if (a.getPolarity(c) != b.getPolarity(c)) return -1.0;
+    }
+    double widthSum = 0.0;
+    for (int c = 0; c < channels; ++c) {
+        if (!a.isChannelUsed(c)) continue;
+        const double q = widthTerm(a.getQRSWidth(c), b.getQRSWidth(c));
+        if (q < 0.0) return -1.0;
+        widthSum += q * q;
+    }
+    // Distances within these tolerances also keep both RR values on one side of the bands that must
+    // never merge (below 1.5 s and above 2 s; RR ratios below 0.8 and above 0.95).
+    const double rrDistance = std::fabs(a.getAverageRR() - b.getAverageRR());
+    if (rrDistance > TBeatClusterGroup::kRRToleranceS) return -1.0;
+    const double r = rrDistance / TBeatClusterGroup::kRRToleranceS;
+    const double ratioDistance = std::fabs(a.getRRRatio() - b.getRRRatio());
+    if (ratioDistance > TBeatClusterGroup::kRRRatioTolerance) return -1.0;
+    const double t = ratioDistance / TBeatClusterGroup::kRRRatioTolerance;
+    double templateSum = 0.0;
+    for (int c = 0; c < channels; ++c) {
+        if (!a.isChannelUsed(c)) continue;
+        const double m = signal::convolveVectors(a.getTemplate(c), b.getTemplate(c).reversed()).maximum();
+        if (m < TBeatClusterGroup::kMinCorrelation) return -1.0;
+        const double k = (1.0 - m) / (1.0 - TBeatClusterGroup::kMinCorrelation);
+        templateSum += k * k;
+    }
+    return (widthSum + templateSum) / channels + r * r + t * t;
+}
+
+} // namespace zazudi::beats

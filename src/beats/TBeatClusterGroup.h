@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "beats/TBeatCluster.h"
+
+namespace zazudi::signal {
+class TSignal;
+}
+
+// A list of beat clusters kept in descending order of beat count (equal counts keep their order).
+// Each beat goes into the first cluster that accepts it, largest first, or founds a new one; a
+// group can absorb another group and merge the clusters that are alike. Cluster ids count up from
+// the group's first id, so groups given disjoint ranges keep ids unique after they merge.
+namespace zazudi::beats {
+
+class IBeatClusterGroupObserver;
+class TWaveletTransform;
+
+class TBeatClusterGroup {
+public:
+    // What a cluster accepts: a window from 0.1 s before to 0.2 s after the fiducial point, an RR
+    // interval within 0.1 s, an RR ratio within 0.04, a QRS width within 0.03 s and a template
+    // correlation of at least 0.8 on every channel the cluster uses.
+    static constexpr double kPreTimeS = 0.1;
+    static constexpr double kPostTimeS = 0.2;
+    static constexpr double kRRToleranceS = 0.1;
+    static constexpr double kRRRatioTolerance = 0.04;
+    static constexpr double kQRSWidthToleranceS = 0.03;
+    static constexpr double kMinCorrelation = 0.8;
+
+    TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform* transform, std::int32_t firstClusterId);
+    TBeatClusterGroup(const TBeatClusterGroup&) = delete;
+    TBeatClusterGroup& operator=(const TBeatClusterGroup&) = delete;
+
+    // Puts the beat into a cluster and returns that cluster's id.
+    std::int32_t classify(const TBeat& beat);
+    // The first cluster, largest first, that accepts the beat; null when none does.
+    TBeatCluster* findCluster(const TBeat& beat);
+    // Appends an empty cluster with the next id.
+    TBeatCluster* createCluster();
+    // Stable: a cluster moves in front of the clusters with a strictly smaller beat count only.
+    void sortClusters();
+
+    std::int32_t getClusterCount() const { return static_cast<std::int32_t>(clusters_.size()); }
+    // Iteration in vector order, valid while the vector is unchanged; null when empty or at the end.
+    TBeatCluster* getFirstCluster();
+    TBeatCluster* getNextCluster();
+
+    // Takes over every cluster of the other group (which is left empty), then merges each cluster
+    // into the earlier cluster with the lowest merge score, the earlier one on equal scores, and
+    // tells the observers of every such merge.
+    void merge(TBeatClusterGroup& other);
+    // Destroys every cluster.
+    void deleteClusters();
+
+    // The same observer may be listed twice; removal removes every entry of it.
+    void addObserver(IBeatClusterGroupObserver* observer);
+    void removeObserver(IBeatClusterGroupObserver* observer);
+    void notifyClustersMerged(std::int32_t targetId, std::int32_t sourceId);
+
+private:
+    using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
+
+    bool accepts(const TBeatCluster& cluster, const TBeat& beat,
+                 ReversedWindows& reversedWindows) const;
+
+    signal::TSignal* signal_;
+    TWaveletTransform* transform_;
+    std::int32_t nextClusterId_;
+    std::vector<std::unique_ptr<TBeatCluster>> clusters_;
+    std::size_t cursor_ = 0;
+    std::list<IBeatClusterGroupObserver*> observers_;
+};
+
+// The dissimilarity of two clusters in a group merge, a the one that would absorb b: -1 when they
+// must not merge (another polarity pattern or paced state; on a channel a uses, a narrow and a wide
+// QRS or widths more than 0.03 s apart, or templates correlating below 0.8; RR values or RR ratios
+// beyond the tolerances), otherwise a score from 0 (equal) to 4.
+double compareClusters(const TBeatCluster& a, const TBeatCluster& b);
+
+} // namespace zazudi::beats

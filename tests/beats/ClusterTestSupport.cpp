@@ -1,0 +1,35 @@
+#include "ClusterTestSupport.h"
+
+namespace zazudi::test {
+
+namespace {
+int shapes(int, int index) {
+    switch (index) {
+    case 475: return 5;
+    case 975: return 4;
+    case 979: return 3;
+    case 1475: return 4;
+    case 1479: return 4;
+    case 1483: return 2;
+    default: return 0;
+    }
+}
+} // namespace
+
+ClusterFixture::ClusterFixture()
+    : signal_(makeSignal(folder_ / "scale.ecg", 2, 4096, shapes)), transform_(signal_.get()) {}
+
+beats::TBeat ClusterFixture::beat(std::int32_t id, const BeatSpec& spec) const {
+    beats::TBeat made(id, signal_.get());
+    made.setValue(beats::TBeat::RR, spec.rrS);
+    made.setValue(beats::TBeat::AverageRR, spec.averageRRS);
+    if (spec.paced) made.setValue(beats::TBeat::PacemakerPulse, 100.0);
+    for (int c = 0; c < 2; ++c) {
+        made.setMeasure(c, beats::TBeat::Fiducial, spec.fiducialS);
+        made.setMeasure(c, beats::TBeat::QrsPolarity, spec.polarity[static_cast<std::size_t>(c)]);
+        if (spec.qrsWidthS > 0.0) made.setMeasure(c, beats::TBeat::QrsDuration, spec.qrsWidthS);
+    }
+    return made;
+}
+
+} // namespace zazudi::test

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "ClusterTestSupport.h"
+#include "beats/IBeatClusterGroupObserver.h"
+#include "beats/TBeatCluster.h"
+#include "beats/TBeatClusterGroup.h"
+
+using namespace zazudi::beats;
+using zazudi::test::BeatSpec;
+using zazudi::test::poorShapeS;
+
+namespace {
+
+class MergeLog : public IBeatClusterGroupObserver {
+public:
+    void clustersMerged(std::int32_t targetId, std::int32_t sourceId) override { merges.emplace_back(targetId, sourceId); }
+    void clusterRemoved(std::int32_t) override {}
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> merges;
+};
+
+class TBeatClusterGroupTest : public ::testing::Test, protected zazudi::test::ClusterFixture {
+protected:
+    // The ids of the group's clusters in vector order.
+    static std::vector<std::int32_t> order(TBeatClusterGroup& group) {
+        std::vector<std::int32_t> ids;
+        for (TBeatCluster* c = group.getFirstCluster(); c != nullptr; c = group.getNextCluster()) ids.push_back(c->getId());
+        return ids;
+    }
+
+    // A new cluster of the group holding `count` beats of the spec, left where createCluster put it.
+    TBeatCluster& fill(TBeatClusterGroup& group, int count, const BeatSpec& spec) {
+        TBeatCluster& made = *group.createCluster();
+        for (int i = 0; i < count; ++i) made.addBeat(beat(nextBeat_++, spec));
+        return made;
+    }
+
+    int nextBeat_ = 0;
+};
+
+const BeatSpec upright = {};
+const BeatSpec inverted = {.polarity = {-1, 1}};
+
+} // namespace
+
+TEST_F(TBeatClusterGroupTest, ClustersAreNumberedFromTheFirstIdAndNewOnesFoundedForStrangers) {
+    TBeatClusterGroup group(signal(), transform(), 200001);
+    EXPECT_EQ(group.getFirstCluster(), nullptr);
+    EXPECT_EQ(group.classify(beat(0, upright)), 200001);
+    EXPECT_EQ(group.classify(beat(1, inverted)), 200002);
+    EXPECT_EQ(group.classify(beat(2, upright)), 200001);
+    EXPECT_EQ(group.getClusterCount(), 2);
+    EXPECT_EQ(group.getFirstCluster()->getBeatCount(), 2);
+}
+
+TEST_F(TBeatClusterGroupTest, ClustersWithEqualCountsKeepTheirOrder) {
+    TBeatClusterGroup group(signal(), transform(), 1);
+    group.classify(beat(0, upright));
+    group.classify(beat(1, inverted));
+    EXPECT_EQ(order(group), (std::vector<std::int32_t>{1, 2}));
+    group.classify(beat(2, inverted));
+    EXPECT_EQ(order(group), (std::vector<std::int32_t>{2, 1}));
+    group.classify(beat(3, upright));  // 2 against 2: cluster 1 stays behind
+    EXPECT_EQ(order(group), (std::vector<std::int32_t>{2, 1}));
+    group.classify(beat(4, upright));
+    EXPECT_EQ(order(group), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(TBeatClusterGroupTest, MergeTakesTheLowestScoreAndTheEarlierClusterOnATie) {
+    TBeatClusterGroup first(signal(), transform(), 1);
+    TBeatClusterGroup second(signal(), transform(), 100001);
+    MergeLog log;
+    first.addObserver(&log);
+    // RR ratios (RR over an average of 1 s) 1, 1.0625, 1.03125 and 1.04: the first two are too far
+    // apart to merge; 1.03125 lies exactly between them, 1.04 nearer the second.
+    const std::int32_t x = fill(first, 3, {.rrS = 1.0, .averageRRS = 1.0}).getId();
+    const std::int32_t y = fill(first, 2, {.rrS = 1.0625, .averageRRS = 1.0}).getId();
+    const std::int32_t z = fill(second, 1, {.rrS = 1.03125, .averageRRS = 1.0}).getId();
+    const std::int32_t w = fill(second, 1, {.rrS = 1.04, .averageRRS = 1.0}).getId();
+
+    first.merge(second);
+    EXPECT_EQ(log.merges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{x, z}, {y, w}}));
+    EXPECT_EQ(order(first), (std::vector<std::int32_t>{x, y}));
+    EXPECT_EQ(first.getFirstCluster()->getBeatCount(), 4);
+    EXPECT_DOUBLE_EQ(first.getFirstCluster()->getAverageRR(), 0.75 * 1.0 + 0.25 * 1.03125);
+    EXPECT_EQ(second.getClusterCount(), 0);
+}
+
+TEST_F(TBeatClusterGroupTest, AbsorbingAnEmptyGroupMergesTheGroupsOwnClustersAndSorts) {
+    TBeatClusterGroup group(signal(), transform(), 1);
+    TBeatClusterGroup empty(signal(), transform(), 100001);
+    MergeLog log;
+    group.addObserver(&log);
+    group.addObserver(&log);
+    fill(group, 1, upright);
+    fill(group, 2, upright);
+    fill(group, 1, inverted);
+
+    group.merge(empty);
+    EXPECT_EQ(log.merges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}, {2, 1}}));
+    EXPECT_EQ(order(group), (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(group.getFirstCluster()->getBeatCount(), 3);
+
+    group.removeObserver(&log);
+    group.deleteClusters();
+    EXPECT_EQ(group.getClusterCount(), 0);
+}
+
+namespace {
+
+struct ScoreCase {
+    const char* name;
+    BeatSpec absorbed;
+    double score;  // -1: never merged
+};
+
+// The candidate target is a cluster of the beat {} (RR 0.8 s, ratio 1, QRS 0.08 s on both channels).
+const ScoreCase scoreCases[] = {
+    {"EqualClusters", {}, 0.0},
+    {"OneTermOfEachKind", {.rrS = 0.85, .averageRRS = 0.85, .qrsWidthS = 0.095}, (0.25 + 0.25) / 2 + 0.25},
+    {"OtherPolarity", {.polarity = {-1, -1}}, -1.0},
+    {"OtherPacedState", {.paced = true}, -1.0},
+    {"NoWidth", {.qrsWidthS = -1.0}, -1.0},
+    {"WidthBeyondTolerance", {.qrsWidthS = 0.111}, -1.0},
+    {"RRBeyondTolerance", {.rrS = 0.91, .averageRRS = 0.91}, -1.0},
+    {"RRRatioBeyondTolerance", {.rrS = 0.85, .averageRRS = 0.8}, -1.0},
+    {"TemplateBelowCorrelation", {.fiducialS = poorShapeS}, -1.0},
+};
+
+class CompareClusters : public ::testing::TestWithParam<ScoreCase>, protected zazudi::test::ClusterFixture {};
+
+} // namespace
+
+TEST_P(CompareClusters, ScoresAbsorptionFromZeroUpOrForbidsIt) {
+    const ScoreCase& row = GetParam();
+    TBeatCluster target(1, signal(), transform(), 0.1, 0.2);
+    target.addBeat(beat(0, {}));
+    TBeatCluster absorbed(2, signal(), transform(), 0.1, 0.2);
+    absorbed.addBeat(beat(1, row.absorbed));
+
+    EXPECT_NEAR(compareClusters(target, absorbed), row.score, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareClusters, ::testing::ValuesIn(scoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompareClustersBands, ANarrowAndAWideQRSNeverMergeHoweverClose) {
+    zazudi::test::ClusterFixture fixture;
+    TBeatCluster narrow(1, fixture.signal(), fixture.transform(), 0.1, 0.2);
+    narrow.addBeat(fixture.beat(0, {.qrsWidthS = 0.095}));
+    TBeatCluster wide(2, fixture.signal(), fixture.transform(), 0.1, 0.2);
+    wide.addBeat(fixture.beat(1, {.qrsWidthS = 0.121}));
+
+    EXPECT_EQ(compareClusters(narrow, wide), -1.0);
+    EXPECT_EQ(compareClusters(wide, narrow), -1.0);
+}
