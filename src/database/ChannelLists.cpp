@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Numbers.h"
+#include "signal/TSignal.h"
 
 namespace zazudi::database {
 namespace {
@@ -38,6 +39,18 @@ std::vector<ChannelGain> parseChannelGainList(std::string_view list, int channel
         gains.push_back({channel, platform::scanDouble(gain)});
     });
     return gains;
+}
+
+void parseChannelValues(const StudyData& record, signal::TSignal& signal) {
+    for (const ChannelName& entry : parseChannelNameList(record.ECGChannelNames, signal.getChannelCount())) {
+        signal.getChannel(entry.channel)->setName(entry.name);
+    }
+}
+
+void parseChannelGains(const StudyData& record, signal::TSignal& signal) {
+    for (const ChannelGain& entry : parseChannelGainList(record.ECGChannelGains, signal.getChannelCount())) {
+        signal.getChannel(entry.channel)->setRange(-entry.gain, entry.gain);
+    }
 }
 
 } // namespace zazudi::database

@@ -4,6 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "database/StudyData.h"
+
+namespace zazudi::signal {
+class TSignal;
+}
+
 // The channel lists of a study record: names as "index=name" entries ended by ";" or "," (the study
 // save writes "%i=%s;", the recording import "%i=%s,"), gains as "index=gain" entries ended by ";".
 // Only entries whose index addresses one of the signal's channels are returned, so a damaged or
@@ -27,5 +33,12 @@ std::vector<ChannelName> parseChannelNameList(std::string_view list, int channel
 // Split at ";" only, so a comma ends no gain entry: "0=2.5,1=1.0" sets channel 0 alone, to 2.5.
 // The gain is the leading number after the first "=" (no number gives 0).
 std::vector<ChannelGain> parseChannelGainList(std::string_view list, int channelCount);
+
+// Names the signal's channels after the record's ECGChannelNames; a channel without an entry keeps
+// its name.
+void parseChannelValues(const StudyData& record, signal::TSignal& signal);
+// Sets each channel's range to -gain .. +gain after the record's ECGChannelGains; a channel without
+// an entry keeps its range.
+void parseChannelGains(const StudyData& record, signal::TSignal& signal);
 
 } // namespace zazudi::database

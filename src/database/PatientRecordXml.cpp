@@ -1,15 +1,11 @@
 #include "database/PatientRecordXml.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "database/DatabaseXml.h"
-#include "database/StudyFiles.h"
-#include "platform/Cp1252Xml.h"
-#include "platform/FileIO.h"
+#include "database/EcgHeader.h"
 #include "platform/Numbers.h"
-#include "platform/XmlParseError.h"
 
 namespace zazudi::database {
 namespace {
@@ -34,15 +30,6 @@ void readTextFields(pugi::xml_node element, PatientData& record) {
     forEachTextField(record, [element](const char* name, auto& field) { field = getChildText(element, name); });
 }
 
-// The header text ends at its first zero byte; the rest of the area is padding.
-std::string readHeaderText(const std::filesystem::path& file) {
-    const platform::BinaryFile recording(file, platform::BinaryFile::Mode::ReadOnly);
-    std::string header(kEcgHeaderBytes, '\0');
-    header.resize(recording.readAt(0, header.data(), header.size()));
-    header.resize(std::strlen(header.c_str()));
-    return header;
-}
-
 } // namespace
 
 bool readPatientData(pugi::xml_node element, PatientData& record) {
@@ -62,11 +49,7 @@ void writePatientData(pugi::xml_node element, const PatientData& record) {
 
 bool readEcgHeaderPatient(const std::filesystem::path& file, PatientData& record) {
     pugi::xml_document document;
-    try {
-        platform::parseCp1252Xml(readHeaderText(file), document, file.string());
-    } catch (const platform::XmlParseError&) {
-        return false;
-    }
+    if (!parseEcgHeader(file, document)) return false;
     const pugi::xml_node root = document.document_element();
     const pugi::xml_node patient = root.child("patient");
     if (!patient) return false;

@@ -1,13 +1,17 @@
 #include "database/TRawFileZazudiDatabase.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "database/AuxTablesXml.h"
 #include "database/ConfigDefaults.h"
 #include "database/DamagedFiles.h"
+#include "database/ChannelLists.h"
 #include "database/DatabaseXml.h"
+#include "database/EcgHeader.h"
 #include "database/HeadingsXml.h"
 #include "database/IndexFormats.h"
+#include "database/StudyFileFactories.h"
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
@@ -288,20 +292,53 @@ bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t) { unavailable("isStudyOpe
 void TRawFileZazudiDatabase::flushStudy(study::TZazudiStudy&) { unavailable("flushStudy"); }
 
 std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy&) { unavailable("createEcgFile"); }
-std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openEcgFile(std::int32_t) { unavailable("openEcgFile"); }
-void TRawFileZazudiDatabase::releaseSignal(std::unique_ptr<signal::TSignal>&) { unavailable("releaseSignal"); }
-bool TRawFileZazudiDatabase::deleteEcgFile(std::int32_t) { unavailable("deleteEcgFile"); }
-bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t, std::int32_t) { unavailable("replaceEcgFile"); }
 
-std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openSignal(const std::filesystem::path&, const StudyData&) {
-    unavailable("openSignal");
+// ---- Recording files and the file objects outside a study
+
+std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openEcgFile(std::int32_t fileNumber) {
+    const std::filesystem::path file = studyFilePath(dataFolder_, fileNumber, ".ecg");
+    StudyData study;
+    PatientData patient;
+    if (!readEcgHeader(file, study, patient)) {
+        throw platform::ZazudiError("error opening file", file.string() + ": cabecera ilegible");
+    }
+    const RecordingShape shape = recordingShape(study, file);
+    auto recording = std::make_unique<signal::TRawFileSignal<signed char>>(
+        file, shape.channels, shape.samplingRateHz, static_cast<int>(kEcgHeaderBytes),
+        signal::TRawFileSignal<signed char>::kOpenExisting);
+    nameChannelsByNumber(*recording);
+    parseChannelValues(study, *recording);
+    return recording;
 }
-std::unique_ptr<beats::TBeatList> TRawFileZazudiDatabase::openBeatList(signal::TSignal&, const std::filesystem::path&) {
-    unavailable("openBeatList");
+
+void TRawFileZazudiDatabase::releaseSignal(std::unique_ptr<signal::TSignal>& signal) { signal.reset(); }
+
+bool TRawFileZazudiDatabase::deleteEcgFile(std::int32_t fileNumber) {
+    std::error_code error;
+    return std::filesystem::remove(studyFilePath(dataFolder_, fileNumber, ".ecg"), error);
 }
+
+bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) {
+    // One rename replaces the target atomically: at every moment the study has either its old or
+    // its new recording, and a failed move leaves both files as they were.
+    const std::filesystem::path source = studyFilePath(dataFolder_, sourceNumber, ".ecg");
+    const std::filesystem::path target = studyFilePath(dataFolder_, targetNumber, ".ecg");
+    return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openSignal(const std::filesystem::path& ecgFile,
+                                                                    const StudyData& data) {
+    return makeSignal(ecgFile, data, beats::OpenExisting);
+}
+
+std::unique_ptr<beats::TBeatList> TRawFileZazudiDatabase::openBeatList(signal::TSignal& signal,
+                                                                       const std::filesystem::path& beatsFile) {
+    return makeBeatList(signal, beatsFile, beats::OpenExisting);
+}
+
 std::unique_ptr<beats::TBeatClassification> TRawFileZazudiDatabase::openBeatClassification(
-    signal::TSignal&, beats::TBeatList&, const std::filesystem::path&) {
-    unavailable("openBeatClassification");
+    signal::TSignal& signal, beats::TBeatList& beatList, const std::filesystem::path& classFile) {
+    return makeBeatClassification(signal, beatList, classFile, beats::OpenExisting);
 }
 
 void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>&, const std::filesystem::path&) {

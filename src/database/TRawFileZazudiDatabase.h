@@ -53,8 +53,8 @@ public:
     std::optional<std::string> firstColorGroupName();
     std::optional<std::string> nextColorGroupName();
 
-    // The study lifecycle, the recording files, the file-object factories, the archives and the
-    // import refuse with a ZazudiError until the study object and its factories are built.
+    // The study lifecycle, createEcgFile, the archives and the import refuse with a ZazudiError
+    // until the study object is built.
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
     void saveStudy(study::TZazudiStudy& study) override;
@@ -64,9 +64,12 @@ public:
     void flushStudy(study::TZazudiStudy& study) override;
 
     std::int32_t createEcgFile(study::TZazudiStudy& study) override;
+    // A recording whose header is not well-formed XML, or gives a channel count outside 1 to 4 or
+    // no rate above 0, throws "error opening file".
     std::unique_ptr<signal::TSignal> openEcgFile(std::int32_t fileNumber) override;
     void releaseSignal(std::unique_ptr<signal::TSignal>& signal) override;
     bool deleteEcgFile(std::int32_t fileNumber) override;
+    // One atomic rename: false, with both files as they were, when it fails.
     bool replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) override;
 
     std::unique_ptr<signal::TSignal> openSignal(const std::filesystem::path& ecgFile, const StudyData& data) override;

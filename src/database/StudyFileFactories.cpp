@@ -1,0 +1,113 @@
+#include "database/StudyFileFactories.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "beats/TRawFileBeatClassification.h"
+#include "beats/TRawFileBeatList.h"
+#include "beats/TRawFileBeatListV00.h"
+#include "database/ChannelLists.h"
+#include "database/StudyFiles.h"
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
+#include "study/TRawFileZazudiEventList.h"
+#include "study/TXmlFileZazudiEditedResults.h"
+#include "study/TXmlFileZazudiReportData.h"
+
+namespace zazudi::database {
+namespace {
+
+constexpr double kDefaultGain = 4.0;
+
+// The options a new study copies from the default report options, as the report options dialog
+// writes them back into the defaults.
+constexpr std::array<std::string_view, 24> kStudyReportOptions = {
+    "printSummaryTable",  "printBradyTable",  "printBPMGraphic",       "printRRGraphic",
+    "printPVCGraphic",    "printPSVCGraphic", "printSTGraphic",        "printSTTable",
+    "printHRVTimeGraphic", "printHRVTimeTable", "printHRVFreqGraphic", "printHRVFreqTable",
+    "printQTGraphic",     "printPRGraphic",   "printCompleteEvent",    "printFullDisclosure",
+    "fullDisclosureStartTime", "fullDisclosureEndTime", "fullDisclosureMinutesPerPage",
+    "fullDisclosureHeightFactor", "fullDisclosurePrintChannel(0)", "fullDisclosurePrintChannel(1)",
+    "fullDisclosurePrintChannel(2)", "fullDisclosurePrintChannel(3)",
+};
+
+double gainOr(std::string_view text, double fallback) {
+    const double gain = platform::scanDouble(text);
+    return gain == 0.0 ? fallback : gain;
+}
+
+} // namespace
+
+void nameChannelsByNumber(signal::TSignal& signal) {
+    // The number is put in by hand: a translated format is outside text and never reaches printf.
+    const std::string format = platform::tr("Canal %i");
+    const std::size_t marker = format.find("%i");
+    for (int channel = 0; channel < signal.getChannelCount(); ++channel) {
+        std::string name = format;
+        if (marker != std::string::npos) name.replace(marker, 2, platform::formatInt(channel + 1));
+        signal.getChannel(channel)->setName(name);
+    }
+}
+
+RecordingShape recordingShape(const StudyData& record, const std::filesystem::path& ecgFile) {
+    const long long channels = platform::scanInt(record.ECGChannels);
+    const long long rate = platform::scanInt(record.ECGSamplingRate);
+    if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < 1 || rate > INT32_MAX) {
+        throw platform::ZazudiError("error opening file", ecgFile.string() + ": " + record.ECGChannels.str() +
+                                                              " canales a " + record.ECGSamplingRate.str() + " Hz");
+    }
+    return {static_cast<int>(channels), static_cast<int>(rate)};
+}
+
+std::unique_ptr<signal::TRawFileSignal<signed char>> makeSignal(const std::filesystem::path& ecgFile,
+                                                                const StudyData& record, beats::FileMode mode) {
+    const RecordingShape shape = recordingShape(record, ecgFile);
+    auto recording = std::make_unique<signal::TRawFileSignal<signed char>>(
+        ecgFile, shape.channels, shape.samplingRateHz, static_cast<int>(kEcgHeaderBytes), mode);
+    recording->setPacemaker(record.PaceMakerFlag);
+    recording->setResolution(static_cast<int>(platform::scanInt(record.ECGResolution)));
+    recording->setRange(gainOr(record.ECGGainMin, -kDefaultGain), gainOr(record.ECGGainMax, kDefaultGain));
+    nameChannelsByNumber(*recording);
+    parseChannelValues(record, *recording);
+    parseChannelGains(record, *recording);
+    return recording;
+}
+
+std::unique_ptr<beats::TBeatList> makeBeatList(signal::TSignal& signal, const std::filesystem::path& beatsFile,
+                                               beats::FileMode mode) {
+    if (mode == beats::OpenExisting && beats::getBeatFileVersion(beatsFile) == 0) {
+        return std::make_unique<beats::TRawFileBeatListV00>(&signal, beatsFile, mode);
+    }
+    return std::make_unique<beats::TRawFileBeatList>(&signal, beatsFile, mode);
+}
+
+std::unique_ptr<beats::TBeatClassification> makeBeatClassification(signal::TSignal& signal,
+                                                                   beats::TBeatList& beatList,
+                                                                   const std::filesystem::path& classFile,
+                                                                   beats::FileMode mode) {
+    return std::make_unique<beats::TRawFileBeatClassification>(&signal, &beatList, classFile, mode);
+}
+
+std::unique_ptr<study::TZazudiEventList> makeEventList(signal::TSignal& signal,
+                                                       const std::filesystem::path& eventsFile, beats::FileMode mode) {
+    return std::make_unique<study::TRawFileZazudiEventList>(&signal, eventsFile, mode);
+}
+
+std::unique_ptr<study::TZazudiReportData> makeReportData(const std::filesystem::path& reportFile, beats::FileMode mode,
+                                                         const study::TZazudiReportData& defaultOptions) {
+    auto report = std::make_unique<study::TXmlFileZazudiReportData>(reportFile, mode == beats::CreateNew);
+    if (mode == beats::CreateNew) {
+        for (const std::string_view key : kStudyReportOptions) report->setOption(key, defaultOptions.getOption(key));
+        report->save();
+    }
+    return report;
+}
+
+std::unique_ptr<study::TZazudiEditedResults> makeEditedResults(const std::filesystem::path& resultsFile,
+                                                               beats::FileMode mode) {
+    return std::make_unique<study::TXmlFileZazudiEditedResults>(resultsFile, mode == beats::CreateNew);
+}
+
+} // namespace zazudi::database
