@@ -1,0 +1,80 @@
+#include "analysis/HrvTimeDomain.h"
+
+#include <cmath>
+
+#include "analysis/NnPeriod.h"
+
+namespace zazudi::analysis {
+namespace {
+
+constexpr double kMsPerSecond = 1000.0;
+constexpr double kPnn50LimitS = 0.05;
+
+double rootOfPositive(double variance) { return variance > 0.0 ? std::sqrt(variance) : 0.0; }
+
+} // namespace
+
+MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, double start, double end) {
+    MeanAndSdnn result;
+    const NnPeriod period = selectPeriod(nnTrend, start, end);
+    if (!period.hasValues()) return result;
+    double sum = 0.0;
+    double sumSquares = 0.0;
+    for (int i = 0; i < period.count; ++i) {
+        const double x = nnTrend.yValues[static_cast<std::size_t>(period.index(i))];
+        sum += x;
+        sumSquares += x * x;
+    }
+    const double n = period.count;
+    const double mean = sum / n;
+    result.meanMs = mean * kMsPerSecond;
+    result.sdnnMs = rootOfPositive((sumSquares - sum * mean) / n) * kMsPerSecond;
+    return result;
+}
+
+RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, double start, double end) {
+    RmssdAndPnn50 result;
+    const NnPeriod period = selectPeriod(nnDiffTrend, start, end);
+    if (!period.hasValues()) return result;
+    double sumSquares = 0.0;
+    int large = 0;
+    for (int i = 0; i < period.count; ++i) {
+        const double d = nnDiffTrend.yValues[static_cast<std::size_t>(period.index(i))];
+        sumSquares += d * d;
+        if (d > kPnn50LimitS || d < -kPnn50LimitS) ++large;
+    }
+    const double n = period.count;
+    result.rmssdMs = std::sqrt(sumSquares / n) * kMsPerSecond;
+    result.pnn50Percent = large * 100.0 / n;
+    return result;
+}
+
+double sdannIndex(const TGroupTrend& fiveMinuteMeans) {
+    int k = 0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    for (int i = 0; i < fiveMinuteMeans.count(); ++i) {
+        const double v = fiveMinuteMeans.y(i);
+        if (!(v > 0.0)) continue;  // an empty bin
+        ++k;
+        s1 += v;
+        s2 += v * v;
+    }
+    if (k == 0) return 0.0;
+    const double mean = s1 / k;
+    return rootOfPositive((s2 - s1 * mean) / k);
+}
+
+double sdnnIndex(const TGroupTrend& fiveMinuteDeviations) {
+    int k = 0;
+    double sum = 0.0;
+    for (int i = 0; i < fiveMinuteDeviations.count(); ++i) {
+        const double v = fiveMinuteDeviations.y(i);
+        if (!(v > 0.0)) continue;
+        ++k;
+        sum += v;
+    }
+    return k > 0 ? sum / k : 0.0;
+}
+
+} // namespace zazudi::analysis
