@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "analysis/TZazudiAnalysis.h"
+#include "analysis/TZazudiAnalyzer.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "log/Traza.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "study/BeatNeighbours.h"
@@ -44,6 +46,22 @@ analysis::TZazudiAnalysis* TZazudiStudy::getAnalysis(std::string_view name) cons
     return found == analyses.end() ? nullptr : found->second;
 }
 
+void TZazudiStudy::updateResults(analysis::IZazudiAnalyzerObserver* progress) {
+    log::Traza& traza = log::Traza::getInstance();
+    traza.print(log::modules::GUI, "Inicia updateResults");
+    {
+        analysis::TZazudiAnalyzer analyzer;
+        for (const auto& [name, registered] : analyses) analyzer.addAnalysis(registered);
+        if (progress != nullptr) analyzer.addObserver(progress);
+        traza.print(log::modules::GUI, "Inicia analyzer->analyze: analiza una secuencia de latidos clasificados off-line");
+        analyzer.analyze(*beatClassification);
+        traza.print(log::modules::GUI, "Finaliza analyzer->analyze");
+    }
+    resultsValid = true;
+    notifyResultsUpdated();
+    traza.print(log::modules::GUI, "Finaliza updateResults");
+}
+
 void TZazudiStudy::invalidateResults() { invalidate(true); }
 
 void TZazudiStudy::addObserver(IZazudiStudyObserver* observer) { observers.push_back(observer); }
@@ -53,6 +71,10 @@ void TZazudiStudy::notifyObservers() { notifyStudyChanged(); }
 // By index: an observer may register another one while it is being told.
 void TZazudiStudy::notifyStudyChanged() {
     for (std::size_t i = 0; i < observers.size(); ++i) observers[i]->studyChanged(*this);
+}
+
+void TZazudiStudy::notifyResultsUpdated() {
+    for (std::size_t i = 0; i < observers.size(); ++i) observers[i]->resultsUpdated(*this);
 }
 
 void TZazudiStudy::invalidate(bool notify) {

@@ -17,6 +17,7 @@ class TBeatClassification;
 } // namespace zazudi::beats
 namespace zazudi::analysis {
 class TZazudiAnalysis;
+class IZazudiAnalyzerObserver;
 } // namespace zazudi::analysis
 
 namespace zazudi::study {
@@ -56,6 +57,10 @@ public:
     void addAnalysis(std::string_view name, analysis::TZazudiAnalysis* analysis);
     // Null when nothing is registered under exactly that name.
     analysis::TZazudiAnalysis* getAnalysis(std::string_view name) const;
+    // Runs every registered analysis over the classified beats, in name order, then marks the
+    // results valid and tells the observers. The progress observer may be null and is not owned.
+    // An exception of an analysis reaches the caller with the flag unchanged and nobody told.
+    void updateResults(analysis::IZazudiAnalyzerObserver* progress);
     // Marks the results out of date and tells the observers that the study changed.
     void invalidateResults();
     // Appended without a test for duplicates: an observer added twice hears everything twice.
@@ -112,6 +117,7 @@ public:
 
 private:
     void notifyStudyChanged();
+    void notifyResultsUpdated();
     void invalidate(bool notify);
 
     bool removeBeat(const beats::TBeat& beat);

@@ -7,6 +7,7 @@
 #include "EditedStudy.h"
 #include "MemorySignal.h"
 #include "TestSupport.h"
+#include "analysis/IZazudiAnalyzerObserver.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
@@ -48,6 +49,15 @@ private:
     std::vector<std::string>& journal_;
 };
 
+class ProgressCounter : public analysis::IZazudiAnalyzerObserver {
+public:
+    void begin(int total) override { this->total = total; }
+    void progress(int) override {}
+    void end() override { ++ends; }
+    int total = -1;
+    int ends = 0;
+};
+
 } // namespace
 
 TEST(TZazudiStudy, StartsEmptyWithValidResultsAndUnsetDates) {
@@ -80,6 +90,55 @@ TEST(TZazudiStudy, AnAnalysisNameIsRegisteredOnce) {
     EXPECT_EQ(study.getAnalysis("heart_rate"), nullptr);
     EXPECT_EQ(study.getAnalysis("PVC"), nullptr);
     EXPECT_EQ(study.analyses.size(), 1u);
+}
+
+TEST(TZazudiStudy, ResultsUpdateRunsTheAnalysesInNameOrderThenTellsTheObservers) {
+    std::vector<std::string> journal;
+    test::EditedStudy s(test::regularBeats(3));
+    JournalAnalysis st("ST", journal), arrhythmia("ARRHYTHMIA", journal), hrv("HRV", journal);
+    s.study.addAnalysis("ST", &st);
+    s.study.addAnalysis("ARRHYTHMIA", &arrhythmia);
+    s.study.addAnalysis("HRV", &hrv);
+    JournalObserver view("view", journal);
+    s.study.addObserver(&view);
+    s.study.invalidateResults();
+    journal.clear();
+    ProgressCounter progress;
+
+    s.study.updateResults(&progress);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ARRHYTHMIA", "HRV", "ST", "ARRHYTHMIA end", "HRV end", "ST end",
+                                                 "view updated"}));
+    EXPECT_EQ(st.beats, 3);
+    EXPECT_EQ(progress.total, 0) << "the beats are all unclassified";
+    EXPECT_EQ(progress.ends, 1);
+    EXPECT_TRUE(s.study.resultsValid);
+    EXPECT_EQ(s.observer.updated, 1);
+
+    TZazudiStudy empty;
+    empty.beatClassification = s.classification.get();
+    empty.addObserver(&s.observer);
+    empty.resultsValid = false;
+    empty.updateResults(nullptr);
+    EXPECT_TRUE(empty.resultsValid);
+    EXPECT_EQ(s.observer.updated, 2);
+}
+
+TEST(TZazudiStudy, AFailedAnalysisLeavesTheResultsOutOfDateAndTellsNobody) {
+    std::vector<std::string> journal;
+    test::EditedStudy s(test::regularBeats(3));
+    JournalAnalysis good("HEART_RATE", journal), bad("PVC", journal, true);
+    s.study.addAnalysis("HEART_RATE", &good);
+    s.study.addAnalysis("PVC", &bad);
+    s.study.invalidateResults();
+    ProgressCounter progress;
+    EXPECT_EQ(test::errorOf([&] { s.study.updateResults(&progress); }), "analysis failed");
+    EXPECT_FALSE(s.study.resultsValid);
+    EXPECT_EQ(s.observer.updated, 0);
+    EXPECT_EQ(progress.ends, 0);
+
+    s.study.resultsValid = true;
+    EXPECT_EQ(test::errorOf([&] { s.study.updateResults(nullptr); }), "analysis failed");
+    EXPECT_TRUE(s.study.resultsValid) << "the flag keeps its value either way";
 }
 
 TEST(TZazudiStudy, ObserversHearEveryNotificationInRegistrationOrder) {
