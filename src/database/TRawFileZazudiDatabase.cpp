@@ -1,6 +1,9 @@
 #include "database/TRawFileZazudiDatabase.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <random>
 #include <cstdio>
 
 #include "database/AuxTablesXml.h"
@@ -12,11 +15,17 @@
 #include "database/HeadingsXml.h"
 #include "database/IndexFormats.h"
 #include "database/StudyFileFactories.h"
+#include "database/StudyProperties.h"
+#include "database/StudyRecordXml.h"
+#include "database/PatientRecordXml.h"
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/UserMessages.h"
 #include "platform/ZazudiError.h"
 #include "study/TXmlFileZazudiReportData.h"
 
@@ -42,12 +51,9 @@ platform::RegistryIniFile openSettings() {
     return platform::RegistryIniFile(store, kSettingsKey);
 }
 
-// The operations that build, open and store the objects of a study (its signal, beats, classes,
-// events, report data and results), the recording files, the archives and the colour table come
-// with those objects; until then they refuse instead of pretending to succeed.
-[[noreturn]] void unavailable(const char* operation) {
-    throw platform::ZazudiError(std::string("TRawFileZazudiDatabase::") + operation + " : operación no disponible");
-}
+// Draws of a free number for a pre-processing file before giving up: each hits a taken number with
+// the chance of one in ten million per file already there.
+constexpr int kEcgFileAttempts = 1000;
 
 } // namespace
 
@@ -56,7 +62,9 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
       registry_(openSettings()),
       studies_(dataFolder_, kStudyIndexFormat),
       patients_(dataFolder_, kPatientIndexFormat),
-      colorGroupCursor_(colorTable_.end()) {
+      colorGroupCursor_(colorTable_.end()),
+      numberGenerator_(static_cast<std::uint32_t>(
+          std::chrono::system_clock::now().time_since_epoch().count())) {
     studies_.load();
     patients_.load();
     loadHeadings();
@@ -281,17 +289,197 @@ void TRawFileZazudiDatabase::resetDefaultReportOptions() {
         std::make_unique<study::TXmlFileZazudiReportData>(dataFolder_ / kDefaultReportOptionsFile, true);
 }
 
-// ---- Operations that need the study objects
+// ---- The study lifecycle
 
-study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData&) { unavailable("createStudy"); }
-study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t) { unavailable("openStudy"); }
-void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy&) { unavailable("saveStudy"); }
-void TRawFileZazudiDatabase::closeStudy(study::TZazudiStudy*) { unavailable("closeStudy"); }
-void TRawFileZazudiDatabase::deleteStudy(std::int32_t) { unavailable("deleteStudy"); }
-bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t) { unavailable("isStudyOpen"); }
-void TRawFileZazudiDatabase::flushStudy(study::TZazudiStudy&) { unavailable("flushStudy"); }
+namespace {
 
-std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy&) { unavailable("createEcgFile"); }
+constexpr std::array<const char*, 7> kStudyExtensions = {".study", ".ecg", ".beats", ".class",
+                                                         ".events", ".report", ".results"};
+
+PatientData patientOrEmpty(const RecordIndex<PatientData>& patients, std::int32_t patientId) {
+    if (const PatientData* found = patients.find(patientId)) return *found;
+    log::Traza::getInstance().print(log::modules::GUI, "No hay registro de paciente %d; sus datos quedan vacios",
+                                    patientId);
+    PatientData none;
+    none.id = patientId;
+    return none;
+}
+
+} // namespace
+
+std::unique_ptr<TRawFileZazudiDatabase::OpenStudy> TRawFileZazudiDatabase::buildStudy(const StudyData& record,
+                                                                                      bool createAll) {
+    const auto mode = [createAll](bool create) { return createAll || create ? beats::CreateNew : beats::OpenExisting; };
+    const bool isNew = record.status == NEW_STUDY;
+    const bool isProcessed = record.status == PROCESSED_STUDY;
+    const auto path = [this, &record](const char* extension) { return studyFilePath(dataFolder_, record.id, extension); };
+    auto open = std::make_unique<OpenStudy>();
+    open->study = std::make_unique<study::TZazudiStudy>();
+    study::TZazudiStudy& study = *open->study;
+    open->signal = makeSignal(path(".ecg"), record, mode(isNew));
+    study.signal = open->signal.get();
+    open->beatList = makeBeatList(*open->signal, path(".beats"), mode(!isProcessed));
+    study.beatList = open->beatList.get();
+    open->beatClassification =
+        makeBeatClassification(*open->signal, *open->beatList, path(".class"), mode(!isProcessed));
+    study.beatClassification = open->beatClassification.get();
+    open->eventList = makeEventList(*open->signal, path(".events"), mode(isNew));
+    study.eventList = open->eventList.get();
+    open->reportData = makeReportData(path(".report"), mode(isNew), *defaultReportOptions_);
+    study.reportData = open->reportData.get();
+    open->editedResults = makeEditedResults(path(".results"), mode(isNew));
+    study.editedResults = open->editedResults.get();
+    return open;
+}
+
+study::TZazudiStudy* TRawFileZazudiDatabase::registerStudy(std::unique_ptr<OpenStudy> open) {
+    openStudies_.push_back(std::move(open));
+    return openStudies_.back()->study.get();
+}
+
+TRawFileZazudiDatabase::OpenStudy* TRawFileZazudiDatabase::findOpen(const study::TZazudiStudy* study) {
+    for (const auto& open : openStudies_) {
+        if (open->study.get() == study) return open.get();
+    }
+    return nullptr;
+}
+
+void TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
+    for (const char* extension : kStudyExtensions) {
+        std::error_code ignored;
+        std::filesystem::remove(studyFilePath(dataFolder_, studyId, extension), ignored);
+    }
+}
+
+study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData& data) {
+    const std::int32_t studyId = nextStudyID();
+    data.id = studyId;
+    data.patientId = studyId;
+    std::unique_ptr<OpenStudy> open;
+    bool listed = false;
+    try {
+        writeStudyFile(studyFilePath(dataFolder_, studyId, ".study"), data);
+        open = buildStudy(data, true);
+        fillStudy(*open->study, data, patientOrEmpty(patients_, studyId));
+        storeEcgHeader(*open->signal, *open->study);
+        studies_.append(data);
+        listed = true;
+        studies_.save();
+    } catch (...) {
+        open.reset();
+        deleteStudyFiles(studyId);
+        try {
+            if (listed) studies_.removeFirst(studyId);
+            if (patients_.removeFirst(studyId)) patients_.save();
+        } catch (const platform::ZazudiError& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        }
+        throw;
+    }
+    return registerStudy(std::move(open));
+}
+
+study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t studyId) {
+    const StudyData* found = studies_.find(studyId);
+    if (!found) return nullptr;
+    const StudyData record = *found;
+    std::unique_ptr<OpenStudy> open = buildStudy(record, false);
+    study::TZazudiStudy& study = *open->study;
+    fillStudy(study, record, patientOrEmpty(patients_, record.patientId));
+    if (record.status != NEW_STUDY &&
+        !readEcgHeaderApplication(studyFilePath(dataFolder_, studyId, ".ecg"), study)) {
+        log::Traza::getInstance().print(log::modules::GUI,
+                                        "Cabecera ilegible del registro del estudio %d; sin datos del grabador",
+                                        studyId);
+    }
+    try {
+        open->signal->setDeviceVersion(study.deviceProperties["version"]);
+    } catch (const std::exception&) {
+        open->signal->setDeviceVersion("1");
+    }
+    if (record.status == NEW_STUDY) storeEcgHeader(*open->signal, study);
+    return registerStudy(std::move(open));
+}
+
+void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy& study) {
+    OpenStudy* open = findOpen(&study);
+    if (!open) throw platform::ZazudiError("TRawFileZazudiDatabase::saveStudy : el estudio no está abierto");
+    const StudyData record = studyRecordOf(study);
+    const std::string header = ecgHeaderBytes(study);
+    writeStudyFile(studyFilePath(dataFolder_, study.studyID, ".study"), record);
+    open->signal->writeHeader(header.data(), static_cast<int>(header.size()));
+    studies_.replaceFirst(record);
+    studies_.save();
+    patients_.replaceFirst(patientRecordOf(study));
+    patients_.save();
+}
+
+void TRawFileZazudiDatabase::closeStudy(study::TZazudiStudy* study) {
+    if (!study || !isStudyOpen(study->studyID)) return;
+    const auto found = std::find_if(openStudies_.begin(), openStudies_.end(),
+                                    [study](const auto& open) { return open->study.get() == study; });
+    if (found == openStudies_.end()) return;
+    OpenStudy& open = **found;
+    if (open.eventList) open.eventList->close();
+    if (open.beatClassification) open.beatClassification->save();
+    if (open.beatList) open.beatList->flush();
+    openStudies_.erase(found);
+}
+
+void TRawFileZazudiDatabase::deleteStudy(std::int32_t studyId) {
+    if (isStudyOpen(studyId)) return;
+    deleteStudyFiles(studyId);
+    studies_.removeFirst(studyId);
+    studies_.save();
+    patients_.removeFirst(studyId);
+    patients_.save();
+}
+
+bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t studyId) {
+    return std::any_of(openStudies_.begin(), openStudies_.end(),
+                       [studyId](const auto& open) { return open->study->studyID == studyId; });
+}
+
+void TRawFileZazudiDatabase::flushStudy(study::TZazudiStudy& study) {
+    if (study.eventList) study.eventList->save();
+    if (study.beatClassification) study.beatClassification->save();
+    if (study.beatList) study.beatList->flush();
+}
+
+std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy& study) {
+    try {
+        study.signal->setDeviceVersion(study.deviceProperties["version"]);
+    } catch (const std::exception&) {
+        study.signal->setDeviceVersion("1");
+    }
+    const std::string header = ecgHeaderBytes(study);
+    std::uniform_int_distribution<std::int32_t> remainder(0, kFirstEcgWorkFileNumber - 1);
+    for (int attempt = 0; attempt < kEcgFileAttempts; ++attempt) {
+        const std::int32_t fileNumber = kFirstEcgWorkFileNumber + remainder(numberGenerator_);
+        const std::filesystem::path file = studyFilePath(dataFolder_, fileNumber, ".ecg");
+        if (std::filesystem::exists(file)) continue;
+        try {
+            // Taken exclusively first: a file that appeared meanwhile is never emptied.
+            platform::BinaryFile(file, platform::BinaryFile::Mode::CreateExclusive).close();
+        } catch (const platform::ZazudiError&) {
+            if (std::filesystem::exists(file)) continue;
+            throw;
+        }
+        try {
+            signal::TRawFileSignal<signed char> recording(file, study.signal->getChannelCount(),
+                                                          study.signal->getSamplingRate(),
+                                                          static_cast<int>(kEcgHeaderBytes),
+                                                          signal::TRawFileSignal<signed char>::kCreate);
+            recording.writeHeader(header.data(), static_cast<int>(header.size()));
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            throw;
+        }
+        return fileNumber;
+    }
+    throw platform::ZazudiError("error creating file", dataFolder_.string() + ": sin número de registro libre");
+}
 
 // ---- Recording files and the file objects outside a study
 
@@ -341,12 +529,124 @@ std::unique_ptr<beats::TBeatClassification> TRawFileZazudiDatabase::openBeatClas
     return makeBeatClassification(signal, beatList, classFile, beats::OpenExisting);
 }
 
-void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>&, const std::filesystem::path&) {
-    unavailable("archiveStudies");
+// ---- Archives and exported studies
+
+void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>& studyIds,
+                                            const std::filesystem::path& zipFile) {
+    std::vector<ArchiveEntry> entries;
+    for (const std::int32_t studyId : studyIds) {
+        for (const char* extension : kStudyExtensions) {
+            const std::filesystem::path file = studyFilePath(dataFolder_, studyId, extension);
+            if (std::filesystem::is_regular_file(file)) entries.push_back({file.filename().string(), file});
+        }
+    }
+    writeStudyArchive(zipFile, entries, studyIds, archiveProgress_);
 }
-std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::path&) {
-    unavailable("restoreStudyArchive");
+
+std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::path& zipFile) {
+    StudyArchiveReader archive(zipFile);
+    std::int32_t lastRestored = 0;
+    std::string notRestored;
+    for (const std::int32_t archivedId : archivedStudyIds(archive.comment())) {
+        const std::int32_t studyId = nextStudyID();
+        try {
+            for (const char* extension : kStudyExtensions) {
+                archive.extract(platform::formatC("%08d", archivedId) + extension,
+                                studyFilePath(dataFolder_, studyId, extension));
+            }
+            takeInStudy(studyId);
+            lastRestored = studyId;
+        } catch (const platform::ZazudiError& error) {
+            deleteStudyFiles(studyId);
+            log::Traza::getInstance().print(log::modules::GUI, "No se recupera el estudio %d de %s: %s: %s", archivedId,
+                                            zipFile.c_str(), error.what(), error.detail().c_str());
+            notRestored += (notRestored.empty() ? "" : ", ") + platform::formatInt(archivedId);
+        }
+    }
+    if (!notRestored.empty()) {
+        platform::userMessages().showError(platform::tr("No se pudieron recuperar estos estudios del archivo:") + " " +
+                                           notRestored);
+    }
+    return lastRestored;
 }
-std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path&) { unavailable("importStudy"); }
+
+std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& exportedStudy) {
+    const std::string base = exportedStudy.filename().string();
+    std::vector<std::filesystem::path> sources;
+    std::error_code listError;
+    for (const auto& entry : std::filesystem::directory_iterator(exportedStudy.parent_path(), listError)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && name.size() > base.size() + 1 && name.starts_with(base + ".") &&
+            name.find('.', base.size() + 1) == std::string::npos) {
+            sources.push_back(entry.path());
+        }
+    }
+    if (listError || sources.empty()) {
+        throw platform::ZazudiError("error opening file", exportedStudy.string() + ".*");
+    }
+    const std::int32_t studyId = nextStudyID();
+    std::vector<std::filesystem::path> copies;
+    try {
+        for (const std::filesystem::path& source : sources) {
+            const std::filesystem::path target = studyFilePath(dataFolder_, studyId, source.extension().string());
+            std::error_code copyError;
+            if (!std::filesystem::copy_file(source, target, copyError)) {
+                throw platform::ZazudiError("error writing file", target.string() + ": " + copyError.message());
+            }
+            copies.push_back(target);
+            platform::BinaryFile(target, platform::BinaryFile::Mode::OpenExisting).sync();
+        }
+        takeInStudy(studyId);
+    } catch (...) {
+        for (const std::filesystem::path& copy : copies) {
+            std::error_code ignored;
+            std::filesystem::remove(copy, ignored);
+        }
+        throw;
+    }
+    return 0;
+}
+
+void TRawFileZazudiDatabase::takeInStudy(std::int32_t studyId) {
+    const std::filesystem::path studyFile = studyFilePath(dataFolder_, studyId, ".study");
+    StudyData record;
+    if (!readStudyFile(studyFile, record)) throw platform::ZazudiError("error reading file", studyFile.string());
+    record.id = studyId;
+    record.patientId = studyId;
+    writeStudyFile(studyFile, record);
+    PatientData patient;
+    const bool hasPatient = readEcgHeaderPatient(studyFilePath(dataFolder_, studyId, ".ecg"), patient);
+    bool patientListed = false;
+    bool studyListed = false;
+    try {
+        if (hasPatient) {
+            patient.id = studyId;
+            patients_.append(patient);
+            patientListed = true;
+            patients_.save();
+        }
+        studies_.append(record);
+        studyListed = true;
+        studies_.save();
+        study::TZazudiStudy* study = openStudy(studyId);
+        study->patientID = studyId;
+        try {
+            saveStudy(*study);
+            closeStudy(study);
+        } catch (...) {
+            std::erase_if(openStudies_, [study](const auto& open) { return open->study.get() == study; });
+            throw;
+        }
+    } catch (...) {
+        try {
+            if (studyListed && studies_.removeFirst(studyId)) studies_.save();
+            if (patientListed && patients_.removeFirst(studyId)) patients_.save();
+        } catch (const platform::ZazudiError& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        }
+        throw;
+    }
+}
 
 } // namespace zazudi::database

@@ -3,14 +3,22 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "database/AuxTablesXml.h"
 #include "database/ColorTableXml.h"
+#include "database/StudyArchive.h"
 #include "database/RecordIndex.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/Registry.h"
+#include "signal/TRawFileSignal.h"
+#include "study/TZazudiEditedResults.h"
+#include "study/TZazudiEventList.h"
 #include "study/TZazudiReportData.h"
+#include "study/TZazudiStudy.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
 
 namespace zazudi::database {
 
@@ -53,16 +61,23 @@ public:
     std::optional<std::string> firstColorGroupName();
     std::optional<std::string> nextColorGroupName();
 
-    // The study lifecycle, createEcgFile, the archives and the import refuse with a ZazudiError
-    // until the study object is built.
+    // Called while an archive is compressed and written, with the fraction done; none by default.
+    void setArchiveProgress(ArchiveProgress progress) { archiveProgress_ = std::move(progress); }
+
+    // A creation that fails removes the files it made and the patient record of the new number
+    // (added by addPatient for it), so no orphan is left to take the number's place later.
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
+    // The header that does not fit its area fails the save before the header is touched.
     void saveStudy(study::TZazudiStudy& study) override;
+    // Writes the events and the classes (each file replaced atomically) and the beats before it
+    // releases anything: a failure reaches the caller and leaves the study open, nothing lost.
     void closeStudy(study::TZazudiStudy* study) override;
     void deleteStudy(std::int32_t studyId) override;
     bool isStudyOpen(std::int32_t studyId) override;
     void flushStudy(study::TZazudiStudy& study) override;
 
+    // The file is created exclusively: a number that names a file already is drawn again.
     std::int32_t createEcgFile(study::TZazudiStudy& study) override;
     // A recording whose header is not well-formed XML, or gives a channel count outside 1 to 4 or
     // no rate above 0, throws "error opening file".
@@ -93,8 +108,14 @@ public:
     void setDefaultReportOption(std::string_view key, std::string_view value) override;
     std::string getDefaultReportOption(std::string_view key) override;
 
+    // Any failure throws and leaves no partial archive.
     void archiveStudies(const std::vector<std::int32_t>& studyIds, const std::filesystem::path& zipFile) override;
+    // Every study file the archive holds comes back, the report data included. A study that cannot
+    // be restored (its study file unreadable, an entry damaged) is left out whole, with every file
+    // made for it removed, and the user told which; the others are restored.
     std::int32_t restoreStudyArchive(const std::filesystem::path& zipFile) override;
+    // Copies "<exportedStudy>.<extension>" for every extension found. A study that cannot be taken
+    // in leaves no file and no record behind and throws.
     std::int32_t importStudy(const std::filesystem::path& exportedStudy) override;
 
     void rebuildStudyIndex() override;
@@ -108,6 +129,27 @@ public:
     void saveColorTable() override;
 
 private:
+    // An open study with the objects of its files; the members go in the order the study closes
+    // them: edited results first, the study last.
+    struct OpenStudy {
+        std::unique_ptr<study::TZazudiStudy> study;
+        std::unique_ptr<signal::TRawFileSignal<signed char>> signal;
+        std::unique_ptr<beats::TBeatList> beatList;
+        std::unique_ptr<beats::TBeatClassification> beatClassification;
+        std::unique_ptr<study::TZazudiEventList> eventList;
+        std::unique_ptr<study::TZazudiReportData> reportData;
+        std::unique_ptr<study::TZazudiEditedResults> editedResults;
+    };
+
+    // The six file objects of the study's files, made or opened as its state calls for.
+    std::unique_ptr<OpenStudy> buildStudy(const StudyData& record, bool createAll);
+    study::TZazudiStudy* registerStudy(std::unique_ptr<OpenStudy> open);
+    OpenStudy* findOpen(const study::TZazudiStudy* study);
+    void deleteStudyFiles(std::int32_t studyId);
+    // Registers the study of the files under the new number, then opens, saves and closes it so
+    // that every file carries the number; on any failure removes the study's records and files
+    // and throws.
+    void takeInStudy(std::int32_t studyId);
     void loadHeadings();
     void loadAuxTables();
     // A missing "COLORS" gets the built-in table; one that cannot be read is kept aside, replaced
@@ -124,6 +166,9 @@ private:
     std::unique_ptr<study::TZazudiReportData> defaultReportOptions_;
     ColorTable colorTable_;
     ColorTable::iterator colorGroupCursor_;
+    std::mt19937 numberGenerator_;  // numbers of pre-processing files
+    std::vector<std::unique_ptr<OpenStudy>> openStudies_;
+    ArchiveProgress archiveProgress_;
 };
 
 } // namespace zazudi::database

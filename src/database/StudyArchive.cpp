@@ -1,0 +1,171 @@
+#include "database/StudyArchive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+#include "database/DatabaseXml.h"
+#include "platform/FileIO.h"
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::database {
+namespace {
+
+constexpr std::size_t kMaxCommentBytes = 65535;
+constexpr std::string_view kSection = "zazudiArchive";
+constexpr std::string_view kStudyKey = "StudyID";
+
+std::string zipReason(::zip* archive) { return zip_strerror(archive); }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void reportProgress(zip_t*, double fraction, void* state) { (*static_cast<const ArchiveProgress*>(state))(fraction); }
+
+// The lines of the first section of that name, trimmed, without empty and ";" lines, with the
+// blanks around the first "=" removed: the reading of an ini file that the comment was written as.
+std::vector<std::string> sectionLines(std::string_view comment, std::string_view section) {
+    std::vector<std::string> lines;
+    enum { Before, Inside, After } state = Before;
+    while (!comment.empty() && state != After) {
+        const std::size_t end = std::min(comment.find_first_of("\r\n"), comment.size());
+        std::string_view line = trimBlanks(comment.substr(0, end));
+        comment.remove_prefix(std::min(end + 1, comment.size()));
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+            const bool ours = equalsIgnoringCase(trimBlanks(line.substr(1, line.size() - 2)), section);
+            if (state == Inside) state = After;
+            else if (ours) state = Inside;
+            continue;
+        }
+        if (state != Inside) continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            lines.emplace_back(line);
+        } else {
+            lines.push_back(std::string(trimBlanks(line.substr(0, equals))) + "=" +
+                            std::string(trimBlanks(line.substr(equals + 1))));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<ArchiveEntry>& entries,
+                       const std::vector<std::int32_t>& studyIds, const ArchiveProgress& progress) {
+    std::string comment = "[zazudiArchive]\n";
+    for (const std::int32_t id : studyIds) comment += "StudyID=" + platform::formatInt(id) + "\n";
+    if (comment.size() > kMaxCommentBytes) {
+        throw platform::ZazudiError(platform::tr("Demasiados estudios para un solo archivo."),
+                                    platform::formatInt(studyIds.size()) + " estudios");
+    }
+    int error = 0;
+    ::zip* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        const std::string text = zip_error_strerror(&reason);
+        zip_error_fini(&reason);
+        throw platform::ZazudiError("error creating file", zipFile.string() + ": " + text);
+    }
+    // libzip writes the whole archive to a temporary file in zip_close and renames it into place;
+    // until then discarding it leaves the path as it was.
+    const auto fail = [&](const std::string& detail) {
+        zip_discard(archive);
+        throw platform::ZazudiError("error writing file", zipFile.string() + ": " + detail);
+    };
+    for (const ArchiveEntry& entry : entries) {
+        zip_source_t* source = zip_source_file(archive, entry.file.c_str(), 0, -1);
+        if (!source) fail(entry.file.string() + ": " + zipReason(archive));
+        const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            fail(entry.name + ": " + zipReason(archive));
+        }
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+            fail(entry.name + ": " + zipReason(archive));
+        }
+    }
+    if (zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size())) != 0) {
+        fail(zipReason(archive));
+    }
+    if (progress) zip_register_progress_callback_with_state(archive, 0.001, reportProgress, nullptr,
+                                                             const_cast<ArchiveProgress*>(&progress));
+    if (zip_close(archive) != 0) fail(zipReason(archive));
+}
+
+std::vector<std::int32_t> archivedStudyIds(std::string_view comment) {
+    std::vector<std::int32_t> ids;
+    for (const std::string& line : sectionLines(comment, kSection)) {
+        if (line.size() < kStudyKey.size() || !equalsIgnoringCase(line.substr(0, kStudyKey.size()), kStudyKey)) break;
+        const std::size_t equals = line.find('=');
+        const std::optional<std::int32_t> id =
+            equals == kStudyKey.size() ? parseInt32(std::string_view(line).substr(equals + 1)) : std::nullopt;
+        if (!id || *id <= 0) throw platform::ZazudiError(platform::tr("El archivo no es válido."), line);
+        ids.push_back(*id);
+    }
+    return ids;
+}
+
+StudyArchiveReader::StudyArchiveReader(const std::filesystem::path& zipFile) : path_(zipFile) {
+    int error = 0;
+    archive_ = zip_open(zipFile.c_str(), ZIP_RDONLY, &error);
+    if (!archive_) throw platform::ZazudiError("error opening file", zipFile.string() + ": código " +
+                                                                         platform::formatInt(error));
+}
+
+StudyArchiveReader::~StudyArchiveReader() { zip_discard(archive_); }
+
+std::string StudyArchiveReader::comment() const {
+    int length = 0;
+    const char* text = zip_get_archive_comment(archive_, &length, ZIP_FL_ENC_RAW);
+    return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool StudyArchiveReader::extract(std::string_view entryName, const std::filesystem::path& target) {
+    const zip_int64_t index = zip_name_locate(archive_, std::string(entryName).c_str(), 0);
+    if (index < 0) return false;
+    zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
+    std::filesystem::path partial = target;
+    partial += ".part";
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);  // left by an interrupted restore
+    try {
+        platform::BinaryFile out(partial, platform::BinaryFile::Mode::CreateExclusive);
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
+            if (count < 0) {
+                throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) +
+                                                                      ": " + zip_file_strerror(entry));
+            }
+            if (count == 0) break;
+            out.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+        out.sync();
+        out.close();
+        // The new number is above every file of the folder; still, no file of another study is ever
+        // replaced.
+        if (std::filesystem::exists(target) || std::rename(partial.c_str(), target.c_str()) != 0) {
+            throw platform::ZazudiError("error writing file", target.string());
+        }
+    } catch (...) {
+        zip_fclose(entry);
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+    zip_fclose(entry);
+    return true;
+}
+
+} // namespace zazudi::database

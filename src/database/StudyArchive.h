@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+// Study archives: zip files of study files ("%08d.study", ".ecg", ...) whose archive comment lists
+// the studies, "[zazudiArchive]" and one "StudyID=<number>" line per study, each ended by a line
+// feed. The comment is the archive's only index; entries are looked up by the names the comment
+// implies and their names are never used as paths.
+namespace zazudi::database {
+
+// Called with the fraction done (0 to 1) while the archive is compressed and written.
+using ArchiveProgress = std::function<void(double)>;
+
+struct ArchiveEntry {
+    std::string name;  // "%08d.<extension>", no folder
+    std::filesystem::path file;
+};
+
+// Writes a new archive with the entries (deflate) and the comment listing the studies. Nothing
+// reaches the path until the archive is complete: any failure (a file that cannot be read, a full
+// disk) throws "error writing file" and leaves no partial archive, and an existing file of that
+// name as it was. A comment beyond the zip format's 65,535 bytes throws before anything is written.
+void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<ArchiveEntry>& entries,
+                       const std::vector<std::int32_t>& studyIds, const ArchiveProgress& progress);
+
+// The study numbers the comment lists, in order: the lines of its first section "zazudiArchive"
+// (letter case ignored) up to the first that does not begin with "StudyID". Throws the translation
+// of "El archivo no es válido." when a listed number is not a whole positive number, before
+// anything is restored.
+std::vector<std::int32_t> archivedStudyIds(std::string_view comment);
+
+// An archive open for reading; throws "error opening file" when the file is no zip archive.
+class StudyArchiveReader {
+public:
+    explicit StudyArchiveReader(const std::filesystem::path& zipFile);
+    ~StudyArchiveReader();
+    StudyArchiveReader(const StudyArchiveReader&) = delete;
+    StudyArchiveReader& operator=(const StudyArchiveReader&) = delete;
+
+    std::string comment() const;
+    // Extracts the entry of that exact name to the target (written to a temporary name and renamed,
+    // never over an existing file). False when the archive has no such entry; a damaged entry or a
+    // failed write throws "error reading file" / "error writing file" and leaves no target.
+    bool extract(std::string_view entryName, const std::filesystem::path& target);
+
+private:
+    ::zip* archive_;
+    std::filesystem::path path_;
+};
+
+} // namespace zazudi::database

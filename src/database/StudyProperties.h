@@ -1,0 +1,28 @@
+#pragma once
+
+#include "database/PatientData.h"
+#include "database/StudyData.h"
+
+namespace zazudi::study {
+class TZazudiStudy;
+}
+
+// Between an open study's property map and its two records. The 22 keys: "institutionName",
+// "doctorName", "referringDoctorName", "treatment", "indication", "comments", "conclusion",
+// "patient/age", "patient/weight", "patient/height" (kept per study, in the study record) and the
+// twelve "patient/..." keys of the patient record.
+namespace zazudi::database {
+
+// Sets the study's numbers, state, dates and the 22 keys (an empty field gives an empty value).
+void fillStudy(study::TZazudiStudy& study, const StudyData& record, const PatientData& patient);
+
+// The study record of the study as it stands: numbers, state, dates, the shape, channel lists and
+// range of its signal, and its ten study keys, each cut to one byte less than its field as the
+// records have always kept them. A missing key is added with an empty value.
+StudyData studyRecordOf(study::TZazudiStudy& study);
+
+// The patient record, numbered by the study, with the twelve patient keys cut to the widths the
+// records have always kept (39 characters of a name, 19 of an identity number, ...).
+PatientData patientRecordOf(study::TZazudiStudy& study);
+
+} // namespace zazudi::database

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <zip.h>
+
+#include "DatabaseTestSupport.h"
+#include "beats/BasicTypeLabels.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "database/EcgHeader.h"
+#include "database/StudyArchive.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/FileFaults.h"
+#include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
+#include "study/TZazudiEditedResults.h"
+#include "study/TZazudiEventList.h"
+#include "study/TZazudiReportData.h"
+#include "study/TZazudiStudy.h"
+
+using namespace zazudi;
+using namespace zazudi::database;
+using test::DatabaseFolder;
+
+namespace {
+
+const std::vector<std::string> kExtensions = {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"};
+
+std::string fileOf(std::int32_t id, const std::string& extension) { return platform::formatC("%08d", id) + extension; }
+
+class StudyLifecycleTest : public ::testing::Test {
+protected:
+    StudyLifecycleTest() : previousLabels_(beats::BasicTypeLabels::shared()) {
+        beats::BasicTypeLabels labels;
+        const char* letters[] = {"N", "V", "F", "S", "P", "U"};
+        for (int code = 0; code < 6; ++code) labels.assign(code, letters[code]);
+        beats::BasicTypeLabels::shared() = labels;
+    }
+    ~StudyLifecycleTest() override { beats::BasicTypeLabels::shared() = previousLabels_; }
+
+    // A new study of the patient "Peña", acquired with a few seconds of three channels.
+    study::TZazudiStudy* newStudy(const std::string& conclusion = "Ritmo sinusal") {
+        PatientData patient = test::patientRecord(0, "Peña");
+        database_->addPatient(patient);
+        StudyData record = test::studyRecord(0, conclusion);
+        record.status = NEW_STUDY;
+        study::TZazudiStudy* study = database_->createStudy(record);
+        std::vector<signed char> frames;
+        for (int i = 0; i < 3 * 2500; ++i) frames.push_back(static_cast<signed char>(i % 251 - 125));
+        study->signal->appendInterleaved(frames.data(), static_cast<int>(frames.size()));
+        study->status = ACQUIRED_STUDY;
+        study->deviceProperties["version"] = "4";
+        study->analysisParams["ST/depressionLimit"] = " 1.5";
+        return study;
+    }
+
+    beats::BasicTypeLabels previousLabels_;
+    DatabaseFolder folder_;
+    std::unique_ptr<TRawFileZazudiDatabase> database_ = std::make_unique<TRawFileZazudiDatabase>();
+};
+
+TEST_F(StudyLifecycleTest, CreateSaveCloseReopenKeepsEverything) {
+    study::TZazudiStudy* study = newStudy();
+    const std::int32_t id = study->studyID;
+    EXPECT_EQ(id, 1);
+    for (const std::string& extension : kExtensions) EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(id, extension)));
+    study->properties["institutionName"] = "Clínica “Sur” €";
+    study->signal->getChannel(2)->setRange(-2.0, 2.0);
+    study->status = PROCESSED_STUDY;
+    beats::TBeat beat(0, study->signal);
+    beat.time = 1.5;
+    study->beatList->addBeat(beat);
+    study->beatClassification->createNewClass();
+    study::TZazudiEvent* event = study->eventList->addEvent();
+    event->setText("Palpitaciones ñ");
+    study->editedResults->setValue("HEART_RATE/AVG", 72.0);
+    study->editedResults->save();
+    study->reportData->setUserData("conclusion", "Normal");
+    study->reportData->save();
+    database_->saveStudy(*study);
+    database_->closeStudy(study);
+    EXPECT_FALSE(database_->isStudyOpen(id));
+
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(database_->isStudyOpen(id));
+    EXPECT_EQ(reopened->properties["institutionName"], "Clínica “Sur” €");
+    EXPECT_EQ(reopened->properties["patient/surname"], "Peña");
+    EXPECT_EQ(reopened->properties["conclusion"], "Ritmo sinusal");
+    EXPECT_EQ(reopened->properties.size(), 22u);
+    EXPECT_EQ(reopened->deviceProperties["version"], "4");
+    EXPECT_EQ(reopened->signal->getPacemakerMark(), signal::TSignal::kPacemakerMark);
+    EXPECT_EQ(reopened->analysisParams["ST/depressionLimit"], " 1.5");
+    EXPECT_EQ(reopened->signal->getSampleCount(), 2500);
+    EXPECT_EQ(reopened->signal->getChannel(2)->getMaximum(), 2.0);
+    EXPECT_STREQ(reopened->signal->getChannel(2)->getName(), "V5");
+    EXPECT_EQ(reopened->beatList->getCount(), 1);
+    EXPECT_EQ(reopened->beatClassification->getClassCount(), 1);
+    ASSERT_EQ(reopened->eventList->getCount(), 1);
+    EXPECT_EQ(reopened->eventList->getEvent(0)->text, "Palpitaciones ñ");
+    EXPECT_EQ(reopened->editedResults->getValue("HEART_RATE/AVG"), 72.0);
+    EXPECT_EQ(reopened->reportData->getUserData("conclusion"), "Normal");
+
+    StudyData header;
+    PatientData patient;
+    ASSERT_TRUE(readEcgHeader(folder_ / fileOf(id, ".ecg"), header, patient));
+    EXPECT_EQ(header.institutionName, "Clínica “Sur” €");
+    EXPECT_EQ(header.ECGChannelGains, "0=4.00;1=4.00;2=2.00;");
+    EXPECT_EQ(patient.surname, "Peña");
+
+    database_->deleteStudy(id);  // refused while open
+    EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(id, ".ecg")));
+    database_->closeStudy(reopened);
+    database_->deleteStudy(id);
+    for (const std::string& extension : kExtensions) EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(id, extension)));
+    StudyData any;
+    EXPECT_FALSE(database_->firstStudy(any));
+    EXPECT_FALSE(database_->findPatient(id, patient));
+}
+
+TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
+    study::TZazudiStudy* study = newStudy();
+    study->properties.erase("treatment");
+    study->properties["patient/name"] = std::string(45, 'a');
+    study->properties["conclusion"] = std::string(2500, 'c');
+    database_->saveStudy(*study);
+    EXPECT_EQ(study->properties.count("treatment"), 1u);
+    StudyData record;
+    ASSERT_TRUE(database_->firstStudy(record));
+    EXPECT_EQ(record.conclusion.str().size(), 1999u);
+    EXPECT_EQ(record.ECGChannelNames, "0=I;1=II;2=V5;");
+    PatientData patient;
+    ASSERT_TRUE(database_->findPatient(study->studyID, patient));
+    EXPECT_EQ(patient.name.str().size(), 39u);
+    database_->closeStudy(study);
+}
+
+TEST_F(StudyLifecycleTest, AHeaderTooLongForItsAreaFailsTheSaveAndKeepsTheOldOne) {
+    study::TZazudiStudy* study = newStudy();
+    database_->saveStudy(*study);
+    const std::string before = folder_.read(fileOf(study->studyID, ".ecg"));
+    for (const char* key : {"patient/address", "patient/city", "patient/state", "doctorName", "referringDoctorName"}) {
+        study->properties[key] = std::string(1000, 'x');
+    }
+    EXPECT_THROW(database_->saveStudy(*study), platform::ZazudiError);
+    EXPECT_EQ(folder_.read(fileOf(study->studyID, ".ecg")), before);
+    database_->closeStudy(study);
+}
+
+TEST_F(StudyLifecycleTest, MissingPatientGivesEmptyPatientKeys) {
+    PatientData other = test::patientRecord(0, "Otro");
+    database_->addPatient(other);
+    database_->deletePatient(other.id);
+    StudyData record = test::studyRecord(0);
+    record.status = NEW_STUDY;
+    study::TZazudiStudy* study = database_->createStudy(record);
+    EXPECT_EQ(study->properties["patient/surname"], "");
+    database_->closeStudy(study);
+}
+
+class FailRenames : public platform::IFileFaultHook {
+public:
+    FailRenames() { platform::setFileFaultHook(this); }
+    ~FailRenames() override { platform::setFileFaultHook(nullptr); }
+    int beforeOperation(platform::FileOperation operation) override {
+        return operation == platform::FileOperation::Rename ? ENOSPC : 0;
+    }
+};
+
+TEST_F(StudyLifecycleTest, AFailedCreationLeavesNoFileAndNoPatient) {
+    PatientData patient = test::patientRecord(0, "Peña");
+    database_->addPatient(patient);
+    StudyData record = test::studyRecord(0);
+    record.status = NEW_STUDY;
+    {
+        FailRenames full;
+        EXPECT_THROW(database_->createStudy(record), platform::ZazudiError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(1, ".study")));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(1, ".ecg")));
+    PatientData found;
+    EXPECT_FALSE(database_->findPatient(1, found));
+}
+
+TEST_F(StudyLifecycleTest, ClosingOnAFullDiskKeepsTheStudyOpen) {
+    study::TZazudiStudy* study = newStudy();
+    study->eventList->addEvent()->setText("Mareo");
+    {
+        FailRenames full;
+        EXPECT_THROW(database_->closeStudy(study), platform::ZazudiError);
+    }
+    EXPECT_TRUE(database_->isStudyOpen(study->studyID));
+    database_->closeStudy(study);
+    EXPECT_FALSE(database_->isStudyOpen(1));
+    EXPECT_EQ(folder_.read(fileOf(1, ".events")).size(), 273u);
+}
+
+TEST_F(StudyLifecycleTest, NewRecordingFilesNeverTakeAnExistingNumber) {
+    study::TZazudiStudy* study = newStudy();
+    const std::int32_t first = database_->createEcgFile(*study);
+    const std::int32_t second = database_->createEcgFile(*study);
+    EXPECT_NE(first, second);
+    for (const std::int32_t number : {first, second}) {
+        EXPECT_GE(number, 10000000);
+        EXPECT_LE(number, 19999999);
+        EXPECT_EQ(folder_.read(fileOf(number, ".ecg")).size(), 4096u);
+        auto recording = database_->openEcgFile(number);
+        EXPECT_EQ(recording->getChannelCount(), 3);
+        EXPECT_EQ(recording->getSampleCount(), 0);
+    }
+    database_->closeStudy(study);
+}
+
+// ---- Archives
+
+class StudyArchiveTest : public StudyLifecycleTest {
+protected:
+    // Two stored, closed studies (1 and 2) with all seven files.
+    void twoStudies() {
+        for (int i = 0; i < 2; ++i) {
+            study::TZazudiStudy* study = newStudy(i == 0 ? "Primero" : "Segundo");
+            database_->saveStudy(*study);
+            database_->closeStudy(study);
+        }
+    }
+    std::filesystem::path archive() const { return folder_.path().parent_path() / "archivo.zip"; }
+};
+
+TEST_F(StudyArchiveTest, ArchivedStudiesComeBackUnderNewNumbers) {
+    twoStudies();
+    const std::string recording1 = folder_.read(fileOf(1, ".ecg")).substr(4096);
+    const std::string recording2 = folder_.read(fileOf(2, ".ecg")).substr(4096);
+    std::vector<double> progress;
+    database_->setArchiveProgress([&progress](double done) { progress.push_back(done); });
+    database_->archiveStudies({1, 2}, archive());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    database_->deleteStudy(1);
+    database_->deleteStudy(2);
+    PatientData extra = test::patientRecord(0, "Tercero");
+    database_->addPatient(extra);
+    StudyData third = test::studyRecord(0);
+    third.status = NEW_STUDY;
+    database_->closeStudy(database_->createStudy(third));  // number 1 again
+
+    EXPECT_EQ(database_->restoreStudyArchive(archive()), 3);
+    for (const std::string& extension : kExtensions) {
+        EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(2, extension))) << extension;
+        EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(3, extension))) << extension;
+    }
+    EXPECT_EQ(folder_.read(fileOf(2, ".ecg")).substr(4096), recording1);
+    EXPECT_EQ(folder_.read(fileOf(3, ".ecg")).substr(4096), recording2);
+    study::TZazudiStudy* restored = database_->openStudy(3);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->patientID, 3);
+    EXPECT_EQ(restored->properties["conclusion"], "Segundo");
+    EXPECT_EQ(restored->properties["patient/surname"], "Peña");
+    database_->closeStudy(restored);
+    StudyData header;
+    PatientData patient;
+    ASSERT_TRUE(readEcgHeader(folder_ / fileOf(3, ".ecg"), header, patient));
+    EXPECT_EQ(header.id, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "temp"));
+}
+
+TEST_F(StudyArchiveTest, AFailedArchiveLeavesNoPartialFileAndTheOldOneAlone) {
+    twoStudies();
+    folder_.write("old.zip", "old archive");
+    const std::vector<ArchiveEntry> entries = {{fileOf(1, ".ecg"), folder_ / fileOf(1, ".ecg")},
+                                               {fileOf(9, ".ecg"), folder_ / fileOf(9, ".ecg")}};
+    EXPECT_THROW(writeStudyArchive(folder_ / "old.zip", entries, {1, 9}, nullptr), platform::ZazudiError);
+    EXPECT_THROW(writeStudyArchive(archive(), entries, {1, 9}, nullptr), platform::ZazudiError);
+    EXPECT_EQ(folder_.read("old.zip"), "old archive");
+    EXPECT_FALSE(std::filesystem::exists(archive()));
+    std::vector<std::int32_t> many(4000, 12345678);
+    EXPECT_THROW(writeStudyArchive(archive(), {}, many, nullptr), platform::ZazudiError);
+}
+
+// An archive written by hand: the entries and the comment.
+void writeZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries,
+              const std::string& comment) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.c_str(), source, 0), 0);
+    }
+    zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size()));
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST_F(StudyArchiveTest, OneDamagedStudyIsReportedAndTheOtherRestored) {
+    twoStudies();
+    writeZip(archive(),
+             {{fileOf(1, ".study"), "<zazudiStudy id='1'><patientId"},
+              {fileOf(1, ".ecg"), folder_.read(fileOf(1, ".ecg"))},
+              {fileOf(2, ".study"), folder_.read(fileOf(2, ".study"))},
+              {fileOf(2, ".ecg"), folder_.read(fileOf(2, ".ecg"))},
+              {fileOf(2, ".beats"), folder_.read(fileOf(2, ".beats"))},
+              {fileOf(2, ".class"), folder_.read(fileOf(2, ".class"))},
+              {fileOf(2, ".events"), folder_.read(fileOf(2, ".events"))}},
+             "[zazudiArchive]\nStudyID=1\nStudyID=2\n");
+    database_->deleteStudy(1);
+    database_->deleteStudy(2);
+    EXPECT_EQ(database_->restoreStudyArchive(archive()), 1);
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find("1"), std::string::npos);
+    study::TZazudiStudy* restored = database_->openStudy(1);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->properties["conclusion"], "Segundo");
+    database_->closeStudy(restored);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(2, ".ecg")));
+}
+
+TEST_F(StudyArchiveTest, EntryNamesNeverBecomePaths) {
+    const std::filesystem::path outside = folder_.path().parent_path();
+    writeZip(archive(), {{"../x", "evil"}, {(outside / "y").string(), "evil"}, {"00000001.study", "<zazudiStudy/>"}},
+             "[zazudiArchive]\nStudyID=1\n");
+    const auto before = folder_.contents();
+    EXPECT_EQ(database_->restoreStudyArchive(archive()), 0);  // a study without its recording is left out
+    EXPECT_FALSE(std::filesystem::exists(outside / "x"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "y"));
+    EXPECT_EQ(folder_.contents(), before);
+}
+
+TEST_F(StudyArchiveTest, CommentsAreReadStrictly) {
+    struct Case {
+        std::string comment;
+        bool valid;
+    };
+    for (const Case& row : {Case{"nothing here", true}, Case{"[zazudiArchive]\nStudyID=0\n", false},
+                            Case{"[zazudiArchive]\nStudyID=12abc\n", false}, Case{"[ZAZUDIARCHIVE]\nOther=1\n", true},
+                            Case{"[zazudiArchive]\nStudyIDX=4\n", false}}) {
+        writeZip(archive(), {{"leeme.txt", "-"}}, row.comment);  // libzip writes no empty archive
+        if (row.valid) {
+            EXPECT_EQ(database_->restoreStudyArchive(archive()), 0) << row.comment;
+        } else {
+            EXPECT_THROW(database_->restoreStudyArchive(archive()), platform::ZazudiError) << row.comment;
+        }
+    }
+    StudyData any;
+    EXPECT_FALSE(database_->firstStudy(any));
+}
+
+TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
+    twoStudies();
+    const std::filesystem::path exported = folder_.path().parent_path() / "export";
+    std::filesystem::create_directory(exported);
+    for (const std::string& extension : kExtensions) {
+        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
+    }
+    EXPECT_EQ(database_->importStudy(exported / "base"), 0);
+    for (const std::string& extension : kExtensions) EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(3, extension)));
+    study::TZazudiStudy* imported = database_->openStudy(3);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->properties["conclusion"], "Segundo");
+    database_->closeStudy(imported);
+}
+
+} // namespace
