@@ -6,13 +6,13 @@
 #include <numeric>
 #include <vector>
 
-#include "../signal/MemorySignal.h"
+#include "DetectionTestSupport.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::beats {
 namespace {
 
-using test::MemorySignal;
+using InputSignal = test::ArraySignal<signed char>;
 
 constexpr int kBlock = 4096;
 
@@ -24,14 +24,14 @@ std::vector<double> readAll(signal::TSignal* signal, int channel, int start, int
 
 // One channel of `blocks` whole blocks at 250 Hz, sample i = sample(i).
 template <typename F>
-MemorySignal makeSignal(int blocks, F sample, int rate = 250) {
+InputSignal makeSignal(int blocks, F sample, int rate = 250) {
     std::vector<signed char> values(static_cast<std::size_t>(blocks) * kBlock);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<signed char>(sample(static_cast<int>(i)));
-    return MemorySignal({values}, rate);
+    return InputSignal({values}, rate);
 }
 
 TEST(TECGWaveletTransform, RefusesOtherRatesWithTheExactText) {
-    MemorySignal input = makeSignal(1, [](int) { return 0; }, 500);
+    InputSignal input = makeSignal(1, [](int) { return 0; }, 500);
     try {
         TECGWaveletTransform transform(&input);
         FAIL() << "no exception";
@@ -41,7 +41,7 @@ TEST(TECGWaveletTransform, RefusesOtherRatesWithTheExactText) {
 }
 
 TEST(TECGWaveletTransform, OffersFourScalesAndTheRebuiltSignalLikeTheInput) {
-    MemorySignal input({std::vector<signed char>(2 * kBlock), std::vector<signed char>(2 * kBlock)}, 250);
+    InputSignal input({std::vector<signed char>(2 * kBlock), std::vector<signed char>(2 * kBlock)}, 250);
     input.setResolution(10);
     TECGWaveletTransform transform(&input);
     EXPECT_EQ(transform.getScale(-1), nullptr);
@@ -112,7 +112,7 @@ class UnitStep : public testing::TestWithParam<int> {};
 
 TEST_P(UnitStep, GivesTheScaleValuesOfTheEdge) {
     const int s = GetParam();
-    MemorySignal input = makeSignal(3, [s](int i) { return i >= s ? 1 : 0; });
+    InputSignal input = makeSignal(3, [s](int i) { return i >= s ? 1 : 0; });
     TECGWaveletTransform transform(&input);
     const auto scale0 = readAll(transform.getScale(0), 0, s - 60, 120);
     for (int t = s - 60; t < s + 60; ++t) EXPECT_EQ(scale0[t - (s - 60)], t == s ? -2.0 : 0.0) << t;
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Position, UnitStep, testing::Values(6000, 4096, 8191),
                          [](const auto& info) { return "at" + std::to_string(info.param); });
 
 TEST(TECGWaveletTransform, ConstantInputGivesZerosAwayFromTheEdges) {
-    MemorySignal input = makeSignal(3, [](int) { return 40; });
+    InputSignal input = makeSignal(3, [](int) { return 40; });
     TECGWaveletTransform transform(&input);
     for (int i = 0; i < 4; ++i) {
         const auto values = readAll(transform.getScale(i), 0, 100, 3 * kBlock - 200);
@@ -139,7 +139,7 @@ TEST(TECGWaveletTransform, ConstantInputGivesZerosAwayFromTheEdges) {
 
 TEST(TECGWaveletTransform, UprightPulseGivesANegativeThenAPositiveLobeAroundItsPeak) {
     const int peak = 5000;
-    MemorySignal input = makeSignal(3, [peak](int i) { return std::max(0, 100 - 10 * std::abs(i - peak)); });
+    InputSignal input = makeSignal(3, [peak](int i) { return std::max(0, 100 - 10 * std::abs(i - peak)); });
     TECGWaveletTransform transform(&input);
     for (int scale = 1; scale < 4; ++scale) {
         const int from = peak - 40;
@@ -163,7 +163,7 @@ TEST(TECGWaveletTransform, RebuiltSignalSaturatesWithoutThePacemakerMark) {
     const auto r = TECGWaveletTransform::rebuildingFilter().elements();
     const int up = 3000;
     const int down = 6000;
-    MemorySignal input = makeSignal(3, [&](int i) {
+    InputSignal input = makeSignal(3, [&](int i) {
         for (int centre : {up, down}) {
             const int j = centre + 44 - i;
             if (j < 0 || j >= static_cast<int>(r.size())) continue;

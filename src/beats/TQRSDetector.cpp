@@ -1,0 +1,407 @@
+#include "beats/TQRSDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "beats/BeatMeasures.h"
+#include "beats/TBeatList.h"
+#include "signal/TPacemakerFinder.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::beats {
+
+using signal::VectorPropio;
+
+double TQRSDetector::TAverager::add(double v) {
+    double sum = 0.0;
+    int counted = 0;
+    for (double value : values_) {
+        if (value > 0.0) {
+            sum = sum + value;
+            ++counted;
+        }
+    }
+    const double mean = counted > 0 ? sum / counted : 0.0;
+    values_[next_] = v;
+    next_ = (next_ + 1) % values_.size();
+    average_ = mean;
+    return mean;
+}
+
+void TQRSDetector::TAverager::reset() {
+    next_ = 0;
+    average_ = 0.0;
+    std::fill(values_.begin(), values_.end(), 0.0);
+}
+
+TQRSDetector::TQRSDetector() = default;
+
+TQRSDetector::~TQRSDetector() = default;
+
+void TQRSDetector::begin(signal::TSignal* signal, double startS, double endS, int channel) {
+    signal_ = signal;
+    currentBlock_ = signal->secondsToSamples(startS) / signal->getBlockSize();
+    beatCount_ = 0;
+    startTimeS_ = startS;
+    endTimeS_ = endS <= startS ? 0.0 : endS;
+    channel_ = channel;
+    lastBeat_.valid = false;
+    heldBeat_.valid = false;
+}
+
+void TQRSDetector::finish() { emitBeats(true); }
+
+double TQRSDetector::getCurrentTime() const {
+    return signal_->samplesToSeconds(signal_->getBlockSize() * currentBlock_);
+}
+
+void TQRSDetector::processNextBlock() {
+    const int channels = signal_->getChannelCount();
+    const std::size_t blockSize = static_cast<std::size_t>(signal_->getBlockSize());
+    for (int c = 0; c < channels; ++c) {
+        const auto channel = static_cast<std::size_t>(c);
+        if (blockMarks_[channel].size() < blockSize) blockMarks_[channel].resize(blockSize);
+        markCounts_[channel] = detectBlock(c, currentBlock_, blockMarks_[channel].data());
+    }
+    queueMarks(channels, currentBlock_ * signal_->getBlockSize());
+    emitBeats(false);
+    ++currentBlock_;
+}
+
+void TQRSDetector::queueMarks(int channelCount, int base) {
+    auto shift = [base](std::int32_t& position) {
+        if (BeatData::isPresent(position)) position += base;
+    };
+    for (int c = 0; c < channelCount; ++c) {
+        const auto channel = static_cast<std::size_t>(c);
+        for (int m = 0; m < markCounts_[channel]; ++m) {
+            BeatData record = blockMarks_[channel][static_cast<std::size_t>(m)];
+            record.fiducial += base;
+            for (std::int32_t* position : {&record.pPeak, &record.qPeak, &record.rPeak, &record.sPeak, &record.tPeak,
+                                           &record.baseline, &record.stPoint, &record.qrsOnset, &record.qrsEnd,
+                                           &record.pOnset, &record.pEnd, &record.tOnset, &record.tEnd}) {
+                shift(*position);
+            }
+            queues_[channel].push_back(record);
+        }
+    }
+}
+
+void TQRSDetector::emitBeats(bool final) {
+    const std::size_t channels = static_cast<std::size_t>(signal_->getChannelCount());
+    const int limit = static_cast<int>(signal_->getSamplingRate() * 0.075);
+    for (;;) {
+        bool allEmpty = true;
+        bool anyThree = false;
+        std::size_t reference = channels;
+        for (std::size_t c = 0; c < channels; ++c) {
+            if (queues_[c].empty()) continue;
+            allEmpty = false;
+            anyThree = anyThree || queues_[c].size() >= 3;
+            if (reference == channels || queues_[c].front().fiducial < queues_[reference].front().fiducial) {
+                reference = c;
+            }
+        }
+        if (final ? allEmpty : !anyThree) return;
+
+        const std::int32_t first = queues_[reference].front().fiducial;
+        Records records{};
+        Flags joined{};
+        std::vector<std::int32_t> fiducials;
+        for (std::size_t c = 0; c < channels; ++c) {
+            joined[c] = !queues_[c].empty() && queues_[c].front().fiducial - first <= limit;
+            if (joined[c]) {
+                records[c] = queues_[c].front();
+                fiducials.push_back(records[c].fiducial);
+            }
+        }
+        std::sort(fiducials.begin(), fiducials.end());
+        const std::size_t middle = fiducials.size() / 2;
+        const std::int32_t median =
+            fiducials.size() % 2 ? fiducials[middle] : (fiducials[middle - 1] + fiducials[middle]) / 2;
+        for (std::size_t c = 0; c < kMaxChannels; ++c) {
+            if (!joined[c]) records[c].clear();
+            records[c].fiducial = median;
+        }
+        measureBeat(records, joined);
+        for (std::size_t c = 0; c < channels; ++c) {
+            if (joined[c]) queues_[c].pop_front();
+        }
+    }
+}
+
+void TQRSDetector::setBlockQuality(int channel, bool manyMarks, int quality) {
+    manyMarks_.at(static_cast<std::size_t>(channel)) = manyMarks;
+    quality_.at(static_cast<std::size_t>(channel)) = quality;
+}
+
+void TQRSDetector::addObserver(IQRSDetectorObserver* observer) { observers_.push_back(observer); }
+
+void TQRSDetector::removeObserver(IQRSDetectorObserver* observer) { observers_.remove(observer); }
+
+void TQRSDetector::notifyObservers(TBeat& beat) {
+    // The next entry is taken before each call, so an observer may remove itself.
+    for (auto it = observers_.begin(); it != observers_.end();) {
+        IQRSDetectorObserver* observer = *it++;
+        observer->beatDetected(this, beat);
+    }
+}
+
+void TQRSDetector::handOn(TBeat& beat) {
+    // The list's own index, not a count kept here: a list that already held beats at begin would
+    // otherwise leave the classes pointing at the wrong records.
+    beat.id = beatList_->addBeat(beat);
+    ++beatCount_;
+    notifyObservers(beat);
+}
+
+bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits) {
+    double min = 0.0;
+    double max = 0.0;
+    window.minMax(min, max);
+    const double low = min + 2;
+    const double high = max - 2;
+    const double e = std::ldexp(1.0, bits - 2);
+    if (high < e && low > -e) return false;
+
+    struct Runs {
+        int count = 0;
+        int total = 0;
+        int open = 0;
+        void step(bool inside) {
+            if (inside) {
+                ++open;
+                return;
+            }
+            close();
+        }
+        void close() {
+            if (open >= 2) {
+                ++count;
+                total += open;
+            }
+            open = 0;
+        }
+    };
+    Runs lowRuns;
+    Runs highRuns;
+    for (int i = 0; i < window.getCount(); ++i) {
+        lowRuns.step(window[i] <= low);
+        highRuns.step(window[i] >= high);
+    }
+    lowRuns.close();
+    highRuns.close();
+    const int limit = rateHz * 35 / 100;
+    return highRuns.count >= 4 || lowRuns.count >= 4 || lowRuns.total > limit || highRuns.total > limit;
+}
+
+void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
+    if (!beatList_) return;
+    signal::TSignal& signal = *signal_;
+    const int n = signal.getChannelCount();
+    const double rate = signal.getSamplingRate();
+    const bool allChannels = channel_ == -1;
+    const double t = signal.samplesToSeconds(records[0].fiducial);
+
+    // Gates.
+    if (t < startTimeS_) return;
+    if (endTimeS_ > 0.0 && t > endTimeS_) return;
+    if (lastBeat_.valid && lastBeat_.getMeasure(0, TBeat::Fiducial) > 0.0 &&
+        lastBeat_.getMeasure(0, TBeat::Fiducial) + 0.2 >= t) {
+        return;
+    }
+    if (heldBeat_.valid && heldBeat_.getMeasure(0, TBeat::Fiducial) > 0.0 &&
+        heldBeat_.getMeasure(0, TBeat::Fiducial) + 0.15 >= t) {
+        heldBeat_.valid = false;
+    }
+    bool hand = true;
+    if (allChannels && std::none_of(quality_.begin(), quality_.begin() + n, [](int q) { return q >= 2; })) return;
+
+    // Channel screening.
+    int strong = 0;
+    for (int c = 0; c < n; ++c) strong += manyMarks_[static_cast<std::size_t>(c)] && quality_[static_cast<std::size_t>(c)] >= 2;
+    int usable = n;
+    bool bestHasQRS = false;
+    if (allChannels && n > 1) {
+        const int longStart = static_cast<int>((t - 2) * rate);
+        const int longLength = static_cast<int>(3 * rate);
+        const int shortStart = static_cast<int>((t - 0.5) * rate);
+        const int shortLength = static_cast<int>(rate);
+        const int resolution = signal.getResolution();
+        const double amplitudeFloor = std::ldexp(1.0, resolution) / (resolution == 8 ? 32 : 64);
+        const bool eightBit = signal.getSampleWidth() == 8 && resolution == 8;
+        usable = 0;
+        int qualitySum = 0;
+        bool anyBest = false;
+        VectorPropio longWindow(longLength);
+        VectorPropio shortWindow(shortLength);
+        for (int c = 0; c < n; ++c) {
+            BeatData& record = records[static_cast<std::size_t>(c)];
+            const int quality = quality_[static_cast<std::size_t>(c)];
+            if (!manyMarks_[static_cast<std::size_t>(c)]) {
+                record.clear();
+                continue;
+            }
+            getSignal()->getSamples(c, longStart, longLength, &longWindow[0]);
+            if (eightBit) {
+                signal.getSamples(c, shortStart, shortLength, &shortWindow[0]);
+                if (isSaturated(shortWindow, signal.getSamplingRate(), resolution)) {
+                    record.clear();
+                    continue;
+                }
+            }
+            double min = 0.0;
+            double max = 0.0;
+            longWindow.minMax(min, max);
+            if (max - min < amplitudeFloor) {
+                record.clear();
+                continue;
+            }
+            ++usable;
+            if (record.qrsPolarity != 0) {
+                qualitySum += quality;
+                bestHasQRS = bestHasQRS || quality == 3;
+            }
+            anyBest = anyBest || quality == 3;
+        }
+        if (usable == 0 || qualitySum <= 1) return;
+        if (anyBest && !bestHasQRS) hand = false;
+    }
+
+    // One-channel rule.
+    const int k = static_cast<int>(
+        std::count_if(records.begin(), records.begin() + n, [](const BeatData& r) { return r.qrsPolarity != 0; }));
+    if (allChannels && k == 1 && !bestHasQRS && usable >= 3) hand = false;
+
+    // Measures.
+    TBeat beat(0, signal_);
+    std::vector<double> rrCandidates;
+    const int after02 = signal.secondsToSamples(0.02);
+    const int after04 = signal.secondsToSamples(0.04);
+    for (int c = 0; c < n; ++c) {
+        const BeatData& r = records[static_cast<std::size_t>(c)];
+        auto sec = [&signal](std::int32_t position) { return signal.samplesToSeconds(position); };
+        auto x = [&signal, c](std::int32_t position) { return signal.getSample(c, position); };
+        auto setIfPresent = [&](int measure, std::int32_t position) {
+            if (BeatData::isPresent(position)) beat.setMeasure(c, measure, sec(position));
+        };
+        beat.setMeasure(c, TBeat::Fiducial, sec(r.fiducial));
+        setIfPresent(TBeat::PWave, r.pPeak);
+        setIfPresent(TBeat::QTime, r.qPeak);
+        setIfPresent(TBeat::RTime, r.rPeak);
+        setIfPresent(TBeat::STime, r.sPeak);
+        setIfPresent(TBeat::TWave, r.tPeak);
+        beat.setMeasure(c, TBeat::QrsPolarity, r.qrsPolarity);
+        beat.setMeasure(c, TBeat::PPolarity, r.pPolarity);
+        beat.setMeasure(c, TBeat::TPolarity, r.tPolarity);
+
+        double energy = 0.0;
+        if (joined[static_cast<std::size_t>(c)] && r.qrsPolarity != 0) {
+            if (const auto window = measures::qrsEnergyWindow(r, signal); window && window->end > window->first) {
+                VectorPropio samples(window->end - window->first);
+                getSignal()->getSamples(c, window->first, samples.getCount(), &samples[0]);
+                energy = samples.sumOfSquares();
+            }
+        }
+        beat.setMeasure(c, TBeat::QrsEnergy, energy);
+        beat.setMeasure(c, TBeat::QrsEnergyMean, energyAveragers_[static_cast<std::size_t>(c)].add(energy));
+
+        const bool hasBaseline = BeatData::isPresent(r.baseline);
+        if (BeatData::isPresent(r.stPoint)) {
+            if (hasBaseline) beat.setMeasure(c, TBeat::StLevel, x(r.stPoint) - x(r.baseline));
+            const int late = x(r.stPoint + after04);
+            const int early = x(r.stPoint + after02);
+            beat.setMeasure(c, TBeat::StSlope, late > early ? 1 : late < early ? -1 : 0);
+        }
+        if (const auto duration = measures::qrsDurationS(r, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
+        if (BeatData::isPresent(r.rPeak)) beat.setMeasure(c, TBeat::QrsAmplitude, std::abs(x(r.rPeak) - x(r.baseline)));
+        if (const auto pr = measures::prIntervalS(r, signal)) beat.setMeasure(c, TBeat::PrInterval, *pr);
+        if (const auto qt = measures::qtIntervalS(r, signal)) beat.setMeasure(c, TBeat::QtInterval, *qt);
+
+        if (lastBeat_.valid) {
+            const double d = sec(r.rPeak) > 0.0 && lastBeat_.hasMeasure(c, TBeat::RTime)
+                                 ? sec(r.rPeak) - lastBeat_.getMeasure(c, TBeat::RTime)
+                                 : sec(r.fiducial) - lastBeat_.getMeasure(c, TBeat::Fiducial);
+            if (d > 0.0) rrCandidates.insert(std::upper_bound(rrCandidates.begin(), rrCandidates.end(), d), d);
+        }
+    }
+
+    // Span and preliminary values.
+    const measures::Span span = measures::beatSpan(records, n, signal);
+    beat.time = span.timeS;
+    beat.duration = span.durationS;
+    const double rr = rrCandidates.empty() ? 0.0 : rrCandidates[rrCandidates.size() / 2];
+    beat.setValue(TBeat::RR, rr);
+    beat.setValue(TBeat::AverageRR, rr);
+    beat.setValue(TBeat::HeartRate, rr > 0.0 ? 60 / rr : 0.0);
+
+    if (beatCount_ == 0) {
+        handOn(beat);
+        lastBeat_ = beat;
+        lastBeat_.valid = true;
+        return;
+    }
+
+    // Early beats.
+    const double lastAverage = lastBeat_.getValue(TBeat::AverageRR);
+    const int m = std::min(strong, usable);
+    if (allChannels && n > 1 && k <= 1 && m >= 2 && rr > 0.0 && rr < 1.0 && lastAverage > 0.0 && lastAverage < 2.0) {
+        const double dropBelow = m == 2 ? 0.5 : 0.6;
+        const double holdBelow = m == 2 ? 0.75 : 0.85;
+        if (rr < dropBelow * lastAverage) return;
+        if (rr < holdBelow * lastAverage) hand = false;
+    }
+
+    // A held beat is settled by this one: genuine when this beat comes about two intervals after
+    // the last one, otherwise handed on as deleted.
+    if (heldBeat_.valid) {
+        const double ratio = rr > 0.0 && lastAverage > 0.0 ? rr / lastAverage : 0.0;
+        if (ratio > 1.7 && ratio < 4.0) {
+            handOn(heldBeat_);
+            beat.setValue(TBeat::RR, rr - heldBeat_.getValue(TBeat::RR));
+            lastBeat_ = heldBeat_;
+        } else {
+            heldBeat_.valid = false;
+            heldBeat_.classId = -1;
+            handOn(heldBeat_);
+        }
+        heldBeat_.valid = false;
+    }
+
+    // Running average RR: restarted after a gap in its updates, then fed only with intervals near
+    // its average.
+    double average = 0.0;
+    const bool regularRR = rr > 0.0 && rr < 2.0;
+    if (beatCount_ < 8 || beatCount_ - lastAverageUpdate_ > 3) {
+        if (beatCount_ - lastAverageUpdate_ > 3) rrAverager_.reset();
+        if (regularRR) {
+            average = rrAverager_.add(rr);
+            lastAverageUpdate_ = beatCount_;
+        }
+    } else {
+        average = rrAverager_.getAverage();
+        if (average == 0.0 || (regularRR && rr > 0.7 * average && rr < 1.4 * average)) {
+            average = rrAverager_.add(rr);
+            lastAverageUpdate_ = beatCount_;
+        }
+    }
+    beat.setValue(TBeat::AverageRR, average);
+    beat.setValue(TBeat::HeartRate, average > 0.0 ? 60 / average : 0.0);
+
+    if (pacemakerFinder_) {
+        const int pulse = pacemakerFinder_->find(signal.secondsToSamples(beat.time),
+                                                 signal.secondsToSamples(beat.time + beat.duration));
+        if (pulse != 0) beat.setValue(TBeat::PacemakerPulse, pulse);
+    }
+
+    if (hand) {
+        handOn(beat);
+        lastBeat_ = beat;
+        lastBeat_.valid = true;
+    } else {
+        heldBeat_ = beat;
+        heldBeat_.valid = true;
+    }
+}
+
+} // namespace zazudi::beats

@@ -1,0 +1,326 @@
+#include "beats/TWaveletQRSDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "beats/TWaveletTransform.h"
+#include "beats/WaveDelineation.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::beats {
+
+namespace {
+
+// Scales of the transform that the detector reads, as w1, w2, w3.
+constexpr int kFirstScale = 1;
+
+// Two maxima closer than this form one QRS; a lone maximum has no opposite one this near; a
+// beat this soon after the last is refused.
+constexpr double kPairWindowS = 0.15;
+constexpr double kRefractoryS = 0.15;
+// A gap longer than this many average intervals is searched again, with thresholds lowered by
+// kSearchBackFactor.
+constexpr double kSearchBackRatio = 1.4;
+constexpr double kSearchBackFactor = 0.7;
+
+int trunc(double position) { return static_cast<int>(position); }
+
+// The last position q with q <= bound.
+int lastWithin(double bound) { return static_cast<int>(std::floor(bound)); }
+
+} // namespace
+
+TWaveletQRSDetector::TMarker::TMarker(int blockSize)
+    : size_(blockSize), marks_(static_cast<std::size_t>(3 * blockSize), 0) {}
+
+int TWaveletQRSDetector::TMarker::get(int k) const noexcept {
+    if (k < -size_ || k >= 2 * size_) return 0;
+    return marks_[static_cast<std::size_t>(k + size_)];
+}
+
+void TWaveletQRSDetector::TMarker::set(int k, int mark) noexcept {
+    if (k < -size_ || k >= 2 * size_) return;
+    marks_[static_cast<std::size_t>(k + size_)] = static_cast<signed char>(mark);
+}
+
+void TWaveletQRSDetector::TMarker::rotate() noexcept {
+    const auto block = static_cast<std::ptrdiff_t>(size_);
+    std::copy(marks_.begin() + block, marks_.end(), marks_.begin());
+    std::fill(marks_.end() - block, marks_.end(), 0);
+}
+
+std::optional<int> TWaveletQRSDetector::TMarker::firstMark(int from, int to) const noexcept {
+    from = std::max(from, -size_);
+    to = std::min(to, 2 * size_ - 1);
+    if (from > to) return std::nullopt;
+    // Marks are sparse: skip eight empty positions at a time.
+    const signed char* marks = marks_.data();
+    std::size_t index = static_cast<std::size_t>(from + size_);
+    const std::size_t end = static_cast<std::size_t>(to + size_) + 1;
+    for (; index + 8 <= end; index += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, marks + index, sizeof word);
+        if (word != 0) break;
+    }
+    for (; index < end; ++index) {
+        if (marks[index] != 0) return static_cast<int>(index) - size_;
+    }
+    return std::nullopt;
+}
+
+TWaveletQRSDetector::TWaveletQRSDetector(TWaveletTransform* transform) : transform_(transform) {}
+
+TWaveletQRSDetector::~TWaveletQRSDetector() = default;
+
+double TWaveletQRSDetector::getParameter(TParameters parameter) {
+    switch (parameter) {
+    case TParameters::CrossScaleWindow:
+        return 0.05;
+    case TParameters::SameSignWindow:
+        return 0.2;
+    }
+    return 0.0;
+}
+
+signal::TSignal* TWaveletQRSDetector::getSignal() { return transform_->getSignal(); }
+
+void TWaveletQRSDetector::begin(signal::TSignal* signal, double startS, double endS, int channel) {
+    TQRSDetector::begin(signal, startS, endS, channel);
+    for (std::size_t w = 0; w < windows_.size(); ++w) {
+        windows_[w] = std::make_unique<signal::TFilterWindow<double>>(transform_->getScale(kFirstScale + static_cast<int>(w)));
+    }
+    for (int c = 0; c < signal->getChannelCount(); ++c) initChannel(states_[static_cast<std::size_t>(c)], *signal);
+}
+
+void TWaveletQRSDetector::initChannel(TChannelState& state, const signal::TSignal& signal) const {
+    state = TChannelState{};
+    state.rate = signal.getSamplingRate();
+    state.period = 1.0 / state.rate;
+    state.resolution = signal.getResolution();
+    state.blockSize = signal.getBlockSize();
+    state.crossScaleWindowS = getParameter(TParameters::CrossScaleWindow);
+    state.sameSignWindowS = getParameter(TParameters::SameSignWindow);
+    state.marker = std::make_unique<TMarker>(state.blockSize);
+}
+
+void TWaveletQRSDetector::finish() {
+    for (TChannelState& state : states_) state.marker.reset();
+    for (auto& window : windows_) window.reset();
+    TQRSDetector::finish();
+}
+
+int TWaveletQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
+    if (getSelectedChannel() != -1 && channel != getSelectedChannel()) return 0;
+    for (std::size_t w = 0; w < windows_.size(); ++w) {
+        windows_[w]->moveTo(channel, block);
+        scales_[w] = ScaleSamples(*windows_[w]);
+    }
+    TChannelState& state = states_[static_cast<std::size_t>(channel)];
+    const int n = findBeats(state, out);
+    setBlockQuality(channel, n > 4, blockQuality(n, state.rejected));
+    return n;
+}
+
+int TWaveletQRSDetector::blockQuality(int beats, int rejected) {
+    if (beats < 4) return 0;
+    const double ratio = static_cast<double>(rejected - beats) / beats;
+    return ratio < 10 ? 3 : ratio < 20 ? 2 : 1;
+}
+
+int TWaveletQRSDetector::findBeats(TChannelState& state, BeatData out[]) {
+    const ScaleSamples& w1 = scales_[0];
+    const int n = state.blockSize;
+
+    // Thresholds from the block's energy.
+    double rms[3];
+    for (std::size_t w = 0; w < 3; ++w) {
+        double sum = 0.0;
+        if (const double* values = scales_[w].getCurrent()) {
+            for (int i = 0; i < n; ++i) sum = sum + values[i] * values[i];
+        }
+        rms[w] = std::sqrt(sum / (n + 1));
+    }
+    thresholds_ = Thresholds{1.25 * rms[0], 1.25 * rms[1], 0.5 * rms[2]};
+
+    // A flat block (a lead off) starts the channel's search afresh; its marks are not rotated.
+    const double flat = std::ldexp(1.0, state.resolution) / 150;
+    if (thresholds_.thr1 < flat && thresholds_.thr2 < flat) {
+        state.averageRRS = 0.75;
+        state.pending = false;
+        state.hasLastR = false;
+        state.hasTEnd = false;
+        return 0;
+    }
+
+    state.rejected = 0;
+    markCandidates(state, thresholds_, 0, n - 1);
+    TMarker& marker = *state.marker;
+
+    if (state.pending) {
+        state.pendingMark -= n;
+    } else if (const auto first = marker.firstMark(0, n - 1)) {
+        state.pending = true;
+        state.pendingMark = *first;
+    }
+    if (state.hasLastR) state.lastR -= n;
+    if (state.hasTEnd) state.previousTEnd -= n;
+
+    bool searched = false;
+    int count = 0;
+    const double pairWindow = kPairWindowS * state.rate;
+    while (state.pending) {
+        const int a = state.pendingMark;
+        const auto next = marker.firstMark(a + 1, n - 1);
+        if (!next) break;
+        int i = *next;
+        const int markA = marker.get(a);
+        const int markI = marker.get(i);
+        if (signOf(markA) == signOf(markI) || !(i - a < pairWindow)) {
+            marker.set(a, 0);
+            state.pendingMark = i;
+            ++state.rejected;
+            continue;
+        }
+
+        // The fiducial: the zero crossing of w1 between the two maxima.
+        int f = (a + i) / 2;
+        int k = a;
+        if (markA > markI) {
+            while (k <= i && w1[k] >= 0) ++k;
+            if (w1[k] < 0) f = k;
+        } else {
+            while (k <= i && w1[k] <= 0) ++k;
+            if (w1[k] > 0) f = k;
+        }
+        const double g = state.hasLastR ? (f - state.lastR) * state.period : 0.0;
+
+        if (g > 0.0 && g < kRefractoryS) {
+            marker.set(a, 0);
+            marker.set(i, 0);
+            ++state.rejected;
+        } else if (!searched && g > kSearchBackRatio * state.averageRRS) {
+            // Search the gap again with lower thresholds; the marks after the last beat, old and
+            // new, are then paired anew.
+            const Thresholds lowered{kSearchBackFactor * thresholds_.thr1, kSearchBackFactor * thresholds_.thr2,
+                                     kSearchBackFactor * thresholds_.thr3};
+            markCandidates(state, lowered, trunc(state.lastR + kRefractoryS * state.rate),
+                           trunc(f - kRefractoryS * state.rate));
+            i = marker.firstMark(state.lastR, n - 1).value_or(n);
+            searched = true;
+        } else {
+            if (state.hasLastR) out[count++] = delineateBeat(state, state.lastR, f);
+            state.lastR = f;
+            state.hasLastR = true;
+            searched = false;
+            if (g > 0.75 * state.averageRRS && g < kSearchBackRatio * state.averageRRS) {
+                state.averageRRS = 0.8 * state.averageRRS + 0.2 * g;
+            }
+        }
+        const auto following = marker.firstMark(i + 1, n - 1);
+        if (!following) {
+            state.pending = false;
+            break;
+        }
+        state.pendingMark = *following;
+    }
+
+    marker.rotate();
+    return count;
+}
+
+void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds& thresholds, int from, int to) {
+    if (from > to) return;
+    const ScaleSamples& w2 = scales_[1];
+    TMarker& marker = *state.marker;
+    const double crossWindow = state.crossScaleWindowS * state.rate;
+
+    // Maxima that persist across scales: one on w3, one of its sign on w2 near it, and every one of
+    // that sign on w1 near that. Marking is idempotent, so each position of w2 and w1 is examined
+    // once, for the signs that reach it, however many maxima on the coarser scale reach it.
+    const int lowest = trunc(trunc(from - crossWindow) - crossWindow) - 1;
+    const int highest = lastWithin(lastWithin(to + crossWindow) + crossWindow) + 1;
+    // The scales over lowest .. highest and the widest extremum test around it are copied so that
+    // the scans read plain arrays: position k is at index k - origin.
+    constexpr int kMargin = 4;
+    const int origin = lowest - kMargin;
+    const std::size_t span = static_cast<std::size_t>(highest - lowest + 1 + 2 * kMargin);
+    for (std::size_t w = 0; w < scales_.size(); ++w) {
+        local_[w].resize(span);
+        scales_[w].copyRange(origin, origin + static_cast<int>(span) - 1, local_[w].data());
+    }
+    const double* l1 = local_[0].data();
+    const double* l2 = local_[1].data();
+    const double* l3 = local_[2].data();
+    reach2_.assign(span, 0);
+    reach1_.assign(span, 0);
+    auto spread = [crossWindow, origin](std::vector<unsigned char>& reach, int centre, int sign) {
+        const unsigned char bit = sign > 0 ? 1 : 2;
+        const int last = lastWithin(centre + crossWindow) - origin;
+        for (int j = trunc(centre - crossWindow) - origin; j <= last; ++j) reach[static_cast<std::size_t>(j)] |= bit;
+    };
+    auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
+        return sign != 0 && (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : 2)) != 0;
+    };
+    for (int i = from - origin; i <= to - origin; ++i) {
+        const double v3 = l3[i];
+        if (std::abs(v3) >= thresholds.thr3 && isExtremumAt(l3, i, 2)) spread(reach2_, i + origin, signOf(v3));
+    }
+    const int lastJ = lastWithin(to + crossWindow) - origin;
+    for (int j = trunc(from - crossWindow) - origin; j <= lastJ; ++j) {
+        const double v2 = l2[j];
+        if (!reached(reach2_, j, signOf(v2)) || !(std::abs(v2) >= thresholds.thr2)) continue;
+        if (isExtremumAt(l2, j, 2) || isExtremumAt(l2, j, 3)) spread(reach1_, j + origin, signOf(v2));
+    }
+    for (int k = lowest + 1 - origin; k < highest - origin; ++k) {
+        const double v1 = l1[k];
+        if (!reached(reach1_, k, signOf(v1)) || !(std::abs(v1) >= thresholds.thr1)) continue;
+        if (isExtremumAt(l1, k, 2) || isExtremumAt(l1, k, 3) || isExtremumAt(l1, k, 4)) marker.set(k + origin, signOf(v1));
+    }
+
+    // A mark without an opposite one near it cannot be half of a QRS.
+    const double pairWindow = kPairWindowS * state.rate;
+    for (auto i = marker.firstMark(from, to); i; i = marker.firstMark(*i + 1, to)) {
+        const int mark = marker.get(*i);
+        const int last = lastWithin(*i + pairWindow);
+        bool paired = false;
+        for (auto q = marker.firstMark(trunc(*i - pairWindow), last); q && !paired; q = marker.firstMark(*q + 1, last)) {
+            paired = marker.get(*q) == -mark;
+        }
+        if (!paired) {
+            marker.set(*i, 0);
+            ++state.rejected;
+        }
+    }
+
+    // Of neighbouring marks of one sign, the one larger on w2 stays (p on a tie). Once p has lost
+    // its mark it has no neighbours left to compare.
+    const double sameSignWindow = state.sameSignWindowS * state.rate;
+    for (auto p = marker.firstMark(from, to); p; p = marker.firstMark(*p + 1, to)) {
+        const int last = lastWithin(*p + sameSignWindow);
+        for (auto q = marker.firstMark(trunc(*p - sameSignWindow), last); q; q = marker.firstMark(*q + 1, last)) {
+            const int mark = marker.get(*p);
+            if (mark == 0) break;
+            if (*q == *p || marker.get(*q) != mark) continue;
+            if (std::abs(w2[*q]) > std::abs(w2[*p])) {
+                marker.set(*p, 0);
+            } else {
+                marker.set(*q, 0);
+            }
+            ++state.rejected;
+        }
+    }
+}
+
+TQRSDetector::BeatData TWaveletQRSDetector::delineateBeat(TChannelState& state, int f, int f2) {
+    const DelineationScales scales{scales_[0], scales_[1], scales_[2], thresholds_.thr1, thresholds_.thr3, state.rate};
+    const std::optional<std::int32_t> previousTEnd =
+        state.hasTEnd ? std::optional<std::int32_t>(state.previousTEnd) : std::nullopt;
+    const Delineation delineation = delineateWaves(scales, f, f2, state.averageRRS, previousTEnd);
+    state.previousTEnd = delineation.nextTEnd;
+    state.hasTEnd = true;
+    return delineation.record;
+}
+
+} // namespace zazudi::beats

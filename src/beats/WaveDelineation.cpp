@@ -1,0 +1,282 @@
+#include "beats/WaveDelineation.h"
+
+#include <cmath>
+
+namespace zazudi::beats {
+
+namespace {
+
+using BeatData = TQRSDetector::BeatData;
+
+bool present(std::int32_t position) { return BeatData::isPresent(position); }
+
+std::int32_t trunc(double position) { return static_cast<std::int32_t>(position); }
+
+// Of two samples around a sign change, the one nearer zero; `first` on a tie.
+std::int32_t nearerZero(const ScaleSamples& w, std::int32_t first, std::int32_t second) {
+    return std::abs(w[second]) >= std::abs(w[first]) ? first : second;
+}
+
+// The extremum of w1 (against 2 or 3) with the largest value above `above` (or the smallest
+// below `-above` when negative) among from, from + step, ... while within `bound` samples.
+std::optional<std::int32_t> secondaryLobe(const ScaleSamples& w, std::int32_t from, int step, double bound,
+                                          double threshold, bool positive) {
+    std::optional<std::int32_t> found;
+    double best = positive ? threshold : -threshold;
+    for (std::int32_t k = from; step > 0 ? k <= from + bound : k >= from - bound; k += step) {
+        if (!w.isExtremum(k, 2) && !w.isExtremum(k, 3)) continue;
+        if (positive ? w[k] > best : w[k] < best) {
+            best = w[k];
+            found = k;
+        }
+    }
+    return found;
+}
+
+// The largest positive and most negative extrema (against 2) of w3 beyond the threshold in
+// first .. last.
+struct Lobes {
+    std::optional<std::int32_t> pos;
+    std::optional<std::int32_t> neg;
+};
+Lobes waveLobes(const ScaleSamples& w, std::int32_t first, std::int32_t last, double threshold) {
+    Lobes lobes;
+    double largest = 0.0;
+    double smallest = 0.0;
+    for (std::int32_t j = first; j <= last; ++j) {
+        const double v = w[j];
+        if (!(std::abs(v) > threshold) || !w.isExtremum(j, 2)) continue;
+        if (v > largest) {
+            largest = v;
+            lobes.pos = j;
+        } else if (v < smallest) {
+            smallest = v;
+            lobes.neg = j;
+        }
+    }
+    return lobes;
+}
+
+void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
+    const ScaleSamples& w1 = s.w1;
+    const double rate = s.rateHz;
+    double largest = 0.0;
+    double smallest = 0.0;
+    std::optional<std::int32_t> maxPos;
+    std::optional<std::int32_t> minPos;
+    for (std::int32_t i = trunc(f - 0.1 * rate); i <= f + 0.1 * rate; ++i) {
+        if (!w1.isExtremum(i, 2) && !w1.isExtremum(i, 3)) continue;
+        if (w1[i] > largest) {
+            largest = w1[i];
+            maxPos = i;
+        } else if (w1[i] < smallest) {
+            smallest = w1[i];
+            minPos = i;
+        }
+    }
+    if (!maxPos || !minPos) return;
+    const double secondary = 0.1 * s.thr1;
+    const double lobeWindow = 0.05 * rate;
+
+    if (*minPos < *maxPos) {
+        // Upright: the R peak lies between the rising and the falling main lobe.
+        r.qrsPolarity = 1;
+        std::int32_t j = *minPos;
+        while (j <= *maxPos && w1[j] <= 0) ++j;
+        r.rPeak = nearerZero(w1, j - 1, j);
+        const auto sPos = secondaryLobe(w1, *maxPos, 1, lobeWindow, secondary, false);
+        if (sPos && *sPos > *maxPos) {
+            r.qrsEnd = trunc(*sPos + 0.005 * rate);
+            std::int32_t k = *maxPos;
+            while (k < *sPos && w1[k] >= 0) ++k;
+            if (w1[k] < 0) r.sPeak = k - 1;
+        } else {
+            r.qrsEnd = trunc(*maxPos + 0.05 * rate - 0.01 * rate);
+        }
+        const auto qPos = secondaryLobe(w1, *minPos, -1, lobeWindow, secondary, true);
+        if (qPos && *qPos < *minPos) {
+            r.qrsOnset = trunc(*qPos - 0.005 * rate);
+            std::int32_t k = *minPos;
+            while (k > *qPos && w1[k] <= 0) --k;
+            if (w1[k] > 0) r.qPeak = k + 1;
+        } else {
+            r.qrsOnset = trunc(*minPos - 0.05 * rate + 0.01 * rate);
+        }
+        return;
+    }
+
+    // Inverted: the main wave points down; an initial r or a terminal upstroke decides its name.
+    r.qrsPolarity = -1;
+    std::int32_t j = *maxPos;
+    while (j <= *minPos && w1[j] >= 0) ++j;
+    const std::int32_t main = nearerZero(w1, j - 1, j);
+
+    bool hasR = false;
+    std::int32_t rPeak = 0;
+    const auto rPos = secondaryLobe(w1, *maxPos, -1, lobeWindow, secondary, false);
+    if (rPos && *rPos < *maxPos) {
+        r.qrsOnset = trunc(*rPos - 0.005 * rate);
+        std::int32_t k = *maxPos;
+        while (k > *rPos && w1[k] >= 0) --k;
+        hasR = w1[k] < 0;
+        rPeak = k + 1;
+    } else {
+        r.qrsOnset = trunc(*maxPos - 0.05 * rate + 0.01 * rate);
+    }
+    bool hasTerminal = false;
+    std::int32_t terminalPeak = 0;
+    const auto tPos = secondaryLobe(w1, *minPos, 1, lobeWindow, secondary, true);
+    if (tPos && *tPos > *minPos) {
+        r.qrsEnd = trunc(*tPos + 0.005 * rate);
+        std::int32_t k = *minPos;
+        while (k < *tPos && w1[k] <= 0) ++k;
+        hasTerminal = w1[k] > 0;
+        terminalPeak = k - 1;
+    } else {
+        r.qrsEnd = trunc(*minPos + 0.05 * rate - 0.01 * rate);
+    }
+    if (hasR) {
+        r.rPeak = rPeak;  // rS
+        r.sPeak = main;
+    } else if (hasTerminal) {
+        r.qPeak = main;  // QR
+        r.rPeak = terminalPeak;
+    } else {
+        r.qPeak = main;  // QS
+        r.sPeak = main;
+    }
+}
+
+void findP(const DelineationScales& s, std::int32_t f, std::optional<std::int32_t> previousTEnd, BeatData& r) {
+    const ScaleSamples& w3 = s.w3;
+    const double rate = s.rateHz;
+    const std::int32_t x = present(r.rPeak) ? r.rPeak : f;
+    std::int32_t first = 0;
+    if (previousTEnd && *previousTEnd > f - 0.3 * rate) {
+        first = trunc(*previousTEnd + 0.05 * rate);
+    } else if (present(r.qrsOnset)) {
+        first = trunc(r.qrsOnset - 0.25 * rate);
+    } else if (present(r.qPeak)) {
+        first = trunc(r.qPeak - 0.25 * rate);
+    } else {
+        first = trunc(x - 0.3 * rate);
+    }
+    const std::int32_t last = present(r.qrsOnset) ? trunc(r.qrsOnset - 0.005 * rate)
+                              : present(r.qPeak)  ? trunc(r.qPeak - 0.01 * rate)
+                                                  : trunc(x - 0.05 * rate);
+    const Lobes lobes = waveLobes(w3, first, last, 0.3 * s.thr3);
+    if (!lobes.pos || !lobes.neg) return;
+    const std::int32_t pos = *lobes.pos;
+    const std::int32_t neg = *lobes.neg;
+    if (neg < pos) {
+        std::int32_t j = pos;
+        while (j >= neg && w3[j] >= 0) --j;
+        if (j < neg) return;
+        r.pPeak = nearerZero(w3, j + 1, j);
+        r.pPolarity = 1;
+        r.pOnset = trunc(neg - 0.01 * rate);
+        r.pEnd = trunc(pos + 0.01 * rate);
+    } else {
+        std::int32_t j = neg;
+        while (j >= pos && w3[j] <= 0) --j;
+        if (j < pos) return;
+        r.pPeak = nearerZero(w3, j + 1, j);
+        r.pPolarity = -1;
+        r.pOnset = trunc(pos - 0.01 * rate);
+        r.pEnd = trunc(neg + 0.01 * rate);
+    }
+}
+
+void findT(const DelineationScales& s, std::int32_t f, std::int32_t f2, double averageRRS, BeatData& r) {
+    const ScaleSamples& w3 = s.w3;
+    const double rate = s.rateHz;
+    const std::int32_t first = trunc(f + 0.1 * rate);
+    const double beforeNext = f2 - 0.1 * rate;
+    std::int32_t last = 0;
+    if (beforeNext < f + 0.35 * rate) {
+        last = trunc(beforeNext);
+    } else {
+        last = averageRRS >= 0.7 ? trunc(f + 0.4 * rate) : trunc(f + 0.5 * averageRRS * rate);
+        if (last > beforeNext) last = trunc(beforeNext);
+    }
+    const Lobes lobes = waveLobes(w3, first, last, 0.5 * s.thr3);
+    if (!lobes.pos || !lobes.neg) return;
+    const std::int32_t pos = *lobes.pos;
+    const std::int32_t neg = *lobes.neg;
+    if (neg < pos) {
+        std::int32_t k = neg;
+        while (k <= pos && w3[k] <= 0) ++k;
+        if (k > pos) return;
+        r.tPeak = nearerZero(w3, k - 1, k);
+        r.tPolarity = 1;
+        r.tOnset = trunc(neg - 0.02 * rate);
+        r.tEnd = trunc(pos + 0.02 * rate);
+    } else {
+        std::int32_t k = pos;
+        while (k <= neg && w3[k] >= 0) ++k;
+        if (k > neg) return;
+        r.tPeak = nearerZero(w3, k - 1, k);
+        r.tPolarity = -1;
+        r.tOnset = trunc(pos - 0.02 * rate);
+        r.tEnd = trunc(neg + 0.02 * rate);
+    }
+}
+
+// Walking back from just before the QRS to the first sample where w3 or w2 is nearly flat.
+void findBaseline(const DelineationScales& s, BeatData& r) {
+    if (!present(r.rPeak)) return;
+    const double rate = s.rateHz;
+    const bool hasQ = present(r.qPeak);
+    const std::int32_t lower = hasQ ? trunc(r.qPeak - 0.1 * rate) : trunc(r.rPeak - 0.2 * rate);
+    std::int32_t p = hasQ ? trunc(r.qPeak - 0.01 * rate) : trunc(r.rPeak - 0.02 * rate);
+    while (lower < p) {
+        if (std::abs(s.w3[p - 1] - s.w3[p + 1]) / 2 < 0.1) break;
+        if (std::abs(s.w2[p - 1] - s.w2[p + 1]) / 2 < 0.1) break;
+        --p;
+    }
+    if (lower < p) r.baseline = p;
+}
+
+// The last sign change of w3 (4 samples apart) between the QRS and the T wave.
+void findSTPoint(const DelineationScales& s, BeatData& r) {
+    const double rate = s.rateHz;
+    std::int32_t first = 0;
+    if (present(r.sPeak)) {
+        first = trunc(r.sPeak + 0.01 * rate);
+    } else if (present(r.rPeak)) {
+        first = trunc(r.rPeak + 0.05 * rate);
+    } else {
+        return;
+    }
+    const std::int32_t last = present(r.tPeak) ? trunc(r.tPeak - 0.05 * rate) : trunc(first + 0.2 * rate);
+    for (std::int32_t p = first; p <= last; ++p) {
+        if (signOf(s.w3[p - 2]) != signOf(s.w3[p + 2])) r.stPoint = p;
+    }
+}
+
+std::int32_t nextTEnd(const BeatData& r, std::int32_t f, double rate) {
+    if (present(r.tEnd)) return r.tEnd;
+    if (present(r.tPeak)) return trunc(r.tPeak + 0.1 * rate);
+    if (present(r.tOnset)) return trunc(r.tOnset + 0.2 * rate);
+    if (present(r.qrsEnd)) return trunc(r.qrsEnd + 0.3 * rate);
+    const std::int32_t z = present(r.sPeak) ? r.sPeak : present(r.rPeak) ? r.rPeak : f;
+    return trunc(z + 0.4 * rate);
+}
+
+} // namespace
+
+Delineation delineateWaves(const DelineationScales& scales, std::int32_t f, std::int32_t f2, double averageRRS,
+                           std::optional<std::int32_t> previousTEnd) {
+    Delineation result;
+    BeatData& r = result.record;
+    r.fiducial = f;
+    findQRS(scales, f, r);
+    findP(scales, f, previousTEnd, r);
+    findT(scales, f, f2, averageRRS, r);
+    findBaseline(scales, r);
+    findSTPoint(scales, r);
+    result.nextTEnd = nextTEnd(r, f, scales.rateHz);
+    return result;
+}
+
+} // namespace zazudi::beats
