@@ -113,6 +113,11 @@ void TWaveletQRSDetector::finish() {
 
 int TWaveletQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
     if (getSelectedChannel() != -1 && channel != getSelectedChannel()) return 0;
+    // A block beyond the readable recording (its trailing partial block, which reads as zeros) is
+    // not a lead gone flat: it gives no marks and leaves the channel's search and quality as they
+    // were, so that the beats still queued from the last whole block are measured at finish with
+    // that block's quality instead of being dropped.
+    if (block < 0 || block >= getExaminedSignal()->getBlockCount()) return 0;
     for (std::size_t w = 0; w < windows_.size(); ++w) {
         windows_[w]->moveTo(channel, block);
         scales_[w] = ScaleSamples(*windows_[w]);

@@ -291,14 +291,18 @@ TEST(TWaveletQRSDetector, AFlatBlockStartsTheSearchAfresh) {
     EXPECT_FALSE(state.hasTEnd);
 }
 
-TEST(TWaveletQRSDetector, FindsTheBeatsOfASyntheticEcgThroughTheTransform) {
-    // Three channels of bell-shaped QRS complexes every 0.8 s, one inverted; below half the 8-bit
-    // range, so that no window is examined for saturation.
-    const int blocks = 3;
+class SyntheticEcg : public testing::TestWithParam<int> {};
+
+TEST_P(SyntheticEcg, IsFoundThroughTheTransformToItsLastWholeBlock) {
+    // Three channels of bell-shaped QRS complexes every 0.8 s, one inverted, below half the 8-bit
+    // range (so that no window is examined for saturation); the recording ends with a partial
+    // block of the given length, which reads as zeros.
+    const int wholeBlocks = 3;
+    const int length = wholeBlocks * kBlock + GetParam();
     const std::vector<int> heights = {60, 45, -50};
-    std::vector<std::vector<signed char>> channels(3, std::vector<signed char>(blocks * kBlock, 0));
+    std::vector<std::vector<signed char>> channels(3, std::vector<signed char>(static_cast<std::size_t>(length), 0));
     std::vector<int> peaks;
-    for (int peak = 400; peak + 200 < blocks * kBlock; peak += 200) {
+    for (int peak = 400; peak + 200 < wholeBlocks * kBlock; peak += 200) {
         peaks.push_back(peak);
         for (std::size_t c = 0; c < 3; ++c) {
             for (int d = -15; d <= 15; ++d) {
@@ -315,20 +319,35 @@ TEST(TWaveletQRSDetector, FindsTheBeatsOfASyntheticEcgThroughTheTransform) {
     while (detector.getCurrentTime() < signal.getDuration()) detector.processNextBlock();
     detector.finish();
 
-    // Every beat but the last of each channel; the first ones before the many-marks flag is set
-    // are measured once later blocks set it.
-    ASSERT_GE(list.getCount(), static_cast<int>(peaks.size()) - 3);
+    // Every beat but the last, which is never delineated.
+    ASSERT_EQ(list.getCount(), static_cast<int>(peaks.size()) - 1);
     TBeat beat;
     for (int i = 0; i < list.getCount(); ++i) {
         list.getBeat(i, beat);
-        const double fiducial = beat.getMeasure(0, TBeat::Fiducial) * kRate;
-        const auto nearest = std::min_element(peaks.begin(), peaks.end(), [&](int a, int b) {
-            return std::abs(a - fiducial) < std::abs(b - fiducial);
-        });
-        EXPECT_LE(std::abs(*nearest - fiducial), 2.0) << "beat " << i;
+        EXPECT_LE(std::abs(peaks[static_cast<std::size_t>(i)] - beat.getMeasure(0, TBeat::Fiducial) * kRate), 2.0) << i;
         EXPECT_EQ(beat.getMeasure(0, TBeat::QrsPolarity), 1.0) << "beat " << i;
         EXPECT_EQ(beat.getMeasure(2, TBeat::QrsPolarity), -1.0) << "beat " << i;
+        EXPECT_TRUE(beat.hasMeasure(1, TBeat::RTime)) << "beat " << i;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailingSamples, SyntheticEcg, testing::Values(0, 1000),
+                         [](const auto& info) { return "Trailing" + std::to_string(info.param); });
+
+TEST(TWaveletQRSDetector, ABlockBeyondTheRecordingLeavesTheSearchAsItWas) {
+    Scale w(2);
+    for (int c : regularCrossings(300, 200, 15)) w.addQrs(c);
+    GivenScales given(w);
+    given.detect(1);
+    const auto& state = given.detector().getChannelState(0);
+    const int lastR = state.lastR;
+    const double average = state.averageRRS;
+    std::vector<BeatData> out(kBlock);
+    EXPECT_EQ(given.detector().detectBlock(0, 2, out.data()), 0);
+    EXPECT_TRUE(state.hasLastR);
+    EXPECT_EQ(state.lastR, lastR);
+    EXPECT_EQ(state.averageRRS, average);
+    EXPECT_EQ(given.detector().getQuality(0), 3);
 }
 
 } // namespace
