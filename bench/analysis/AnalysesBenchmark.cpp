@@ -1,7 +1,8 @@
-// The rhythm analyses over a 24-hour study of 100,000 beats: the whole results update as the study
-// runs it (every beat read from the beat file), and the analyses alone over beats already read.
+// The analyses over a 24-hour study of 100,000 beats: the whole results update as the study runs it
+// (every beat read from the beat file), and the analyses alone over beats already read.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,11 +11,16 @@
 #include <vector>
 
 #include "analysis/AnalysisNames.h"
+#include "analysis/NnHistogram.h"
 #include "analysis/TAbnormalBeatAnalysis.h"
 #include "analysis/TArrhythmiaAnalysis.h"
 #include "analysis/TBigeminyAnalysis.h"
+#include "analysis/THRVAnalysis.h"
 #include "analysis/THeartRateAnalysis.h"
+#include "analysis/TPRAnalysis.h"
 #include "analysis/TPauseAnalysis.h"
+#include "analysis/TQTAnalysis.h"
+#include "analysis/TSTAnalysis.h"
 #include "analysis/TTrigeminyAnalysis.h"
 #include "analysis/TZazudiAnalyzer.h"
 #include "beats/BasicTypeLabels.h"
@@ -97,7 +103,12 @@ private:
             beat.setValue(beats::TBeat::RR, rr);
             beat.setValue(beats::TBeat::AverageRR, baseRr);
             beat.setValue(beats::TBeat::HeartRate, 60.0 / baseRr);
-            for (int c = 0; c < 3; ++c) beat.setMeasure(c, beats::TBeat::Fiducial, t + 0.04);
+            for (int c = 0; c < 3; ++c) {
+                beat.setMeasure(c, beats::TBeat::Fiducial, t + 0.04);
+                beat.setMeasure(c, beats::TBeat::StLevel, static_cast<int>(8.0 * unit(random)) - 4);
+                beat.setMeasure(c, beats::TBeat::PrInterval, 0.16);
+                beat.setMeasure(c, beats::TBeat::QtInterval, 0.4 * std::sqrt(baseRr));
+            }
             beatList_->addBeat(beat);
             beats_.push_back(beat);
             members[static_cast<std::size_t>(type)].push_back(i);
@@ -168,6 +179,78 @@ void BM_AnalysesOverReadBeats(benchmark::State& state) {
     if (which >= 0) state.SetLabel(RhythmAnalyses::names[which]);
 }
 BENCHMARK(BM_AnalysesOverReadBeats)->DenseRange(-1, 6)->Unit(benchmark::kMillisecond);
+
+// The heart-rate-variability analysis over the day, with the default periods of a recording that
+// starts at 14:00.
+struct HrvRun {
+    HrvRun() {
+        hrv.setHourCount(kHours);
+        analyzer.addAnalysis(&hrv);
+    }
+    // Everything of a run but its end.
+    void pass(DayStudy& study) {
+        analyzer.beginAnalyses(study.classification());
+        for (const beats::TBeat& beat : study.beats()) analyzer.analyzeBeat(beat);
+    }
+    THRVAnalysis hrv {79200.0, 14400.0, 36000.0, 57600.0};
+    TZazudiAnalyzer analyzer;
+};
+
+// The whole run over beats already read.
+void BM_HrvAnalysisOverReadBeats(benchmark::State& state) {
+    DayStudy& study = day();
+    HrvRun run;
+    for (auto _ : state) {
+        run.pass(study);
+        run.analyzer.endAnalyses();
+    }
+    state.SetItemsProcessed(state.iterations() * kBeats);
+}
+BENCHMARK(BM_HrvAnalysisOverReadBeats)->Unit(benchmark::kMillisecond);
+
+// The end of the run alone (time domain, the triangle fit, 315 spectra), and within it the
+// triangle fit of TINN over the day's NN histogram.
+void BM_HrvEndOfRun(benchmark::State& state) {
+    DayStudy& study = day();
+    HrvRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.pass(study);
+        state.ResumeTiming();
+        run.analyzer.endAnalyses();
+    }
+}
+BENCHMARK(BM_HrvEndOfRun)->Unit(benchmark::kMillisecond);
+
+void BM_HrvTinn(benchmark::State& state) {
+    HrvRun run;
+    run.pass(day());
+    const NnHistogram histogram(*run.hrv.findResult<TTrend>("NN_TREND"));
+    for (auto _ : state) benchmark::DoNotOptimize(histogram.tinn());
+    state.SetLabel("mode bin " + std::to_string(histogram.modeBin()));
+}
+BENCHMARK(BM_HrvTinn)->Unit(benchmark::kMicrosecond);
+
+// Every analysis of a study, in the order of their names, from the beat file.
+void BM_AllAnalysesFromTheBeatFile(benchmark::State& state) {
+    DayStudy& study = day();
+    RhythmAnalyses rhythm;
+    TSTAnalysis st(1.0, 1.0);
+    TPRAnalysis pr;
+    TQTAnalysis qt;
+    THRVAnalysis hrv(79200.0, 14400.0, 36000.0, 57600.0);
+    std::vector<TZazudiAnalysis*> all = {&rhythm.arrhythmia, &rhythm.bigeminy, &rhythm.heartRate, &hrv,
+                                         &rhythm.pause,      &pr,              &rhythm.psvc,      &rhythm.pvc,
+                                         &qt,                &st,              &rhythm.trigeminy};
+    for (TZazudiAnalysis* analysis : all) analysis->setHourCount(kHours);
+    for (auto _ : state) {
+        TZazudiAnalyzer analyzer;
+        for (TZazudiAnalysis* analysis : all) analyzer.addAnalysis(analysis);
+        analyzer.analyze(study.classification());
+    }
+    state.SetItemsProcessed(state.iterations() * kBeats);
+}
+BENCHMARK(BM_AllAnalysesFromTheBeatFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -30,9 +30,10 @@ const FftTables& fftTables() {
     return tables;
 }
 
-} // namespace
-
-void fft512(double re[], double im[], double power[], double phase[], int n) {
+// The phase, an arctangent per bin, costs more than the rest of the transform; the spectra of the
+// analysis skip it.
+template <bool withPhase>
+void transform(double re[], double im[], double power[], double phase[], int n) {
     const FftTables& tables = fftTables();
     if (n != fftLength) return;
 
@@ -70,14 +71,13 @@ void fft512(double re[], double im[], double power[], double phase[], int n) {
         im[i + 1] = ai - im[i + 1];
 
         power[i] = re[i] * re[i] + im[i] * im[i];
-        if (power[i] <= kPowerFloor) {
-            power[i] = kPowerFloor;
-            phase[i] = 0.0;
-        } else {
-            phase[i] = std::atan2(im[i], re[i]);
-        }
+        const bool floored = power[i] <= kPowerFloor;
+        if (floored) power[i] = kPowerFloor;
         power[i + 1] = re[i + 1] * re[i + 1] + im[i + 1] * im[i + 1];
-        phase[i + 1] = power[i + 1] == 0.0 ? 0.0 : std::atan2(im[i + 1], re[i + 1]);
+        if constexpr (withPhase) {
+            phase[i] = floored ? 0.0 : std::atan2(im[i], re[i]);
+            phase[i + 1] = power[i + 1] == 0.0 ? 0.0 : std::atan2(im[i + 1], re[i + 1]);
+        }
     }
 
     // Bit reversal of the four arrays together brings the bins into natural order.
@@ -87,7 +87,7 @@ void fft512(double re[], double im[], double power[], double phase[], int n) {
             std::swap(re[i], re[j]);
             std::swap(im[i], im[j]);
             std::swap(power[i], power[j]);
-            std::swap(phase[i], phase[j]);
+            if constexpr (withPhase) std::swap(phase[i], phase[j]);
         }
         int k = fftLength / 2;
         while (k <= j) {
@@ -97,5 +97,13 @@ void fft512(double re[], double im[], double power[], double phase[], int n) {
         j += k;
     }
 }
+
+} // namespace
+
+void fft512(double re[], double im[], double power[], double phase[], int n) {
+    transform<true>(re, im, power, phase, n);
+}
+
+void fft512Power(double re[], double im[], double power[], int n) { transform<false>(re, im, power, nullptr, n); }
 
 } // namespace zazudi::analysis

@@ -12,4 +12,7 @@ inline constexpr int fftLength = 512;
 // multiplication) so that stored spectra are reproduced bit for bit. Does nothing unless n is 512.
 void fft512(double re[], double im[], double power[], double phase[], int n);
 
+// fft512 without the phase: the same re, im and power to the bit.
+void fft512Power(double re[], double im[], double power[], int n);
+
 } // namespace zazudi::analysis

@@ -37,7 +37,6 @@ void computeSpectrum(double out[], int n, const TTrend& nnTrend, double start, d
     std::array<double, fftLength> re;
     std::array<double, fftLength> im;
     std::array<double, fftLength> power;
-    std::array<double, fftLength> phase;
     int segments = 0;
     for (int used = 0; used < period.count; used += n) {
         const int length = std::min(n, period.count - used);
@@ -45,7 +44,7 @@ void computeSpectrum(double out[], int n, const TTrend& nnTrend, double start, d
             re[static_cast<std::size_t>(i)] = nn[static_cast<std::size_t>(period.index(used + i))] - mean;
         std::fill(re.begin() + length, re.end(), 0.0);
         im.fill(0.0);
-        fft512(re.data(), im.data(), power.data(), phase.data(), n);
+        fft512Power(re.data(), im.data(), power.data(), n);
         for (int k = 0; k < half; ++k) out[k] += power[static_cast<std::size_t>(k)] / half;
         ++segments;
     }

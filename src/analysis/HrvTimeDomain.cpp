@@ -12,6 +12,25 @@ constexpr double kPnn50LimitS = 0.05;
 
 double rootOfPositive(double variance) { return variance > 0.0 ? std::sqrt(variance) : 0.0; }
 
+// The bins above 0 of a five-minute series, in bin order; an empty bin holds 0.
+struct PositiveBins {
+    int count = 0;
+    double sum = 0.0;
+    double squares = 0.0;
+};
+
+PositiveBins positiveBins(const TGroupTrend& trend) {
+    PositiveBins bins;
+    for (int i = 0; i < trend.count(); ++i) {
+        const double v = trend.y(i);
+        if (!(v > 0.0)) continue;
+        ++bins.count;
+        bins.sum += v;
+        bins.squares += v * v;
+    }
+    return bins;
+}
+
 } // namespace
 
 MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, double start, double end) {
@@ -50,31 +69,15 @@ RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, double start, doub
 }
 
 double sdannIndex(const TGroupTrend& fiveMinuteMeans) {
-    int k = 0;
-    double s1 = 0.0;
-    double s2 = 0.0;
-    for (int i = 0; i < fiveMinuteMeans.count(); ++i) {
-        const double v = fiveMinuteMeans.y(i);
-        if (!(v > 0.0)) continue;  // an empty bin
-        ++k;
-        s1 += v;
-        s2 += v * v;
-    }
-    if (k == 0) return 0.0;
-    const double mean = s1 / k;
-    return rootOfPositive((s2 - s1 * mean) / k);
+    const PositiveBins bins = positiveBins(fiveMinuteMeans);
+    if (bins.count == 0) return 0.0;
+    const double mean = bins.sum / bins.count;
+    return rootOfPositive((bins.squares - bins.sum * mean) / bins.count);
 }
 
 double sdnnIndex(const TGroupTrend& fiveMinuteDeviations) {
-    int k = 0;
-    double sum = 0.0;
-    for (int i = 0; i < fiveMinuteDeviations.count(); ++i) {
-        const double v = fiveMinuteDeviations.y(i);
-        if (!(v > 0.0)) continue;
-        ++k;
-        sum += v;
-    }
-    return k > 0 ? sum / k : 0.0;
+    const PositiveBins bins = positiveBins(fiveMinuteDeviations);
+    return bins.count > 0 ? bins.sum / bins.count : 0.0;
 }
 
 } // namespace zazudi::analysis

@@ -75,3 +75,16 @@ TEST(Fft512, AnotherLengthTouchesNothing) {
         EXPECT_EQ(phase[k], 4.0);
     }
 }
+
+TEST(Fft512, WithoutThePhaseGivesTheSameBits) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-0.05, 0.05);
+    Block re, im {}, power, phase;
+    for (double& x : re) x = value(random);
+    Block re2 = re, im2 = im, power2;
+    fft512(re.data(), im.data(), power.data(), phase.data(), fftLength);
+    fft512Power(re2.data(), im2.data(), power2.data(), fftLength);
+    EXPECT_EQ(re2, re);
+    EXPECT_EQ(im2, im);
+    EXPECT_EQ(power2, power);
+}

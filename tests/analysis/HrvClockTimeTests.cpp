@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "analysis/HrvClockTime.h"
@@ -14,6 +15,9 @@ struct ClockCase {
     std::string text;
     std::optional<int> second;
 };
+
+// Names the row in failure messages.
+void PrintTo(const ClockCase& row, std::ostream* out) { *out << row.name; }
 
 class HrvClockTimeReading : public testing::TestWithParam<ClockCase> {};
 

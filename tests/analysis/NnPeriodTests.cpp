@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct PeriodCase {
     double end;
     std::vector<int> expected;
 };
+
+// Names the row in failure messages.
+void PrintTo(const PeriodCase& row, std::ostream* out) { *out << row.name; }
 
 class NnPeriodSelection : public testing::TestWithParam<PeriodCase> {};
 

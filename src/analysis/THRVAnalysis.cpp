@@ -1,0 +1,213 @@
+#include "analysis/THRVAnalysis.h"
+
+#include <algorithm>
+#include <array>
+
+#include "analysis/Fft512.h"
+#include "analysis/HrvTimeDomain.h"
+#include "analysis/NnHistogram.h"
+#include "beats/TBeat.h"
+
+namespace zazudi::analysis {
+namespace {
+
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPer5Min = 300.0;
+constexpr int kFiveMinutesPerHour = 12;
+
+template <typename R>
+void resetAll(std::initializer_list<R*> results) {
+    for (R* result : results) result->reset();
+}
+
+} // namespace
+
+THRVAnalysis::THRVAnalysis(double awakeStart, double awakeEnd, double asleepStart, double asleepEnd)
+    : awakeStart_(awakeStart), awakeEnd_(awakeEnd), asleepStart_(asleepStart), asleepEnd_(asleepEnd),
+      nnTrend_(addResult<TTrend>("NN_TREND")), nnDiffTrend_(addResult<TTrend>("NN_DIFF_TREND")),
+      avgNn5Trend_(addResult<TAvgGroupTrend>("AVGNN5_TREND")), sdnn5Trend_(addResult<TStDevGroupTrend>("SDNN5_TREND")),
+      avgNn_(addResult<TValue>("AVGNN", "Intervalo NN promedio")), sdnn_(addResult<TValue>("SDNN", "SDNN")),
+      sdannIdx_(addResult<TValue>("SDANN_IDX", "Indice SDANN")), sdnnIdx_(addResult<TValue>("SDNN_IDX", "Indice SDNN")),
+      rmssd_(addResult<TValue>("RMSSD", "RMSSD")), pnn50_(addResult<TValue>("PNN50", "PNN50")),
+      nnCountPerHour_(addResult<TCountGroupTrend>("NN_COUNT_PER_HOUR", "Cantidad de intervalos NN por hora")),
+      timeDomainPerHour_ {addResult<TTrend>("AVGNN_PER_HOUR", "Intervalo NN promedio por hora"),
+                          addResult<TTrend>("SDNN_PER_HOUR", "SDNN por hora"),
+                          addResult<TTrend>("RMSSD_PER_HOUR", "RMSSD por hora"),
+                          addResult<TTrend>("PNN50_PER_HOUR", "PNN50 por hora")},
+      hrvIndex_(addResult<TValue>("HRV_INDEX", "Indice HRV")), tinnIndex_(addResult<TValue>("TINN_INDEX", "Indice TINN")),
+      timeDomainAwake_(addTimeDomainResults("_AWAKE")), timeDomainAsleep_(addTimeDomainResults("_ASLEEP")),
+      spectral_(addSpectralResults<TValue>("")), psd_(addResult<TValueArray>("PSD")),
+      spectralAwake_(addSpectralResults<TValue>("_AWAKE")), psdAwake_(addResult<TValueArray>("PSD_AWAKE")),
+      spectralAsleep_(addSpectralResults<TValue>("_ASLEEP")), psdAsleep_(addResult<TValueArray>("PSD_ASLEEP")),
+      spectralPerHour_(addSpectralResults<TTrend>("_PER_HOUR")), psdPerHour_(addResult<TValueArray>("PSD_PER_HOUR")),
+      totalPower5MinTrend_(addResult<TTrend>("TOTAL_POWER_5MIN_TREND")),
+      vlfPower5MinTrend_(addResult<TTrend>("VLF_POWER_5MIN_TREND")),
+      lfPower5MinTrend_(addResult<TTrend>("LF_POWER_5MIN_TREND")),
+      hfPower5MinTrend_(addResult<TTrend>("HF_POWER_5MIN_TREND")) {}
+
+THRVAnalysis::TimeDomainResults<TValue> THRVAnalysis::addTimeDomainResults(const std::string& suffix) {
+    return {addResult<TValue>("AVGNN" + suffix), addResult<TValue>("SDNN" + suffix),
+            addResult<TValue>("RMSSD" + suffix), addResult<TValue>("PNN50" + suffix)};
+}
+
+template <typename R>
+THRVAnalysis::SpectralResults<R> THRVAnalysis::addSpectralResults(const std::string& suffix) {
+    // Braced initialisation runs in order: the keys are registered in the order of the members.
+    return {addResult<R>("TOTAL_POWER" + suffix), addResult<R>("ULF_POWER" + suffix),
+            addResult<R>("VLF_POWER" + suffix),   addResult<R>("LF_POWER" + suffix),
+            addResult<R>("HF_POWER" + suffix),    addResult<R>("LF_NORM" + suffix),
+            addResult<R>("HF_NORM" + suffix),     addResult<R>("LF_HF_RATIO" + suffix)};
+}
+
+void THRVAnalysis::beginAnalysis() {
+    nnTrend_.reset();
+    nnDiffTrend_.reset();
+    sizeBins(avgNn5Trend_, kFiveMinutesPerHour);
+    sizeBins(sdnn5Trend_, kFiveMinutesPerHour);
+    sizeBins(nnCountPerHour_, 1);
+    resetAll<TTrend>({&timeDomainPerHour_.avgNn, &timeDomainPerHour_.sdnn, &timeDomainPerHour_.rmssd,
+                      &timeDomainPerHour_.pnn50});
+
+    for (TValue* value : {&avgNn_, &sdnn_, &sdannIdx_, &sdnnIdx_, &rmssd_, &pnn50_, &hrvIndex_, &tinnIndex_})
+        value->value = 0.0;
+    for (auto* period : {&timeDomainAwake_, &timeDomainAsleep_})
+        for (TValue* value : {&period->avgNn, &period->sdnn, &period->rmssd, &period->pnn50}) value->value = 0.0;
+    for (auto* period : {&spectral_, &spectralAwake_, &spectralAsleep_})
+        for (TValue* value : {&period->total, &period->ulf, &period->vlf, &period->lf, &period->hf, &period->lfNorm,
+                              &period->hfNorm, &period->lfHfRatio})
+            value->value = 0.0;
+
+    for (TValueArray* psd : {&psd_, &psdAwake_, &psdAsleep_}) psd->values.assign(spectrumBins, 0.0);
+    resetAll<TTrend>({&spectralPerHour_.total, &spectralPerHour_.ulf, &spectralPerHour_.vlf, &spectralPerHour_.lf,
+                      &spectralPerHour_.hf, &spectralPerHour_.lfNorm, &spectralPerHour_.hfNorm,
+                      &spectralPerHour_.lfHfRatio});
+    psdPerHour_.values.assign(static_cast<std::size_t>(std::max(hourCount + 1, 0)) * spectrumBins, 0.0);
+    resetAll<TTrend>({&totalPower5MinTrend_, &vlfPower5MinTrend_, &lfPower5MinTrend_, &hfPower5MinTrend_});
+
+    previousNn_ = 0.0;
+    previousNormal_ = false;
+}
+
+void THRVAnalysis::analyzeBeat(const beats::TBeat& beat) {
+    const double rr = beat.getValue(beats::TBeat::RR);
+    // An ectopic or unclassified beat, or one without an RR, breaks the chain: neither its own
+    // interval nor the next one is NN, and no difference is formed across it.
+    if (basicTypeOf(beat) != basicTypes::N || !(rr > 0.0)) {
+        previousNormal_ = false;
+        previousNn_ = 0.0;
+        return;
+    }
+    if (previousNormal_) {
+        const double t = beat.time;
+        nnCountPerHour_.add(t, 1.0);
+        nnTrend_.add(t, rr);
+        avgNn5Trend_.add(t, rr * 1000.0);
+        sdnn5Trend_.add(t, rr * 1000.0);
+        if (previousNn_ > 0.0) nnDiffTrend_.add(t, rr - previousNn_);
+    }
+    previousNn_ = previousNormal_ ? rr : 0.0;
+    previousNormal_ = true;
+}
+
+void THRVAnalysis::endAnalysis() {
+    if (nnTrend_.count() < 2) {
+        for (int h = 0; h < hourCount; ++h) {
+            const double x = h * kSecondsPerHour;
+            for (TTrend* trend : {&timeDomainPerHour_.avgNn, &timeDomainPerHour_.sdnn, &timeDomainPerHour_.rmssd,
+                                  &timeDomainPerHour_.pnn50, &spectralPerHour_.total, &spectralPerHour_.ulf,
+                                  &spectralPerHour_.vlf, &spectralPerHour_.lf, &spectralPerHour_.hf,
+                                  &spectralPerHour_.lfNorm, &spectralPerHour_.hfNorm, &spectralPerHour_.lfHfRatio})
+                trend->add(x, 0.0);
+        }
+        return;
+    }
+    endTimeDomain();
+    endSpectral();
+}
+
+void THRVAnalysis::endTimeDomain() {
+    const double recordingEnd = hourCount * kSecondsPerHour;
+    const MeanAndSdnn whole = computeMeanAndSdnn(nnTrend_, 0.0, recordingEnd);
+    avgNn_.value = whole.meanMs;
+    sdnn_.value = whole.sdnnMs;
+    const RmssdAndPnn50 wholeDiffs = computeRmssdAndPnn50(nnDiffTrend_, 0.0, recordingEnd);
+    rmssd_.value = wholeDiffs.rmssdMs;
+    pnn50_.value = wholeDiffs.pnn50Percent;
+
+    const auto fillPeriod = [this](TimeDomainResults<TValue>& period, double start, double end) {
+        if (start == end) return;
+        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, start, end);
+        period.avgNn.value = nn.meanMs;
+        period.sdnn.value = nn.sdnnMs;
+        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, start, end);
+        period.rmssd.value = diffs.rmssdMs;
+        period.pnn50.value = diffs.pnn50Percent;
+    };
+    fillPeriod(timeDomainAwake_, awakeStart_, awakeEnd_);
+    fillPeriod(timeDomainAsleep_, asleepStart_, asleepEnd_);
+
+    for (int h = 0; h < hourCount; ++h) {
+        const double start = h * kSecondsPerHour;
+        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, start, start + kSecondsPerHour);
+        timeDomainPerHour_.avgNn.add(start, nn.meanMs);
+        timeDomainPerHour_.sdnn.add(start, nn.sdnnMs);
+        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, start, start + kSecondsPerHour);
+        timeDomainPerHour_.rmssd.add(start, diffs.rmssdMs);
+        timeDomainPerHour_.pnn50.add(start, diffs.pnn50Percent);
+    }
+
+    sdannIdx_.value = sdannIndex(avgNn5Trend_);
+    sdnnIdx_.value = sdnnIndex(sdnn5Trend_);
+
+    const NnHistogram histogram(nnTrend_);
+    hrvIndex_.value = histogram.triangularIndex();
+    tinnIndex_.value = histogram.tinn();
+}
+
+void THRVAnalysis::endSpectral() {
+    const auto spectrumOf = [this](double out[], double start, double end) {
+        computeSpectrum(out, fftLength, nnTrend_, start, end);
+        return spectralValues(bandPowers(out, fftLength));
+    };
+    const auto store = [](SpectralResults<TValue>& results, const SpectralValues& values) {
+        results.total.value = values.total;
+        results.ulf.value = values.ulf;
+        results.vlf.value = values.vlf;
+        results.lf.value = values.lf;
+        results.hf.value = values.hf;
+        results.lfNorm.value = values.lfNorm;
+        results.hfNorm.value = values.hfNorm;
+        results.lfHfRatio.value = values.lfHfRatio;
+    };
+
+    store(spectral_, spectrumOf(psd_.values.data(), 0.0, hourCount * kSecondsPerHour));
+    store(spectralAwake_, spectrumOf(psdAwake_.values.data(), awakeStart_, awakeEnd_));
+    store(spectralAsleep_, spectrumOf(psdAsleep_.values.data(), asleepStart_, asleepEnd_));
+
+    for (int h = 0; h < hourCount; ++h) {
+        const double start = h * kSecondsPerHour;
+        const SpectralValues values =
+            spectrumOf(psdPerHour_.values.data() + static_cast<std::size_t>(h) * spectrumBins, start,
+                       start + kSecondsPerHour);
+        spectralPerHour_.total.add(start, values.total);
+        spectralPerHour_.ulf.add(start, values.ulf);
+        spectralPerHour_.vlf.add(start, values.vlf);
+        spectralPerHour_.lf.add(start, values.lf);
+        spectralPerHour_.hf.add(start, values.hf);
+        spectralPerHour_.lfNorm.add(start, values.lfNorm);
+        spectralPerHour_.hfNorm.add(start, values.hfNorm);
+        spectralPerHour_.lfHfRatio.add(start, values.lfHfRatio);
+    }
+
+    std::array<double, spectrumBins> spectrum {};
+    for (int j = 0; j < hourCount * kFiveMinutesPerHour; ++j) {
+        const double start = j * kSecondsPer5Min;
+        const SpectralValues values = spectrumOf(spectrum.data(), start, start + kSecondsPer5Min);
+        totalPower5MinTrend_.add(start, values.total);
+        vlfPower5MinTrend_.add(start, values.vlf);
+        lfPower5MinTrend_.add(start, values.lf);
+        hfPower5MinTrend_.add(start, values.hf);
+    }
+}
+
+} // namespace zazudi::analysis
