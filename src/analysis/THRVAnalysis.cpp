@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "analysis/Fft512.h"
+#include "analysis/HrvSpectrum.h"
 #include "analysis/HrvTimeDomain.h"
 #include "analysis/NnHistogram.h"
 #include "beats/TBeat.h"
@@ -15,9 +17,8 @@ constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPer5Min = 300.0;
 constexpr int kFiveMinutesPerHour = 12;
 
-template <typename R>
-void resetAll(std::initializer_list<R*> results) {
-    for (R* result : results) result->reset();
+void resetAll(std::initializer_list<TTrend*> trends) {
+    for (TTrend* trend : trends) trend->reset();
 }
 
 } // namespace
@@ -65,7 +66,7 @@ void THRVAnalysis::beginAnalysis() {
     sizeBins(avgNn5Trend_, kFiveMinutesPerHour);
     sizeBins(sdnn5Trend_, kFiveMinutesPerHour);
     sizeBins(nnCountPerHour_, 1);
-    resetAll<TTrend>({&timeDomainPerHour_.avgNn, &timeDomainPerHour_.sdnn, &timeDomainPerHour_.rmssd,
+    resetAll({&timeDomainPerHour_.avgNn, &timeDomainPerHour_.sdnn, &timeDomainPerHour_.rmssd,
                       &timeDomainPerHour_.pnn50});
 
     for (TValue* value : {&avgNn_, &sdnn_, &sdannIdx_, &sdnnIdx_, &rmssd_, &pnn50_, &hrvIndex_, &tinnIndex_})
@@ -78,11 +79,11 @@ void THRVAnalysis::beginAnalysis() {
             value->value = 0.0;
 
     for (TValueArray* psd : {&psd_, &psdAwake_, &psdAsleep_}) psd->values.assign(spectrumBins, 0.0);
-    resetAll<TTrend>({&spectralPerHour_.total, &spectralPerHour_.ulf, &spectralPerHour_.vlf, &spectralPerHour_.lf,
+    resetAll({&spectralPerHour_.total, &spectralPerHour_.ulf, &spectralPerHour_.vlf, &spectralPerHour_.lf,
                       &spectralPerHour_.hf, &spectralPerHour_.lfNorm, &spectralPerHour_.hfNorm,
                       &spectralPerHour_.lfHfRatio});
     psdPerHour_.values.assign(static_cast<std::size_t>(std::max(hourCount + 1, 0)) * spectrumBins, 0.0);
-    resetAll<TTrend>({&totalPower5MinTrend_, &vlfPower5MinTrend_, &lfPower5MinTrend_, &hfPower5MinTrend_});
+    resetAll({&totalPower5MinTrend_, &vlfPower5MinTrend_, &lfPower5MinTrend_, &hfPower5MinTrend_});
 
     previousNn_ = 0.0;
     previousNormal_ = false;

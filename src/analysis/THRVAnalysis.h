@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "analysis/HrvSpectrum.h"
 #include "analysis/TAvgGroupTrend.h"
 #include "analysis/TCountGroupTrend.h"
 #include "analysis/TStDevGroupTrend.h"

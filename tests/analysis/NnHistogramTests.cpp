@@ -97,19 +97,20 @@ TEST(NnHistogram, AModeInAnEdgeBinOrNoIntervalGivesNoTinn) {
 
 TEST(NnHistogram, TheBestTriangleIsTheOneEveryPairWouldFind) {
     std::mt19937 random(20240613);
-    for (int trial = 0; trial < 12; ++trial) {
-        // Day-like histograms at different centres and widths; the small ones have a mode count of
-        // a few, where the truncating division makes many triangles tie.
-        std::normal_distribution<double> nn(0.3 + 0.06 * trial, 0.01 + 0.01 * (trial % 4));
-        const int count = trial % 3 == 0 ? 12 + trial : 500 * trial;
-        std::vector<double> values;
-        for (int i = 0; i < count; ++i) values.push_back(nn(random));
-        const NnHistogram histogram(seriesOf(values));
-        const auto fast = histogram.bestTriangle();
-        ASSERT_TRUE(fast) << "trial " << trial;
-        const NnHistogram::Triangle reference = exhaustiveTriangle(histogram);
-        EXPECT_EQ(fast->n, reference.n) << "trial " << trial;
-        EXPECT_EQ(fast->m, reference.m) << "trial " << trial;
-        EXPECT_EQ(fast->error, reference.error) << "trial " << trial;
+    // Histograms with the mode near either end (where trying every pair stays affordable), some
+    // with a mode count of a few, where the truncating division makes many triangles tie.
+    for (const double centre : {0.3, 3.7}) {
+        for (const int count : {15, 3000}) {
+            std::normal_distribution<double> nn(centre, 0.04);
+            std::vector<double> values;
+            for (int i = 0; i < count; ++i) values.push_back(nn(random));
+            const NnHistogram histogram(seriesOf(values));
+            const auto fast = histogram.bestTriangle();
+            ASSERT_TRUE(fast) << centre << " s, " << count;
+            const NnHistogram::Triangle reference = exhaustiveTriangle(histogram);
+            EXPECT_EQ(fast->n, reference.n) << centre << " s, " << count;
+            EXPECT_EQ(fast->m, reference.m) << centre << " s, " << count;
+            EXPECT_EQ(fast->error, reference.error) << centre << " s, " << count;
+        }
     }
 }
