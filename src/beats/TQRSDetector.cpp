@@ -233,8 +233,11 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         usable = 0;
         int qualitySum = 0;
         bool anyBest = false;
-        VectorPropio longWindow(longLength);
-        VectorPropio shortWindow(shortLength);
+        // Kept from beat to beat: every beat reads windows of the same lengths.
+        if (longWindow_.getCount() != longLength) longWindow_ = VectorPropio(longLength);
+        if (shortWindow_.getCount() != shortLength) shortWindow_ = VectorPropio(shortLength);
+        VectorPropio& longWindow = longWindow_;
+        VectorPropio& shortWindow = shortWindow_;
         for (int c = 0; c < n; ++c) {
             BeatData& record = records[static_cast<std::size_t>(c)];
             const int quality = quality_[static_cast<std::size_t>(c)];

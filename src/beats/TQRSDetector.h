@@ -156,6 +156,9 @@ private:
     std::int32_t lastAverageUpdate_ = 0;
     std::array<TAverager, kMaxChannels> energyAveragers_{TAverager(10), TAverager(10), TAverager(10), TAverager(10)};
     std::list<IQRSDetectorObserver*> observers_;
+    // The screening's windows of the band-passed and the examined signal.
+    signal::VectorPropio longWindow_;
+    signal::VectorPropio shortWindow_;
 };
 
 } // namespace zazudi::beats
