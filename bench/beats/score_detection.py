@@ -80,12 +80,17 @@ def day_benchmark(build, shared, records, work, jobs):
          "--jobs", jobs, "-q"])
     text = run([build / "bin" / "beats_bench", "--benchmark_counters_tabular=true"],
                env={**os.environ, "ZAZUDI_DAY_CARD": str(card)}).stdout
+    what = {"BM_WaveletScalesDay": "scales 2^2 to 2^4 of every block (convolutions of 6, 14 and 30 taps)",
+            "BM_BandPassDay": "the band-passed signal of every block (91-tap convolution)",
+            "BM_DetectionDay": "the whole detection into a beat file (includes both above)"}
     rows = []
     for line in text.splitlines():
         match = re.match(r"(BM_\w+)/iterations:1\s.*?([\d.]+)\s*$", line)
         if match:
-            rows.append(f"| {match.group(1)} | {float(match.group(2)):.2f} |")
-    return "\n".join(["| benchmark | s per 24 h |", "|---|---|", *rows])
+            rows.append(f"| {match.group(1)} | {what.get(match.group(1), '')} | {float(match.group(2)):.2f} |")
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    return "\n".join(["| benchmark | what | s per 24 h |", "|---|---|---|", *rows, "",
+                      f"Load average when measured: {load} on {os.cpu_count()} cores."])
 
 
 def main():
