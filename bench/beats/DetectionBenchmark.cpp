@@ -135,28 +135,30 @@ void computeAll(const std::vector<signal::TSignal*>& signals) {
     }
 }
 
-void BM_WaveletScalesDay(benchmark::State& state) {
+// Computes every block of the transform's signals that `pick` chooses.
+template <typename Pick>
+void computeTransform(benchmark::State& state, Pick pick) {
     const Day day;
     double seconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         beats::TECGWaveletTransform transform(day.signal());
-        computeAll({transform.getScale(1), transform.getScale(2), transform.getScale(3)});
+        computeAll(pick(transform));
         seconds += secondsSince(start);
     }
     reportDay(state, day, seconds);
 }
 
+void BM_WaveletScalesDay(benchmark::State& state) {
+    computeTransform(state, [](beats::TECGWaveletTransform& transform) {
+        return std::vector<signal::TSignal*>{transform.getScale(1), transform.getScale(2), transform.getScale(3)};
+    });
+}
+
 void BM_BandPassDay(benchmark::State& state) {
-    const Day day;
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        beats::TECGWaveletTransform transform(day.signal());
-        computeAll({transform.getSignal()});
-        seconds += secondsSince(start);
-    }
-    reportDay(state, day, seconds);
+    computeTransform(state, [](beats::TECGWaveletTransform& transform) {
+        return std::vector<signal::TSignal*>{transform.getSignal()};
+    });
 }
 
 void BM_DetectionDay(benchmark::State& state) {

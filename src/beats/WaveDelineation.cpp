@@ -1,5 +1,6 @@
 #include "beats/WaveDelineation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zazudi::beats {
@@ -15,6 +16,18 @@ std::int32_t trunc(double position) { return static_cast<std::int32_t>(position)
 // Of two samples around a sign change, the one nearer zero; `first` on a tie.
 std::int32_t nearerZero(const ScaleSamples& w, std::int32_t first, std::int32_t second) {
     return std::abs(w[second]) >= std::abs(w[first]) ? first : second;
+}
+
+// The peak between a lobe at start and the opposite one at stop: walking from start toward stop
+// while the scale keeps the start lobe's sign (zero included), the sample nearer zero of the two
+// around the first change; none when the walk passes stop.
+std::optional<std::int32_t> crossing(const ScaleSamples& w, std::int32_t start, std::int32_t stop) {
+    const int step = stop > start ? 1 : -1;
+    const double sign = w[start] > 0 ? 1.0 : -1.0;
+    std::int32_t x = start;
+    while ((step > 0 ? x <= stop : x >= stop) && w[x] * sign >= 0) x += step;
+    if (step > 0 ? x > stop : x < stop) return std::nullopt;
+    return nearerZero(w, x - step, x);
 }
 
 // The extremum of w1 (against 2 or 3) with the largest value above `above` (or the smallest
@@ -81,9 +94,7 @@ void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
     if (*minPos < *maxPos) {
         // Upright: the R peak lies between the rising and the falling main lobe.
         r.qrsPolarity = 1;
-        std::int32_t j = *minPos;
-        while (j <= *maxPos && w1[j] <= 0) ++j;
-        r.rPeak = nearerZero(w1, j - 1, j);
+        r.rPeak = *crossing(w1, *minPos, *maxPos);
         const auto sPos = secondaryLobe(w1, *maxPos, 1, lobeWindow, secondary, false);
         if (sPos && *sPos > *maxPos) {
             r.qrsEnd = trunc(*sPos + 0.005 * rate);
@@ -107,9 +118,7 @@ void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
 
     // Inverted: the main wave points down; an initial r or a terminal upstroke decides its name.
     r.qrsPolarity = -1;
-    std::int32_t j = *maxPos;
-    while (j <= *minPos && w1[j] >= 0) ++j;
-    const std::int32_t main = nearerZero(w1, j - 1, j);
+    const std::int32_t main = *crossing(w1, *maxPos, *minPos);
 
     bool hasR = false;
     std::int32_t rPeak = 0;
@@ -166,25 +175,15 @@ void findP(const DelineationScales& s, std::int32_t f, std::optional<std::int32_
                                                   : trunc(x - 0.05 * rate);
     const Lobes lobes = waveLobes(w3, first, last, 0.3 * s.thr3);
     if (!lobes.pos || !lobes.neg) return;
-    const std::int32_t pos = *lobes.pos;
-    const std::int32_t neg = *lobes.neg;
-    if (neg < pos) {
-        std::int32_t j = pos;
-        while (j >= neg && w3[j] >= 0) --j;
-        if (j < neg) return;
-        r.pPeak = nearerZero(w3, j + 1, j);
-        r.pPolarity = 1;
-        r.pOnset = trunc(neg - 0.01 * rate);
-        r.pEnd = trunc(pos + 0.01 * rate);
-    } else {
-        std::int32_t j = neg;
-        while (j >= pos && w3[j] <= 0) --j;
-        if (j < pos) return;
-        r.pPeak = nearerZero(w3, j + 1, j);
-        r.pPolarity = -1;
-        r.pOnset = trunc(pos - 0.01 * rate);
-        r.pEnd = trunc(neg + 0.01 * rate);
-    }
+    // Walking back from the later lobe.
+    const std::int32_t early = std::min(*lobes.pos, *lobes.neg);
+    const std::int32_t late = std::max(*lobes.pos, *lobes.neg);
+    const auto peak = crossing(w3, late, early);
+    if (!peak) return;
+    r.pPeak = *peak;
+    r.pPolarity = *lobes.neg < *lobes.pos ? 1 : -1;
+    r.pOnset = trunc(early - 0.01 * rate);
+    r.pEnd = trunc(late + 0.01 * rate);
 }
 
 void findT(const DelineationScales& s, std::int32_t f, std::int32_t f2, double averageRRS, BeatData& r) {
@@ -201,25 +200,15 @@ void findT(const DelineationScales& s, std::int32_t f, std::int32_t f2, double a
     }
     const Lobes lobes = waveLobes(w3, first, last, 0.5 * s.thr3);
     if (!lobes.pos || !lobes.neg) return;
-    const std::int32_t pos = *lobes.pos;
-    const std::int32_t neg = *lobes.neg;
-    if (neg < pos) {
-        std::int32_t k = neg;
-        while (k <= pos && w3[k] <= 0) ++k;
-        if (k > pos) return;
-        r.tPeak = nearerZero(w3, k - 1, k);
-        r.tPolarity = 1;
-        r.tOnset = trunc(neg - 0.02 * rate);
-        r.tEnd = trunc(pos + 0.02 * rate);
-    } else {
-        std::int32_t k = pos;
-        while (k <= neg && w3[k] >= 0) ++k;
-        if (k > neg) return;
-        r.tPeak = nearerZero(w3, k - 1, k);
-        r.tPolarity = -1;
-        r.tOnset = trunc(pos - 0.02 * rate);
-        r.tEnd = trunc(neg + 0.02 * rate);
-    }
+    // Walking on from the earlier lobe.
+    const std::int32_t early = std::min(*lobes.pos, *lobes.neg);
+    const std::int32_t late = std::max(*lobes.pos, *lobes.neg);
+    const auto peak = crossing(w3, early, late);
+    if (!peak) return;
+    r.tPeak = *peak;
+    r.tPolarity = *lobes.neg < *lobes.pos ? 1 : -1;
+    r.tOnset = trunc(early - 0.02 * rate);
+    r.tEnd = trunc(late + 0.02 * rate);
 }
 
 // Walking back from just before the QRS to the first sample where w3 or w2 is nearly flat.
