@@ -1,0 +1,40 @@
+#include "workflow/AcquisitionRun.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
+#include "signal/TSignal.h"
+#include "signal/TSource.h"
+#include "workflow/IProgressObserver.h"
+
+namespace zazudi::workflow {
+
+AcquisitionRun::Outcome AcquisitionRun::run(IProgressObserver* observer) {
+    errorText_.clear();
+    try {
+        std::vector<signed char> buffer(kBlockBytes);
+        source_.rewind();
+        while (!cancelRequested_ && source_.hasData()) {
+            std::fill(buffer.begin(), buffer.end(), static_cast<signed char>(0));
+            const int bytesRead = source_.read(buffer.data(), kBlockBytes);
+            if (bytesRead < 0) throw platform::ZazudiError(platform::tr("error de lectura"));
+            signal_.appendInterleaved(buffer.data(), bytesRead);
+            if (observer) observer->progress(source_.getProgress());
+        }
+        // Only the data decides: a cancel that came with the last block still completes.
+        const bool completed = !source_.hasData();
+        source_.close();
+        return completed ? Outcome::completed : Outcome::cancelled;
+    } catch (const std::exception& error) {
+        errorText_ = error.what();
+    } catch (...) {
+        errorText_ = platform::tr("error no especificado");
+    }
+    if (errorText_.empty()) errorText_ = platform::tr("error no especificado");
+    return Outcome::failed;
+}
+
+} // namespace zazudi::workflow

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+namespace zazudi::signal {
+class TSignal;
+class TSource;
+} // namespace zazudi::signal
+
+namespace zazudi::workflow {
+
+class IProgressObserver;
+
+// Copies a recording source into a study's signal as the acquisition does: the source is read in
+// blocks of 8192 bytes, each appended as raw interleaved bytes to the end of the signal's recording
+// file (a frame may straddle two blocks; the signal counts whole frames only). Here the reads and
+// the appends run on the calling thread; the acquisition dialog runs the reads on its worker and
+// the appends on the GUI thread, one block at a time, in the same order.
+//
+// The source and the signal are not owned. Single use: construct, run, read the outcome.
+class AcquisitionRun {
+public:
+    static constexpr int kBlockBytes = 8192;
+
+    enum class Outcome {
+        completed,  // the source was read to its end
+        cancelled,  // a cancel request stopped the copy; what was read so far is in the signal
+        failed,     // a read or an append failed; the blocks before it are in the signal
+    };
+
+    AcquisitionRun(signal::TSource& source, signal::TSignal& signal) : source_(source), signal_(signal) {}
+
+    // Rewinds the source and copies it. After every block the observer hears the source's
+    // percentage; a cancel requested from there ends the copy before the next read. A stop that
+    // comes once the last block was read still completes. Never throws: a failure's text is in
+    // getErrorText ("error de lectura" for a read that reports an error, translated).
+    Outcome run(IProgressObserver* observer);
+    void requestCancel() noexcept { cancelRequested_ = true; }
+
+    const std::string& getErrorText() const noexcept { return errorText_; }
+
+private:
+    signal::TSource& source_;
+    signal::TSignal& signal_;
+    bool cancelRequested_ = false;
+    std::string errorText_;
+};
+
+} // namespace zazudi::workflow

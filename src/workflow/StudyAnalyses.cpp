@@ -1,0 +1,46 @@
+#include "workflow/StudyAnalyses.h"
+
+#include "analysis/AnalysisNames.h"
+#include "analysis/TAbnormalBeatAnalysis.h"
+#include "analysis/TArrhythmiaAnalysis.h"
+#include "analysis/TBigeminyAnalysis.h"
+#include "analysis/THeartRateAnalysis.h"
+#include "analysis/TPauseAnalysis.h"
+#include "analysis/TTrigeminyAnalysis.h"
+#include "analysis/TZazudiAnalysis.h"
+#include "study/TZazudiStudy.h"
+#include "workflow/AnalysisParameters.h"
+
+namespace zazudi::workflow {
+
+namespace names = analysis::analysisNames;
+namespace parameters = analysisParameters;
+
+StudyAnalyses::~StudyAnalyses() {
+    for (const auto& [name, analysis] : owned_) {
+        const auto found = study_.analyses.find(name);
+        if (found != study_.analyses.end() && found->second == analysis.get()) study_.analyses.erase(found);
+    }
+}
+
+void StudyAnalyses::add(const char* name, std::unique_ptr<analysis::TZazudiAnalysis> analysis, int hourCount) {
+    study_.addAnalysis(name, analysis.get());
+    owned_.emplace_back(name, std::move(analysis));
+    study_.getAnalysis(name)->setHourCount(hourCount);
+}
+
+void StudyAnalyses::createAnalyses(const database::TZazudiDatabase& database) {
+    const int hours = study_.getHourCount();
+    add(names::heartRate, std::make_unique<analysis::THeartRateAnalysis>(), hours);
+    add(names::pvc, std::make_unique<analysis::TAbnormalBeatAnalysis>(analysis::basicTypes::V), hours);
+    add(names::psvc, std::make_unique<analysis::TAbnormalBeatAnalysis>(analysis::basicTypes::S), hours);
+    add(names::bigeminy, std::make_unique<analysis::TBigeminyAnalysis>(), hours);
+    add(names::trigeminy, std::make_unique<analysis::TTrigeminyAnalysis>(), hours);
+    const double pauseInterval = parameters::number(study_, database, "arrhythmia/pauseInterval");
+    add(names::pause, std::make_unique<analysis::TPauseAnalysis>(pauseInterval), hours);
+    const int tachycardia = parameters::wholeNumber(study_, database, "arrhythmia/tachycardiaBPMLimit");
+    const int bradycardia = parameters::wholeNumber(study_, database, "arrhythmia/bradycardiaBPMLimit");
+    add(names::arrhythmia, std::make_unique<analysis::TArrhythmiaAnalysis>(bradycardia, tachycardia), hours);
+}
+
+} // namespace zazudi::workflow

@@ -1,0 +1,58 @@
+#include "WorkflowTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "database/StudyFiles.h"
+#include "platform/UserMessages.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::test {
+
+WorkflowDatabase::WorkflowDatabase()
+    : previousMessages_(platform::setUserMessages(std::make_shared<platform::SilentUserMessages>())),
+      database_(std::make_unique<database::TRawFileZazudiDatabase>()) {}
+
+WorkflowDatabase::~WorkflowDatabase() {
+    database_.reset();
+    platform::setUserMessages(previousMessages_);
+}
+
+study::TZazudiStudy& WorkflowDatabase::createStudy(int samplingRateHz, int frames, const SampleAt& sample,
+                                                   const std::string& version) {
+    database::PatientData patient;
+    patient.surname = "Prueba";
+    database_->addPatient(patient);
+    database::StudyData record;
+    record.studyDateTime = "20240311093000";
+    record.recordingDateTime = "20240309180000";
+    record.ECGSampleFormat = "signed char";
+    record.ECGChannels = "3";
+    record.ECGSamplingRate = std::to_string(samplingRateHz);
+    record.ECGResolution = "8";
+    record.ECGGainMin = "-4.00";
+    record.ECGGainMax = "4.00";
+    record.ECGChannelNames = "0=I;1=II;2=III";
+    study::TZazudiStudy& study = *database_->createStudy(record);
+    if (!version.empty()) study.deviceProperties["version"] = version;
+    appendFrames(*study.signal, 0, frames, sample);
+    return study;
+}
+
+void appendFrames(signal::TSignal& signal, int firstFrame, int frames, const SampleAt& sample) {
+    const int channels = signal.getChannelCount();
+    std::vector<signed char> bytes(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) bytes[static_cast<std::size_t>(i * channels + c)] = sample(c, firstFrame + i);
+    }
+    signal.appendInterleaved(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::vector<signed char> recordingFrames(const std::filesystem::path& ecgFile) {
+    std::ifstream in(ecgFile, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() <= database::kEcgHeaderBytes) return {};
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(database::kEcgHeaderBytes), bytes.end()};
+}
+
+} // namespace zazudi::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BeatTestSupport.h"
+#include "TestSupport.h"
+#include "platform/UserMessages.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "study/TZazudiStudy.h"
+
+// A study database of its own below an isolated root (with the basic type labels it needs), and studies in it whose recordings the tests
+// write sample by sample.
+namespace zazudi::test {
+
+// The sample of a channel at a frame.
+using SampleAt = std::function<signed char(int channel, int frame)>;
+
+class WorkflowDatabase {
+public:
+    WorkflowDatabase();
+    ~WorkflowDatabase();
+    WorkflowDatabase(const WorkflowDatabase&) = delete;
+    WorkflowDatabase& operator=(const WorkflowDatabase&) = delete;
+
+    database::TRawFileZazudiDatabase& database() noexcept { return *database_; }
+    const std::filesystem::path& dataFolder() const noexcept { return database_->dataFolder(); }
+
+    // A new study of three channels whose recording holds the frames, with the recorder version in
+    // its device data (none for an empty text).
+    study::TZazudiStudy& createStudy(int samplingRateHz, int frames, const SampleAt& sample,
+                                     const std::string& version = {});
+
+private:
+    BasicLabels labels_;
+    IsolatedFolders folders_;
+    std::shared_ptr<platform::IUserMessages> previousMessages_;
+    std::unique_ptr<database::TRawFileZazudiDatabase> database_;
+};
+
+// Appends frames to a signal in one interleaved write.
+void appendFrames(signal::TSignal& signal, int firstFrame, int frames, const SampleAt& sample);
+
+// The interleaved frames of a recording file (everything behind its 4096-byte header).
+std::vector<signed char> recordingFrames(const std::filesystem::path& ecgFile);
+
+} // namespace zazudi::test
