@@ -4,8 +4,12 @@
 #include "analysis/TAbnormalBeatAnalysis.h"
 #include "analysis/TArrhythmiaAnalysis.h"
 #include "analysis/TBigeminyAnalysis.h"
+#include "analysis/THRVAnalysis.h"
 #include "analysis/THeartRateAnalysis.h"
+#include "analysis/TPRAnalysis.h"
 #include "analysis/TPauseAnalysis.h"
+#include "analysis/TQTAnalysis.h"
+#include "analysis/TSTAnalysis.h"
 #include "analysis/TTrigeminyAnalysis.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "study/TZazudiStudy.h"
@@ -29,11 +33,16 @@ void StudyAnalyses::add(const char* name, std::unique_ptr<analysis::TZazudiAnaly
     study_.getAnalysis(name)->setHourCount(hourCount);
 }
 
+// Each analysis's parameters are resolved just before it is made, in the order of its arguments
+// but for the heart-rate limits (tachycardia first): a failure reports the first one.
 void StudyAnalyses::createAnalyses(const database::TZazudiDatabase& database) {
     const int hours = study_.getHourCount();
     add(names::heartRate, std::make_unique<analysis::THeartRateAnalysis>(), hours);
     add(names::pvc, std::make_unique<analysis::TAbnormalBeatAnalysis>(analysis::basicTypes::V), hours);
     add(names::psvc, std::make_unique<analysis::TAbnormalBeatAnalysis>(analysis::basicTypes::S), hours);
+    const double depression = parameters::number(study_, database, "ST/depressionLimit");
+    const double elevation = parameters::number(study_, database, "ST/elevationLimit");
+    add(names::st, std::make_unique<analysis::TSTAnalysis>(depression, elevation), hours);
     add(names::bigeminy, std::make_unique<analysis::TBigeminyAnalysis>(), hours);
     add(names::trigeminy, std::make_unique<analysis::TTrigeminyAnalysis>(), hours);
     const double pauseInterval = parameters::number(study_, database, "arrhythmia/pauseInterval");
@@ -41,6 +50,18 @@ void StudyAnalyses::createAnalyses(const database::TZazudiDatabase& database) {
     const int tachycardia = parameters::wholeNumber(study_, database, "arrhythmia/tachycardiaBPMLimit");
     const int bradycardia = parameters::wholeNumber(study_, database, "arrhythmia/bradycardiaBPMLimit");
     add(names::arrhythmia, std::make_unique<analysis::TArrhythmiaAnalysis>(bradycardia, tachycardia), hours);
+    add(names::pr, std::make_unique<analysis::TPRAnalysis>(), hours);
+    const int start = parameters::recordingStartSecondOfDay(study_);
+    const double awakeStart = parameters::secondsFromRecordingStart(
+        study_, database, "HRV/awakeStartTime", start, "Error (1) al calcular fecha HRV/awakeStartTime");
+    const double awakeEnd = parameters::secondsFromRecordingStart(
+        study_, database, "HRV/awakeEndTime", start, "Error (2) al calcular fecha HRV/awakeEndTime");
+    const double asleepStart = parameters::secondsFromRecordingStart(
+        study_, database, "HRV/asleepStartTime", start, "Error (2) al calcular fecha HRV/asleepStartTime");
+    const double asleepEnd = parameters::secondsFromRecordingStart(
+        study_, database, "HRV/asleepEndTime", start, "Error (2) al calcular fecha HRV/asleepEndTime");
+    add(names::hrv, std::make_unique<analysis::THRVAnalysis>(awakeStart, awakeEnd, asleepStart, asleepEnd), hours);
+    add(names::qt, std::make_unique<analysis::TQTAnalysis>(), hours);
 }
 
 } // namespace zazudi::workflow

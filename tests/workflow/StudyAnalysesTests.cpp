@@ -5,7 +5,9 @@
 #include "analysis/AnalysisNames.h"
 #include "analysis/TAbnormalBeatAnalysis.h"
 #include "analysis/TArrhythmiaAnalysis.h"
+#include "analysis/THRVAnalysis.h"
 #include "analysis/TPauseAnalysis.h"
+#include "analysis/TSTAnalysis.h"
 #include "platform/ZazudiError.h"
 #include "workflow/AnalysisParameters.h"
 #include "workflow/StudyAnalyses.h"
@@ -36,8 +38,9 @@ protected:
 TEST_F(StudyAnalysesTest, RegistersEveryAnalysisByNameWithTheHourCount) {
     StudyAnalyses analyses(study_);
     analyses.createAnalyses(database());
-    for (const char* name : {names::heartRate, names::pvc, names::psvc, names::bigeminy, names::trigeminy,
-                             names::pause, names::arrhythmia}) {
+    EXPECT_EQ(study_.analyses.size(), 11u);
+    for (const char* name : {names::heartRate, names::pvc, names::psvc, names::st, names::bigeminy, names::trigeminy,
+                             names::pause, names::arrhythmia, names::pr, names::hrv, names::qt}) {
         const analysis::TZazudiAnalysis* found = study_.getAnalysis(name);
         ASSERT_NE(found, nullptr) << name;
         EXPECT_EQ(found->getHourCount(), 3) << name;
@@ -53,6 +56,15 @@ TEST_F(StudyAnalysesTest, DefaultParametersWithoutStudyValuesOrSettings) {
     const auto* arrhythmia = dynamic_cast<analysis::TArrhythmiaAnalysis*>(study_.getAnalysis(names::arrhythmia));
     EXPECT_EQ(arrhythmia->bradycardiaBPMLimit, 60);
     EXPECT_EQ(arrhythmia->tachycardiaBPMLimit, 120);
+    const auto* st = dynamic_cast<analysis::TSTAnalysis*>(study_.getAnalysis(names::st));
+    EXPECT_EQ(st->getDepressionLimit(), 1.0);
+    EXPECT_EQ(st->getElevationLimit(), 1.0);
+    // The recording starts at 18:00: awake 12:00 to 18:00 the next day, asleep 00:00 to 06:00.
+    const auto* hrv = dynamic_cast<analysis::THRVAnalysis*>(study_.getAnalysis(names::hrv));
+    EXPECT_EQ(hrv->getAwakeStart(), 64800);
+    EXPECT_EQ(hrv->getAwakeEnd(), 86400);
+    EXPECT_EQ(hrv->getAsleepStart(), 21600);
+    EXPECT_EQ(hrv->getAsleepEnd(), 43200);
     EXPECT_TRUE(study_.analysisParams.empty());
 }
 
@@ -150,6 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockCase{"UnsetStartMidnightIsNextDay", "00000000000000", "HRV/asleepStartTime", nullptr, 86400},
                     ClockCase{"UnreadableTimeIsZero", "20240309130000", "HRV/awakeStartTime", "9:30", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StudyAnalysesTest, UnreadableHrvTimeIsZeroAndTheRestIsMade) {
+    study_.analysisParams["HRV/asleepEndTime"] = "6:00";
+    StudyAnalyses analyses(study_);
+    analyses.createAnalyses(database());
+    EXPECT_EQ(dynamic_cast<analysis::THRVAnalysis*>(study_.getAnalysis(names::hrv))->getAsleepEnd(), 0.0);
+    EXPECT_NE(study_.getAnalysis(names::qt), nullptr);
+}
+
+TEST_F(StudyAnalysesTest, RecordingStartOutsideTheDayStopsBeforeHrv) {
+    study_.recordingDateTime = "20240309250000";
+    StudyAnalyses analyses(study_);
+    EXPECT_THROW(analyses.createAnalyses(database()), platform::ZazudiError);
+    EXPECT_NE(study_.getAnalysis(names::pr), nullptr);
+    EXPECT_EQ(study_.getAnalysis(names::hrv), nullptr);
+    EXPECT_EQ(study_.getAnalysis(names::qt), nullptr);
+}
 
 TEST_F(StudyAnalysesTest, RecordingStartOutsideTheDayFails) {
     study_.recordingDateTime = "20240309240000";

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "WorkflowTestSupport.h"
+#include "platform/ZazudiError.h"
+#include "signal/TSource.h"
+#include "workflow/RecordingInput.h"
+
+namespace zazudi::workflow {
+namespace {
+
+// A recording file of three channels at the rate, with its recording start and four frames.
+std::filesystem::path writeRecording(const std::filesystem::path& file, const std::string& rate,
+                                     const std::string& recordingStart, const std::string& extra = {}) {
+    std::string header =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><zazudiFile version=\"1\" offsetToData=\"4096\">"
+        "<studyID>41</studyID><patientID>41</patientID><studyDateTime>20240311093000</studyDateTime>"
+        "<recordingDateTime>" + recordingStart + "</recordingDateTime>"
+        "<patient><name>Ana</name><surname>Pe\xF1" "a</surname></patient>"  // Windows-1252 on disk
+        "<ecg><sampleFormat>signed char</sampleFormat><channels>3</channels><samplingRate>" + rate +
+        "</samplingRate><resolution>8</resolution><gain min=\"-4.00\" max=\"4.00\"></gain></ecg>"
+        "<application><device><version>3.1</version><serial_number>SN1</serial_number></device>"
+        "<analysisParams><param name=\"ST/depressionLimit\" value=\"1.5\"/></analysisParams></application>" +
+        extra + "</zazudiFile>";
+    header.resize(4096, '\0');
+    std::ofstream(file, std::ios::binary) << header << std::string(12, '\x05');
+    return file;
+}
+
+class RecordingInputTest : public testing::Test {
+protected:
+    test::TempFolder folder_;
+};
+
+TEST_F(RecordingInputTest, RecordingFileGivesRecordsRecorderDataAndSource) {
+    const RecordingInput input = recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240309180000"));
+    EXPECT_EQ(input.study.id, 0);
+    EXPECT_EQ(input.study.patientId, 0);
+    EXPECT_EQ(input.study.status, database::NEW_STUDY);
+    EXPECT_EQ(input.study.ECGSamplingRate, "250");
+    EXPECT_EQ(input.study.recordingDateTime, "20240309180000");
+    EXPECT_EQ(input.patient.surname, "Peña");
+    EXPECT_EQ(input.deviceData.at("version"), "3.1");
+    EXPECT_EQ(input.deviceData.at("serial_number"), "SN1");
+    EXPECT_EQ(input.analysisParams.at("ST/depressionLimit"), "1.5");
+    EXPECT_EQ(input.source->getChannelCount(), 3);
+    EXPECT_EQ(input.source->getSamplingRate(), 250);
+}
+
+TEST_F(RecordingInputTest, InvalidRecordingStartBecomesThePlaceholder) {
+    for (const char* start : {"20240230093000", "20240309240000", "", "00000000000000"}) {
+        const RecordingInput input = recordingFileInput(writeRecording(folder_ / "r.ecg", "250", start));
+        EXPECT_EQ(input.study.recordingDateTime, "20010101000000") << start;
+    }
+    EXPECT_EQ(recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240229093000")).study.recordingDateTime,
+              "20240229093000");
+}
+
+TEST_F(RecordingInputTest, UnusableHeaderIsRefused) {
+    for (const char* rate : {"0", "abc", ""}) {
+        try {
+            recordingFileInput(writeRecording(folder_ / "r.ecg", rate, "20240309180000"));
+            ADD_FAILURE() << rate;
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), "Los datos del estudio seleccionado no son válidos") << rate;
+        }
+    }
+    EXPECT_THROW(recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240309180000", "<a>")),
+                 platform::ZazudiError);
+}
+
+} // namespace
+} // namespace zazudi::workflow
