@@ -6,16 +6,12 @@
 #include "study/TZazudiStudy.h"
 #include "workflow/IProgressObserver.h"
 #include "workflow/MainsFilterCoefficients.h"
+#include "workflow/RecorderVersion.h"
 
 namespace zazudi::workflow {
 namespace {
 
 constexpr signed char kMark = static_cast<signed char>(signal::TSignal::kPacemakerMark);
-
-std::string_view recorderVersion(const study::TZazudiStudy& study) {
-    const auto found = study.deviceProperties.find("version");
-    return found == study.deviceProperties.end() ? std::string_view{} : std::string_view{found->second};
-}
 
 // The mains table for a rate; null for a rate the recorders do not use.
 const std::vector<double>* mainsTable(int samplingRateHz, PreProcessOptions::Mains mains) {
@@ -59,10 +55,6 @@ private:
 } // namespace
 
 PreProcessPipeline::~PreProcessPipeline() { clearFilterPipeline(); }
-
-bool PreProcessPipeline::handlesPacemaker(std::string_view version) {
-    return !version.empty() && static_cast<signed char>(version.front()) >= '3';
-}
 
 bool PreProcessPipeline::holdsWholeRecording(const signal::TSignal& copy, const signal::TSignal& recording) {
     return copy.getSampleCount() > 0 && copy.getSampleCount() == recording.getSampleCount() &&

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "signal/TAmplifyFilter.h"
@@ -69,9 +68,6 @@ public:
     void requestCancel() noexcept { cancelRequested_ = true; }
     bool isCancelRequested() const noexcept { return cancelRequested_; }
 
-    // Whether a recorder's version text asks for pacemaker handling: not empty, and its first byte,
-    // as a signed character, '3' or above (so "3.0" and "A1" qualify, "10" does not).
-    static bool handlesPacemaker(std::string_view version);
     // Whether a written copy may take the place of the recording: it holds as many frames as the
     // recording, and at least one.
     static bool holdsWholeRecording(const signal::TSignal& copy, const signal::TSignal& recording);

@@ -8,6 +8,7 @@
 #include "workflow/IProgressObserver.h"
 #include "workflow/MainsFilterCoefficients.h"
 #include "workflow/PreProcessPipeline.h"
+#include "workflow/RecorderVersion.h"
 
 namespace zazudi::workflow {
 namespace {
@@ -264,14 +265,14 @@ TEST_F(PreProcessPipelineTest, WholeRecordingOnlyTakesTheOriginalsPlace) {
     db_.database().releaseSignal(copy);
 }
 
-TEST(PreProcessPipeline, PacemakerHandlingFollowsTheVersionsFirstByte) {
-    EXPECT_TRUE(PreProcessPipeline::handlesPacemaker("3"));
-    EXPECT_TRUE(PreProcessPipeline::handlesPacemaker("4.1"));
-    EXPECT_TRUE(PreProcessPipeline::handlesPacemaker("A"));
-    EXPECT_FALSE(PreProcessPipeline::handlesPacemaker(""));
-    EXPECT_FALSE(PreProcessPipeline::handlesPacemaker("2.9"));
-    EXPECT_FALSE(PreProcessPipeline::handlesPacemaker("10"));
-    EXPECT_FALSE(PreProcessPipeline::handlesPacemaker("\xC3\xA9"));
+TEST(RecorderVersion, PacemakerHandlingFollowsTheVersionsFirstByte) {
+    EXPECT_TRUE(handlesPacemaker("3"));
+    EXPECT_TRUE(handlesPacemaker("4.1"));
+    EXPECT_TRUE(handlesPacemaker("A"));
+    EXPECT_FALSE(handlesPacemaker(""));
+    EXPECT_FALSE(handlesPacemaker("2.9"));
+    EXPECT_FALSE(handlesPacemaker("10"));
+    EXPECT_FALSE(handlesPacemaker("\xC3\xA9"));
 }
 
 } // namespace
