@@ -20,6 +20,9 @@ namespace zazudi::beats {
 
 class BeatRecordFile : public TBeatList {
 public:
+    // s: the longest interval the 16-bit fields hold; longer ones are stored as this.
+    static constexpr double longestStoredInterval = 32.767;
+
     std::int32_t getCount() override { return count_; }
     // A record that cannot be read whole (the file shrank while open) answers false.
     bool getBeat(std::int32_t i, TBeat& out) override;

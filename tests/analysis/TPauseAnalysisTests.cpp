@@ -91,7 +91,8 @@ TEST_F(TPauseAnalysisTest, WithoutHoursOrPausesTheResultsStayConsistent) {
 
 TEST_F(TPauseAnalysisTest, APauseBeyondTheLongestStoredIntervalIsStillReported) {
     // The beat file holds intervals in 16-bit milliseconds: a 40-s pause is kept as 32.767 s, the
-    // longest interval it can hold, never wrapped into a negative one.
+    // longest interval it can hold, never wrapped into a negative one; the pause itself is
+    // measured from the previous beat, so its length and start are the real ones.
     study_.add('N', 100.0);
     study_.add('N', 140.0);
     study_.add('N', 140.8);
@@ -99,7 +100,7 @@ TEST_F(TPauseAnalysisTest, APauseBeyondTheLongestStoredIntervalIsStillReported) 
     study_.run({&analysis_});
     EXPECT_EQ(count(), 1.0);
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_DOUBLE_EQ(events()[0].duration, 32.767);
-    EXPECT_DOUBLE_EQ(events()[0].time, 140.0 + test::BeatStudy::fiducialOffset - 32.767);
+    EXPECT_NEAR(events()[0].duration, 40.0, 1e-9);
+    EXPECT_NEAR(events()[0].time, 100.0 + test::BeatStudy::fiducialOffset, 1e-9);
     EXPECT_EQ(perHour().y(0), 1.0);
 }
