@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "beats/Correlation.h"
 #include "beats/StoredNumbers.h"
 #include "beats/TBeatClass.h"
 #include "beats/TWaveletTransform.h"
@@ -66,7 +67,7 @@ double TBeatCluster::getCorrelation(const TBeat& beat, int channel) const {
 }
 
 double TBeatCluster::getCorrelation(const signal::VectorPropio& reversedUnitWaveform, int channel) const {
-    return signal::convolveVectors(reversedUnitWaveform, templates_[channel]).maximum();
+    return maxConvolution(reversedUnitWaveform, templates_[channel]);
 }
 
 double TBeatCluster::getRRDistance(const TBeat& beat) const {

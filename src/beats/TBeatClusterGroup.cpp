@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "beats/Correlation.h"
 #include "beats/IBeatClusterGroupObserver.h"
 
 namespace zazudi::beats {
@@ -28,19 +29,30 @@ TBeatClusterGroup::TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform*
     : signal_(signal), transform_(transform), nextClusterId_(firstClusterId) {}
 
 std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
-    TBeatCluster* cluster = findCluster(beat);
-    if (cluster == nullptr) cluster = createCluster();
-    cluster->addBeat(beat);
-    sortClusters();
-    return cluster->getId();
+    std::size_t position = findPosition(beat);
+    if (position == clusters_.size()) createCluster();
+    TBeatCluster& cluster = *clusters_[position];
+    cluster.addBeat(beat);
+    // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
+    // count, exactly where a full stable sort would put it, at the cost of its own moves.
+    while (position > 0 && clusters_[position - 1]->getBeatCount() < cluster.getBeatCount()) {
+        std::swap(clusters_[position - 1], clusters_[position]);
+        --position;
+    }
+    return cluster.getId();
 }
 
 TBeatCluster* TBeatClusterGroup::findCluster(const TBeat& beat) {
+    const std::size_t position = findPosition(beat);
+    return position < clusters_.size() ? clusters_[position].get() : nullptr;
+}
+
+std::size_t TBeatClusterGroup::findPosition(const TBeat& beat) const {
     ReversedWindows reversedWindows;
-    for (const auto& cluster : clusters_) {
-        if (accepts(*cluster, beat, reversedWindows)) return cluster.get();
+    for (std::size_t position = 0; position < clusters_.size(); ++position) {
+        if (accepts(*clusters_[position], beat, reversedWindows)) return position;
     }
-    return nullptr;
+    return clusters_.size();
 }
 
 // The cheap tests (paced state, polarities, RR, RR ratio, QRS widths) come before any correlation;
@@ -69,8 +81,6 @@ TBeatCluster* TBeatClusterGroup::createCluster() {
     return clusters_.back().get();
 }
 
-// Insertion sort: after one beat only one cluster is out of place, so a pass costs one comparison
-// per cluster plus the moves of that one.
 void TBeatClusterGroup::sortClusters() {
     for (std::size_t i = 1; i < clusters_.size(); ++i) {
         std::size_t j = i;
@@ -160,7 +170,7 @@ double compareClusters(const TBeatCluster& a, const TBeatCluster& b) {
     double templateSum = 0.0;
     for (int c = 0; c < channels; ++c) {
         if (!a.isChannelUsed(c)) continue;
-        const double m = signal::convolveVectors(a.getTemplate(c), b.getTemplate(c).reversed()).maximum();
+        const double m = maxConvolution(a.getTemplate(c), b.getTemplate(c).reversed());
         if (m < TBeatClusterGroup::kMinCorrelation) return -1.0;
         const double k = (1.0 - m) / (1.0 - TBeatClusterGroup::kMinCorrelation);
         templateSum += k * k;

@@ -67,6 +67,8 @@ public:
 private:
     using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
 
+    // The position of the first cluster that accepts the beat, or the cluster count.
+    std::size_t findPosition(const TBeat& beat) const;
     bool accepts(const TBeatCluster& cluster, const TBeat& beat,
                  ReversedWindows& reversedWindows) const;
 

@@ -1,8 +1,19 @@
 #include "ClusterTestSupport.h"
 
+#include "beats/TBeatClassification.h"
+
 namespace zazudi::test {
 
 namespace {
+using beats::TBeatClassification;
+
+void setRRLabels(const std::array<std::string, 4>& texts) {
+    TBeatClassification::rrUndeterminedLabel = texts[0];
+    TBeatClassification::rrPrematureLabel = texts[1];
+    TBeatClassification::rrCompensatoryLabel = texts[2];
+    TBeatClassification::rrNormalLabel = texts[3];
+}
+
 int shapes(int, int index) {
     switch (index) {
     case 475: return 5;
@@ -31,5 +42,13 @@ beats::TBeat ClusterFixture::beat(std::int32_t id, const BeatSpec& spec) const {
     }
     return made;
 }
+
+RRLabels::RRLabels()
+    : previous_{TBeatClassification::rrUndeterminedLabel, TBeatClassification::rrPrematureLabel,
+                TBeatClassification::rrCompensatoryLabel, TBeatClassification::rrNormalLabel} {
+    setRRLabels({"RR indeterminado", "RR prematuro", "RR compensatorio", "RR normal"});
+}
+
+RRLabels::~RRLabels() { setRRLabels(previous_); }
 
 } // namespace zazudi::test

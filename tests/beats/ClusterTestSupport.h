@@ -2,14 +2,19 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
+#include "beats/IBeatClassificatorObserver.h"
 #include "beats/TBeat.h"
 #include "beats/TWaveletTransform.h"
 
-// What the cluster tests share: a two-channel signal whose beat windows hold chosen shapes, served
-// as every scale of a wavelet transform, and beats with chosen rhythm, polarities and widths.
+// What the cluster and classificator tests share: a two-channel signal whose beat windows hold
+// chosen shapes, served as every scale of a wavelet transform; beats with chosen rhythm, polarities
+// and widths; the RR subtype texts; a log of progress reports.
 namespace zazudi::test {
 
 // A wavelet transform whose every output is one given signal.
@@ -56,6 +61,27 @@ private:
     TempFolder folder_;
     std::unique_ptr<Signal> signal_;
     FixedScaleTransform transform_;
+};
+
+// The RR subtype texts the main window assigns at start-up (the Spanish ones here), restored after
+// the test.
+class RRLabels {
+public:
+    RRLabels();
+    ~RRLabels();
+    RRLabels(const RRLabels&) = delete;
+    RRLabels& operator=(const RRLabels&) = delete;
+
+private:
+    std::array<std::string, 4> previous_;
+};
+
+class ProgressLog : public beats::IBeatClassificatorObserver {
+public:
+    void progress(beats::TBeatClassificator*, const char* phase, double percent) override {
+        reports.emplace_back(phase, percent);
+    }
+    std::vector<std::pair<std::string, double>> reports;
 };
 
 } // namespace zazudi::test

@@ -1,0 +1,245 @@
+#include "beats/TBeatClassificator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "beats/BasicType.h"
+#include "beats/Correlation.h"
+#include "beats/IBeatClassificatorObserver.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "beats/TQRSDetector.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::beats {
+
+namespace {
+// The predominant class beats at a normal rate.
+constexpr double predominantMinRRS = 0.5;
+constexpr double predominantMaxRRS = 1.5;
+// An earlier class is compared as similar only with these RR figures and this many candidates.
+constexpr double similarRRToleranceS = 0.2;
+constexpr double similarRRDifferenceToleranceS = 0.1;
+constexpr int maxSimilarCandidates = 30;
+constexpr double similarCorrelation = 0.95;
+constexpr double normalRhythmMaxRRS = 2.0;
+constexpr double largeClassShare = 0.01;
+constexpr int progressEvery = 10;
+// A lone beat's rhythm is regular with an RR interval in this range and this RR ratio.
+constexpr double regularMinRRS = 0.5;
+constexpr double regularMaxRRS = 2.0;
+constexpr double regularMinRatio = 0.9;
+constexpr double loneBeatWideQRSS = 0.14;
+// RR subtypes of indeterminate classes.
+constexpr double prematureSubtypeRatio = 0.85;
+constexpr double compensatorySubtypeRatio = 1.2;
+
+// Mean RR over the mean average RR of the members; 0 when that average is not above 0.
+double classRRRatio(double meanRRS, double meanRRDifferenceS) {
+    const double meanAverageRRS = meanRRS - meanRRDifferenceS;
+    return meanAverageRRS > 0.0 ? meanRRS / meanAverageRRS : 0.0;
+}
+} // namespace
+
+void TBeatClassificator::beatDetected(TQRSDetector*, TBeat& beat) {
+    if (beat.valid) {
+        classify(beat);
+    } else {
+        classification_->getDeletedClass()->addBeat(beat.id);
+    }
+}
+
+void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {
+    beatList_ = beatList;
+    signal_ = signal;
+    detector_ = detector;
+    if (detector_ != nullptr) detector_->addObserver(this);
+}
+
+void TBeatClassificator::finish() {
+    classification_->save();
+    if (detector_ != nullptr) detector_->removeObserver(this);
+    labelClasses();
+}
+
+void TBeatClassificator::setTypeDisabled(int code, bool disabled) {
+    if (code >= 0 && code < BasicTypeLabels::typeCount) typeDisabled_[static_cast<std::size_t>(code)] = disabled;
+}
+
+void TBeatClassificator::addObserver(IBeatClassificatorObserver* observer) { observers_.push_back(observer); }
+
+void TBeatClassificator::removeObserver(IBeatClassificatorObserver* observer) { observers_.remove(observer); }
+
+void TBeatClassificator::notifyProgress(const char* phase, double percent) {
+    for (IBeatClassificatorObserver* observer : observers_) observer->progress(this, phase, percent);
+}
+
+int TBeatClassificator::channelCount() const {
+    return std::clamp(signal_->getChannelCount(), 0, TBeat::maxChannels);
+}
+
+// Classes arrive in ascending id; the stable sort keeps that order among equal member counts.
+std::vector<TBeatClassificator::ClassSummary> TBeatClassificator::summariseClasses() {
+    std::vector<ClassSummary> classes;
+    const int channels = channelCount();
+    for (TBeatClass* beatClass = classification_->getFirstClass(); beatClass != nullptr;
+         beatClass = classification_->getNextClass()) {
+        ClassSummary summary{beatClass, beatClass->getBeatCount(), beatClass->getAverageRR(),
+                             beatClass->getAverageRRDifference(), {}, {}};
+        for (int c = 0; c < channels; ++c) {
+            summary.templates.push_back(beatClass->getTemplate(c));
+            summary.reversedTemplates.push_back(summary.templates.back().reversed());
+        }
+        classes.push_back(std::move(summary));
+    }
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const ClassSummary& a, const ClassSummary& b) { return a.beatCount > b.beatCount; });
+    return classes;
+}
+
+void TBeatClassificator::labelClasses() {
+    const int count = classification_->getClassCount();
+    if (count == 0) return;
+    const std::vector<ClassSummary> classes = summariseClasses();
+    const std::size_t predominant = choosePredominant(classes);
+    classes[predominant].beatClass->setLabel(normalType);
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+        TBeatClass& beatClass = *classes[p].beatClass;
+        if (beatClass.isPaced()) {
+            beatClass.setLabel(pacedType);
+            continue;
+        }
+        if (p == predominant) continue;
+        int type = similarEarlierType(classes, p);
+        if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[predominant]), typeDisabled_);
+        beatClass.setLabel(type);
+        if (p % progressEvery == 0) notifyProgress("labeling", static_cast<double>(p) * 100.0 / count);
+    }
+    labelLoneBeats(classes);
+    labelRRSubtypes(classes);
+}
+
+// The largest class that is not paced and beats at a normal, steady rate; else the largest class.
+std::size_t TBeatClassificator::choosePredominant(const std::vector<ClassSummary>& classes) const {
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+        const ClassSummary& summary = classes[p];
+        if (summary.beatClass->isPaced()) continue;
+        if (summary.meanRRS < predominantMinRRS || summary.meanRRS > predominantMaxRRS) continue;
+        const double ratio =
+            summary.meanRRS > 0.0 ? (summary.meanRRS + summary.meanRRDifferenceS) / summary.meanRRS : 0.0;
+        if (ratio > normalRRRatio_) return p;
+    }
+    return 0;
+}
+
+// The list is sorted by member count, so the walk ends at the first class with fewer than two.
+int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position) const {
+    const ClassSummary& target = classes[position];
+    const int channels = channelCount();
+    int examined = 0;
+    for (std::size_t q = 0; q < position && examined < maxSimilarCandidates; ++q) {
+        const ClassSummary& earlier = classes[q];
+        if (earlier.beatCount < 2) break;
+        const int type = earlier.beatClass->getBasicType();
+        if (type == unknownType || type == pacedType) continue;
+        if (std::fabs(earlier.meanRRS - target.meanRRS) > similarRRToleranceS) continue;
+        if (std::fabs(earlier.meanRRDifferenceS - target.meanRRDifferenceS) > similarRRDifferenceToleranceS) continue;
+        ++examined;
+        for (int c = 0; c < channels; ++c) {
+            if (maxConvolution(earlier.reversedTemplates[c], target.templates[c]) > similarCorrelation) return type;
+        }
+    }
+    return -1;
+}
+
+unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const {
+    const TBeatClass& beatClass = *summary.beatClass;
+    const int channels = channelCount();
+    double maxCorrelation = 0.0;
+    double maxQRSS = 0.0;
+    for (int c = 0; c < channels; ++c) {
+        if (beatClass.getPolarity(c) == 0) continue;
+        maxQRSS = std::max(maxQRSS, beatClass.getAverageQRSDuration(c));
+        if (predominant.beatClass->getPolarity(c) == 0) continue;
+        maxCorrelation =
+            std::max(maxCorrelation, maxConvolution(predominant.reversedTemplates[c], summary.templates[c]));
+    }
+    const double ratio = classRRRatio(summary.meanRRS, summary.meanRRDifferenceS);
+    unsigned flags = 0;
+    if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;
+    if (maxQRSS > 0.0 && maxQRSS < normalQRSIntervalS_) flags |= narrowQRS;
+    if (maxQRSS > wideQRSIntervalS_) flags |= wideQRS;
+    if (maxCorrelation > normalMorphFactor_) flags |= normalShape;
+    if (maxCorrelation > 0.0 && maxCorrelation < abnormalMorphFactor_) flags |= abnormalShape;
+    if (ratio > 0.0 && ratio < prematureRRRatio_) flags |= premature;
+    if (summary.beatCount >= 2) flags |= severalBeats;
+    if (summary.beatCount > largeClassShare * beatList_->getCount()) flags |= largeClass;
+    return flags;
+}
+
+void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes) {
+    for (const ClassSummary& summary : classes) {
+        TBeatClass& beatClass = *summary.beatClass;
+        if (summary.beatCount > 1 || beatClass.getBasicType() != unknownType) continue;
+        TBeat beat;
+        if (!beatClass.getBeat(0, beat)) continue;
+        const int type = classifyRhythm(beat);
+        if (!typeDisabled_[static_cast<std::size_t>(type)]) beatClass.setLabel(type);
+    }
+}
+
+void TBeatClassificator::labelRRSubtypes(const std::vector<ClassSummary>& classes) {
+    classification_->addSubtypeLabel(unknownType, TBeatClassification::rrUndeterminedLabel);
+    classification_->addSubtypeLabel(unknownType, TBeatClassification::rrPrematureLabel);
+    classification_->addSubtypeLabel(unknownType, TBeatClassification::rrCompensatoryLabel);
+    classification_->addSubtypeLabel(unknownType, TBeatClassification::rrNormalLabel);
+    for (const ClassSummary& summary : classes) {
+        if (summary.beatClass->getBasicType() != unknownType) continue;
+        const double ratio = classRRRatio(summary.meanRRS, summary.meanRRDifferenceS);
+        const std::string* subtype = &TBeatClassification::rrNormalLabel;
+        if (ratio <= 0.0) {
+            subtype = &TBeatClassification::rrUndeterminedLabel;
+        } else if (ratio < prematureSubtypeRatio) {
+            subtype = &TBeatClassification::rrPrematureLabel;
+        } else if (ratio > compensatorySubtypeRatio) {
+            subtype = &TBeatClassification::rrCompensatoryLabel;
+        }
+        summary.beatClass->setLabel(unknownType, *subtype);
+    }
+}
+
+bool TBeatClassificator::isRegular(const TBeat& beat) const {
+    const double rrS = beat.getValue(TBeat::RR);
+    const double averageRRS = beat.getValue(TBeat::AverageRR);
+    const double ratio = averageRRS > 0.0 ? rrS / averageRRS : 0.0;
+    return rrS >= regularMinRRS && rrS <= regularMaxRRS && ratio > regularMinRatio;
+}
+
+int TBeatClassificator::classifyRhythm(const TBeat& beat) {
+    TBeat previous;
+    std::int32_t id = beat.id;
+    do {
+        if (!beatList_->getPreviousBeat(id, previous)) return unknownType;
+        id = previous.id;
+    } while (!previous.valid);
+    TBeat next;
+    id = beat.id;
+    do {
+        if (!beatList_->getNextBeat(id, next)) return unknownType;
+        id = next.id;
+    } while (!next.valid);
+    if (!isRegular(beat) || (!isRegular(previous) && !isRegular(next))) return unknownType;
+    double minQRSS = 0.0;
+    bool found = false;
+    for (int c = 0; c < channelCount(); ++c) {
+        if (beat.getMeasure(c, TBeat::QrsPolarity) == 0.0 || !beat.hasMeasure(c, TBeat::QrsDuration)) continue;
+        const double qrsS = beat.getMeasure(c, TBeat::QrsDuration);
+        if (!found || qrsS < minQRSS) minQRSS = qrsS;
+        found = true;
+    }
+    return minQRSS > loneBeatWideQRSS ? ventricularType : normalType;
+}
+
+} // namespace zazudi::beats

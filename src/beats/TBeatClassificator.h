@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <list>
+#include <vector>
+
+#include "beats/IQRSDetectorObserver.h"
+#include "beats/LabellingRules.h"
+#include "signal/VectorPropio.h"
+
+namespace zazudi::signal {
+class TSignal;
+}
+
+// The engine that turns the beats of a recording into labelled morphology classes. It observes the
+// QRS detector: every beat the detector hands on goes to the class of deleted beats when it is not
+// valid, otherwise to the subclass's classify. When detection is over, finish saves the
+// classification and labels every class with a basic type from its RR intervals, QRS durations and
+// the correlation of its template with the predominant class; indeterminate classes also get an RR
+// subtype.
+//
+// Calling order: construct; setClassification, thresholds and disabled types; begin; the detector
+// delivers its beats; finish; destroy. One run per object. Single-threaded.
+namespace zazudi::beats {
+
+class IBeatClassificatorObserver;
+class TBeat;
+class TBeatClass;
+class TBeatClassification;
+class TBeatList;
+class TQRSDetector;
+
+class TBeatClassificator : public IQRSDetectorObserver {
+public:
+    TBeatClassificator() = default;
+    virtual ~TBeatClassificator() = default;
+    TBeatClassificator(const TBeatClassificator&) = delete;
+    TBeatClassificator& operator=(const TBeatClassificator&) = delete;
+
+    void beatDetected(TQRSDetector* sender, TBeat& beat) override;
+    // Puts one valid beat into a class.
+    virtual void classify(const TBeat& beat) = 0;
+    // Stores the three (none owned) and, with a detector, registers with it.
+    virtual void begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector);
+    // Saves the classification, leaves the detector and labels the classes. The labels stay in
+    // memory until the classification is saved again.
+    virtual void finish();
+
+    // The classes to fill; not owned. Must be set before the first beat.
+    void setClassification(TBeatClassification* classification) noexcept { classification_ = classification; }
+    TBeatClassification* getClassification() const noexcept { return classification_; }
+
+    void setNormalRRRatio(double ratio) noexcept { normalRRRatio_ = ratio; }
+    void setPrematureRRRatio(double ratio) noexcept { prematureRRRatio_ = ratio; }
+    void setNormalQRSInterval(double seconds) noexcept { normalQRSIntervalS_ = seconds; }
+    void setWideQRSInterval(double seconds) noexcept { wideQRSIntervalS_ = seconds; }
+    void setNormalMorphFactor(double factor) noexcept { normalMorphFactor_ = factor; }
+    void setAbnormalMorphFactor(double factor) noexcept { abnormalMorphFactor_ = factor; }
+    // The rules never give a disabled type; a code outside 0 to 5 is ignored.
+    void setTypeDisabled(int code, bool disabled);
+
+    // The same observer may be listed twice; removal removes every entry of it.
+    void addObserver(IBeatClassificatorObserver* observer);
+    void removeObserver(IBeatClassificatorObserver* observer);
+    void notifyProgress(const char* phase, double percent);
+
+    // Gives every ordinary class a basic type and the type-5 classes an RR subtype.
+    void labelClasses();
+    // The basic type of a lone beat from its rhythm: 0 or 1 when it and one neighbour are regular
+    // (by its narrowest QRS), else 5.
+    int classifyRhythm(const TBeat& beat);
+
+protected:
+    TBeatList* getBeatList() const noexcept { return beatList_; }
+    signal::TSignal* getSignal() const noexcept { return signal_; }
+
+private:
+    // One class as the labelling phase sees it, its templates read once.
+    struct ClassSummary {
+        TBeatClass* beatClass;
+        int beatCount;
+        double meanRRS;
+        double meanRRDifferenceS;
+        std::vector<signal::VectorPropio> templates;
+        std::vector<signal::VectorPropio> reversedTemplates;
+    };
+
+    std::vector<ClassSummary> summariseClasses();
+    std::size_t choosePredominant(const std::vector<ClassSummary>& classes) const;
+    // The basic type of the first similar earlier class, or -1.
+    int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position) const;
+    unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
+    void labelLoneBeats(const std::vector<ClassSummary>& classes);
+    void labelRRSubtypes(const std::vector<ClassSummary>& classes);
+    bool isRegular(const TBeat& beat) const;
+    int channelCount() const;
+
+    TBeatList* beatList_ = nullptr;
+    signal::TSignal* signal_ = nullptr;
+    TBeatClassification* classification_ = nullptr;
+    TQRSDetector* detector_ = nullptr;
+    TypeSwitches typeDisabled_{};
+    double normalRRRatio_ = 0.95;
+    double prematureRRRatio_ = 0.8;
+    double normalQRSIntervalS_ = 0.1;
+    double wideQRSIntervalS_ = 0.12;
+    double normalMorphFactor_ = 0.95;
+    double abnormalMorphFactor_ = 0.8;
+    std::list<IBeatClassificatorObserver*> observers_;
+};
+
+} // namespace zazudi::beats

@@ -1,0 +1,87 @@
+#include "beats/TBeatClusterizer.h"
+
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+
+namespace zazudi::beats {
+
+TBeatClusterizer::TBeatClusterizer(TWaveletTransform* transform, bool online)
+    : online_(online), transform_(transform) {}
+
+void TBeatClusterizer::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {
+    TBeatClassificator::begin(beatList, signal, detector);
+    for (int k = 0; k < kGroupCount; ++k) addGroup();
+    currentGroup_ = 0;
+}
+
+void TBeatClusterizer::addGroup() {
+    const auto k = static_cast<std::int32_t>(groups_.size());
+    groups_.push_back(std::make_unique<TBeatClusterGroup>(getSignal(), transform_, k * kGroupIdRange + 1));
+    groups_.back()->addObserver(this);
+}
+
+void TBeatClusterizer::classify(const TBeat& beat) {
+    TBeatClassification& classification = *getClassification();
+    if (!(beat.getValue(TBeat::RR) > 0.0)) {
+        classification.getDefaultClass()->addBeat(beat.id);
+        return;
+    }
+    const std::int32_t id = groups_[currentGroup_]->classify(beat);
+    currentGroup_ = (currentGroup_ + 1) % groups_.size();
+    if (!online_) return;
+    TBeatClass* beatClass = classification.getClass(id);
+    if (beatClass == nullptr) beatClass = classification.createClass(id);
+    beatClass->addBeat(beat.id);
+}
+
+void TBeatClusterizer::mergeGroups() {
+    const int total = static_cast<int>(groups_.size()) - 1;
+    int done = 0;
+    while (groups_.size() >= 2) {
+        std::vector<std::unique_ptr<TBeatClusterGroup>> survivors;
+        for (std::size_t i = 0; i + 1 < groups_.size(); i += 2) {
+            groups_[i]->merge(*groups_[i + 1]);
+            groups_[i + 1]->removeObserver(this);
+            groups_[i + 1].reset();
+            ++done;
+            notifyProgress("merge", static_cast<double>(done * 100 / total));
+            survivors.push_back(std::move(groups_[i]));
+        }
+        if (groups_.size() % 2 == 1) survivors.push_back(std::move(groups_.back()));
+        groups_ = std::move(survivors);
+    }
+}
+
+void TBeatClusterizer::finish() {
+    mergeGroups();
+    if (!groups_.empty()) {
+        TBeatClusterGroup& group = *groups_.front();
+        if (!online_) {
+            TBeatClassification& classification = *getClassification();
+            const std::int32_t clusterCount = group.getClusterCount();
+            std::int32_t k = 1;
+            for (TBeatCluster* cluster = group.getFirstCluster(); cluster != nullptr;
+                 cluster = group.getNextCluster(), ++k) {
+                TBeatClass* beatClass = classification.getClass(cluster->getId());
+                if (beatClass == nullptr) beatClass = classification.createClass(cluster->getId());
+                cluster->assignTo(*beatClass);
+                notifyProgress("classes", static_cast<double>(k * 100 / clusterCount));
+            }
+        }
+        group.deleteClusters();
+        group.removeObserver(this);
+        groups_.clear();
+    }
+    TBeatClassificator::finish();
+}
+
+void TBeatClusterizer::clustersMerged(std::int32_t targetId, std::int32_t sourceId) {
+    if (online_) getClassification()->mergeClasses(targetId, sourceId);
+}
+
+void TBeatClusterizer::clusterRemoved(std::int32_t clusterId) {
+    if (online_) getClassification()->deleteClass(clusterId);
+}
+
+} // namespace zazudi::beats

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BeatTestSupport.h"
+#include "ClusterTestSupport.h"
+#include "TestSupport.h"
+#include "beats/BasicType.h"
+#include "beats/FileMode.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassificator.h"
+#include "beats/TRawFileBeatClassification.h"
+
+using namespace zazudi::beats;
+using zazudi::test::BasicLabels;
+using zazudi::test::MemoryBeatList;
+
+namespace {
+
+constexpr int rate = 250;
+constexpr double normalShapeS = 10.0;    // fiducial times below 100 s: a narrow upright spike
+constexpr double abnormalShapeS = 150.0; // 100 s to 200 s: a broad biphasic wave
+
+int shapes(int, int index) {
+    int offset = index % rate;
+    if (offset > rate / 2) offset -= rate;
+    if (index < 100 * rate) return std::max(0, 100 - 25 * std::abs(offset));
+    if (index < 200 * rate) return offset >= -20 && offset < 0 ? -40 : (offset >= 0 && offset < 20 ? 40 : 0);
+    return 0;
+}
+
+class ClassifyRecorder : public TBeatClassificator {
+public:
+    void classify(const TBeat& beat) override { classified.push_back(beat.id); }
+    std::vector<std::int32_t> classified;
+};
+
+struct ClassSpec {
+    int count = 3;
+    double fiducialS = normalShapeS;
+    double rrS = 0.8;
+    double averageRRS = 0.8;
+    std::array<int, 2> polarity = {1, 1};
+    double qrsWidthS = 0.08;
+    bool paced = false;
+};
+
+class TBeatClassificatorTest : public ::testing::Test {
+protected:
+    TBeatClassificatorTest()
+        : signal_(zazudi::test::makeSignal(folder_ / "s.ecg", 2, 200 * rate, shapes)),
+          classification_(signal_.get(), &beats_, folder_ / "s.class", CreateNew) {
+        classificator_.setClassification(&classification_);
+        classificator_.addObserver(&progress_);
+    }
+
+    TBeat beat(const ClassSpec& spec) {
+        TBeat made(0, signal_.get());
+        made.setValue(TBeat::RR, spec.rrS);
+        made.setValue(TBeat::AverageRR, spec.averageRRS);
+        if (spec.paced) made.setValue(TBeat::PacemakerPulse, 10.0);
+        for (int c = 0; c < 2; ++c) {
+            made.setMeasure(c, TBeat::Fiducial, spec.fiducialS);
+            made.setMeasure(c, TBeat::QrsPolarity, spec.polarity[static_cast<std::size_t>(c)]);
+            if (spec.qrsWidthS > 0.0) made.setMeasure(c, TBeat::QrsDuration, spec.qrsWidthS);
+        }
+        return made;
+    }
+
+    // A new class (next id) of `count` new beats of the spec, appended to the beat list.
+    std::int32_t addClass(const ClassSpec& spec) {
+        TBeatClass* made = classification_.createNewClass();
+        for (int i = 0; i < spec.count; ++i) made->addBeat(beats_.addBeat(beat(spec)));
+        return made->getId();
+    }
+
+    void label() {
+        classificator_.begin(&beats_, signal_.get(), nullptr);
+        classificator_.labelClasses();
+    }
+
+    std::string labelOf(std::int32_t id) { return classification_.getClass(id)->getLabel(); }
+
+    BasicLabels labels_;
+    zazudi::test::RRLabels rrLabels_;
+    zazudi::test::TempFolder folder_;
+    std::unique_ptr<zazudi::test::Signal> signal_;
+    MemoryBeatList beats_;
+    TRawFileBeatClassification classification_;
+    ClassifyRecorder classificator_;
+    zazudi::test::ProgressLog progress_;
+};
+
+const ClassSpec normal = {};
+// Early, wide and of another shape: a ventricular group by the rules.
+const ClassSpec ectopic = {.fiducialS = abnormalShapeS, .rrS = 0.5, .qrsWidthS = 0.14};
+
+} // namespace
+
+TEST_F(TBeatClassificatorTest, RoutesValidBeatsToClassifyAndInvalidOnesToTheDeletedClass) {
+    TBeat kept = beat(normal);
+    kept.id = beats_.addBeat(kept);
+    TBeat dropped = beat(normal);
+    dropped.id = beats_.addBeat(dropped);
+    dropped.valid = false;
+
+    classificator_.beatDetected(nullptr, kept);
+    classificator_.beatDetected(nullptr, dropped);
+    EXPECT_EQ(classificator_.classified, std::vector<std::int32_t>{0});
+    EXPECT_EQ(classification_.getDeletedClass()->getBeatIds(), std::vector<std::int32_t>{1});
+}
+
+TEST_F(TBeatClassificatorTest, WithoutClassesFinishSavesAndLabelsNothing) {
+    classificator_.begin(&beats_, signal_.get(), nullptr);
+    classificator_.finish();
+    EXPECT_TRUE(progress_.reports.empty());
+    EXPECT_EQ(classification_.getLabel(6), nullptr);  // no RR subtype was registered
+    // The two fixed classes, empty: 92 + 8 x 125 x 2 + 20 x 2 bytes each.
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "s.class"), 2u * (92 + 8 * 125 * 2 + 40));
+}
+
+TEST_F(TBeatClassificatorTest, EqualCountsKeepIdOrderSoTheLowerIdIsPredominant) {
+    const std::int32_t first = addClass(normal);
+    const std::int32_t second = addClass({.fiducialS = abnormalShapeS, .qrsWidthS = 0.14});
+    label();
+    EXPECT_EQ(labelOf(first), "N");
+    EXPECT_EQ(labelOf(second), "V");  // several, wide, abnormal shape
+}
+
+TEST_F(TBeatClassificatorTest, PredominantIsTheLargestUnpacedClassBeatingSteadilyAtANormalRate) {
+    const std::int32_t slow = addClass({.count = 6, .rrS = 1.6, .averageRRS = 1.6});
+    const std::int32_t paced = addClass({.count = 5, .paced = true});
+    const std::int32_t unsteady = addClass({.count = 4, .rrS = 0.7});  // (0.7 + (0.7 - 0.8)) / 0.7 < 0.95
+    const std::int32_t predominant = addClass({.fiducialS = abnormalShapeS});
+    label();
+    EXPECT_EQ(labelOf(predominant), "N");
+    EXPECT_EQ(labelOf(paced), "P");
+    // Measured against the predominant shape, both are abnormal; the slow class has a normal
+    // rhythm, the unsteady one neither a normal nor a premature rhythm.
+    EXPECT_EQ(labelOf(slow), "N");
+    EXPECT_EQ(labelOf(unsteady), "U/RR normal");
+}
+
+TEST_F(TBeatClassificatorTest, FallbackPredominantIsTheLargestClassAndPacedStillMeansP) {
+    const std::int32_t paced = addClass({.count = 4, .paced = true});
+    const std::int32_t alike = addClass({.count = 2, .rrS = 2.2, .averageRRS = 2.2});
+    label();
+    EXPECT_EQ(labelOf(paced), "P");
+    // Its template still decides the shape: the same shape, narrow and not premature is N.
+    EXPECT_EQ(labelOf(alike), "N");
+}
+
+TEST_F(TBeatClassificatorTest, PredominantAndSimilarClassesTakeTheirTypeEvenWhenDisabled) {
+    classificator_.setTypeDisabled(normalType, true);
+    const std::int32_t predominant = addClass({.count = 5});
+    const std::int32_t similar = addClass({.count = 2, .rrS = 0.9, .averageRRS = 0.9});
+    const std::int32_t apart = addClass({.count = 2, .rrS = 1.2, .averageRRS = 1.2});  // RR 0.3 s off either
+    label();
+    EXPECT_EQ(labelOf(predominant), "N");
+    EXPECT_EQ(labelOf(similar), "N");
+    EXPECT_EQ(labelOf(apart), "U/RR normal");
+}
+
+TEST_F(TBeatClassificatorTest, PrematureClassesAreVentricularOrSupraventricularByWidthAndShape) {
+    addClass({.count = 10});
+    const std::int32_t ventricular = addClass(ectopic);
+    const std::int32_t supraventricular = addClass({.count = 2, .rrS = 0.5});
+    label();
+    EXPECT_EQ(labelOf(ventricular), "V");
+    EXPECT_EQ(labelOf(supraventricular), "S");
+}
+
+TEST_F(TBeatClassificatorTest, WithVAndSDisabledPrematureClassesBecomeIndeterminate) {
+    classificator_.setTypeDisabled(ventricularType, true);
+    classificator_.setTypeDisabled(supraventricularType, true);
+    classificator_.setTypeDisabled(6, true);  // ignored
+    addClass({.count = 10});
+    const std::int32_t ventricular = addClass(ectopic);
+    const std::int32_t supraventricular = addClass({.count = 2, .rrS = 0.5});
+    label();
+    EXPECT_EQ(labelOf(ventricular), "U/RR prematuro");
+    EXPECT_EQ(labelOf(supraventricular), "U/RR prematuro");
+    for (int position = 6; position < 10; ++position) ASSERT_NE(classification_.getLabel(position), nullptr);
+    EXPECT_EQ(std::string(classification_.getLabel(6)), "U/RR indeterminado");
+    EXPECT_EQ(std::string(classification_.getLabel(9)), "U/RR normal");
+}
+
+TEST_F(TBeatClassificatorTest, ALoneIndeterminateBeatIsTypedByItsRhythmAndNarrowestQRS) {
+    const ClassSpec lone = {.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.16};
+    const std::int32_t first = addClass(lone);  // no earlier beat: its rhythm is unknown
+    addClass({.count = 200});  // enough beats that a single one is no large class
+    const std::int32_t wide = addClass(lone);
+    addClass({.count = 1});
+    const std::int32_t narrow = addClass({.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.14});
+    const std::int32_t irregular = addClass({.count = 1, .fiducialS = abnormalShapeS, .rrS = 0.6});
+    addClass({.count = 2});
+    label();
+    EXPECT_EQ(labelOf(first), "U/RR normal");
+    EXPECT_EQ(labelOf(wide), "V");
+    EXPECT_EQ(labelOf(narrow), "N");
+    EXPECT_EQ(labelOf(irregular), "U/RR prematuro");
+}
+
+TEST_F(TBeatClassificatorTest, ALoneBeatFollowedByDeletedBeatsOnlyStaysIndeterminate) {
+    addClass({.count = 200});
+    const std::int32_t lone = addClass({.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.16});
+    beats_.addBeat(beat(normal));
+    beats_.deleteBeat(beats_.getCount() - 1);
+    label();
+    EXPECT_EQ(labelOf(lone), "U/RR normal");
+}
+
+TEST_F(TBeatClassificatorTest, RRSubtypesAtTheRatioLimits) {
+    addClass({.count = 5});
+    // Steady groups that no rule types (no polarity: no shape or width), RR ratio v0 / v1.
+    const auto group = [&](double rrS, double averageRRS) {
+        return addClass({.count = 2, .rrS = rrS, .averageRRS = averageRRS, .polarity = {0, 0}});
+    };
+    const std::int32_t atPremature = group(0.85, 1.0);
+    const std::int32_t belowPremature = group(0.8499, 1.0);
+    const std::int32_t atCompensatory = group(2.4, 2.0);  // 2 s or more is no normal rhythm
+    const std::int32_t aboveCompensatory = group(2.4002, 2.0);
+    const std::int32_t undetermined = group(0.8, 0.0);
+    label();
+    EXPECT_EQ(labelOf(atPremature), "U/RR normal");
+    EXPECT_EQ(labelOf(belowPremature), "U/RR prematuro");
+    EXPECT_EQ(labelOf(atCompensatory), "U/RR normal");
+    EXPECT_EQ(labelOf(aboveCompensatory), "U/RR compensatorio");
+    EXPECT_EQ(labelOf(undetermined), "U/RR indeterminado");
+}
+
+TEST_F(TBeatClassificatorTest, ProgressComesEveryTenthPositionThatIsNeitherPacedNorPredominant) {
+    addClass({.count = 20, .rrS = 1.6, .averageRRS = 1.6});
+    for (int count = 19; count > 8; --count) addClass({.count = count, .fiducialS = abnormalShapeS});
+    label();
+    const std::vector<std::pair<std::string, double>> expected = {{"labeling", 0.0}, {"labeling", 1000.0 / 12}};
+    EXPECT_EQ(progress_.reports, expected);
+}
