@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "beats/TBeatClusterizer.h"
 #include "beats/TBeatList.h"
 #include "beats/TECGWaveletTransform.h"
 #include "beats/TWaveletQRSDetector.h"
@@ -25,7 +26,8 @@ bool removesPacemakerMarks(const std::string& version) {
 
 } // namespace
 
-void detectBeats(signal::TSignal& recording, const std::string& recorderVersion, beats::TBeatList& beatList) {
+void detectBeats(signal::TSignal& recording, const std::string& recorderVersion, beats::TBeatList& beatList,
+                 beats::TBeatClassification& classification) {
     using Removal = signal::TPacemakerRemovalFilter<signed char, signed char>;
     std::unique_ptr<Removal> removal;
     std::unique_ptr<signal::TSignal> derived;
@@ -47,9 +49,13 @@ void detectBeats(signal::TSignal& recording, const std::string& recorderVersion,
         detector.setPacemakerFinder(&*finder);
     }
     detector.begin(working, 0.0, 0.0, -1);
+    beats::TBeatClusterizer clusterizer(&transform, false);
+    clusterizer.setClassification(&classification);
+    clusterizer.begin(&beatList, working, &detector);
     const double endS = recording.getDuration();
     while (detector.getCurrentTime() < endS) detector.processNextBlock();
     detector.finish();
+    clusterizer.finish();
     beatList.flush();
 }
 

@@ -1,7 +1,7 @@
-// zazudi-process INPUT OUTDIR: detects the beats of a recording without the workstation's window.
-// INPUT is a memory-card folder (holding "ZAZUDI.ECG") or a recording file (".ecg"); OUTDIR
-// receives one ".beats" file named after the input. A development and benchmark tool: the
-// product itself reads no command line.
+// zazudi-process INPUT OUTDIR: detects and classifies the beats of a recording without the
+// workstation's window. INPUT is a memory-card folder (holding "ZAZUDI.ECG") or a recording file
+// (".ecg"); OUTDIR receives one ".beats" and one ".class" file named after the input. A
+// development and benchmark tool: the product itself reads no command line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,12 @@
 #include "Acquisition.h"
 #include "Detection.h"
 #include "RecordingInput.h"
+#include "beats/BasicTypeLabels.h"
 #include "beats/FileMode.h"
+#include "beats/TRawFileBeatClassification.h"
 #include "beats/TRawFileBeatList.h"
 #include "platform/FileIO.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 namespace {
@@ -46,7 +49,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The labels the main window assigns at start-up: the six basic types from the catalogue, the RR
+// subtypes of indeterminate classes in the program's language.
+void assignLabels() {
+    beats::BasicTypeLabels::shared() = beats::BasicTypeLabels::fromCatalogue();
+    beats::TBeatClassification::rrUndeterminedLabel = platform::tr("RR indeterminado");
+    beats::TBeatClassification::rrPrematureLabel = platform::tr("RR prematuro");
+    beats::TBeatClassification::rrCompensatoryLabel = platform::tr("RR compensatorio");
+    beats::TBeatClassification::rrNormalLabel = platform::tr("RR normal");
+}
+
 void process(const fs::path& input, const fs::path& outputFolder) {
+    assignLabels();
     tools::RecordingInput recording = tools::openRecordingInput(input);
     platform::createPrivateFolder(outputFolder);
     const WorkFolder work;
@@ -58,22 +72,33 @@ void process(const fs::path& input, const fs::path& outputFolder) {
     std::printf("acquired %s: %d channels, %d Hz, %.1f s, in %.2f s\n", recording.name.c_str(),
                 signal->getChannelCount(), signal->getSamplingRate(), signal->getDuration(), secondsSince(start));
 
-    // Written under a temporary name, so that a failed run leaves no beat file that looks whole.
+    // Written under temporary names, so that a failed run leaves no file that looks whole.
     const fs::path beatsFile = outputFolder / (recording.name + ".beats");
-    const fs::path partialFile = outputFolder / (recording.name + ".beats.part");
+    const fs::path partialBeatsFile = outputFolder / (recording.name + ".beats.part");
+    const fs::path classFile = outputFolder / (recording.name + ".class");
+    const fs::path partialClassFile = outputFolder / (recording.name + ".class.part");
     start = std::chrono::steady_clock::now();
     try {
-        int count = 0;
+        int beatCount = 0;
+        int classCount = 0;
         {
-            beats::TRawFileBeatList beatList(signal.get(), partialFile, beats::CreateNew);
-            tools::detectBeats(*signal, recording.version, beatList);
-            count = beatList.getCount();
+            beats::TRawFileBeatList beatList(signal.get(), partialBeatsFile, beats::CreateNew);
+            beats::TRawFileBeatClassification classification(signal.get(), &beatList, partialClassFile,
+                                                              beats::CreateNew);
+            tools::detectBeats(*signal, recording.version, beatList, classification);
+            // The classificator saved before it labelled the classes.
+            classification.save();
+            beatCount = beatList.getCount();
+            classCount = classification.getClassCount();
         }
-        fs::rename(partialFile, beatsFile);
-        std::printf("detected %d beats in %.2f s -> %s\n", count, secondsSince(start), beatsFile.c_str());
+        fs::rename(partialBeatsFile, beatsFile);
+        fs::rename(partialClassFile, classFile);
+        std::printf("detected %d beats in %d classes in %.2f s -> %s\n", beatCount, classCount, secondsSince(start),
+                    beatsFile.c_str());
     } catch (...) {
         std::error_code ignored;
-        fs::remove(partialFile, ignored);
+        fs::remove(partialBeatsFile, ignored);
+        fs::remove(partialClassFile, ignored);
         throw;
     }
 }
@@ -84,7 +109,7 @@ int main(int argc, char* argv[]) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zazudi-process INPUT OUTDIR\n"
                              "  INPUT   a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
-                             "  OUTDIR  the folder that receives the .beats file\n");
+                             "  OUTDIR  the folder that receives the .beats and .class files\n");
         return 2;
     }
     try {

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Beat classification accuracy of zazudi-process on the shared MIT-BIH records.
+
+Converts every record of ../shared/data/mitdb into a card image at 250 Hz, runs
+BUILD/bin/zazudi-process on each card (detection, clustering, labelling), scores the .beats and
+.class files against the reference annotations with the shared scorebeats.py (EC57: 150 ms window,
+from 5:00) and writes the per-record and gross QRS, VEB and SVEB figures to
+classification_accuracy.md beside this script.
+
+With --day it also joins the records (twice: 26 hours) into one card and runs
+BUILD/bin/beats_classification_bench over it and over its generated days, adding the seconds per
+24 hours to the table.
+
+    bench/beats/score_classification.py build [--jobs 8] [--day]
+"""
+
+import argparse
+import concurrent.futures
+import datetime
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+PACED = {"102", "104", "107", "217"}
+
+
+def run_record(program: Path, card: Path, out: Path) -> None:
+    subprocess.run([str(program), str(card), str(out)], check=True, stdout=subprocess.DEVNULL)
+    beats = list(out.glob("*.beats"))
+    classes = list(out.glob("*.class"))
+    if len(beats) != 1 or len(classes) != 1 or sorted(p.name for p in out.iterdir()) != sorted(
+            [beats[0].name, classes[0].name]):
+        raise RuntimeError(f"{out}: expected exactly one .beats and one .class file")
+
+
+def pct(value: float) -> str:
+    return "-" if math.isnan(value) else f"{value:.2f}"
+
+
+def row(name: str, s: dict) -> str:
+    return (f"| {name} | {s['QTP']} | {s['QFN']} | {s['QFP']} | {pct(s['SE'])} | {pct(s['PP'])} "
+            f"| {s['VTP']} | {s['VFN']} | {s['VFP']} | {pct(s['VSE'])} | {pct(s['VPP'])} "
+            f"| {s['STP']} | {s['SFN']} | {s['SFP']} | {pct(s['SSE'])} | {pct(s['SPP'])} |")
+
+
+def day_benchmark(build: Path, shared: Path, records: list, work: Path, jobs: int) -> list:
+    headers = [str(shared / "data" / "mitdb" / f"{r}.hea") for r in records]
+    card = work / "day"
+    subprocess.run([sys.executable, str(shared / "tools" / "wfdb2card.py"), *headers, *headers, "--concat",
+                    "--out", str(card), "--jobs", str(jobs), "-q"], check=True)
+    text = subprocess.run([str(build / "bin" / "beats_classification_bench"), "--benchmark_format=json"],
+                          env={**os.environ, "ZAZUDI_DAY_CARD": str(card)}, check=True, capture_output=True,
+                          text=True).stdout
+    what = {"BM_ClassifyGeneratedDay/artefactPercent:2": "generated day, 2 % artefacts",
+            "BM_ClassifyGeneratedDay/artefactPercent:20": "generated day, 20 % artefacts",
+            "BM_ClassifyDetectedDay": "the 26 records joined twice, as detected"}
+    lines = ["| benchmark | beats | classes | clustering | merge | classes | labelling | s per 24 h |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|"]
+    for run in json.loads(text)["benchmarks"]:
+        name = run["name"].removesuffix("/iterations:1")
+        lines.append(f"| {what.get(name, name)} | {run['beats']:.0f} | {run['classes']:.0f} | {run['cluster_s']:.2f} "
+                     f"| {run['merge_s']:.2f} | {run['classes_s']:.2f} | {run['label_s']:.2f} "
+                     f"| {run['s_per_24h']:.2f} |")
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    return lines + ["", f"Load average when measured: {load} on {os.cpu_count()} cores."]
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", type=Path, help="build folder holding bin/zazudi-process")
+    parser.add_argument("--shared", type=Path, default=HERE.parents[2] / "shared",
+                        help="the shared data and tools (default: ../shared beside the project)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--day", action="store_true", help="also run the day-long classification benchmark")
+    parser.add_argument("--out", type=Path, default=HERE / "classification_accuracy.md")
+    args = parser.parse_args()
+
+    program = args.build.resolve() / "bin" / "zazudi-process"
+    tools = args.shared.resolve() / "tools"
+    records = sorted(p.stem for p in (args.shared / "data" / "mitdb").glob("*.hea"))
+    sys.path.insert(0, str(tools))
+    import scorebeats  # noqa: E402  (the shared scorer, read in place)
+
+    options = argparse.Namespace(channels=3, start=300.0, end=None, window=0.150, time="fiducial", offset=0.0,
+                                 bxb_map=False, verbose=False)
+    with tempfile.TemporaryDirectory(prefix="zazudi-classification-") as tmp:
+        work = Path(tmp)
+        subprocess.run([sys.executable, str(tools / "wfdb2card.py"),
+                        *[str(args.shared / "data" / "mitdb" / f"{r}.hea") for r in records],
+                        "--out", str(work / "cards"), "--jobs", str(args.jobs), "-q"], check=True)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            list(pool.map(lambda r: run_record(program, work / "cards" / r, work / "out" / r), records))
+        results = {}
+        for r in records:
+            out = work / "out" / r
+            results[r] = scorebeats.score_study(str(out / f"{r}.beats"), str(work / "cards" / r / "reference.txt"),
+                                                str(out / f"{r}.class"), options)
+        speed = day_benchmark(args.build.resolve(), args.shared.resolve(), records, work, args.jobs) if args.day else []
+
+    lines = [
+        "# Beat classification on the MIT-BIH records",
+        "",
+        f"Written by `bench/beats/score_classification.py` on {datetime.date.today().isoformat()}: each record",
+        "converted to a 250 Hz card, processed by `zazudi-process` (detection, clustering, labelling with the",
+        "default thresholds), scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the",
+        "readable end; VEB = V, E, r; SVEB = A, a, J, S; classes N, V, F, S, P, U scored as n, v, f, s, q, q).",
+        "",
+        "| record | QRS TP | FN | FP | Se % | +P % | VEB TP | FN | FP | Se % | +P % "
+        "| SVEB TP | FN | FP | Se % | +P % |",
+        "|---|" + "---:|" * 15,
+    ]
+    for r in records:
+        name = r + (" (paced)" if r in PACED else "")
+        lines.append(row(name, results[r].matrix.stats()))
+    for title, chosen in (("gross, 22 unpaced", [r for r in records if r not in PACED]), ("gross, all", records)):
+        gross = scorebeats.Matrix()
+        for r in chosen:
+            gross.merge(results[r].matrix)
+        lines.append(row(f"**{title}**", gross.stats()))
+    if speed:
+        lines += ["", "## Classification over a day (one core)", "",
+                  "Seconds per 24 hours of recording, by phase: feeding the beats to the four cluster groups,",
+                  "merging the groups, making the classes, labelling them.", "", *speed]
+    text = "\n".join(lines) + "\n"
+    args.out.write_text(text, encoding="utf-8")
+    print(text, end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
