@@ -42,7 +42,6 @@ void TBeatClusterizer::mergeGroups() {
         std::vector<std::unique_ptr<TBeatClusterGroup>> survivors;
         for (std::size_t i = 0; i + 1 < groups_.size(); i += 2) {
             groups_[i]->merge(*groups_[i + 1]);
-            groups_[i + 1]->removeObserver(this);
             groups_[i + 1].reset();
             ++done;
             notifyProgress("merge", static_cast<double>(done * 100 / total));
@@ -69,8 +68,6 @@ void TBeatClusterizer::finish() {
                 notifyProgress("classes", static_cast<double>(k * 100 / clusterCount));
             }
         }
-        group.deleteClusters();
-        group.removeObserver(this);
         groups_.clear();
     }
     TBeatClassificator::finish();
