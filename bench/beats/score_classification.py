@@ -29,6 +29,16 @@ HERE = Path(__file__).resolve().parent
 PACED = {"102", "104", "107", "217"}
 
 
+# ../shared beside the project, also from a worktree below it; $ZAZUDI_SHARED overrides.
+def default_shared() -> Path:
+    if os.environ.get("ZAZUDI_SHARED"):
+        return Path(os.environ["ZAZUDI_SHARED"])
+    for folder in HERE.parents:
+        if (folder / "shared" / "tools" / "scorebeats.py").exists():
+            return folder / "shared"
+    return HERE.parents[2] / "shared"
+
+
 def run_record(program: Path, card: Path, out: Path) -> None:
     subprocess.run([str(program), str(card), str(out)], check=True, stdout=subprocess.DEVNULL)
     beats = list(out.glob("*.beats"))
@@ -73,7 +83,7 @@ def day_benchmark(build: Path, shared: Path, records: list, work: Path, jobs: in
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", type=Path, help="build folder holding bin/zazudi-process")
-    parser.add_argument("--shared", type=Path, default=HERE.parents[2] / "shared",
+    parser.add_argument("--shared", type=Path, default=default_shared(),
                         help="the shared data and tools (default: ../shared beside the project)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--day", action="store_true", help="also run the day-long classification benchmark")
