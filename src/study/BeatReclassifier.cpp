@@ -7,7 +7,6 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
-#include "study/BeatNeighbours.h"
 
 namespace zazudi::study {
 
@@ -38,21 +37,29 @@ BeatReclassifier::BeatReclassifier(beats::TBeatList& beatList, beats::TBeatClass
                                    int channelCount)
     : beatList_(beatList), classification_(classification), channelCount_(channelCount) {}
 
-void BeatReclassifier::reclassify(std::int32_t index, int reach) {
-    beats::TBeat edited;
-    if (!beatList_.getBeat(index, edited)) return;
-    collectCandidates();
-    std::vector<beats::TBeat> toReview = validBeatsAfter(beatList_, edited, reach);
-    toReview.insert(toReview.begin(), edited);
-    for (const beats::TBeat& beat : toReview) review(beat);
+void BeatReclassifier::reclassify(const beats::TBeat& edited, const std::vector<beats::TBeat>& following) {
+    refreshCandidates();
+    review(edited);
+    for (const beats::TBeat& beat : following) review(beat);
 }
 
-void BeatReclassifier::collectCandidates() {
+void BeatReclassifier::refreshCandidates() {
     std::vector<beats::TBeatClass*> classes;
-    for (beats::TBeatClass* c = classification_.getFirstClass(); c != nullptr; c = classification_.getNextClass()) {
-        classes.push_back(c);
+    if (!collected_) {
+        for (beats::TBeatClass* c = classification_.getFirstClass(); c != nullptr; c = classification_.getNextClass()) {
+            if (c->getBeatCount() >= kMinimumClassBeats) classes.push_back(c);
+        }
+        collected_ = true;
+    } else {
+        for (const std::int32_t id : candidateIds_) {
+            beats::TBeatClass* c = classification_.getClass(id);
+            if (c != nullptr && c->getBeatCount() >= kMinimumClassBeats) classes.push_back(c);
+        }
+        std::sort(classes.begin(), classes.end(),
+                  [](const beats::TBeatClass* a, const beats::TBeatClass* b) { return a->getId() < b->getId(); });
     }
-    // Stable, so that classes of equal size come in id order and a pass is reproducible.
+    // Stable over id order, so that classes of equal size come in id order and a pass is the same
+    // alone or in a batch.
     std::stable_sort(classes.begin(), classes.end(), compareClassesByBeatCount);
     candidateIds_.clear();
     for (const beats::TBeatClass* c : classes) candidateIds_.push_back(c->getId());
@@ -85,6 +92,7 @@ int BeatReclassifier::matchingType(const beats::TBeat& beat) const {
     for (const std::int32_t id : candidateIds_) {
         const beats::TBeatClass* candidate = classification_.getClass(id);
         if (candidate == nullptr) continue;
+        // Classes with fewer beats at the start of the pass follow the list's end: it ends here too.
         if (candidate->getBeatCount() < kMinimumClassBeats) break;
         const int type = candidate->getBasicType();
         if (type == kTypeU || type == kTypeP) continue;

@@ -19,17 +19,25 @@ bool compareClassesByBeatCount(const beats::TBeatClass* a, const beats::TBeatCla
 // within reach leave a class they no longer fit (or the unclassified beats) for a new class of
 // their own, labelled after the first class they match or, failing that, by their rhythm.
 //
-// The candidate classes are fixed when the pass starts, ordered by decreasing beat count, and
-// kept by id: a class that the pass deletes is looked up as missing, never reached through a
-// pointer that its deletion freed. Beats of classes labelled P are never moved.
+// The candidate classes are fixed when a pass starts, ordered by decreasing beat count (ties by
+// id), and kept by id: a class that the pass deletes is looked up as missing, never reached
+// through a pointer that its deletion freed. Beats of classes labelled P are never moved.
+//
+// The search for a match ends at the first candidate with fewer than two beats, so only the
+// classes with two or more count as candidates. One reclassifier serves a whole batch of
+// deletions: there no class ever gains a beat (beats leave for the deleted class or for new
+// classes of one), so the classes with two or more beats at a later pass are among those of the
+// first, and each pass re-sorts that short list instead of walking every class again.
 class BeatReclassifier {
 public:
     BeatReclassifier(beats::TBeatList& beatList, beats::TBeatClassification& classification, int channelCount);
 
-    void reclassify(std::int32_t index, int reach);
+    // Reviews the edited beat, then the valid beats that follow it within reach (as the reference
+    // update just wrote them), in that order.
+    void reclassify(const beats::TBeat& edited, const std::vector<beats::TBeat>& following);
 
 private:
-    void collectCandidates();
+    void refreshCandidates();
     void review(const beats::TBeat& beat);
     // Takes the beat out of its class, unless it is in one that keeps it; false when it stays.
     bool leaveClass(const beats::TBeat& beat);
@@ -43,6 +51,7 @@ private:
     beats::TBeatClassification& classification_;
     int channelCount_;
     std::vector<std::int32_t> candidateIds_;
+    bool collected_ = false;
 };
 
 } // namespace zazudi::study

@@ -86,27 +86,31 @@ int TZazudiStudy::getSignalHourCount() const { return signal == nullptr ? 0 : wh
 
 int TZazudiStudy::getHourCount() const { return beatList == nullptr ? 0 : wholeHours(beatList->getLastBeatTime()); }
 
+bool TZazudiStudy::hasBeats() const { return beatList != nullptr && beatClassification != nullptr; }
+
 int TZazudiStudy::channelCount() const { return signal == nullptr ? 0 : signal->getChannelCount(); }
 
 void TZazudiStudy::deleteBeat(std::int32_t index, bool notify) {
     beats::TBeat beat;
-    if (beatList == nullptr || !beatList->getBeat(index, beat)) return;
-    if (removeBeat(beat) && notify) invalidate(true);
+    if (!hasBeats() || !beatList->getBeat(index, beat)) return;
+    BeatReclassifier reclassifier = makeReclassifier();
+    if (removeBeat(beat, reclassifier) && notify) invalidate(true);
 }
 
 void TZazudiStudy::deleteBeats(std::span<const std::int32_t> indices) {
-    if (beatList == nullptr) return;
+    if (!hasBeats()) return;
     // The indices may be a class's own member list, which the deletions shrink and finally free.
     const std::vector<std::int32_t> toDelete(indices.begin(), indices.end());
+    BeatReclassifier reclassifier = makeReclassifier();
     bool deleted = false;
     for (const std::int32_t index : toDelete) {
         beats::TBeat beat;
-        if (beatList->getBeat(index, beat) && removeBeat(beat)) deleted = true;
+        if (beatList->getBeat(index, beat) && removeBeat(beat, reclassifier)) deleted = true;
     }
     if (deleted) invalidate(true);
 }
 
-bool TZazudiStudy::removeBeat(const beats::TBeat& beat) {
+bool TZazudiStudy::removeBeat(const beats::TBeat& beat, BeatReclassifier& reclassifier) {
     if (!beat.valid || beat.classId < 0) return false;
     beatList->deleteBeat(beat.id);
     beats::TBeat next;
@@ -118,7 +122,7 @@ bool TZazudiStudy::removeBeat(const beats::TBeat& beat) {
     }
     takeOutOfClass(beat);
     beatClassification->getDeletedClass()->addBeat(beat.id);
-    updateAfterEdit(beat.id);
+    updateAfterEdit(beat.id, reclassifier);
     return true;
 }
 
@@ -135,7 +139,7 @@ void TZazudiStudy::takeOutOfClass(const beats::TBeat& beat) {
 
 void TZazudiStudy::restoreBeat(std::int32_t index, bool notify) {
     beats::TBeat beat;
-    if (beatList == nullptr || !beatList->getBeat(index, beat) || beat.classId >= 0) return;
+    if (!hasBeats() || !beatList->getBeat(index, beat) || beat.classId >= 0) return;
     beatList->undeleteBeat(index);
     beatList->getBeat(index, beat);
     beats::TBeat previous;
@@ -154,13 +158,13 @@ void TZazudiStudy::restoreBeat(std::int32_t index, bool notify) {
 
 void TZazudiStudy::moveBeatToNewClass(std::int32_t index, std::string_view label, bool notify) {
     beats::TBeat beat;
-    if (beatList == nullptr || !beatList->getBeat(index, beat)) return;
+    if (!hasBeats() || !beatList->getBeat(index, beat)) return;
     std::int32_t newClassId = 0;
     if (moveBeat(beat, newClassId, label) && notify) invalidate(true);
 }
 
 void TZazudiStudy::moveBeatsToNewClass(std::span<const std::int32_t> indices, std::string_view label) {
-    if (beatList == nullptr) return;
+    if (!hasBeats()) return;
     const std::vector<std::int32_t> toMove(indices.begin(), indices.end());
     std::int32_t newClassId = 0;
     bool moved = false;
@@ -206,7 +210,7 @@ void TZazudiStudy::labelClasses(std::span<const std::int32_t> classIds, std::str
 
 void TZazudiStudy::deleteRR(std::int32_t index, bool notify) {
     beats::TBeat beat;
-    if (beatList == nullptr || !beatList->getBeat(index, beat)) return;
+    if (!hasBeats() || !beatList->getBeat(index, beat)) return;
     // Out of its class before the RR changes: the class takes back exactly the RR it was given.
     if (beat.classId > 0) takeOutOfClass(beat);
     beat.setValue(beats::TBeat::RR, 0.0);
@@ -219,7 +223,7 @@ void TZazudiStudy::deleteRR(std::int32_t index, bool notify) {
 void TZazudiStudy::restoreRR(std::int32_t index) {
     beats::TBeat beat;
     beats::TBeat previous;
-    if (beatList == nullptr || !beatList->getBeat(index, beat) || !beatList->getPreviousValidBeat(index, previous)) {
+    if (!hasBeats() || !beatList->getBeat(index, beat) || !beatList->getPreviousValidBeat(index, previous)) {
         return;
     }
     beat.setValue(beats::TBeat::RR, computeRR(previous, beat));
@@ -228,9 +232,20 @@ void TZazudiStudy::restoreRR(std::int32_t index) {
     invalidate(true);
 }
 
+BeatReclassifier TZazudiStudy::makeReclassifier() const {
+    return BeatReclassifier(*beatList, *beatClassification, channelCount());
+}
+
 void TZazudiStudy::updateAfterEdit(std::int32_t index) {
-    updateRRReference(index, kEditReach);
-    reclassifyFollowingBeats(index, kEditReach);
+    BeatReclassifier reclassifier = makeReclassifier();
+    updateAfterEdit(index, reclassifier);
+}
+
+void TZazudiStudy::updateAfterEdit(std::int32_t index, BeatReclassifier& reclassifier) {
+    beats::TBeat edited;
+    if (!beatList->getBeat(index, edited)) return;
+    const std::vector<beats::TBeat> following = updateRRReference(edited, kEditReach);
+    reclassifier.reclassify(edited, following);
 }
 
 // The smallest difference over the channels, from the R waves where both beats have one, else
@@ -248,9 +263,7 @@ double TZazudiStudy::computeRR(const beats::TBeat& earlier, const beats::TBeat& 
 
 // Each following beat's average RR becomes the median (the upper one of an even count) of the
 // usable RR values of the reach beats before it, the edited beat left out of the window.
-void TZazudiStudy::updateRRReference(std::int32_t index, int reach) {
-    beats::TBeat edited;
-    if (!beatList->getBeat(index, edited)) return;
+std::vector<beats::TBeat> TZazudiStudy::updateRRReference(const beats::TBeat& edited, int reach) {
     const std::vector<beats::TBeat> before = validBeatsBefore(*beatList, edited, reach);
     std::vector<beats::TBeat> after = validBeatsAfter(*beatList, edited, reach);
     // Slots 0 .. reach - 1 hold the beats before, nearest last; slot reach + k the k-th after.
@@ -272,10 +285,7 @@ void TZazudiStudy::updateRRReference(std::int32_t index, int reach) {
         beat.setValue(beats::TBeat::HeartRate, averageRR > 0.0 ? 60.0 / averageRR : 0.0);
         beatList->updateBeat(beat);
     }
-}
-
-void TZazudiStudy::reclassifyFollowingBeats(std::int32_t index, int reach) {
-    BeatReclassifier(*beatList, *beatClassification, channelCount()).reclassify(index, reach);
+    return after;
 }
 
 } // namespace zazudi::study

@@ -22,6 +22,7 @@ class IZazudiAnalyzerObserver;
 
 namespace zazudi::study {
 
+class BeatReclassifier;
 class IZazudiStudyObserver;
 class TZazudiEditedResults;
 class TZazudiEventList;
@@ -38,7 +39,8 @@ class TZazudiReportData;
 // The edits rewrite beat records through the beat list at once; classes change only in memory.
 // Neither flushes the beat list nor saves the classification: the database does, after a results
 // update and when the study closes. Beat indices are positions in the beat list (the beat's id);
-// an index outside the list changes nothing. GUI thread only.
+// an index outside the list changes nothing, as does every edit of a study without beat list or
+// classification. GUI thread only.
 class TZazudiStudy {
 public:
     // UTF-8 keys and values; keys compare byte by byte, so walks go in byte order of the keys.
@@ -120,13 +122,20 @@ private:
     void notifyResultsUpdated();
     void invalidate(bool notify);
 
-    bool removeBeat(const beats::TBeat& beat);
+    // One reclassifier serves every beat of a batch.
+    BeatReclassifier makeReclassifier() const;
+    bool removeBeat(const beats::TBeat& beat, BeatReclassifier& reclassifier);
     bool moveBeat(const beats::TBeat& beat, std::int32_t& newClassId, std::string_view label);
     void takeOutOfClass(const beats::TBeat& beat);
     double computeRR(const beats::TBeat& earlier, const beats::TBeat& later) const;
-    void updateRRReference(std::int32_t index, int reach);
-    void reclassifyFollowingBeats(std::int32_t index, int reach);
+    // Writes the new average RR and heart rate of the valid beats that follow the edited one within
+    // reach, and returns them as written.
+    std::vector<beats::TBeat> updateRRReference(const beats::TBeat& edited, int reach);
+    // The RR reference of the beats around the edited one, then their reclassification.
     void updateAfterEdit(std::int32_t index);
+    void updateAfterEdit(std::int32_t index, BeatReclassifier& reclassifier);
+    // Edits need both the beat list and the classification; without them every index is outside.
+    bool hasBeats() const;
     int channelCount() const;
 };
 

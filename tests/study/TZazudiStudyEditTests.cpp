@@ -236,6 +236,81 @@ const EditCase kEditCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, TZazudiStudyEdits, ::testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rhythm with premature inverted beats and their compensatory pauses, and noise: false beats
+// 0.3 s after some normal ones, inverted, in one class.
+std::vector<BeatSpec> noisyRhythm(std::vector<std::int32_t>& normal, std::vector<std::int32_t>& premature,
+                                  std::vector<std::int32_t>& noise) {
+    std::vector<BeatSpec> beats;
+    double t = 1.0;
+    for (int k = 0; k < 60; ++k) {
+        const bool early = k % 7 == 3;
+        const double rrS = early ? 0.5 : k % 7 == 4 ? 1.1 : 0.8 + 0.02 * (k % 3);
+        t += rrS;
+        (early ? premature : normal).push_back(static_cast<std::int32_t>(beats.size()));
+        beats.push_back({t, rrS, early ? -1 : 1});
+        if (k % 5 == 1) {
+            noise.push_back(static_cast<std::int32_t>(beats.size()));
+            beats.push_back({t + 0.3, 0.3, -1});
+        }
+    }
+    // The beat after a false one has the rest of the interval as its RR.
+    for (const std::int32_t n : noise) {
+        beats[n + 1].rrS = beats[n + 1].timeS - beats[n].timeS;
+        beats[n + 1].averageRRS = 0.8;
+    }
+    return beats;
+}
+
+// What a deletion leaves: every beat's class, RR and average RR, and every class's size and type.
+std::string snapshot(EditedStudy& s) {
+    std::string text;
+    for (std::int32_t i = 0; i < s.beatList->getCount(); ++i) {
+        const TBeat beat = s.beat(i);
+        text += std::to_string(beat.classId) + " " + std::to_string(beat.getValue(TBeat::RR)) + " " +
+                std::to_string(beat.getValue(TBeat::AverageRR)) + "\n";
+    }
+    for (beats::TBeatClass* c = s.classification->getFirstClass(); c != nullptr; c = s.classification->getNextClass()) {
+        text += "class " + std::to_string(c->getId()) + " " + std::to_string(c->getBeatCount()) + " " +
+                std::to_string(c->getBasicType()) + "\n";
+    }
+    return text;
+}
+
+struct ClassSpec {
+    std::vector<std::int32_t> members;
+    int basicType;
+};
+
+// A batch keeps its match candidates from one deletion to the next; it must end exactly where
+// the same deletions one by one end.
+void expectBatchEqualsSingles(const std::vector<BeatSpec>& beats, const std::vector<ClassSpec>& classes,
+                              const std::vector<std::int32_t>& toDelete) {
+    EditedStudy batch(beats), single(beats);
+    for (EditedStudy* s : {&batch, &single}) {
+        for (const ClassSpec& c : classes) s->makeClass(c.members, c.basicType);
+    }
+    const std::string before = snapshot(batch);
+    batch.study.deleteBeats(toDelete);
+    for (const std::int32_t index : toDelete) single.study.deleteBeat(index, false);
+    const std::string after = snapshot(batch);
+    EXPECT_EQ(after, snapshot(single));
+    EXPECT_NE(after, before);
+    EXPECT_GT(batch.classCount(), static_cast<int>(classes.size())) << "the deletions re-assigned beats";
+}
+
+TEST(TZazudiStudyReclassification, ABatchDeletesAsSingleDeletionsDo) {
+    std::vector<std::int32_t> normal, premature, noise;
+    const std::vector<BeatSpec> beats = noisyRhythm(normal, premature, noise);
+    expectBatchEqualsSingles(beats, {{normal, kN}, {premature, kV}, {noise, kU}}, noise);
+}
+
+// Two classes that both fit the unclassified beats: deleting members of the larger (S) makes the
+// other (N) the first candidate, which the later passes of the batch must see.
+TEST(TZazudiStudyReclassification, ABatchFollowsTheChangingOrderOfItsCandidates) {
+    expectBatchEqualsSingles(test::regularBeats(40),
+                             {{{0, 1, 2, 3, 4, 5}, kN}, {{7, 9, 11, 13, 15, 17, 19, 21}, 3}}, {7, 9, 11, 30});
+}
+
 // The reclassification of an unclassified beat that matches no class: N only when it and both
 // its neighbours are regular and its narrowest polar QRS is below 0.14 s (or none is measured).
 struct RhythmCase {
