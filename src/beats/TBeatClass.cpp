@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "beats/BasicTypeLabels.h"
+#include "beats/Correlation.h"
 #include "beats/SignalWindow.h"
 #include "beats/StoredNumbers.h"
 #include "beats/TBeatList.h"
@@ -142,9 +143,7 @@ bool TBeatClass::matches(const TBeat& beat) const {
     if (std::fabs(getAverageRRDifference() - rrDifference) > maxRRDifferenceDeviationS) return false;
     for (int c = 0; c < channelCount_; ++c) {
         if (getPolarity(c) == 0) continue;
-        const signal::VectorPropio correlation =
-            signal::convolveVectors(getUnitWaveform(beat, c).reversed(), getTemplate(c));
-        if (correlation.maximum() > minShapeCorrelation) return true;
+        if (maxConvolution(getUnitWaveform(beat, c).reversed(), getTemplate(c)) > minShapeCorrelation) return true;
     }
     return false;
 }
