@@ -5,13 +5,11 @@
 
 #include "database/PatientData.h"
 #include "database/StudyData.h"
+#include "signal/TSource.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::database {
 class TZazudiDatabase;
-}
-namespace zazudi::signal {
-class TSource;
 }
 
 namespace zazudi::workflow {

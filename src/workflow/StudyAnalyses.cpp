@@ -20,6 +20,8 @@ namespace zazudi::workflow {
 namespace names = analysis::analysisNames;
 namespace parameters = analysisParameters;
 
+StudyAnalyses::StudyAnalyses(study::TZazudiStudy& study) : study_(study) {}
+
 StudyAnalyses::~StudyAnalyses() {
     for (const auto& [name, analysis] : owned_) {
         const auto found = study_.analyses.find(name);

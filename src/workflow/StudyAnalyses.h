@@ -23,7 +23,7 @@ namespace zazudi::workflow {
 // (the study window does the same, name by name, when it closes).
 class StudyAnalyses {
 public:
-    explicit StudyAnalyses(study::TZazudiStudy& study) : study_(study) {}
+    explicit StudyAnalyses(study::TZazudiStudy& study);
     ~StudyAnalyses();
     StudyAnalyses(const StudyAnalyses&) = delete;
     StudyAnalyses& operator=(const StudyAnalyses&) = delete;

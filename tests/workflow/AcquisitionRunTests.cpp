@@ -7,58 +7,11 @@
 #include "WorkflowTestSupport.h"
 #include "platform/ZazudiError.h"
 #include "signal/TRawFileSignal.h"
-#include "signal/TSource.h"
 #include "workflow/AcquisitionRun.h"
 #include "workflow/IProgressObserver.h"
 
 namespace zazudi::workflow {
 namespace {
-
-// A source over bytes in memory that ends like a file (a short read), can fail at a chosen read,
-// and notes every request.
-class MemorySource : public signal::TSource {
-public:
-    explicit MemorySource(std::vector<signed char> bytes) : bytes_(std::move(bytes)) {}
-
-    void rewind() override {
-        position_ = 0;
-        atEnd_ = false;
-    }
-    bool hasData() const override { return !atEnd_; }
-    int getProgress() const override {
-        return bytes_.empty() ? 100 : static_cast<int>(position_ * 100 / bytes_.size());
-    }
-    int read(void* buffer, int n) override {
-        const auto* out = static_cast<const signed char*>(buffer);
-        zeroFilled.push_back(std::all_of(out, out + n, [](signed char b) { return b == 0; }));
-        requests.push_back(n);
-        if (static_cast<int>(requests.size()) == failingRead) return -1;
-        if (static_cast<int>(requests.size()) == throwingRead) throw platform::ZazudiError("tarjeta retirada");
-        const std::size_t got = std::min(static_cast<std::size_t>(n), bytes_.size() - position_);
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), got, static_cast<signed char*>(buffer));
-        position_ += got;
-        if (got < static_cast<std::size_t>(n)) atEnd_ = true;
-        return static_cast<int>(got);
-    }
-    void close() override { closed = true; }
-    int getChannelCount() const override { return 3; }
-    int getSamplingRate() const override { return 250; }
-    int getBytesPerSample() const override { return 1; }
-    int getResolution() const override { return 8; }
-    double getMinValue() const override { return -4.0; }
-    double getMaxValue() const override { return 4.0; }
-
-    std::vector<int> requests;
-    std::vector<bool> zeroFilled;
-    int failingRead = 0;
-    int throwingRead = 0;
-    bool closed = false;
-
-private:
-    std::vector<signed char> bytes_;
-    std::size_t position_ = 0;
-    bool atEnd_ = false;
-};
 
 class CallbackProgress : public IProgressObserver {
 public:
@@ -84,7 +37,7 @@ protected:
 
 TEST_F(AcquisitionRunTest, CopiesEveryByteIn8192ByteReads) {
     const std::vector<signed char> bytes = pattern(20000);
-    MemorySource source(bytes);
+    test::MemorySource source(bytes);
     std::vector<int> percents;
     CallbackProgress progress([&percents](int percent) { percents.push_back(percent); });
     AcquisitionRun run(source, recording_);
@@ -98,14 +51,14 @@ TEST_F(AcquisitionRunTest, CopiesEveryByteIn8192ByteReads) {
 }
 
 TEST_F(AcquisitionRunTest, EmptySourceCompletesAtOnce) {
-    MemorySource source({});
+    test::MemorySource source({});
     AcquisitionRun run(source, recording_);
     EXPECT_EQ(run.run(nullptr), AcquisitionRun::Outcome::completed);
     EXPECT_EQ(recording_.getSampleCount(), 0);
 }
 
 TEST_F(AcquisitionRunTest, CancelEndsBeforeTheNextRead) {
-    MemorySource source(pattern(30000));
+    test::MemorySource source(pattern(30000));
     AcquisitionRun run(source, recording_);
     CallbackProgress progress([&run](int) { run.requestCancel(); });
     EXPECT_EQ(run.run(&progress), AcquisitionRun::Outcome::cancelled);
@@ -115,7 +68,7 @@ TEST_F(AcquisitionRunTest, CancelEndsBeforeTheNextRead) {
 }
 
 TEST_F(AcquisitionRunTest, CancelWithTheLastBlockStillCompletes) {
-    MemorySource source(pattern(10000));
+    test::MemorySource source(pattern(10000));
     AcquisitionRun run(source, recording_);
     CallbackProgress progress([&run](int percent) {
         if (percent == 100) run.requestCancel();
@@ -134,7 +87,7 @@ struct FailureCase {
 class AcquisitionFailure : public AcquisitionRunTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AcquisitionFailure, KeepsTheBlocksReadBefore) {
-    MemorySource source(pattern(40000));
+    test::MemorySource source(pattern(40000));
     source.failingRead = GetParam().failingRead;
     source.throwingRead = GetParam().throwingRead;
     AcquisitionRun run(source, recording_);

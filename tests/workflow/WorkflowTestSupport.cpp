@@ -1,10 +1,12 @@
 #include "WorkflowTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "database/StudyFiles.h"
 #include "platform/UserMessages.h"
+#include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 
 namespace zazudi::test {
@@ -37,6 +39,28 @@ study::TZazudiStudy& WorkflowDatabase::createStudy(int samplingRateHz, int frame
     if (!version.empty()) study.deviceProperties["version"] = version;
     appendFrames(*study.signal, 0, frames, sample);
     return study;
+}
+
+void MemorySource::rewind() {
+    position_ = 0;
+    atEnd_ = false;
+}
+
+int MemorySource::getProgress() const {
+    return bytes_.empty() ? 100 : static_cast<int>(position_ * 100 / bytes_.size());
+}
+
+int MemorySource::read(void* buffer, int n) {
+    const auto* out = static_cast<const signed char*>(buffer);
+    zeroFilled.push_back(std::all_of(out, out + n, [](signed char b) { return b == 0; }));
+    requests.push_back(n);
+    if (static_cast<int>(requests.size()) == failingRead) return -1;
+    if (static_cast<int>(requests.size()) == throwingRead) throw platform::ZazudiError("tarjeta retirada");
+    const std::size_t got = std::min(static_cast<std::size_t>(n), bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), got, static_cast<signed char*>(buffer));
+    position_ += got;
+    if (got < static_cast<std::size_t>(n)) atEnd_ = true;
+    return static_cast<int>(got);
 }
 
 void appendFrames(signal::TSignal& signal, int firstFrame, int frames, const SampleAt& sample) {

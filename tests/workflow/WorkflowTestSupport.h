@@ -8,6 +8,7 @@
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
 #include "platform/UserMessages.h"
+#include "signal/TSource.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "study/TZazudiStudy.h"
 
@@ -38,6 +39,36 @@ private:
     IsolatedFolders folders_;
     std::shared_ptr<platform::IUserMessages> previousMessages_;
     std::unique_ptr<database::TRawFileZazudiDatabase> database_;
+};
+
+// A source over bytes in memory that ends like a file (a short read), can fail at a chosen read,
+// and notes every request.
+class MemorySource : public signal::TSource {
+public:
+    explicit MemorySource(std::vector<signed char> bytes) : bytes_(std::move(bytes)) {}
+
+    void rewind() override;
+    bool hasData() const override { return !atEnd_; }
+    int getProgress() const override;
+    int read(void* buffer, int n) override;
+    void close() override { closed = true; }
+    int getChannelCount() const override { return 3; }
+    int getSamplingRate() const override { return 250; }
+    int getBytesPerSample() const override { return 1; }
+    int getResolution() const override { return 8; }
+    double getMinValue() const override { return -4.0; }
+    double getMaxValue() const override { return 4.0; }
+
+    std::vector<int> requests;
+    std::vector<bool> zeroFilled;
+    int failingRead = 0;   // this read (from 1) reports an error
+    int throwingRead = 0;  // this read throws
+    bool closed = false;
+
+private:
+    std::vector<signed char> bytes_;
+    std::size_t position_ = 0;
+    bool atEnd_ = false;
 };
 
 // Appends frames to a signal in one interleaved write.

@@ -1,0 +1,283 @@
+#include "workflow/NewStudyRoad.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "database/StudyData.h"
+#include "database/TZazudiDatabase.h"
+#include "log/Traza.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
+#include "signal/TSignal.h"
+#include "signal/TSource.h"
+#include "workflow/AcquisitionRun.h"
+#include "workflow/IAnalysisProgressPanel.h"
+#include "workflow/IProcessingObserver.h"
+#include "workflow/IProgressObserver.h"
+#include "workflow/IRoadObserver.h"
+#include "workflow/PreProcessPipeline.h"
+#include "workflow/ProcessingRun.h"
+#include "workflow/ResultsUpdate.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace zazudi::workflow {
+namespace {
+
+void logStep(const char* text) { log::Traza::getInstance().printText(log::modules::GUI, text); }
+
+} // namespace
+
+const char* roadStageName(RoadStage stage) {
+    switch (stage) {
+    case RoadStage::creation: return "creation";
+    case RoadStage::acquisition: return "acquisition";
+    case RoadStage::preProcessing: return "pre-processing";
+    case RoadStage::detection: return "detection";
+    case RoadStage::classification: return "classification";
+    case RoadStage::analyses: return "analyses";
+    case RoadStage::saving: return "saving";
+    }
+    return "";
+}
+
+// Turns what the stages' cores report into the road's stages and progress.
+class NewStudyRoad::Reporter : public IProgressObserver, public IProcessingObserver, public IAnalysisProgressPanel {
+public:
+    explicit Reporter(IRoadObserver* observer) : observer_(observer) {}
+
+    void start(RoadStage stage) {
+        stage_ = stage;
+        if (observer_) observer_->stageStarted(stage);
+    }
+    void finish(RoadStage stage) {
+        if (observer_) observer_->stageFinished(stage);
+    }
+
+    void progress(int percent) override { tell(percent); }
+
+    void detectionProgress(int percent) override { tell(percent); }
+    void classificationStarted() override {
+        finish(RoadStage::detection);
+        start(RoadStage::classification);
+    }
+    void classificationPhase(const std::string&, double percent) override { tell(static_cast<int>(percent)); }
+    void classificationFinished() override { finish(RoadStage::classification); }
+    void finishing() override {}
+    void failed(const std::string& message) override { failure_ = message; }
+
+    void setRange(int, int maximum) override { maximum_ = maximum; }
+    void setPosition(int position) override {
+        if (maximum_ > 0) tell(static_cast<int>(static_cast<long long>(position) * 100 / maximum_));
+    }
+    int getMaximum() const override { return maximum_; }
+    void showPanel() override {}
+    void hidePanel() override {}
+
+    const std::string& failure() const noexcept { return failure_; }
+
+private:
+    void tell(int percent) {
+        if (observer_) observer_->progress(stage_, percent);
+    }
+
+    IRoadObserver* observer_;
+    RoadStage stage_ = RoadStage::creation;
+    int maximum_ = 0;
+    std::string failure_;
+};
+
+NewStudyRoad::NewStudyRoad(database::TZazudiDatabase& database, IRoadObserver* observer)
+    : database_(database), reporter_(std::make_unique<Reporter>(observer)) {}
+
+NewStudyRoad::~NewStudyRoad() {
+    try {
+        close();
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "Error al cerrar el estudio %d: %s", studyId_, error.what());
+    }
+}
+
+void NewStudyRoad::requestCancel() {
+    cancelRequested_ = true;
+    if (cancelStage_) cancelStage_();
+}
+
+void NewStudyRoad::close() {
+    analyses_.reset();
+    if (!study_) return;
+    study::TZazudiStudy* study = study_;
+    study_ = nullptr;
+    database_.closeStudy(study);
+}
+
+void NewStudyRoad::closeAfterFailure() noexcept {
+    try {
+        close();
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "Error al cerrar el estudio %d: %s", studyId_, error.what());
+    }
+}
+
+bool NewStudyRoad::run(RecordingInput input) {
+    try {
+        reporter_->start(RoadStage::creation);
+        create(input);
+        reporter_->finish(RoadStage::creation);
+        if (!acquire(*input.source)) return false;
+        input.source.reset();
+        if (!preProcess() || !process()) {
+            close();
+            return false;
+        }
+        analyse();
+        save();
+        return true;
+    } catch (...) {
+        closeAfterFailure();
+        throw;
+    }
+}
+
+void NewStudyRoad::create(RecordingInput& input) {
+    logStep("Crear estudio");
+    database_.addPatient(input.patient);
+    study_ = database_.createStudy(input.study);
+    studyId_ = study_->studyID;
+    // The patient was numbered with the number the study then got.
+    input.study.patientId = studyId_;
+    study_->patientID = studyId_;
+    logStep("Asignar datos del dispositivo");
+    for (const auto& [key, value] : input.deviceData) study_->deviceProperties.insert_or_assign(key, value);
+    for (const auto& [key, value] : input.analysisParams) study_->analysisParams.insert_or_assign(key, value);
+    logStep("Guardar la información del archivo");
+    database_.saveStudy(*study_);
+}
+
+bool NewStudyRoad::acquire(signal::TSource& source) {
+    logStep("Iniciar la adquisición");
+    reporter_->start(RoadStage::acquisition);
+    try {
+        study_->signal->setDeviceVersion(study_->deviceProperties["version"]);
+    } catch (const std::exception&) {
+        logStep("Catch error 1: setPacemakerThreshold");
+        study_->signal->setDeviceVersion("1");
+    }
+    AcquisitionRun acquisition(source, *study_->signal);
+    cancelStage_ = [&acquisition] { acquisition.requestCancel(); };
+    if (cancelRequested_) acquisition.requestCancel();
+    const AcquisitionRun::Outcome outcome = acquisition.run(reporter_.get());
+    cancelStage_ = nullptr;
+    if (outcome != AcquisitionRun::Outcome::completed) {
+        // An incomplete copy is not kept: the study goes with its files and its patient.
+        logStep("Adquisición cancelada o erronea. Se elimina el estudio");
+        close();
+        database_.deleteStudy(studyId_);
+        if (outcome == AcquisitionRun::Outcome::failed) {
+            throw platform::ZazudiError(platform::tr("Error durante la adquisición: ") + acquisition.getErrorText());
+        }
+        return false;
+    }
+    logStep("Actualizar los datos del estudio");
+    study_->status = database::ACQUIRED_STUDY;
+    database_.saveStudy(*study_);
+    reporter_->finish(RoadStage::acquisition);
+    return true;
+}
+
+bool NewStudyRoad::preProcess() {
+    logStep("Iniciar el pre-procesamiento");
+    reporter_->start(RoadStage::preProcessing);
+    const std::int32_t fileNumber = database_.createEcgFile(*study_);
+    bool written = false;
+    bool whole = false;
+    try {
+        std::unique_ptr<signal::TSignal> output = database_.openEcgFile(fileNumber);
+        {
+            PreProcessPipeline pipeline;
+            pipeline.setStudy(study_);
+            pipeline.rebuildFilterPipeline();
+            cancelStage_ = [&pipeline] { pipeline.requestCancel(); };
+            if (cancelRequested_) pipeline.requestCancel();
+            written = pipeline.applyPipeline(*output, reporter_.get()) && !cancelRequested_;
+            cancelStage_ = nullptr;
+            whole = PreProcessPipeline::holdsWholeRecording(*output, *study_->signal);
+        }
+        database_.releaseSignal(output);
+    } catch (...) {
+        cancelStage_ = nullptr;
+        database_.deleteEcgFile(fileNumber);
+        throw;
+    }
+    if (!written) {
+        logStep("Se canceló el pre-procesamiento. Se descartn archivos pre-procesados");
+        database_.deleteEcgFile(fileNumber);
+        return false;
+    }
+    if (!whole) {
+        // A copy that lacks frames of the recording never takes its place.
+        logStep("No hubo pre-procesamiento. Eliminar ECG no utilizado");
+        database_.deleteEcgFile(fileNumber);
+        logStep("Persistencia de modificaciones");
+        database_.saveStudy(*study_);
+    } else {
+        logStep("Se realizó el pre-procesamiento. Se reemplaza ECG original pre-procesado");
+        database_.saveStudy(*study_);
+        close();
+        if (!database_.replaceEcgFile(fileNumber, studyId_)) {
+            database_.deleteEcgFile(fileNumber);
+            throw platform::ZazudiError("error writing file", "no se pudo reemplazar el registro del estudio");
+        }
+        reopen();
+    }
+    reporter_->finish(RoadStage::preProcessing);
+    return true;
+}
+
+bool NewStudyRoad::process() {
+    logStep("Iniciar procesamiento");
+    reporter_->start(RoadStage::detection);
+    ProcessingParameters parameters;
+    if (study_->getSignalHourCount() > 28) parameters.range = ProcessingParameters::Range::hours48;
+    ProcessingRun processing(*study_, parameters);
+    cancelStage_ = [&processing] { processing.requestCancel(); };
+    if (cancelRequested_) processing.requestCancel();
+    const bool completed = processing.run(reporter_.get());
+    cancelStage_ = nullptr;
+    if (!reporter_->failure().empty()) throw platform::ZazudiError(reporter_->failure());
+    if (!completed) {
+        logStep("Procesamiento cancelado. Cierra el estudio");
+        return false;
+    }
+    logStep("Actualizar el estado del estudio");
+    study_->status = database::PROCESSED_STUDY;
+    database_.saveStudy(*study_);
+    // The analyses read the study as it was stored.
+    reopen();
+    return true;
+}
+
+void NewStudyRoad::analyse() {
+    reporter_->start(RoadStage::analyses);
+    logStep("Crear análisis para el estudio");
+    analyses_ = std::make_unique<StudyAnalyses>(*study_);
+    analyses_->createAnalyses(database_);
+    logStep("Actualizar resultados del análisis");
+    updateStudyResults(*study_, *reporter_);
+    reporter_->finish(RoadStage::analyses);
+}
+
+void NewStudyRoad::save() {
+    reporter_->start(RoadStage::saving);
+    database_.flushStudy(*study_);
+    database_.saveStudy(*study_);
+    reporter_->finish(RoadStage::saving);
+}
+
+void NewStudyRoad::reopen() {
+    close();
+    study_ = database_.openStudy(studyId_);
+    if (!study_) throw platform::ZazudiError("error opening file", "el estudio no se pudo abrir de nuevo");
+}
+
+} // namespace zazudi::workflow

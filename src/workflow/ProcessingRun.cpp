@@ -1,0 +1,145 @@
+#include "workflow/ProcessingRun.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "beats/IBeatClassificatorObserver.h"
+#include "beats/TBeatClusterizer.h"
+#include "beats/TECGWaveletTransform.h"
+#include "beats/TWaveletQRSDetector.h"
+#include "log/Traza.h"
+#include "platform/Translator.h"
+#include "signal/TGeneratedSignal.h"
+#include "signal/TPacemakerFinder.h"
+#include "signal/TPacemakerRemovalFilter.h"
+#include "signal/TResampledSignal.h"
+#include "study/TZazudiStudy.h"
+#include "workflow/IProcessingObserver.h"
+#include "workflow/RecorderVersion.h"
+
+namespace zazudi::workflow {
+namespace {
+
+constexpr signed char kMark = static_cast<signed char>(signal::TSignal::kPacemakerMark);
+
+// Hands the classificator's finishing phases on to the run's observer.
+class TBeatClassificatorAdapter : public beats::IBeatClassificatorObserver {
+public:
+    explicit TBeatClassificatorAdapter(IProcessingObserver& observer) : observer_(observer) {}
+    void progress(beats::TBeatClassificator*, const char* phase, double percent) override {
+        observer_.classificationPhase(phase, percent);
+    }
+
+private:
+    IProcessingObserver& observer_;
+};
+
+// Keeps the classificator's observer list free of an adapter that is about to go, also when
+// finishing fails.
+class AdapterRegistration {
+public:
+    AdapterRegistration(beats::TBeatClassificator& classificator, beats::IBeatClassificatorObserver& adapter)
+        : classificator_(classificator), adapter_(adapter) {
+        classificator_.addObserver(&adapter_);
+    }
+    ~AdapterRegistration() { classificator_.removeObserver(&adapter_); }
+    AdapterRegistration(const AdapterRegistration&) = delete;
+    AdapterRegistration& operator=(const AdapterRegistration&) = delete;
+
+private:
+    beats::TBeatClassificator& classificator_;
+    beats::IBeatClassificatorObserver& adapter_;
+};
+
+} // namespace
+
+bool ProcessingRun::run(IProcessingObserver* observer) {
+    log::Traza& traza = log::Traza::getInstance();
+    try {
+        process(observer);
+        return !cancelled_;
+    } catch (const std::exception& error) {
+        traza.printText(log::modules::GUI,
+                        std::string("Procesamiento de ECG.Error durante el procesamiento: ") + error.what());
+        if (observer) observer->failed(platform::tr("Error durante el procesamiento: ") + error.what());
+    } catch (...) {
+        traza.print(log::modules::GUI, "Procesamiento de ECG.Error no especificado durante el procesamiento");
+        if (observer) observer->failed(platform::tr("Error no especificado durante el procesamiento"));
+    }
+    return false;
+}
+
+double ProcessingRun::examinedEndTime(const ProcessingParameters& parameters, double durationS, int signalHourCount) {
+    const double start = parameters.startTime;
+    double end = parameters.endTime == 0.0 ? durationS : parameters.endTime;
+    if (parameters.range == ProcessingParameters::Range::hours24 && signalHourCount > 24 && end - start > kDayCapS) {
+        end = start + kDayCapS;
+    }
+    if (end - start > kTwoDaysCapS) end = start + kTwoDaysCapS;
+    return end;
+}
+
+// The objects are declared in the reverse of the order in which they must go: the classificator
+// first, then the detector, the transform, the pacemaker finder, the working signal and the filter.
+void ProcessingRun::process(IProcessingObserver* observer) {
+    signal::TSignal& recording = *study_.signal;
+    std::unique_ptr<signal::TPacemakerRemovalFilter<signed char, signed char>> removal;
+    std::unique_ptr<signal::TSignal> derived;
+    if (recording.getSamplingRate() != kAnalysisRateHz) {
+        derived = std::make_unique<signal::TResampledSignal<signed char>>(&recording, kAnalysisRateHz);
+    } else if (handlesPacemaker(recorderVersion(study_))) {
+        removal = std::make_unique<signal::TPacemakerRemovalFilter<signed char, signed char>>(kMark);
+        derived = std::make_unique<signal::TGeneratedSignal<signed char, signed char>>(&recording, removal.get());
+    }
+    signal::TSignal* working = derived ? derived.get() : &recording;
+
+    // Pulses are found in the study's own signal, where they are still marked.
+    std::unique_ptr<signal::TPacemakerFinder> finder;
+    if (recording.getPacemaker()) finder = std::make_unique<signal::TPacemakerFinder>(&recording, kMark);
+    auto transform = std::make_unique<beats::TECGWaveletTransform>(working);
+    auto detector = std::make_unique<beats::TWaveletQRSDetector>(transform.get());
+    detector->setBeatList(study_.beatList);
+    if (finder) detector->setPacemakerFinder(finder.get());
+    detector->begin(working, parameters_.startTime, parameters_.endTime, -1);
+
+    auto classificator = std::make_unique<beats::TBeatClusterizer>(transform.get(), false);
+    classificator->setTypeDisabled(1, parameters_.disableV);
+    classificator->setTypeDisabled(3, parameters_.disableS);
+    classificator->setNormalRRRatio(parameters_.normalRRRatio * 0.01);
+    classificator->setPrematureRRRatio(parameters_.prematureRRRatio * 0.01);
+    classificator->setNormalQRSInterval(parameters_.normalQRSInterval * 0.001);
+    classificator->setWideQRSInterval(parameters_.wideQRSInterval * 0.001);
+    classificator->setClassification(study_.beatClassification);
+    classificator->setNormalMorphFactor(parameters_.normalMorphFactor * 0.01);
+    classificator->setAbnormalMorphFactor(parameters_.abnormalMorphFactor * 0.01);
+    classificator->begin(study_.beatList, working, detector.get());
+
+    // The caps bound the block loop only: the detector keeps the end it was given.
+    endTime_ = examinedEndTime(parameters_, recording.getDuration(), study_.getSignalHourCount());
+    const double start = parameters_.startTime;
+    const double span = endTime_ - start;
+    while (detector->getCurrentTime() < endTime_ && !cancelled_) {
+        detector->processNextBlock();
+        if (observer) {
+            const double reached = detector->getCurrentTime() - start;
+            observer->detectionProgress(span > 0.0 ? static_cast<int>(std::trunc(reached * 100.0 / span)) : 100);
+        }
+    }
+
+    if (observer) observer->classificationStarted();
+    detector->finish();
+    if (observer) {
+        TBeatClassificatorAdapter adapter(*observer);
+        const AdapterRegistration registration(*classificator, adapter);
+        classificator->finish();
+    } else {
+        classificator->finish();
+    }
+    if (observer) {
+        observer->classificationFinished();
+        observer->finishing();
+    }
+}
+
+} // namespace zazudi::workflow

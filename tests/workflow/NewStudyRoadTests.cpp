@@ -1,0 +1,236 @@
+// The whole road on real ECG: a short excerpt of a converted MIT-BIH record on a memory card
+// becomes a processed study on disk, which the database opens again with its beats, classes and
+// results; its heart rate is checked against the record's reference annotations.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ClusterTestSupport.h"
+#include "WorkflowTestSupport.h"
+#include "analysis/AnalysisNames.h"
+#include "analysis/TEvento.h"
+#include "analysis/TValue.h"
+#include "analysis/TZazudiAnalysis.h"
+#include "beats/BasicTypeLabels.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "database/StudyFiles.h"
+#include "platform/RemovableDrives.h"
+#include "platform/ZazudiError.h"
+#include "signal/TMemoryCardZazudiDevice.h"
+#include "workflow/IRoadObserver.h"
+#include "workflow/NewStudyRoad.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace zazudi::workflow {
+namespace {
+
+namespace names = analysis::analysisNames;
+
+constexpr int kRateHz = 250;
+constexpr int kChannels = 3;
+// Six minutes: an odd number of frames, so the recording ends inside a block.
+constexpr int kFrames = 6 * 60 * kRateHz + 77;
+
+// The reference beat times of a converted record before the end, in seconds.
+std::vector<double> referenceBeats(const std::filesystem::path& file, double endS) {
+    std::ifstream in(file);
+    std::vector<double> times;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        double time = 0.0;
+        std::string code;
+        std::string kind;
+        if (fields >> time >> code >> kind && kind != "-" && time < endS) times.push_back(time);
+    }
+    return times;
+}
+
+class RecordedStages : public IRoadObserver {
+public:
+    void stageStarted(RoadStage stage) override { started.push_back(roadStageName(stage)); }
+    void stageFinished(RoadStage) override {}
+    void progress(RoadStage, int) override {}
+    std::vector<std::string> started;
+};
+
+// Only this test's card folder is a removable drive.
+class CardDrive {
+public:
+    explicit CardDrive(const std::filesystem::path& folder)
+        : previous_(platform::setRemovableDrives(
+              std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{folder}))) {}
+    ~CardDrive() { platform::setRemovableDrives(previous_); }
+    CardDrive(const CardDrive&) = delete;
+    CardDrive& operator=(const CardDrive&) = delete;
+
+private:
+    std::shared_ptr<const platform::RemovableDrives> previous_;
+};
+
+// A recording of three channels at 250 Hz in memory, as a new study's input.
+RecordingInput memoryInput(int frames, int failingRead = 0) {
+    RecordingInput input;
+    std::vector<signed char> bytes(static_cast<std::size_t>(frames) * kChannels);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<signed char>(i % 200 - 100);
+    auto source = std::make_unique<test::MemorySource>(std::move(bytes));
+    source->failingRead = failingRead;
+    input.source = std::move(source);
+    input.study.recordingDateTime = "20240309180000";
+    input.study.ECGChannels = "3";
+    input.study.ECGSamplingRate = "250";
+    input.study.ECGResolution = "8";
+    input.deviceData["version"] = "3";
+    return input;
+}
+
+// Requests the road's cancel once a stage reports progress.
+class CancelIn : public IRoadObserver {
+public:
+    explicit CancelIn(RoadStage stage) : stage_(stage) {}
+    void stageStarted(RoadStage) override {}
+    void stageFinished(RoadStage) override {}
+    void progress(RoadStage stage, int) override {
+        if (stage == stage_) road->requestCancel();
+    }
+    NewStudyRoad* road = nullptr;
+
+private:
+    RoadStage stage_;
+};
+
+class NewStudyRoadTest : public testing::Test {
+protected:
+    std::vector<database::StudyData> studies() {
+        std::vector<database::StudyData> all;
+        database::StudyData record;
+        for (bool more = db_.database().firstStudy(record); more; more = db_.database().nextStudy(record)) {
+            all.push_back(record);
+        }
+        return all;
+    }
+    std::size_t files(const char* extension) {
+        return database::filesWithExtension(db_.dataFolder(), extension).size();
+    }
+
+    test::WorkflowDatabase db_;
+    const test::RRLabels rrLabels_;
+};
+
+TEST_F(NewStudyRoadTest, FailedAcquisitionLeavesNoStudy) {
+    NewStudyRoad road(db_.database(), nullptr);
+    try {
+        road.run(memoryInput(20000, 2));
+        FAIL() << "no exception";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "Error durante la adquisición: error de lectura");
+    }
+    EXPECT_EQ(road.getStudy(), nullptr);
+    EXPECT_TRUE(studies().empty());
+    EXPECT_EQ(files(".study") + files(".ecg"), 0u);
+}
+
+TEST_F(NewStudyRoadTest, CancelledAcquisitionLeavesNoStudy) {
+    CancelIn cancel(RoadStage::acquisition);
+    NewStudyRoad road(db_.database(), &cancel);
+    cancel.road = &road;
+    EXPECT_FALSE(road.run(memoryInput(20000)));
+    EXPECT_TRUE(studies().empty());
+}
+
+struct LaterCancelCase {
+    const char* name;
+    RoadStage stage;
+};
+
+class NewStudyRoadLaterCancel : public NewStudyRoadTest, public testing::WithParamInterface<LaterCancelCase> {};
+
+TEST_P(NewStudyRoadLaterCancel, KeepsTheStudyAcquiredWithItsWholeRecording) {
+    constexpr int kFrames = 3 * 4096 + 100;
+    CancelIn cancel(GetParam().stage);
+    NewStudyRoad road(db_.database(), &cancel);
+    cancel.road = &road;
+    EXPECT_FALSE(road.run(memoryInput(kFrames)));
+    EXPECT_EQ(road.getStudy(), nullptr);
+    ASSERT_EQ(studies().size(), 1u);
+    EXPECT_EQ(studies()[0].status, database::ACQUIRED_STUDY);
+    EXPECT_EQ(files(".ecg"), 1u);
+    EXPECT_EQ(test::recordingFrames(database::studyFilePath(db_.dataFolder(), road.getStudyId(), ".ecg")).size(),
+              static_cast<std::size_t>(kFrames) * kChannels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, NewStudyRoadLaterCancel,
+                         testing::Values(LaterCancelCase{"PreProcessing", RoadStage::preProcessing},
+                                         LaterCancelCase{"Detection", RoadStage::detection}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+double valueOf(const analysis::TZazudiAnalysis& analysis, const std::string& key) {
+    const auto* value = analysis.findResult<analysis::TValue>(key);
+    return value ? value->value : -1.0;
+}
+
+TEST(NewStudyRoad, CardExcerptBecomesAProcessedStudyOnDisk) {
+    const test::TempFolder folder;
+    const std::filesystem::path card = folder / "card";
+    test::convertRecordToCard("101", card);
+    if (HasFatalFailure()) return;
+    std::filesystem::resize_file(card / signal::TMemoryCardZazudiDevice::kCardFileName,
+                                 signal::TMemoryCardZazudiDevice::kDataOffset + kFrames * kChannels);
+    // Detection reads whole blocks only: the frames of the trailing partial block are kept but not
+    // examined.
+    const double readableEndS = static_cast<double>(kFrames / 4096 * 4096) / kRateHz;
+    const std::vector<double> reference = referenceBeats(card / "reference.txt", readableEndS);
+
+    test::WorkflowDatabase db;
+    const test::RRLabels rrLabels;
+    std::int32_t studyId = 0;
+    {
+        const CardDrive drive(card);
+        RecordedStages stages;
+        NewStudyRoad road(db.database(), &stages);
+        ASSERT_TRUE(road.run(memoryCardInput(db.database())));
+        studyId = road.getStudyId();
+        EXPECT_EQ(stages.started, (std::vector<std::string>{"creation", "acquisition", "pre-processing", "detection",
+                                                            "classification", "analyses", "saving"}));
+        ASSERT_NE(road.getStudy()->getAnalysis(names::heartRate), nullptr);
+    }
+    EXPECT_EQ(database::filesWithExtension(db.dataFolder(), ".beats").size(), 1u);
+    EXPECT_EQ(database::filesWithExtension(db.dataFolder(), ".class").size(), 1u);
+    EXPECT_EQ(database::filesWithExtension(db.dataFolder(), ".ecg").size(), 1u);
+
+    study::TZazudiStudy* study = db.database().openStudy(studyId);
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->status, database::PROCESSED_STUDY);
+    EXPECT_EQ(study->deviceProperties["version"], "3");
+    // The pre-processed recording that replaced the acquired one holds every frame.
+    EXPECT_EQ(study->signal->getSampleCount(), kFrames);
+    const int beats = study->beatList->getCount();
+    EXPECT_NEAR(beats, static_cast<double>(reference.size()), 0.02 * static_cast<double>(reference.size()));
+    EXPECT_GT(study->beatClassification->getClassCount(), 0);
+    EXPECT_GT(study->beatClassification->countBeats(beats::BasicTypeLabels::shared().label(0)), beats * 9 / 10);
+    {
+        StudyAnalyses analyses(*study);
+        analyses.createAnalyses(db.database());
+        study->updateResults(nullptr);
+        const analysis::TZazudiAnalysis& heartRate = *study->getAnalysis(names::heartRate);
+        const double referenceBpm = 60.0 * static_cast<double>(reference.size() - 1) / (reference.back() - reference.front());
+        EXPECT_NEAR(valueOf(heartRate, "AVG_BPM"), referenceBpm, 2.0);
+        EXPECT_NEAR(valueOf(heartRate, "TOTAL_BEAT_COUNT"), static_cast<double>(beats), 1.0);
+        const auto* minimum = heartRate.findResult<analysis::TEvento>("MIN_BPM");
+        const auto* maximum = heartRate.findResult<analysis::TEvento>("MAX_BPM");
+        ASSERT_TRUE(minimum && maximum);
+        EXPECT_GT(minimum->value, referenceBpm - 15.0);
+        EXPECT_LE(minimum->value, valueOf(heartRate, "AVG_BPM"));
+        EXPECT_GE(maximum->value, valueOf(heartRate, "AVG_BPM"));
+        EXPECT_LT(maximum->value, referenceBpm + 15.0);
+    }
+    db.database().closeStudy(study);
+}
+
+} // namespace
+} // namespace zazudi::workflow

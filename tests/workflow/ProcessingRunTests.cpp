@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ClusterTestSupport.h"
+#include "WorkflowTestSupport.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "platform/ZazudiError.h"
+#include "workflow/IProcessingObserver.h"
+#include "workflow/ProcessingRun.h"
+
+namespace zazudi::workflow {
+namespace {
+
+using Range = ProcessingParameters::Range;
+
+constexpr double kHourS = 3600.0;
+
+// ---- The examined range
+
+struct RangeCase {
+    const char* name;
+    Range range;
+    double startS;
+    double endS;
+    double durationS;
+    int hours;
+    double expectedEndS;
+};
+
+class ExaminedRange : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(ExaminedRange, EndsWhereTheCapsSay) {
+    const RangeCase& row = GetParam();
+    ProcessingParameters parameters;
+    parameters.range = row.range;
+    parameters.startTime = row.startS;
+    parameters.endTime = row.endS;
+    EXPECT_EQ(ProcessingRun::examinedEndTime(parameters, row.durationS, row.hours), row.expectedEndS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ExaminedRange,
+    testing::Values(RangeCase{"DayOfAtMost24StartedHoursToItsEnd", Range::hours24, 0, 0, 24 * kHourS, 24, 24 * kHourS},
+                    RangeCase{"DayOf30HoursCut", Range::hours24, 0, 0, 30 * kHourS, 30, 84960},
+                    RangeCase{"TwoDaysOf30HoursToItsEnd", Range::hours48, 0, 0, 30 * kHourS, 30, 30 * kHourS},
+                    RangeCase{"TwoDaysOf50HoursCut", Range::hours48, 0, 0, 50 * kHourS, 50, 172800},
+                    RangeCase{"SelectionKept", Range::selection, 100, 200, 50 * kHourS, 50, 200},
+                    RangeCase{"LongSelectionCutAfterItsStart", Range::selection, 10, 180000, 50 * kHourS, 50,
+                              172810}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Runs over a small recording
+
+// A beat a second: a narrow biphasic QRS on every channel, flat elsewhere.
+signed char beatTrain(int, int frame) {
+    const int phase = frame % 250 - 125;
+    if (phase < -6 || phase > 10) return 0;
+    const double x = phase;
+    return static_cast<signed char>(std::lround(90.0 * std::exp(-x * x / 4.0) - 25.0 * std::exp(-(x - 5) * (x - 5) / 4.0)));
+}
+
+class RecordedRun : public IProcessingObserver {
+public:
+    void detectionProgress(int percent) override {
+        percents.push_back(percent);
+        if (onDetection) onDetection();
+    }
+    void classificationStarted() override { events.push_back("classifying"); }
+    void classificationPhase(const std::string& phase, double) override {
+        if (events.back() != phase) events.push_back(phase);
+    }
+    void classificationFinished() override { events.push_back("classified"); }
+    void finishing() override { events.push_back("finishing"); }
+    void failed(const std::string& message) override { failures.push_back(message); }
+
+    std::vector<int> percents;
+    std::vector<std::string> events;
+    std::vector<std::string> failures;
+    std::function<void()> onDetection;
+};
+
+class ProcessingRunTest : public testing::Test {
+protected:
+    test::WorkflowDatabase db_;
+    test::RRLabels rrLabels_;
+    RecordedRun observer_;
+};
+
+TEST_F(ProcessingRunTest, DetectsClassifiesAndReportsInOrder) {
+    study::TZazudiStudy& study = db_.createStudy(250, 5 * 4096, beatTrain, "3.5");
+    ProcessingRun run(study, {});
+    EXPECT_TRUE(run.run(&observer_));
+    EXPECT_EQ(observer_.percents, (std::vector<int>{20, 40, 60, 80, 100}));
+    // One class of beats: the labelling has no other class to report.
+    EXPECT_EQ(observer_.events, (std::vector<std::string>{"classifying", "merge", "classes", "classified", "finishing"}));
+    EXPECT_TRUE(observer_.failures.empty());
+    EXPECT_NEAR(study.beatList->getCount(), 80, 2);
+    EXPECT_GT(study.beatClassification->getClassCount(), 0);
+    EXPECT_EQ(run.getEndTime(), study.signal->getDuration());
+}
+
+TEST_F(ProcessingRunTest, CancelStopsDetectionButClassifiesWhatWasFound) {
+    study::TZazudiStudy& study = db_.createStudy(250, 5 * 4096, beatTrain);
+    ProcessingRun run(study, {});
+    observer_.onDetection = [&run] { run.requestCancel(); };
+    EXPECT_FALSE(run.run(&observer_));
+    EXPECT_EQ(observer_.percents, (std::vector<int>{20}));
+    EXPECT_EQ(observer_.events.back(), "finishing");
+    EXPECT_GT(study.beatList->getCount(), 0);
+    EXPECT_LT(study.beatList->getCount(), 25);
+    EXPECT_GT(study.beatClassification->getClassCount(), 0);
+}
+
+TEST_F(ProcessingRunTest, OtherRateIsResampledTo250) {
+    study::TZazudiStudy& study = db_.createStudy(200, 4 * 4096, [](int c, int frame) {
+        return beatTrain(c, frame * 250 / 200);
+    });
+    ProcessingRun run(study, {});
+    EXPECT_TRUE(run.run(&observer_));
+    // 81.92 s: four blocks at 200 Hz, five at 250 Hz.
+    EXPECT_EQ(observer_.percents.size(), 5u);
+    EXPECT_NEAR(study.beatList->getCount(), 80, 2);
+}
+
+// A beat list whose file is full.
+class FullBeatList : public test::MemoryBeatList {
+public:
+    std::int32_t addBeat(const beats::TBeat&) override { throw platform::ZazudiError("disco lleno"); }
+};
+
+TEST_F(ProcessingRunTest, FailureIsReportedAndEndsTheRun) {
+    study::TZazudiStudy& study = db_.createStudy(250, 5 * 4096, beatTrain);
+    FullBeatList full;
+    beats::TBeatList* own = study.beatList;
+    study.beatList = &full;
+    ProcessingRun run(study, {});
+    EXPECT_FALSE(run.run(&observer_));
+    study.beatList = own;
+    EXPECT_EQ(observer_.failures, (std::vector<std::string>{"Error durante el procesamiento: disco lleno"}));
+    EXPECT_TRUE(observer_.events.empty());
+}
+
+} // namespace
+} // namespace zazudi::workflow
