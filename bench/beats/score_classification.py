@@ -43,8 +43,8 @@ def run_record(program: Path, card: Path, out: Path) -> None:
     subprocess.run([str(program), str(card), str(out)], check=True, stdout=subprocess.DEVNULL)
     beats = list(out.glob("*.beats"))
     classes = list(out.glob("*.class"))
-    if len(beats) != 1 or len(classes) != 1 or sorted(p.name for p in out.iterdir()) != sorted(
-            [beats[0].name, classes[0].name]):
+    # OUTDIR is the study database's data folder: the study's other files and the indexes lie beside.
+    if len(beats) != 1 or len(classes) != 1:
         raise RuntimeError(f"{out}: expected exactly one .beats and one .class file")
 
 

@@ -1,6 +1,5 @@
 #include "workflow/NewStudyRoad.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
