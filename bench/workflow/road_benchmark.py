@@ -30,6 +30,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 PACED = {"102", "104", "107", "217"}
 DAY_RECORDS = 48
+# "24 hs." examines 23 h 36 min of a recording of more than 24 started hours.
+DAY_CAP_S = 84960
 STAGE_ROW = re.compile(r"^(\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$")
 SCORE_ROW = re.compile(r"^\s*(QRS|VEB|SVEB)\s+TP\s+(\d+)\s+FN\s+(\d+)\s+FP\s+(\d+)")
 
@@ -68,10 +70,9 @@ def only(folder, pattern):
     return found[0]
 
 
-def score(shared, program, card, out):
-    process(program, card, out)
+def score_output(shared, card, out, *options):
     text = run([sys.executable, shared / "tools" / "scorebeats.py", "--beats", only(out, "*.beats"),
-                "--class", only(out, "*.class"), "--ref", card / "reference.txt"])
+                "--class", only(out, "*.class"), "--ref", card / "reference.txt", *options])
     counts = {}
     for line in text.splitlines():
         match = SCORE_ROW.match(line)
@@ -82,6 +83,11 @@ def score(shared, program, card, out):
     return counts
 
 
+def score(shared, program, card, out):
+    process(program, card, out)
+    return score_output(shared, card, out)
+
+
 def figures(tp, fn, fp):
     se = 100.0 * tp / (tp + fn) if tp + fn else math.nan
     pp = 100.0 * tp / (tp + fp) if tp + fp else math.nan
@@ -89,14 +95,15 @@ def figures(tp, fn, fp):
     return f"{tp} | {fn} | {fp} | {show(se)} | {show(pp)}"
 
 
-def accuracy_table(records, scores):
+def accuracy_table(records, scores, gross=True):
     kinds = ("QRS", "VEB", "SVEB")
     lines = ["| record | " + " | ".join(f"{k} TP | FN | FP | Se % | +P %" for k in kinds) + " |",
              "|---|" + "---:|" * (5 * len(kinds))]
     for record in records:
         name = record + (" (paced)" if record in PACED else "")
         lines.append(f"| {name} | " + " | ".join(figures(*scores[record][k]) for k in kinds) + " |")
-    for label, chosen in (("gross, 22 unpaced", [r for r in records if r not in PACED]), ("gross, all", records)):
+    groups = (("gross, 22 unpaced", [r for r in records if r not in PACED]), ("gross, all", records)) if gross else ()
+    for label, chosen in groups:
         sums = {k: [sum(scores[r][k][i] for r in chosen) for i in range(3)] for k in kinds}
         lines.append(f"| **{label}** | " + " | ".join(figures(*sums[k]) for k in kinds) + " |")
     return lines
@@ -130,6 +137,7 @@ def main():
         card_bytes = (work / "day" / "ZAZUDI.ECG").stat().st_size
         runs = [process(program, work / "day", work / f"dayout{i}") for i in range(arguments.repeat)]
         stages, summary = min(runs, key=lambda r: next(row[2] for row in r[0] if row[0] == "total"))
+        day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
         load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
 
         scores = None
@@ -152,7 +160,10 @@ def main():
             "Seconds are wall-clock, CPU seconds the processor time of the process (user and system), the closer "
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
-            "What `zazudi-process` printed about the study:", "", "```", *summary, "```", ""]
+            "What `zazudi-process` printed about the study:", "", "```", *summary, "```", "",
+            f"The day card scored as one record up to {DAY_CAP_S} s, the end of what \"24 hs.\" examines (its "
+            "classes span 48 patients, whose beats are all measured against one predominant class):", "",
+            *accuracy_table(["day card"], day_scores, gross=False), ""]
     if scores:
         text += ["## Accuracy: every record through the same road (250 Hz cards)", "",
                  "Scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the end of the last "
