@@ -27,11 +27,16 @@ std::string fold(std::string_view text) {
     return folded;
 }
 
-// "A\\B\\" and "\\A\\B" name the key "A\\B".
+// "A\\B\\", "\\A\\B" and "A\\\\B" name the key "A\\B": a key name is never empty, so a walk that
+// appends each subkey name to its key's path always gets deeper.
 std::string normalisePath(std::string_view path) {
-    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-    return std::string(path);
+    std::string normal;
+    for (const char c : path) {
+        if (c == '\\' && (normal.empty() || normal.back() == '\\')) continue;
+        normal += c;
+    }
+    if (!normal.empty() && normal.back() == '\\') normal.pop_back();
+    return normal;
 }
 
 std::string quote(std::string_view bytes) {
@@ -103,6 +108,17 @@ char letterOf(RegistryValue::Type type) {
     case RegistryValue::Type::Binary: return 'B';
     }
     return 'B';
+}
+
+// Renames the file to the first free name of "<name>.bad", "<name>.bad2", ...
+void keepAside(const std::filesystem::path& file) {
+    for (int attempt = 1;; ++attempt) {
+        const std::filesystem::path keptAs = file.string() + ".bad" + (attempt == 1 ? "" : formatInt(attempt));
+        std::error_code error;
+        if (std::filesystem::exists(keptAs, error)) continue;
+        std::filesystem::rename(file, keptAs, error);
+        return;
+    }
 }
 
 // Holds an advisory lock on the store's lock file for one read-modify-write.
@@ -211,9 +227,9 @@ void RegistryStore::refresh() {
             }
         }
         if (!valid) {
-            // A damaged file is kept aside for the user to inspect; the settings start over.
-            std::error_code ignored;
-            std::filesystem::rename(file_, std::filesystem::path(file_.string() + ".bad"), ignored);
+            // A damaged file is kept aside for the user to inspect, never over one kept before; the
+            // settings start over.
+            keepAside(file_);
             tree.clear();
         }
     }

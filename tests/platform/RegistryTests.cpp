@@ -72,6 +72,27 @@ TEST_F(Registry, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(RegistryStore(file_).keyExists("K"));
 }
 
+TEST_F(Registry, DamagedFilesAreKeptAsideWithoutReplacingOneKeptBefore) {
+    replaceFileAtomically(file_, "garbage 1\n");
+    EXPECT_FALSE(store_.keyExists("K"));
+    replaceFileAtomically(file_, "garbage 2\n");
+    EXPECT_FALSE(RegistryStore(file_).keyExists("K"));
+    EXPECT_EQ(readWholeFile(file_.string() + ".bad"), "garbage 1\n");
+    EXPECT_EQ(readWholeFile(file_.string() + ".bad2"), "garbage 2\n");
+}
+
+// A walk appends each subkey name to its key's path: an empty name would walk the same key forever,
+// and an ini file would list an empty section whose erasure removes every section.
+TEST_F(Registry, EmptyKeyNamesCollapse) {
+    replaceFileAtomically(file_, "QUENALT-REGISTRY 1\nK \"A\\\\\\\\B\"\nV S \"v\" \"1\"\n");
+    EXPECT_EQ(store_.subKeyNames("A"), std::vector<std::string>{"B"});
+    EXPECT_TRUE(store_.value("A\\B", "v").has_value());
+    store_.setValue("C\\\\D\\", "w", RegistryValue::dword(2));
+    EXPECT_EQ(store_.subKeyNames("C"), std::vector<std::string>{"D"});
+    const RegistryIniFile ini(store_, "A");
+    EXPECT_EQ(ini.sectionNames(), std::vector<std::string>{"B"});
+}
+
 TEST_F(Registry, IniFileAccessBySectionAndName) {
     const RegistryIniFile ini(store_, "Software\\Tobris\\Quenalt Zazudi 3\\DB");
     EXPECT_EQ(ini.readString("Config", "adquisition/ECGGain", "4.00"), "4.00");
