@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <random>
 #include <cstdio>
+#include <limits>
+#include <random>
 
 #include "database/AuxTablesXml.h"
 #include "database/ConfigDefaults.h"
@@ -87,7 +88,11 @@ TRawFileZazudiDatabase::~TRawFileZazudiDatabase() {
 
 std::int32_t TRawFileZazudiDatabase::nextStudyID() {
     studies_.endWalk();
-    return std::max(studies_.highestId(), highestStudyFileNumber(dataFolder_)) + 1;
+    const std::int32_t highest = std::max(studies_.highestId(), highestStudyFileNumber(dataFolder_));
+    if (highest == std::numeric_limits<std::int32_t>::max()) {
+        throw platform::ZazudiError("número de estudio no válido", "ninguno sigue a " + platform::formatInt(highest));
+    }
+    return highest + 1;
 }
 
 // ---- Patients and the index walks

@@ -46,7 +46,9 @@ public:
 
     // The number the next new study gets: one above every number of the study index and every
     // number that already names a file of the data folder, so a new study never takes over the
-    // files of another, even when the index has lost it. Ends a study walk in progress.
+    // files of another, even when the index has lost it. Ends a study walk in progress. A damaged
+    // index or file name holding the largest number there is leaves none to give: "número de
+    // estudio no válido".
     std::int32_t nextStudyID();
 
     // Writes headings to "HEADINGS".

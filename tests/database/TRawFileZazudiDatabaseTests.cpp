@@ -153,6 +153,18 @@ TEST_F(TRawFileZazudiDatabaseTest, NewNumbersStayAboveFilesTheIndexHasLost) {
     EXPECT_EQ(database.nextStudyID(), 10);
 }
 
+TEST_F(TRawFileZazudiDatabaseTest, NoNumberFollowsTheLargestOne) {
+    folder_.create();
+    folder_.write("STUDIES", "<studyTable><study id=\"2147483647\"/></studyTable>");
+    TRawFileZazudiDatabase database;
+    const auto before = folder_.contents();
+    PatientData patient = patientRecord(0, "Pérez");
+    StudyData study = studyRecord(0);
+    EXPECT_THROW(database.addPatient(patient), zazudi::platform::ZazudiError);
+    EXPECT_THROW(database.createStudy(study), zazudi::platform::ZazudiError);
+    EXPECT_EQ(folder_.contents(), before);
+}
+
 TEST_F(TRawFileZazudiDatabaseTest, CorruptPatientIndexIsRebuiltFromTheRecordingHeaders) {
     writeFiveStudies(folder_);
     folder_.write("PATIENTS", "<patientTable><patient id=\"1\">");
