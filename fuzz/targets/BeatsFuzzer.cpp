@@ -1,6 +1,7 @@
 // A study's ".beats" file, in the current format or the old headerless one, opened through the
 // database's factory (which picks the format) over a recording of each channel count.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -43,12 +44,16 @@ void readAndEdit(signal::TSignal& recording, const std::filesystem::path& file, 
         list->undeleteBeat(0);
     }
     list->flush();
-    const std::size_t kept = header + static_cast<std::size_t>(count) * recordSize;
     const std::string after = fuzz::readFile(file);
-    const std::size_t untouched = count > 0 ? header + recordSize : kept;
-    fuzz::check(after.size() == kept + recordSize, "the file does not end after the added beat");
-    fuzz::check(after.compare(untouched, kept - untouched, bytes.substr(untouched, kept - untouched)) == 0,
-                "an edit changed records it did not touch");
+    const std::size_t kept = header + static_cast<std::size_t>(count) * recordSize;
+    fuzz::check(after.size() == std::max(kept, header) + recordSize, "the file does not end after the added beat");
+    const std::size_t headerKept = std::min(header, bytes.size());
+    fuzz::check(after.compare(0, headerKept, bytes.substr(0, headerKept)) == 0, "an edit changed the header");
+    if (count > 1) {
+        const std::size_t untouched = header + recordSize;  // the first record was deleted and undeleted
+        fuzz::check(after.compare(untouched, kept - untouched, bytes.substr(untouched, kept - untouched)) == 0,
+                    "an edit changed records it did not touch");
+    }
 }
 
 } // namespace

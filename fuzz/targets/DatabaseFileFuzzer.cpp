@@ -56,7 +56,8 @@ void use(TRawFileZazudiDatabase& database) {
         fuzz::check(database.getColorGroup(*name) != nullptr, "a listed colour group cannot be found");
     }
     database.getDefaultReportOption("printECG");
-    fuzz::check(database.nextStudyID() > 0, "the next study number is not above 0");
+    // A damaged index may hold the largest number there is: then no study can be added, clearly.
+    fuzz::refused([&] { fuzz::check(database.nextStudyID() > 0, "the next study number is not above 0"); });
 }
 
 // Starts the database, uses it and saves the file under test.

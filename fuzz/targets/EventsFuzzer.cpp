@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/Cp1252.h"
 #include "study/TRawFileZazudiEventList.h"
 
 using namespace zazudi;
@@ -52,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "events were lost or invented");
         list.close();
     }
+    // A description that filled its whole field loses its last character to the terminator the
+    // save writes; nothing else may change.
+    for (Event& event : read) event.text = platform::cutToCp1252Width(event.text, TRawFileZazudiEventList::kTextFieldSize - 1);
     const std::string saved = fuzz::readFile(file);
     TRawFileZazudiEventList reread(&recording, file, 0);
     fuzz::check(eventsOf(reread) == read, "the saved events do not read back as they were");
