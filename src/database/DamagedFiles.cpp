@@ -1,10 +1,7 @@
 #include "database/DamagedFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "log/Traza.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "platform/UserMessages.h"
@@ -18,9 +15,11 @@ std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file) {
         candidate += attempt == 1 ? std::string(".bad") : ".bad" + platform::formatInt(attempt);
         std::error_code error;
         const bool taken = std::filesystem::exists(candidate, error);
-        if (!taken && !error && std::rename(file.c_str(), candidate.c_str()) == 0) return candidate;
         if (error) throw platform::ZazudiError("error writing file", candidate.string() + ": " + error.message());
-        if (!taken) throw platform::ZazudiError("error writing file", file.string() + ": " + std::strerror(errno));
+        if (!taken) {
+            platform::renameFile(file, candidate);
+            return candidate;
+        }
     }
 }
 

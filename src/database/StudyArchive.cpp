@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 #include "database/DatabaseXml.h"
+#include "database/ZipOutputFile.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -68,17 +68,19 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
         throw platform::ZazudiError(platform::tr("Demasiados estudios para un solo archivo."),
                                     platform::formatInt(studyIds.size()) + " estudios");
     }
-    int error = 0;
-    ::zip* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* output = makeZipOutputFile(zipFile, &error);
+    ::zip* archive = output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        const std::string text = zip_error_strerror(&reason);
-        zip_error_fini(&reason);
+        if (output) zip_source_free(output);
+        const std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
         throw platform::ZazudiError("error creating file", zipFile.string() + ": " + text);
     }
-    // libzip writes the whole archive to a temporary file in zip_close and renames it into place;
-    // until then discarding it leaves the path as it was.
+    zip_error_fini(&error);
+    // The archive is written to a temporary file in zip_close and renamed into place; until then
+    // discarding it leaves the path as it was.
     const auto fail = [&](const std::string& detail) {
         zip_discard(archive);
         throw platform::ZazudiError("error writing file", zipFile.string() + ": " + detail);
@@ -156,9 +158,8 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
         out.close();
         // The new number is above every file of the folder; still, no file of another study is ever
         // replaced.
-        if (std::filesystem::exists(target) || std::rename(partial.c_str(), target.c_str()) != 0) {
-            throw platform::ZazudiError("error writing file", target.string());
-        }
+        if (std::filesystem::exists(target)) throw platform::ZazudiError("error writing file", target.string());
+        platform::renameFile(partial, target);
     } catch (...) {
         zip_fclose(entry);
         std::filesystem::remove(partial, ignored);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -516,7 +515,12 @@ bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int3
     // its new recording, and a failed move leaves both files as they were.
     const std::filesystem::path source = studyFilePath(dataFolder_, sourceNumber, ".ecg");
     const std::filesystem::path target = studyFilePath(dataFolder_, targetNumber, ".ecg");
-    return std::rename(source.c_str(), target.c_str()) == 0;
+    try {
+        platform::renameFile(source, target);
+        return true;
+    } catch (const platform::ZazudiError&) {
+        return false;
+    }
 }
 
 std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openSignal(const std::filesystem::path& ecgFile,

@@ -51,9 +51,19 @@ int syncFile(int fd) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-int renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+int renameThroughSeam(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (const int error = injectedError(FileOperation::Rename)) return error;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A rename is durable only once the folder entry is on disk.
+void syncFolderOf(const std::filesystem::path& file) {
+    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
@@ -65,24 +75,30 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
 } // namespace
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
-    const std::filesystem::path temporary = temporaryNameBeside(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A save stopped by a crash leaves its temporary file behind; its name is only ever skipped.
+    constexpr int kNameAttempts = 100;
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+        temporary = temporaryNameBeside(target);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) fail(kWriteError, temporary, errno);
     int error = writeFully(fd, content.data(), content.size(), 0, false);
     if (error == 0) error = syncFile(fd);
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = renameFile(temporary, target);
+    if (error == 0) error = renameThroughSeam(temporary, target);
     if (error != 0) {
         ::unlink(temporary.c_str());
         fail(kWriteError, target, error);
     }
-    // The rename is durable only once the folder entry is on disk.
-    const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    syncFolderOf(target);
+}
+
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (const int error = renameThroughSeam(from, to)) fail(kWriteError, to, error);
+    syncFolderOf(to);
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {

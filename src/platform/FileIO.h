@@ -15,6 +15,10 @@ namespace zazudi::platform {
 // and "error writing file" thrown.
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
 
+// Renames the file over the target in one step and makes the rename durable; throws "error writing
+// file", both files as they were, when it fails. Every rename of the product's files goes here.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The whole file; throws "error opening file" or "error reading file".
 std::string readWholeFile(const std::filesystem::path& path);
 

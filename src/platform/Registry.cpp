@@ -116,7 +116,11 @@ void keepAside(const std::filesystem::path& file) {
         const std::filesystem::path keptAs = file.string() + ".bad" + (attempt == 1 ? "" : formatInt(attempt));
         std::error_code error;
         if (std::filesystem::exists(keptAs, error)) continue;
-        std::filesystem::rename(file, keptAs, error);
+        try {
+            renameFile(file, keptAs);
+        } catch (const ZazudiError&) {
+            // Left in place, the file is read again as damaged next time: nothing is lost.
+        }
         return;
     }
 }

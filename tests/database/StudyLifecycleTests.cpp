@@ -291,6 +291,18 @@ void writeZip(const std::filesystem::path& file, const std::vector<std::pair<std
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+TEST_F(StudyArchiveTest, AFullDiskWhileArchivingLeavesNoFileBehind) {
+    twoStudies();
+    {
+        FailRenames full;
+        EXPECT_THROW(database_->archiveStudies({1, 2}, archive()), platform::ZazudiError);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(archive().parent_path()), {}), 1)
+        << "only the data folder";
+    database_->archiveStudies({1, 2}, archive());
+    EXPECT_TRUE(std::filesystem::exists(archive()));
+}
+
 TEST_F(StudyArchiveTest, OneDamagedStudyIsReportedAndTheOtherRestored) {
     twoStudies();
     writeZip(archive(),

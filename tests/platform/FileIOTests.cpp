@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "platform/FileFaults.h"
@@ -63,6 +65,35 @@ TEST_P(FileIOFailure, AtomicReplaceKeepsTheOldFileAndReportsTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(EachStep, FileIOFailure,
                          ::testing::Values(FileOperation::Write, FileOperation::Sync, FileOperation::Rename));
+
+// Ends the process when the first rename begins, as a crash in the middle of a save would.
+class StopAtRename : public IFileFaultHook {
+public:
+    StopAtRename() { setFileFaultHook(this); }
+    int beforeOperation(FileOperation operation) override {
+        if (operation == FileOperation::Rename) ::_exit(0);
+        return 0;
+    }
+};
+
+TEST(FileIO, TemporaryFileLeftByACrashedSaveNeverBlocksALaterOne) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "STUDIES", "old");
+    // The child draws the temporary name this process draws next, and leaves that file behind.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const StopAtRename stop;
+        replaceFileAtomically(folder / "STUDIES", "lost");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(entriesIn(folder.path()), 2u);
+    replaceFileAtomically(folder / "STUDIES", "new");
+    EXPECT_EQ(readWholeFile(folder / "STUDIES"), "new");
+}
 
 TEST(FileIO, OpenModesAndTheirErrors) {
     TempFolder folder;
