@@ -432,11 +432,12 @@ void TRawFileZazudiDatabase::closeStudy(study::TZazudiStudy* study) {
 
 void TRawFileZazudiDatabase::deleteStudy(std::int32_t studyId) {
     if (isStudyOpen(studyId)) return;
-    deleteStudyFiles(studyId);
+    // The records go first: a failed index save leaves the study whole, never listed without files.
     studies_.removeFirst(studyId);
     studies_.save();
     patients_.removeFirst(studyId);
     patients_.save();
+    deleteStudyFiles(studyId);
 }
 
 bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t studyId) {

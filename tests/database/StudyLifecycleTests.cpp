@@ -196,6 +196,23 @@ TEST_F(StudyLifecycleTest, ClosingOnAFullDiskKeepsTheStudyOpen) {
     EXPECT_EQ(folder_.read(fileOf(1, ".events")).size(), 273u);
 }
 
+TEST_F(StudyLifecycleTest, AFailedDeletionKeepsTheStudyWhole) {
+    study::TZazudiStudy* study = newStudy();
+    study->status = PROCESSED_STUDY;
+    database_->saveStudy(*study);
+    database_->closeStudy(study);
+    {
+        FailRenames full;
+        EXPECT_THROW(database_->deleteStudy(1), platform::ZazudiError);
+    }
+    for (const std::string& extension : kExtensions) EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(1, extension)));
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    study::TZazudiStudy* reopened = database_->openStudy(1);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->signal->getSampleCount(), 2500);
+    database_->closeStudy(reopened);
+}
+
 TEST_F(StudyLifecycleTest, NewRecordingFilesNeverTakeAnExistingNumber) {
     study::TZazudiStudy* study = newStudy();
     const std::int32_t first = database_->createEcgFile(*study);
