@@ -1,0 +1,327 @@
+// The write-fault sweep: every operation of the file seam that a study's save, creation, close,
+// deletion, archive or restore performs is made to fail in turn, and the process is stopped right
+// after each in turn. After every one, each study that existed before must still open whole (each of
+// its files as it was, or as the operation was to leave it), every listed study must open, and a
+// failure must have reached the caller or the user unless it changed nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "FileFaultSweep.h"
+#include "TestSupport.h"
+#include "beats/BasicTypeLabels.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "database/StudyFiles.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/Folders.h"
+#include "platform/Numbers.h"
+#include "platform/UserMessages.h"
+#include "platform/ZazudiError.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiEditedResults.h"
+#include "study/TZazudiEventList.h"
+#include "study/TZazudiReportData.h"
+#include "study/TZazudiStudy.h"
+
+using namespace zazudi;
+using database::TRawFileZazudiDatabase;
+using test::FolderSnapshot;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sweep syncs thousands of files: on a memory file system it takes seconds, not minutes.
+const bool onMemoryFileSystem = [] {
+    const bool usable = ::access("/dev/shm", W_OK) == 0;
+    if (usable) ::setenv("TMPDIR", "/dev/shm", 1);
+    return usable;
+}();
+
+constexpr std::int32_t kFirstStudy = 1;
+constexpr std::int32_t kSecondStudy = 2;
+const std::vector<std::string> kExtensions = {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"};
+
+class RecordedErrors : public platform::IUserMessages {
+public:
+    void showError(const std::string& text) override { errors.push_back(text); }
+    void showInformation(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+    std::vector<std::string> errors;
+};
+
+// Two blocks of three channels, a slow ramp.
+void appendFrames(signal::TSignal& recording) {
+    std::vector<signed char> frames(3 * 2 * 4096);
+    for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<signed char>(i / 3 % 200 - 100);
+    recording.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
+}
+
+// A processed study of the patient: recording, beats in two classes, events, results, report data.
+void makeProcessedStudy(TRawFileZazudiDatabase& database, const std::string& surname) {
+    database::PatientData patient;
+    patient.name = "Ana";
+    patient.surname = surname;
+    database.addPatient(patient);
+    database::StudyData record;
+    record.ECGChannels = "3";
+    record.ECGSamplingRate = "250";
+    record.ECGResolution = "8";
+    record.conclusion = "Ritmo sinusal";
+    study::TZazudiStudy* study = database.createStudy(record);
+    appendFrames(*study->signal);
+    beats::TBeatClass* normal = study->beatClassification->createNewClass();
+    beats::TBeatClass* ventricular = study->beatClassification->createNewClass();
+    ventricular->setLabel(1);
+    for (int i = 0; i < 12; ++i) {
+        beats::TBeat beat(i, study->signal);
+        beat.time = 0.5 + 0.8 * i;
+        beat.duration = 0.6;
+        beat.setValue(beats::TBeat::RR, 0.8);
+        study->beatList->addBeat(beat);
+        (i % 4 == 3 ? ventricular : normal)->addBeat(i);
+    }
+    study->eventList->addEvent()->setText("Mareo");
+    study->editedResults->setValue("HEART_RATE/AVG_BPM", 75.0);
+    study->editedResults->save();
+    study->reportData->setUserData("PATIENT_NAME", "Ana " + surname);
+    study->reportData->save();
+    study->status = database::PROCESSED_STUDY;
+    database.saveStudy(*study);
+    database.closeStudy(study);
+}
+
+// Opens the study and reads everything the review reads; throws what the database throws.
+void openWhole(TRawFileZazudiDatabase& database, std::int32_t id) {
+    study::TZazudiStudy* study = database.openStudy(id);
+    if (!study) throw platform::ZazudiError("listed study not found");
+    beats::TBeat beat;
+    for (std::int32_t i = 0; i < study->beatList->getCount(); ++i) study->beatList->getBeat(i, beat);
+    for (beats::TBeatClass* c = study->beatClassification->getFirstClass(); c;
+         c = study->beatClassification->getNextClass()) {
+        c->getTemplate(0);
+    }
+    for (std::int32_t i = 0; i < study->eventList->getCount(); ++i) study->eventList->getEvent(i);
+    study->reportData->getUserData("PATIENT_NAME");
+    study->editedResults->hasValue("HEART_RATE/AVG_BPM");
+    database.closeStudy(study);
+}
+
+std::set<std::int32_t> listedStudies(TRawFileZazudiDatabase& database) {
+    std::set<std::int32_t> ids;
+    database::StudyData record;
+    for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) ids.insert(record.id);
+    return ids;
+}
+
+struct Scenario {
+    const char* name;
+    std::function<void(TRawFileZazudiDatabase&, const fs::path& root)> run;
+};
+
+const Scenario kScenarios[] = {
+    {"SaveStudy",
+     [](TRawFileZazudiDatabase& database, const fs::path&) {
+         study::TZazudiStudy* study = database.openStudy(kSecondStudy);
+         study->properties["conclusion"] = "Extrasístoles aisladas";
+         study->properties["patient/surname"] = "Peña Ruiz";
+         database.saveStudy(*study);
+         database.closeStudy(study);
+     }},
+    {"CloseStudyAfterTheReview",
+     [](TRawFileZazudiDatabase& database, const fs::path&) {
+         study::TZazudiStudy* study = database.openStudy(kSecondStudy);
+         study->eventList->addEvent()->setText("Palpitaciones");
+         study->moveBeatToNewClass(5, "S", true);
+         study->deleteBeat(7, true);
+         study->editedResults->setValue("HEART_RATE/AVG_BPM", 80.0);
+         study->editedResults->save();
+         study->reportData->setUserData("CONCLUSION", "Revisado");
+         study->reportData->save();
+         database.closeStudy(study);
+     }},
+    {"CreateStudy",
+     [](TRawFileZazudiDatabase& database, const fs::path&) {
+         database::PatientData patient;
+         patient.surname = "Nuevo";
+         database.addPatient(patient);
+         database::StudyData record;
+         record.ECGChannels = "3";
+         record.ECGSamplingRate = "250";
+         study::TZazudiStudy* study = database.createStudy(record);
+         appendFrames(*study->signal);
+         study->status = database::ACQUIRED_STUDY;
+         database.saveStudy(*study);
+         database.closeStudy(study);
+     }},
+    {"ReplaceTheRecording",
+     [](TRawFileZazudiDatabase& database, const fs::path&) {
+         study::TZazudiStudy* study = database.openStudy(kSecondStudy);
+         const std::int32_t work = database.createEcgFile(*study);
+         std::unique_ptr<signal::TSignal> output = database.openEcgFile(work);
+         appendFrames(*output);
+         database.releaseSignal(output);
+         database.closeStudy(study);
+         if (!database.replaceEcgFile(work, kSecondStudy)) throw platform::ZazudiError("error writing file");
+     }},
+    {"DeleteStudy", [](TRawFileZazudiDatabase& database, const fs::path&) { database.deleteStudy(kSecondStudy); }},
+    {"ArchiveStudies",
+     [](TRawFileZazudiDatabase& database, const fs::path& root) {
+         database.archiveStudies({kFirstStudy, kSecondStudy}, root / "new.zip");
+     }},
+    {"RestoreArchive",
+     [](TRawFileZazudiDatabase& database, const fs::path& root) {
+         database.restoreStudyArchive(root / "archive.zip");
+     }},
+    {"SettingsAndTables",
+     [](TRawFileZazudiDatabase& database, const fs::path&) {
+         database::PatientData patient;
+         patient.surname = "Sin estudio";
+         database.addPatient(patient);
+         database.headings.push_back({"Hospital", "Cardiología", "", "", "0", "", "", "true"});
+         database.saveHeadings();
+         database.plansTable.push_back("Plan B");
+         database.saveAuxTables();
+         database.copyColorGroup("Dark", "Propio");
+         database.saveColorTable();
+         database.setConfigValue("filter/noise", "1");
+         database.setDefaultReportOption("printFullDisclosure", "1");
+         database.saveDefaultReportOptions();
+     }},
+};
+
+class WriteFaultSweep : public ::testing::TestWithParam<Scenario> {
+protected:
+    WriteFaultSweep()
+        : previousLabels_(beats::BasicTypeLabels::shared()),
+          messages_(std::make_shared<RecordedErrors>()),
+          previousMessages_(platform::setUserMessages(messages_)) {
+        beats::BasicTypeLabels labels;
+        const char* letters[] = {"N", "V", "F", "S", "P", "U"};
+        for (int code = 0; code < beats::BasicTypeLabels::typeCount; ++code) labels.assign(code, letters[code]);
+        beats::BasicTypeLabels::shared() = labels;
+        {
+            TRawFileZazudiDatabase database;
+            makeProcessedStudy(database, "Peña");
+            makeProcessedStudy(database, "Soto");
+            database.archiveStudies({kFirstStudy, kSecondStudy}, root() / "archive.zip");
+        }
+        before_ = test::snapshot(root());
+    }
+    ~WriteFaultSweep() override {
+        platform::setUserMessages(previousMessages_);
+        beats::BasicTypeLabels::shared() = previousLabels_;
+    }
+
+    const fs::path& root() const { return folders_.root(); }
+
+    // Runs the scenario in a database started over the folder as it was before, with the faults
+    // installed for the scenario only; true when a failure reached the caller or the user.
+    bool runScenario(test::OperationFaults::Mode mode, std::int64_t n, std::int64_t* count = nullptr) {
+        test::restore(root(), before_);
+        messages_->errors.clear();
+        bool reported = false;
+        TRawFileZazudiDatabase database;
+        {
+            test::OperationFaults faults(mode, n);
+            try {
+                GetParam().run(database, root());
+            } catch (const platform::ZazudiError&) {
+                reported = true;
+            }
+            if (count) *count = faults.count();
+        }
+        return reported || !messages_->errors.empty();
+    }
+
+    // What is wrong with the folder as the fault left it; empty when nothing is.
+    std::string problemsAfterFault() {
+        std::string problems;
+        const FolderSnapshot now = test::snapshot(root());
+        for (const std::int32_t id : {kFirstStudy, kSecondStudy}) {
+            for (const std::string& extension : kExtensions) {
+                const std::string name = fs::relative(database::studyFilePath(platform::dataFolder(), id, extension), root());
+                const auto value = [&](const FolderSnapshot& folder) {
+                    const auto found = folder.find(name);
+                    return found == folder.end() ? std::string("(none)") : found->second;
+                };
+                // A file the operation leaves as it was must stay so; one it changes may also hold a
+                // state between (the review writes each beat edit at once), as long as it opens.
+                if (value(before_) == value(after_) && value(now) != value(before_)) problems += " " + name + " changed;";
+            }
+        }
+        try {
+            TRawFileZazudiDatabase database;
+            for (const auto& [name, bytes] : test::snapshot(root())) {
+                if (name.find(".bad") != std::string::npos && !before_.contains(name)) problems += " " + name + ";";
+            }
+            const std::set<std::int32_t> listed = listedStudies(database);
+            for (const std::int32_t id : listedAfter_) {
+                if (id <= kSecondStudy && !listed.contains(id)) problems += " study " + platform::formatInt(id) + " lost;";
+            }
+            for (const std::int32_t id : listed) {
+                try {
+                    openWhole(database, id);
+                } catch (const platform::ZazudiError& error) {
+                    problems += " study " + platform::formatInt(id) + " does not open (" + error.what() + ": " +
+                                error.detail() + ");";
+                }
+            }
+        } catch (const platform::ZazudiError& error) {
+            problems += std::string(" the database does not start (") + error.what() + ": " + error.detail() + ");";
+        }
+        return problems;
+    }
+
+    void sweep() {
+        std::int64_t operations = 0;
+        EXPECT_FALSE(runScenario(test::OperationFaults::Mode::Count, 0, &operations));
+        after_ = test::snapshot(root());
+        {
+            TRawFileZazudiDatabase database;
+            listedAfter_ = listedStudies(database);
+        }
+        ASSERT_GT(operations, 0) << "the scenario writes nothing through the file seam";
+        for (std::int64_t n = 1; n <= operations; ++n) {
+            const bool reported = runScenario(test::OperationFaults::Mode::Fail, n);
+            const bool unchanged = test::snapshot(root()) == after_;
+            EXPECT_TRUE(reported || unchanged) << "operation " << n << " of " << operations << " failed unreported";
+            EXPECT_EQ(test::temporaryFiles(root()), std::vector<std::string>{})
+                << "operation " << n << " of " << operations << " failed and left a partial file";
+            const std::string failed = problemsAfterFault();
+            EXPECT_EQ(failed, "") << "operation " << n << " of " << operations << " failed";
+
+            test::restore(root(), before_);
+            ASSERT_TRUE(test::runInChild([this, n] {
+                TRawFileZazudiDatabase database;
+                const test::OperationFaults stop(test::OperationFaults::Mode::StopAfter, n);
+                GetParam().run(database, root());
+            })) << "operation " << n;
+            EXPECT_EQ(problemsAfterFault(), "") << "stopped after operation " << n << " of " << operations;
+        }
+    }
+
+private:
+    test::IsolatedFolders folders_;
+    beats::BasicTypeLabels previousLabels_;
+    std::shared_ptr<RecordedErrors> messages_;
+    std::shared_ptr<platform::IUserMessages> previousMessages_;
+    FolderSnapshot before_;
+    FolderSnapshot after_;
+    std::set<std::int32_t> listedAfter_;
+};
+
+TEST_P(WriteFaultSweep, EveryStudyThatExistedStaysWhole) { sweep(); }
+
+INSTANTIATE_TEST_SUITE_P(Studies, WriteFaultSweep, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+} // namespace
