@@ -25,6 +25,13 @@ fs::path makeScratchFolder() {
 
 fs::path scratchRoot;
 
+// Removes everything the folder holds but the entry keep.
+void emptyFolder(const fs::path& folder, const fs::path& keep = {}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path() != keep) fs::remove_all(entry.path());
+    }
+}
+
 void removeScratch() {
     std::error_code ignored;
     fs::remove_all(scratchRoot, ignored);
@@ -42,7 +49,8 @@ Scratch::Scratch() : root_(makeScratchFolder()) {
     std::atexit(removeScratch);
     platform::setFolders(std::make_shared<platform::RootedFolders>(root_ / "product", root_ / "program"));
     platform::setRemovableDrives(std::make_shared<platform::FixedRemovableDrives>(std::vector{driveFolder()}));
-    reset();
+    fs::create_directories(dataFolder());
+    fs::create_directories(driveFolder());
 }
 
 fs::path Scratch::dataFolder() const { return platform::dataFolder(); }
@@ -50,10 +58,11 @@ fs::path Scratch::dataFolder() const { return platform::dataFolder(); }
 fs::path Scratch::driveFolder() const { return root_ / "drive"; }
 
 void Scratch::reset() {
-    fs::remove_all(root_ / "product");
-    fs::remove_all(driveFolder());
-    fs::create_directories(dataFolder());
-    fs::create_directories(driveFolder());
+    // Emptied in place: removing and making the folders again costs more than most inputs.
+    const fs::path dataParents = dataFolder().parent_path().parent_path();
+    emptyFolder(root_ / "product", dataParents);
+    emptyFolder(dataFolder());
+    emptyFolder(driveFolder());
 }
 
 std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {

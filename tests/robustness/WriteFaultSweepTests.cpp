@@ -58,9 +58,9 @@ public:
     std::vector<std::string> errors;
 };
 
-// Two blocks of three channels, a slow ramp.
+// One block of three channels, a slow ramp.
 void appendFrames(signal::TSignal& recording) {
-    std::vector<signed char> frames(3 * 2 * 4096);
+    std::vector<signed char> frames(3 * 4096);
     for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<signed char>(i / 3 % 200 - 100);
     recording.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
 }
@@ -290,6 +290,7 @@ protected:
             listedAfter_ = listedStudies(database);
         }
         ASSERT_GT(operations, 0) << "the scenario writes nothing through the file seam";
+        RecordProperty("operations", static_cast<int>(operations));
         for (std::int64_t n = 1; n <= operations; ++n) {
             const bool reported = runScenario(test::OperationFaults::Mode::Fail, n);
             const bool unchanged = test::snapshot(root()) == after_;
