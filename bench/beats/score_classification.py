@@ -39,13 +39,15 @@ def default_shared() -> Path:
     return HERE.parents[2] / "shared"
 
 
-def run_record(program: Path, card: Path, out: Path) -> None:
+# The study's .beats and .class files, named after its study number, in the data folder OUT.
+def run_record(program: Path, card: Path, out: Path) -> tuple:
     subprocess.run([str(program), str(card), str(out)], check=True, stdout=subprocess.DEVNULL)
     beats = list(out.glob("*.beats"))
     classes = list(out.glob("*.class"))
     # OUTDIR is the study database's data folder: the study's other files and the indexes lie beside.
     if len(beats) != 1 or len(classes) != 1:
         raise RuntimeError(f"{out}: expected exactly one .beats and one .class file")
+    return beats[0], classes[0]
 
 
 def pct(value: float) -> str:
@@ -104,12 +106,13 @@ def main() -> int:
                         *[str(args.shared / "data" / "mitdb" / f"{r}.hea") for r in records],
                         "--out", str(work / "cards"), "--jobs", str(args.jobs), "-q"], check=True)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            list(pool.map(lambda r: run_record(program, work / "cards" / r, work / "out" / r), records))
+            studies = dict(zip(records, pool.map(
+                lambda r: run_record(program, work / "cards" / r, work / "out" / r), records)))
         results = {}
         for r in records:
-            out = work / "out" / r
-            results[r] = scorebeats.score_study(str(out / f"{r}.beats"), str(work / "cards" / r / "reference.txt"),
-                                                str(out / f"{r}.class"), options)
+            beats, classes = studies[r]
+            results[r] = scorebeats.score_study(str(beats), str(work / "cards" / r / "reference.txt"), str(classes),
+                                                options)
         speed = day_benchmark(args.build.resolve(), args.shared.resolve(), records, work, args.jobs) if args.day else []
 
     lines = [
