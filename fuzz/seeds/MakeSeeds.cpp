@@ -1,20 +1,21 @@
-// Writes the seed corpora of the fuzz targets: files the product's own writers make from an excerpt
-// of a real record, and a few hand-made cases the writers never produce.
+// Writes the seed corpora of the fuzz targets: the files of a real record processed by the
+// product (a card excerpt through zazudi-process), files its writers make, and a few hand-made
+// cases the writers never produce.
 //
-//   make_seeds <corpus folder> <card folder> <recording file>
+//   make_seeds <corpus folder> <card folder> <processed data folder>
 //
-// The card folder and the recording file are what the shared wfdb2card.py makes of one record
-// ("--out" with "--events", and "--ecg"); fuzz/README.md gives the commands.
+// The card folder is what the shared wfdb2card.py makes of one record ("--out" with "--events"); the
+// processed data folder is where zazudi-process put the study made from an excerpt of that card.
+// fuzz/README.md gives the commands.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "FuzzStudy.h"
 #include "FuzzSupport.h"
 #include "beats/FileMode.h"
 #include "beats/TBeat.h"
@@ -24,13 +25,14 @@
 #include "beats/TRawFileBeatListV00.h"
 #include "database/IndexFormats.h"
 #include "database/RecordIndex.h"
+#include "database/StudyArchive.h"
 #include "database/StudyFiles.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Cp1252Xml.h"
 #include "platform/LittleEndian.h"
 #include "platform/Registry.h"
-#include "signal/TRawFileSignal.h"
+#include "signal/TSignal.h"
 #include "study/TRawFileZazudiEventList.h"
 #include "study/TXmlFileZazudiEditedResults.h"
 #include "study/TXmlFileZazudiReportData.h"
@@ -55,26 +57,6 @@ void seedFrom(const std::string& target, const std::string& name, const fs::path
     seed(target, name, fuzz::readFile(written));
 }
 
-struct ReferenceBeat {
-    double timeS;
-    char code;
-};
-
-std::vector<ReferenceBeat> referenceBeats(const fs::path& reference, double untilS) {
-    std::vector<ReferenceBeat> beats;
-    std::ifstream in(reference);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        ReferenceBeat beat{};
-        std::string code;
-        fields >> beat.timeS >> code;
-        if (beat.timeS >= untilS) break;
-        if (code == "N" || code == "V") beats.push_back({beat.timeS, code[0]});
-    }
-    return beats;
-}
-
 void cardSeeds(const fs::path& cardFolder) {
     const std::string card = fuzz::readFile(cardFolder / "ZAZUDI.ECG");
     const std::string excerpt = card.substr(0, kCardDataOffset + 3 * kFramesKept);
@@ -92,71 +74,45 @@ void cardSeeds(const fs::path& cardFolder) {
     seed("card_fuzzer", "odd-fields", odd);
 }
 
-// The recording file: the tool's header and two seconds of its frames; and the first block of the
-// real signal, for the beats and classes to measure.
-std::unique_ptr<signal::TRawFileSignal<signed char>> ecgSeeds(const fs::path& recordingFile) {
-    const std::string recording = fuzz::readFile(recordingFile);
-    seed("ecg_fuzzer", "real-excerpt", recording.substr(0, kEcgHeaderBytes + 3 * kFramesKept));
-    seed("ecg_fuzzer", "header-only", recording.substr(0, kEcgHeaderBytes));
-    std::string cut = recording.substr(0, kEcgHeaderBytes);
-    cut.resize(cut.find("<ecg>"));
+// The study the product processed: its recording (header and two seconds), beats in both formats,
+// a few of its classes, its report data, results, study file and indexes.
+void processedSeeds(const fs::path& processed) {
+    const auto file = [&](const char* name) { return fuzz::readFile(processed / name); };
+    const std::string recording = file("00000001.ecg");
+    seed("ecg_fuzzer", "processed", recording.substr(0, kEcgHeaderBytes + 3 * kFramesKept));
+    std::string cut = recording.substr(0, recording.find("<ecg>"));
     cut.resize(kEcgHeaderBytes, '\0');
     seed("ecg_fuzzer", "header-cut-short", cut + recording.substr(kEcgHeaderBytes, 30));
+    seed("beats_fuzzer", "processed", file("00000001.beats"));
+    seed("study_fuzzer", "processed", file("00000001.study"));
+    seed("results_fuzzer", "processed", file("00000001.results"));
+    seed("report_fuzzer", "processed", file("00000001.report"));
+    seed("studies_fuzzer", "processed", file("STUDIES"));
+    seed("patients_fuzzer", "processed", file("PATIENTS"));
 
-    using Signal = signal::TRawFileSignal<signed char>;
-    const fs::path block = fuzz::Scratch::get().root() / "block.ecg";
-    fuzz::writeFile(block, recording.substr(0, kEcgHeaderBytes + 3 * Signal::kBlockSize));
-    return std::make_unique<Signal>(block, 3, 250, static_cast<int>(kEcgHeaderBytes), Signal::kOpenExisting);
-}
-
-void beatAndClassSeeds(signal::TSignal& recording, const fs::path& reference) {
     const fs::path folder = fuzz::Scratch::get().dataFolder();
-    const std::vector<ReferenceBeat> reference16s = referenceBeats(reference, 16.0);
-    const auto fill = [&](beats::TBeatList& list) {
-        double previousS = 0.0;
-        for (std::size_t i = 0; i < reference16s.size(); ++i) {
-            beats::TBeat beat(static_cast<std::int32_t>(i), &recording);
-            beat.time = reference16s[i].timeS - 0.25;
-            beat.duration = 0.6;
-            beat.setValue(beats::TBeat::RR, reference16s[i].timeS - previousS);
-            beat.setValue(beats::TBeat::AverageRR, 0.8);
-            beat.setValue(beats::TBeat::HeartRate, 75.0);
-            for (int c = 0; c < recording.getChannelCount(); ++c) {
-                beat.setMeasure(c, beats::TBeat::Fiducial, reference16s[i].timeS);
-                beat.setMeasure(c, beats::TBeat::QrsDuration, reference16s[i].code == 'V' ? 0.14 : 0.09);
-                beat.setMeasure(c, beats::TBeat::QrsPolarity, 1.0);
-            }
-            previousS = reference16s[i].timeS;
-            list.addBeat(beat);
-        }
-    };
-
-    beats::TRawFileBeatList list(&recording, folder / "current.beats", beats::CreateNew);
-    fill(list);
-    list.flush();
-    seedFrom("beats_fuzzer", "real-excerpt-current", folder / "current.beats");
+    signal::TSignal& recording3 = fuzz::recording(3);
+    fuzz::writeFile(folder / "current.beats", file("00000001.beats"));
+    beats::TRawFileBeatList list(&recording3, folder / "current.beats", beats::OpenExisting);
     {
-        beats::TRawFileBeatListV00 old(&recording, folder / "old.beats", beats::CreateNew);
-        fill(old);
+        beats::TRawFileBeatListV00 old(&recording3, folder / "old.beats", beats::CreateNew);
+        beats::TBeat beat;
+        for (std::int32_t i = 0; list.getBeat(i, beat); ++i) old.addBeat(beat);
         old.flush();
     }
-    seedFrom("beats_fuzzer", "real-excerpt-old", folder / "old.beats");
+    seedFrom("beats_fuzzer", "processed-old-format", folder / "old.beats");
 
+    // Two of the classes: the whole file holds one template per class and channel.
     fuzz::assignBasicLabels();
+    fuzz::writeFile(folder / "real.class", file("00000001.class"));
     {
-        beats::TRawFileBeatClassification classes(&recording, &list, folder / "real.class", beats::CreateNew);
-        beats::TBeatClass* normal = classes.createNewClass();
-        beats::TBeatClass* ventricular = classes.createNewClass();
-        ventricular->setLabel(1);
-        classes.addSubtypeLabel(1, "Bigeminado");
-        beats::TBeatClass* subtype = classes.createNewClass();
-        subtype->setLabel(1, "Bigeminado");
-        for (std::size_t i = 0; i < reference16s.size(); ++i) {
-            (reference16s[i].code == 'V' ? (i % 2 ? ventricular : subtype) : normal)->addBeat(static_cast<std::int32_t>(i));
-        }
+        beats::TRawFileBeatClassification classes(&recording3, &list, folder / "real.class", beats::OpenExisting);
+        std::vector<std::int32_t> ids;
+        for (beats::TBeatClass* c = classes.getFirstClass(); c; c = classes.getNextClass()) ids.push_back(c->getId());
+        for (std::size_t i = 2; i < ids.size(); ++i) classes.deleteClass(ids[i]);
         classes.save();
     }
-    seedFrom("class_fuzzer", "real-excerpt", folder / "real.class");
+    seedFrom("class_fuzzer", "processed-two-classes", folder / "real.class");
     {
         // A single class over one channel, with the label word an earlier version wrote.
         signal::TSignal& one = fuzz::recording(1);
@@ -166,9 +122,42 @@ void beatAndClassSeeds(signal::TSignal& recording, const fs::path& reference) {
         classes.save();
     }
     std::string legacy = fuzz::readFile(folder / "one.class");
-    const std::size_t label = legacy.rfind("%N");
-    legacy.replace(label, 7, "Normal\0", 7);
+    legacy.replace(legacy.rfind("%N"), 7, "Normal\0", 7);
     seed("class_fuzzer", "one-channel-legacy-label", legacy);
+}
+
+// Two studies made as the product makes them, archived together and alone, with archives the
+// product never writes; and each file of one of them for the target that opens it.
+void wholeStudySeeds() {
+    fuzz::Scratch& scratch = fuzz::Scratch::get();
+    scratch.reset();
+    const fs::path folder = scratch.dataFolder();
+    {
+        database::TRawFileZazudiDatabase database;
+        fuzz::makeStudy(database);
+        fuzz::makeStudy(database);
+        database.archiveStudies({1}, scratch.root() / "one.zip");
+        database.archiveStudies({1, 2}, scratch.root() / "two.zip");
+    }
+    seedFrom("archive_fuzzer", "one-study", scratch.root() / "one.zip");
+    seedFrom("archive_fuzzer", "two-studies", scratch.root() / "two.zip");
+    const auto entry = [&](std::int32_t id, const char* extension) {
+        const fs::path path = database::studyFilePath(folder, id, extension);
+        return database::ArchiveEntry{path.filename().string(), path};
+    };
+    database::writeStudyArchive(scratch.root() / "escape.zip",
+                                {{"../00000001.study", folder / "00000001.study"}, entry(1, ".ecg")}, {1}, nullptr);
+    seedFrom("archive_fuzzer", "entry-outside-the-folder", scratch.root() / "escape.zip");
+    database::writeStudyArchive(scratch.root() / "missing.zip", {entry(1, ".study")}, {1, 3}, nullptr);
+    seedFrom("archive_fuzzer", "listed-study-missing", scratch.root() / "missing.zip");
+
+    const char* const extensions[] = {".ecg", ".beats", ".class", ".events", ".report", ".results"};
+    for (std::size_t i = 0; i < std::size(extensions); ++i) {
+        std::string bytes = fuzz::readFile(database::studyFilePath(folder, 1, extensions[i]));
+        if (i == 0) bytes.resize(kEcgHeaderBytes + 3 * kFramesKept);
+        seed("open_study_fuzzer", std::string("study") + extensions[i], std::string(1, static_cast<char>(i)) + bytes);
+    }
+    scratch.reset();
 }
 
 void studyFileSeeds() {
@@ -315,14 +304,14 @@ void catalogueSeeds() {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_seeds <corpus folder> <card folder> <recording file>\n");
+        std::fprintf(stderr, "usage: make_seeds <corpus folder> <card folder> <processed data folder>\n");
         return 2;
     }
     corpus = argv[1];
     fuzz::Scratch::get().reset();
     cardSeeds(argv[2]);
-    const auto recording = ecgSeeds(argv[3]);
-    beatAndClassSeeds(*recording, fs::path(argv[2]) / "reference.txt");
+    processedSeeds(argv[3]);
+    wholeStudySeeds();
     studyFileSeeds();
     databaseSeeds();
     registrySeeds();

@@ -86,6 +86,17 @@ std::map<std::string, std::string> folderContent(const fs::path& folder) {
     return content;
 }
 
+void restoreFolder(const fs::path& folder, const std::map<std::string, std::string>& content) {
+    const std::map<std::string, std::string> now = folderContent(folder);
+    for (const auto& [name, bytes] : now) {
+        if (!content.contains(name)) fs::remove(folder / name);
+    }
+    for (const auto& [name, bytes] : content) {
+        const auto found = now.find(name);
+        if (found == now.end() || found->second != bytes) writeFile(folder / name, bytes);
+    }
+}
+
 void fail(std::string_view what) {
     std::fprintf(stderr, "broken promise: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();

@@ -49,6 +49,9 @@ std::string readFile(const std::filesystem::path& file);
 // Every regular file of the folder (not below it) by name, with its bytes.
 std::map<std::string, std::string> folderContent(const std::filesystem::path& folder);
 
+// Makes the folder's files (not those below it) what folderContent gave, writing only what changed.
+void restoreFolder(const std::filesystem::path& folder, const std::map<std::string, std::string>& content);
+
 // A broken promise: printed and aborted, so that libFuzzer keeps the input.
 [[noreturn]] void fail(std::string_view what);
 inline void check(bool condition, std::string_view what) {

@@ -81,22 +81,11 @@ const std::map<std::string, std::string>& baseline(const std::filesystem::path& 
     return content;
 }
 
-void restore(const std::filesystem::path& folder, const std::map<std::string, std::string>& content) {
-    for (const auto& [name, bytes] : fuzz::folderContent(folder)) {
-        const auto kept = content.find(name);
-        if (kept == content.end()) {
-            std::filesystem::remove(folder / name);
-        } else if (kept->second != bytes) {
-            fuzz::writeFile(folder / name, kept->second);
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path folder = fuzz::Scratch::get().dataFolder();
-    restore(folder, baseline(folder));
+    fuzz::restoreFolder(folder, baseline(folder));
     const std::string_view bytes = fuzz::bytesOf(data, size);
     fuzz::writeFile(folder / kFile, bytes);
 
