@@ -15,10 +15,6 @@ namespace zazudi::beats {
 namespace {
 constexpr double noWidthDistance = 9999.9;
 
-int polarityOf(const TBeat& beat, int channel) {
-    return truncateSaturated<int>(beat.getMeasure(channel, TBeat::QrsPolarity));
-}
-
 int decimatedLength(int length) { return ((length + 1) / 2 + 1) / 2; }
 } // namespace
 
@@ -77,11 +73,12 @@ double TBeatCluster::getRRDistance(const TBeat& beat) const {
 double TBeatCluster::getRRRatioDistance(const TBeat& beat) const { return std::fabs(rrRatio_ - rrRatioOf(beat)); }
 
 double TBeatCluster::getQRSWidthDistance(const TBeat& beat, int channel) const {
-    const bool beatHasWidth = beat.hasMeasure(channel, TBeat::QrsDuration);
-    if (qrsWidthS_[channel] > 0.0) {
-        return beatHasWidth ? std::fabs(qrsWidthS_[channel] - beat.getMeasure(channel, TBeat::QrsDuration))
-                            : noWidthDistance;
-    }
+    return qrsWidthDistance(qrsWidthS_[channel], beat.hasMeasure(channel, TBeat::QrsDuration),
+                            beat.getMeasure(channel, TBeat::QrsDuration));
+}
+
+double TBeatCluster::qrsWidthDistance(double clusterWidthS, bool beatHasWidth, double beatWidthS) {
+    if (clusterWidthS > 0.0) return beatHasWidth ? std::fabs(clusterWidthS - beatWidthS) : noWidthDistance;
     return beatHasWidth ? noWidthDistance : 0.0;
 }
 
@@ -128,6 +125,10 @@ void TBeatCluster::merge(const TBeatCluster& other) {
 
 void TBeatCluster::assignTo(TBeatClass& beatClass) const {
     for (std::int32_t beatId : beatIds_) beatClass.addBeat(beatId);
+}
+
+int TBeatCluster::polarityOf(const TBeat& beat, int channel) {
+    return truncateSaturated<int>(beat.getMeasure(channel, TBeat::QrsPolarity));
 }
 
 double TBeatCluster::rrRatioOf(const TBeat& beat) {

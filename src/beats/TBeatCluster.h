@@ -73,6 +73,10 @@ public:
 
     // The beat's RR ratio: value 0 / value 1, 0 when value 1 is not above 0.
     static double rrRatioOf(const TBeat& beat);
+    // The beat's QRS polarity on the channel, as the polarity tests compare it.
+    static int polarityOf(const TBeat& beat, int channel);
+    // getQRSWidthDistance from the cluster's running width and the beat's QRS duration, if it has one.
+    static double qrsWidthDistance(double clusterWidthS, bool beatHasWidth, double beatWidthS);
 
 private:
     std::int32_t id_;

@@ -30,13 +30,15 @@ TBeatClusterGroup::TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform*
 
 std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     std::size_t position = findPosition(beat);
-    if (position == clusters_.size()) createCluster();
+    if (position == clusters_.size()) appendCluster();
     TBeatCluster& cluster = *clusters_[position];
     cluster.addBeat(beat);
+    features_[position] = featuresOf(cluster);
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
     while (position > 0 && clusters_[position - 1]->getBeatCount() < cluster.getBeatCount()) {
         std::swap(clusters_[position - 1], clusters_[position]);
+        std::swap(features_[position - 1], features_[position]);
         --position;
     }
     return cluster.getId();
@@ -44,30 +46,78 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
 
 TBeatCluster* TBeatClusterGroup::findCluster(const TBeat& beat) {
     const std::size_t position = findPosition(beat);
-    return position < clusters_.size() ? clusters_[position].get() : nullptr;
+    if (position == clusters_.size()) return nullptr;
+    featuresStale_ = true;
+    return clusters_[position].get();
 }
 
-std::size_t TBeatClusterGroup::findPosition(const TBeat& beat) const {
+TBeatClusterGroup::Features TBeatClusterGroup::featuresOf(const TBeatCluster& cluster) {
+    Features features;
+    features.paced = cluster.isPaced();
+    for (int c = 0; c < cluster.getChannelCount(); ++c) {
+        features.polarity[static_cast<std::size_t>(c)] = cluster.getPolarity(c);
+        features.qrsWidthS[static_cast<std::size_t>(c)] = cluster.getQRSWidth(c);
+    }
+    features.rrS = cluster.getAverageRR();
+    features.rrRatio = cluster.getRRRatio();
+    return features;
+}
+
+TBeatClusterGroup::Features TBeatClusterGroup::featuresOf(const TBeat& beat, int channelCount) {
+    Features features;
+    features.paced = beat.hasValue(TBeat::PacemakerPulse);
+    for (int c = 0; c < channelCount; ++c) {
+        const auto channel = static_cast<std::size_t>(c);
+        features.polarity[channel] = TBeatCluster::polarityOf(beat, c);
+        features.hasQRSWidth[channel] = beat.hasMeasure(c, TBeat::QrsDuration);
+        features.qrsWidthS[channel] = beat.getMeasure(c, TBeat::QrsDuration);
+    }
+    features.rrS = beat.getValue(TBeat::RR);
+    features.rrRatio = TBeatCluster::rrRatioOf(beat);
+    return features;
+}
+
+void TBeatClusterGroup::refreshFeatures() {
+    features_.resize(clusters_.size());
+    for (std::size_t i = 0; i < clusters_.size(); ++i) features_[i] = featuresOf(*clusters_[i]);
+    featuresStale_ = false;
+}
+
+std::size_t TBeatClusterGroup::findPosition(const TBeat& beat) {
+    if (featuresStale_) refreshFeatures();
+    if (clusters_.empty()) return 0;
+    const Features candidate = featuresOf(beat, clusters_.front()->getChannelCount());
     ReversedWindows reversedWindows;
     for (std::size_t position = 0; position < clusters_.size(); ++position) {
-        if (accepts(*clusters_[position], beat, reversedWindows)) return position;
+        if (accepts(features_[position], candidate) && acceptsShape(*clusters_[position], beat, reversedWindows)) {
+            return position;
+        }
     }
     return clusters_.size();
 }
 
 // The cheap tests (paced state, polarities, RR, RR ratio, QRS widths) come before any correlation;
 // the beat's windows are read once, on the first cluster that gets as far as correlating.
-bool TBeatClusterGroup::accepts(const TBeatCluster& cluster, const TBeat& beat,
-                                ReversedWindows& reversedWindows) const {
-    if (cluster.isPaced() != beat.hasValue(TBeat::PacemakerPulse)) return false;
-    if (!cluster.matchesPolarityPresence(beat) || !cluster.matchesPolarity(beat)) return false;
-    if (cluster.getRRDistance(beat) > kRRToleranceS) return false;
-    if (cluster.getRRRatioDistance(beat) > kRRRatioTolerance) return false;
-    const int channels = cluster.getChannelCount();
-    for (int c = 0; c < channels; ++c) {
-        if (cluster.isChannelUsed(c) && cluster.getQRSWidthDistance(beat, c) > kQRSWidthToleranceS) return false;
+bool TBeatClusterGroup::Features::differsInKindOrRhythm(const Features& other) const {
+    return paced != other.paced || polarity != other.polarity || std::fabs(rrS - other.rrS) > kRRToleranceS ||
+           std::fabs(rrRatio - other.rrRatio) > kRRRatioTolerance;
+}
+
+bool TBeatClusterGroup::accepts(const Features& cluster, const Features& beat) {
+    if (cluster.differsInKindOrRhythm(beat)) return false;
+    for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
+        if (cluster.polarity[c] != 0 &&
+            TBeatCluster::qrsWidthDistance(cluster.qrsWidthS[c], beat.hasQRSWidth[c], beat.qrsWidthS[c]) >
+                kQRSWidthToleranceS) {
+            return false;
+        }
     }
-    for (int c = 0; c < channels; ++c) {
+    return true;
+}
+
+bool TBeatClusterGroup::acceptsShape(const TBeatCluster& cluster, const TBeat& beat,
+                                     ReversedWindows& reversedWindows) const {
+    for (int c = 0; c < cluster.getChannelCount(); ++c) {
         if (!cluster.isChannelUsed(c)) continue;
         auto& window = reversedWindows[static_cast<std::size_t>(c)];
         if (!window) window = cluster.getReversedUnitWaveform(beat, c);
@@ -77,7 +127,13 @@ bool TBeatClusterGroup::accepts(const TBeatCluster& cluster, const TBeat& beat,
 }
 
 TBeatCluster* TBeatClusterGroup::createCluster() {
+    featuresStale_ = true;
+    return appendCluster();
+}
+
+TBeatCluster* TBeatClusterGroup::appendCluster() {
     clusters_.push_back(std::make_unique<TBeatCluster>(nextClusterId_++, signal_, transform_, kPreTimeS, kPostTimeS));
+    features_.push_back(featuresOf(*clusters_.back()));
     return clusters_.back().get();
 }
 
@@ -89,6 +145,7 @@ void TBeatClusterGroup::sortClusters() {
             --j;
         }
     }
+    featuresStale_ = true;
 }
 
 TBeatCluster* TBeatClusterGroup::getFirstCluster() {
@@ -98,31 +155,39 @@ TBeatCluster* TBeatClusterGroup::getFirstCluster() {
 
 TBeatCluster* TBeatClusterGroup::getNextCluster() {
     if (cursor_ >= clusters_.size()) return nullptr;
+    featuresStale_ = true;
     return clusters_[cursor_++].get();
 }
 
 // Clusters of one group merge with each other just as with the other group's. Each cluster j goes
 // into the earlier cluster with the lowest score; a target's statistics change as it absorbs, and
 // later scores see the change. An absorbed cluster is never a target.
+//
+// compareClusters forbids a merge on another paced state or polarity, or on RR values or ratios
+// beyond the tolerances; the features screen those pairs out before any cluster is visited.
 void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     for (auto& cluster : other.clusters_) clusters_.push_back(std::move(cluster));
-    other.clusters_.clear();
+    other.deleteClusters();
     sortClusters();
+    refreshFeatures();
     std::vector<bool> removed(clusters_.size(), false);
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
-        TBeatCluster* target = nullptr;
+        std::size_t target = j;
+        const Features& absorbed = features_[j];
         for (std::size_t i = 0; i < j; ++i) {
             if (removed[i]) continue;
+            if (features_[i].differsInKindOrRhythm(absorbed)) continue;
             const double score = compareClusters(*clusters_[i], *clusters_[j]);
             if (score >= 0.0 && score < best) {
                 best = score;
-                target = clusters_[i].get();
+                target = i;
             }
         }
-        if (target == nullptr) continue;
-        target->merge(*clusters_[j]);
-        notifyClustersMerged(target->getId(), clusters_[j]->getId());
+        if (target == j) continue;
+        clusters_[target]->merge(*clusters_[j]);
+        features_[target] = featuresOf(*clusters_[target]);
+        notifyClustersMerged(clusters_[target]->getId(), clusters_[j]->getId());
         removed[j] = true;
     }
     std::size_t kept = 0;
@@ -135,6 +200,8 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
 
 void TBeatClusterGroup::deleteClusters() {
     clusters_.clear();
+    features_.clear();
+    featuresStale_ = false;
     cursor_ = 0;
 }
 

@@ -42,7 +42,7 @@ public:
     std::int32_t classify(const TBeat& beat);
     // The first cluster, largest first, that accepts the beat; null when none does.
     TBeatCluster* findCluster(const TBeat& beat);
-    // Appends an empty cluster with the next id.
+    // Appends an empty cluster with the next id. The caller may fill it.
     TBeatCluster* createCluster();
     // Stable: a cluster moves in front of the clusters with a strictly smaller beat count only.
     void sortClusters();
@@ -67,15 +67,38 @@ public:
 private:
     using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
 
+    // What the tests before any correlation read of a cluster, or of a beat: kept side by side in
+    // cluster order, so that a beat is screened against thousands of clusters without visiting
+    // each cluster object.
+    struct Features {
+        bool paced = false;
+        std::array<int, TBeat::maxChannels> polarity{};  // 0 beyond the channel count
+        double rrS = 0.0;
+        double rrRatio = 0.0;
+        std::array<double, TBeat::maxChannels> qrsWidthS{};
+        std::array<bool, TBeat::maxChannels> hasQRSWidth{};  // a beat's; a cluster's width is above 0
+
+        // Another paced state or polarity, or RR values or ratios beyond the tolerances.
+        bool differsInKindOrRhythm(const Features& other) const;
+    };
+    static Features featuresOf(const TBeatCluster& cluster);
+    static Features featuresOf(const TBeat& beat, int channelCount);
+
     // The position of the first cluster that accepts the beat, or the cluster count.
-    std::size_t findPosition(const TBeat& beat) const;
-    bool accepts(const TBeatCluster& cluster, const TBeat& beat,
-                 ReversedWindows& reversedWindows) const;
+    std::size_t findPosition(const TBeat& beat);
+    // Every test but the correlations; then the correlations, on the cluster itself.
+    static bool accepts(const Features& cluster, const Features& beat);
+    bool acceptsShape(const TBeatCluster& cluster, const TBeat& beat, ReversedWindows& reversedWindows) const;
+    TBeatCluster* appendCluster();
+    // The features of every cluster anew: after a caller had a cluster in hand, or the order changed.
+    void refreshFeatures();
 
     signal::TSignal* signal_;
     TWaveletTransform* transform_;
     std::int32_t nextClusterId_;
     std::vector<std::unique_ptr<TBeatCluster>> clusters_;
+    std::vector<Features> features_;  // features_[i] of clusters_[i], unless featuresStale_
+    bool featuresStale_ = false;
     std::size_t cursor_ = 0;
     std::list<IBeatClusterGroupObserver*> observers_;
 };
