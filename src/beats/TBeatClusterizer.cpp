@@ -1,5 +1,7 @@
 #include "beats/TBeatClusterizer.h"
 
+#include <algorithm>
+
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
@@ -55,22 +57,48 @@ void TBeatClusterizer::mergeGroups() {
 void TBeatClusterizer::finish() {
     mergeGroups();
     if (!groups_.empty()) {
-        TBeatClusterGroup& group = *groups_.front();
-        if (!online_) {
-            TBeatClassification& classification = *getClassification();
-            const std::int32_t clusterCount = group.getClusterCount();
-            std::int32_t k = 1;
-            for (TBeatCluster* cluster = group.getFirstCluster(); cluster != nullptr;
-                 cluster = group.getNextCluster(), ++k) {
-                TBeatClass* beatClass = classification.getClass(cluster->getId());
-                if (beatClass == nullptr) beatClass = classification.createClass(cluster->getId());
-                cluster->assignTo(*beatClass);
-                notifyProgress("classes", static_cast<double>(k * 100 / clusterCount));
-            }
-        }
+        if (!online_) makeClasses(*groups_.front());
         groups_.clear();
     }
     TBeatClassificator::finish();
+}
+
+// Each class takes its cluster's beats in ascending id, as a pass cluster by cluster would add
+// them, so its sums come out the same; but one sweep over all members in recording order reads the
+// signal and the beat list front to back, where a pass per cluster would go through the whole
+// recording again for every cluster. A cluster is reported when its last beat is in.
+void TBeatClusterizer::makeClasses(TBeatClusterGroup& group) {
+    struct Member {
+        std::int32_t beatId;
+        std::size_t cluster;
+    };
+    TBeatClassification& classification = *getClassification();
+    std::vector<TBeatClass*> classes;
+    std::vector<std::size_t> remaining;
+    std::vector<Member> members;
+    for (TBeatCluster* cluster = group.getFirstCluster(); cluster != nullptr; cluster = group.getNextCluster()) {
+        TBeatClass* beatClass = classification.getClass(cluster->getId());
+        if (beatClass == nullptr) beatClass = classification.createClass(cluster->getId());
+        for (const std::int32_t beatId : cluster->getBeatIds()) members.push_back({beatId, classes.size()});
+        classes.push_back(beatClass);
+        remaining.push_back(cluster->getBeatIds().size());
+    }
+    // Stable: a beat held by two clusters still goes to them in cluster order.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.beatId < b.beatId; });
+    const auto clusterCount = static_cast<std::int32_t>(classes.size());
+    std::int32_t done = 0;
+    const auto report = [&] {
+        ++done;
+        notifyProgress("classes", static_cast<double>(done * 100 / clusterCount));
+    };
+    for (const std::size_t count : remaining) {
+        if (count == 0) report();
+    }
+    for (const Member& member : members) {
+        classes[member.cluster]->addBeat(member.beatId);
+        if (--remaining[member.cluster] == 0) report();
+    }
 }
 
 void TBeatClusterizer::clustersMerged(std::int32_t targetId, std::int32_t sourceId) {

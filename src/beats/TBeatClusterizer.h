@@ -41,6 +41,8 @@ public:
 
 private:
     void addGroup();
+    // One class per cluster of the merged group, with the cluster's id and beats ("classes").
+    void makeClasses(TBeatClusterGroup& group);
 
     bool online_;
     TWaveletTransform* transform_;
