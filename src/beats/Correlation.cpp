@@ -1,33 +1,34 @@
 #include "beats/Correlation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "signal/ConvolutionSums.h"
 
 namespace zazudi::beats {
 
-namespace {
-
-// sums[k] += factor × x[k] for k below n. Four neighbouring outputs per step, each its own sum,
-// which the compiler turns into vector instructions; the order of each output's terms is kept.
-void accumulate(double* __restrict sums, const double* __restrict x, double factor, int n) {
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        sums[k] = sums[k] + factor * x[k];
-        sums[k + 1] = sums[k + 1] + factor * x[k + 1];
-        sums[k + 2] = sums[k + 2] + factor * x[k + 2];
-        sums[k + 3] = sums[k + 3] + factor * x[k + 3];
-    }
-    for (; k < n; ++k) sums[k] = sums[k] + factor * x[k];
-}
-
-} // namespace
-
+// Output k sums b[j] x a[k - j] over the j for which a has that element. With a laid out between
+// m - 1 zeros on either side, every output takes all m terms in the same order instead: a missing
+// term adds b[j] x 0.0, a zero, which leaves every sum as it is (a sum that starts from 0.0 is never
+// -0.0), so the values are the same bit for bit. That holds for finite b only; a b that is not gets
+// the sums term by term.
 double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio& b) {
-    const int n = a.getCount();
-    const int m = b.getCount();
+    const std::size_t n = a.elements().size();
+    const std::size_t m = b.elements().size();
+    const std::size_t count = n + m - 1;
     thread_local std::vector<double> sums;
-    sums.assign(static_cast<std::size_t>(n + m - 1), 0.0);
-    for (int j = 0; j < m; ++j) accumulate(sums.data() + j, a.elements().data(), b[j], n);
+    sums.assign(count, 0.0);
+    if (m > 0 && std::all_of(b.elements().begin(), b.elements().end(), [](double v) { return std::isfinite(v); })) {
+        thread_local std::vector<double> padded;
+        padded.assign(count + m - 1, 0.0);
+        std::copy(a.elements().begin(), a.elements().end(), padded.begin() + static_cast<std::ptrdiff_t>(m - 1));
+        signal::convolutionSums(padded.data(), b.elements().data(), m, count, sums.data());
+    } else {
+        for (std::size_t j = 0; j < m; ++j) {
+            for (std::size_t i = 0; i < n; ++i) sums[i + j] = sums[i + j] + b.elements()[j] * a.elements()[i];
+        }
+    }
     return *std::max_element(sums.begin(), sums.end());
 }
 

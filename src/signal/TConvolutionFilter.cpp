@@ -1,49 +1,12 @@
 #include "signal/TConvolutionFilter.h"
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
+#include "signal/ConvolutionSums.h"
 #include "signal/SampleLimit.h"
 
 namespace zazudi::signal {
-namespace {
-
-using DoubleQuad = double __attribute__((vector_size(32)));
-constexpr std::size_t kChains = 8;  // independent accumulators: enough to hide the adds' latency
-constexpr std::size_t kLanes = 4;
-constexpr std::size_t kOutputsPerPass = kChains * kLanes;
-
-// sums[i] = sum over j = 0 .. n - 1, in ascending order, of x[i + n - 1 - j] x h[j], a double
-// after each step. Speed comes from computing 32 neighbouring outputs at once, never from
-// reordering a sum: every lane does exactly the scalar steps of its own output, so the result is
-// the same bit for bit on every machine. The AVX2 clone only widens the lanes (no fused
-// multiply-add: the build forbids contraction).
-__attribute__((target_clones("avx2", "default")))
-void accumulate(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
-    const double* origin = x + n - 1;
-    std::size_t i = 0;
-    for (; i + kOutputsPerPass <= count; i += kOutputsPerPass) {
-        DoubleQuad accumulators[kChains] = {};
-        for (std::size_t j = 0; j < n; ++j) {
-            const DoubleQuad tap = {h[j], h[j], h[j], h[j]};
-            const double* source = origin + i - j;
-            for (std::size_t c = 0; c < kChains; ++c) {
-                DoubleQuad input;  // loaded in place: a returned 32-byte vector would change the ABI
-                std::memcpy(&input, source + kLanes * c, sizeof input);
-                accumulators[c] = accumulators[c] + input * tap;
-            }
-        }
-        std::memcpy(sums + i, accumulators, sizeof accumulators);
-    }
-    for (; i < count; ++i) {
-        double sum = 0.0;
-        const double* source = origin + i;
-        for (std::size_t j = 0; j < n; ++j) sum = sum + *(source - j) * h[j];
-        sums[i] = sum;
-    }
-}
-
-} // namespace
 
 template <typename In, typename Out>
 TConvolutionFilter<In, Out>::TConvolutionFilter(const double coefficients[], int tapCount)
@@ -91,7 +54,8 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
         const std::ptrdiff_t to = std::min(blockStart + blockLength, first + count);
         for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - blockStart];
     }
-    accumulate(x.data(), coefficients, static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength), sums.data());
+    convolutionSums(x.data(), coefficients, static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength),
+                    sums.data());
     for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = storeSample<Out>(sums[static_cast<std::size_t>(i)]);
 }
 

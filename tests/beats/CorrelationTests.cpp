@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "beats/Correlation.h"
 
@@ -15,4 +17,12 @@ TEST(Correlation, MaxConvolutionIsTheLargestConvolutionOutputBitForBit) {
         for (int i = 0; i < m; ++i) b[i] = value(random);
         EXPECT_EQ(beats::maxConvolution(a, b), signal::convolveVectors(a, b).maximum()) << n << " x " << m;
     }
+}
+
+// Outputs that an infinite element does not reach stay finite: the largest is still the largest.
+TEST(Correlation, MaxConvolutionWithAnInfiniteElementIsTheLargestOutputStill) {
+    const signal::VectorPropio a(std::vector<double>{0.5, 0.25, 0.75});
+    const signal::VectorPropio b(std::vector<double>{-1.0, std::numeric_limits<double>::infinity(), 2.0});
+    EXPECT_EQ(beats::maxConvolution(a, b), signal::convolveVectors(a, b).maximum());
+    EXPECT_EQ(beats::maxConvolution(a, b), std::numeric_limits<double>::infinity());
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zazudi::signal {
+
+// sums[i] = sum over j = 0 .. n - 1, in ascending order, of x[i + n - 1 - j] x h[j], starting
+// from 0.0, a double after each step, for i = 0 .. count - 1 (x holds count + n - 1 values). The
+// one kernel behind the filters' and the correlations' sums: neighbouring outputs are computed side
+// by side, each with exactly the scalar steps of its own sum, so the result is the same bit for bit
+// on every machine and with or without vector instructions.
+void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums);
+
+} // namespace zazudi::signal
