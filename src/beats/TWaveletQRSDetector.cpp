@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "beats/TWaveletTransform.h"
 #include "beats/WaveDelineation.h"
@@ -260,29 +262,44 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     const double* l3 = local_[2].data();
     reach2_.assign(span, 0);
     reach1_.assign(span, 0);
-    auto spread = [crossWindow, origin](std::vector<unsigned char>& reach, int centre, int sign) {
+    reached2_.clear();
+    reached1_.clear();
+    // Marks the positions within the cross-scale window of a maximum, and notes them as a span.
+    // Maxima come in ascending position, so the spans do too.
+    auto spread = [crossWindow, origin](std::vector<unsigned char>& reach, std::vector<std::pair<int, int>>& spans,
+                                        int centre, int sign) {
         const unsigned char bit = sign > 0 ? 1 : 2;
+        const int first = trunc(centre - crossWindow) - origin;
         const int last = lastWithin(centre + crossWindow) - origin;
-        for (int j = trunc(centre - crossWindow) - origin; j <= last; ++j) reach[static_cast<std::size_t>(j)] |= bit;
+        for (int j = first; j <= last; ++j) reach[static_cast<std::size_t>(j)] |= bit;
+        spans.emplace_back(first, last);
     };
     auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
         return sign != 0 && (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : 2)) != 0;
     };
+    // Every position that a coarser maximum reaches, once each and in ascending order: the others
+    // hold no bit and could not be marked. The spans lie within the search's bounds.
+    auto forEachReached = [](const std::vector<std::pair<int, int>>& spans, auto&& examine) {
+        int next = std::numeric_limits<int>::min();
+        for (const auto& [first, last] : spans) {
+            for (int j = std::max(first, next); j <= last; ++j) examine(j);
+            next = std::max(next, last + 1);
+        }
+    };
     for (int i = from - origin; i <= to - origin; ++i) {
         const double v3 = l3[i];
-        if (std::abs(v3) >= thresholds.thr3 && isExtremumAt(l3, i, 2)) spread(reach2_, i + origin, signOf(v3));
+        if (std::abs(v3) >= thresholds.thr3 && isExtremumAt(l3, i, 2)) spread(reach2_, reached2_, i + origin, signOf(v3));
     }
-    const int lastJ = lastWithin(to + crossWindow) - origin;
-    for (int j = trunc(from - crossWindow) - origin; j <= lastJ; ++j) {
+    forEachReached(reached2_, [&](int j) {
         const double v2 = l2[j];
-        if (!reached(reach2_, j, signOf(v2)) || !(std::abs(v2) >= thresholds.thr2)) continue;
-        if (isExtremumAt(l2, j, 2) || isExtremumAt(l2, j, 3)) spread(reach1_, j + origin, signOf(v2));
-    }
-    for (int k = lowest + 1 - origin; k < highest - origin; ++k) {
+        if (!reached(reach2_, j, signOf(v2)) || !(std::abs(v2) >= thresholds.thr2)) return;
+        if (isExtremumAt(l2, j, 2) || isExtremumAt(l2, j, 3)) spread(reach1_, reached1_, j + origin, signOf(v2));
+    });
+    forEachReached(reached1_, [&](int k) {
         const double v1 = l1[k];
-        if (!reached(reach1_, k, signOf(v1)) || !(std::abs(v1) >= thresholds.thr1)) continue;
+        if (!reached(reach1_, k, signOf(v1)) || !(std::abs(v1) >= thresholds.thr1)) return;
         if (isExtremumAt(l1, k, 2) || isExtremumAt(l1, k, 3) || isExtremumAt(l1, k, 4)) marker.set(k + origin, signOf(v1));
-    }
+    });
 
     // A mark without an opposite one near it cannot be half of a QRS.
     const double pairWindow = kPairWindowS * state.rate;

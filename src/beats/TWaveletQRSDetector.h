@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "beats/ScaleSamples.h"
@@ -102,6 +103,9 @@ private:
     std::array<std::vector<double>, 3> local_;
     std::vector<unsigned char> reach2_;
     std::vector<unsigned char> reach1_;
+    // The spans of positions that reach2_ and reach1_ hold bits in, as indexes into them.
+    std::vector<std::pair<int, int>> reached2_;
+    std::vector<std::pair<int, int>> reached1_;
 };
 
 } // namespace zazudi::beats
