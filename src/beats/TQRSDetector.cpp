@@ -233,10 +233,8 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         usable = 0;
         int qualitySum = 0;
         bool anyBest = false;
-        // Kept from beat to beat: every beat reads windows of the same lengths.
-        if (longWindow_.getCount() != longLength) longWindow_ = VectorPropio(longLength);
+        // Kept from beat to beat: every beat reads a window of the same length.
         if (shortWindow_.getCount() != shortLength) shortWindow_ = VectorPropio(shortLength);
-        VectorPropio& longWindow = longWindow_;
         VectorPropio& shortWindow = shortWindow_;
         for (int c = 0; c < n; ++c) {
             BeatData& record = records[static_cast<std::size_t>(c)];
@@ -245,7 +243,9 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
                 record.clear();
                 continue;
             }
-            getSignal()->getSamples(c, longStart, longLength, &longWindow[0]);
+            double min = 0.0;
+            double max = 0.0;
+            getSignal()->getSampleRange(c, longStart, longLength, min, max);
             if (eightBit) {
                 signal.getSamples(c, shortStart, shortLength, &shortWindow[0]);
                 if (isSaturated(shortWindow, signal.getSamplingRate(), resolution)) {
@@ -253,9 +253,6 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
                     continue;
                 }
             }
-            double min = 0.0;
-            double max = 0.0;
-            longWindow.minMax(min, max);
             if (max - min < amplitudeFloor) {
                 record.clear();
                 continue;

@@ -156,8 +156,7 @@ private:
     std::int32_t lastAverageUpdate_ = 0;
     std::array<TAverager, kMaxChannels> energyAveragers_{TAverager(10), TAverager(10), TAverager(10), TAverager(10)};
     std::list<IQRSDetectorObserver*> observers_;
-    // The screening's windows of the band-passed and the examined signal.
-    signal::VectorPropio longWindow_;
+    // The screening's window of the examined signal.
     signal::VectorPropio shortWindow_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "signal/VectorPropio.h"
 
 namespace zazudi::signal {
 
@@ -60,6 +64,49 @@ void TBlockSignal<T>::getSamples(int channel, int start, int count, double out[]
         }
     }
     std::fill(out + filled, out + count, 0.0);
+}
+
+template <typename T>
+void TBlockSignal<T>::getSampleRange(int channel, int start, int count, double& min, double& max) {
+    if constexpr (std::is_integral_v<T>) {
+        // Integer samples convert to doubles exactly, and none is NaN or -0.0: the first least and
+        // the first greatest are simply the least and the greatest, found on the blocks themselves.
+        const std::int64_t blockSize = getBlockSize();
+        const std::int64_t first = start;
+        const std::int64_t end = first + std::max(count, 0);
+        const std::int64_t readableFirst = std::max<std::int64_t>(first, 0);
+        const std::int64_t readableEnd = std::min<std::int64_t>(end, getBlockCount() * blockSize);
+        bool zero = !getChannel(channel) || readableFirst >= readableEnd || readableFirst > first || readableEnd < end;
+        int low = std::numeric_limits<int>::max();
+        int high = std::numeric_limits<int>::min();
+        if (getChannel(channel) && readableFirst < readableEnd) {
+            for (std::int64_t block = readableFirst / blockSize; block * blockSize < readableEnd; ++block) {
+                const std::int64_t blockStart = block * blockSize;
+                const std::int64_t from = std::max(readableFirst, blockStart) - blockStart;
+                const std::int64_t to = std::min(readableEnd, blockStart + blockSize) - blockStart;
+                const auto* values = static_cast<const T*>(lockBlock(channel, static_cast<int>(block)));
+                if (!values) {
+                    zero = true;
+                    continue;
+                }
+                for (std::int64_t i = from; i < to; ++i) {
+                    low = std::min(low, static_cast<int>(values[i]));
+                    high = std::max(high, static_cast<int>(values[i]));
+                }
+                unlockBlock(channel, static_cast<int>(block));
+            }
+        }
+        if (zero) {
+            low = std::min(low, 0);
+            high = std::max(high, 0);
+        }
+        min = low;
+        max = high;
+    } else {
+        VectorPropio window(count);
+        getSamples(channel, start, count, &window[0]);
+        window.minMax(min, max);
+    }
 }
 
 template class TBlockSignal<signed char>;

@@ -16,6 +16,7 @@ public:
 
     int getSample(int channel, int index) final;
     void getSamples(int channel, int start, int count, double out[]) final;
+    void getSampleRange(int channel, int start, int count, double& min, double& max) final;
 
 protected:
     TBlockSignal();

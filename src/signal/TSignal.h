@@ -43,6 +43,9 @@ public:
     virtual int getSample(int channel, int index) = 0;
     // count samples from start on; every position outside the readable samples gives 0.0.
     virtual void getSamples(int channel, int start, int count, double out[]) = 0;
+    // What VectorPropio::minMax gives over the count (at least one) samples that getSamples would
+    // copy, without copying them.
+    virtual void getSampleRange(int channel, int start, int count, double& min, double& max) = 0;
     // Append samples at the end; only the stored recording stores them, every signal notifies
     // its observers.
     virtual void appendInterleaved(const signed char frames[], int byteCount);

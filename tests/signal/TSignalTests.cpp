@@ -8,6 +8,7 @@
 #include "platform/ZazudiError.h"
 #include "signal/SignalErrors.h"
 #include "signal/TSignal.h"
+#include "signal/VectorPropio.h"
 
 using namespace zazudi;
 using signal::TSignal;
@@ -66,6 +67,25 @@ TEST_P(TSignalRuns, MatchSingleSampleReads) {
         ASSERT_EQ(out[k], expected) << "position " << k;
     }
     EXPECT_EQ(out[run.count], 99.0) << "written past count";
+}
+
+// The range of a run is what minMax gives over the samples the run reads, zeros included.
+TEST_P(TSignalRuns, RangeIsTheRangeOfTheSamplesRead) {
+    MemorySignal signal = partialSignal();
+    const RunCase run = GetParam();
+    if (run.count == 0) GTEST_SKIP() << "a range needs a sample";
+    for (int channel : {0, 1, 2}) {
+        signal::VectorPropio samples(run.count);
+        signal.getSamples(channel, run.start, run.count, &samples[0]);
+        double expectedMin = 0.0;
+        double expectedMax = 0.0;
+        samples.minMax(expectedMin, expectedMax);
+        double min = -1000.0;
+        double max = -1000.0;
+        signal.getSampleRange(channel, run.start, run.count, min, max);
+        EXPECT_EQ(min, expectedMin) << "channel " << channel;
+        EXPECT_EQ(max, expectedMax) << "channel " << channel;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
