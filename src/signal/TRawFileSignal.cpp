@@ -116,10 +116,16 @@ void TRawFileSignal<T>::deinterleave(const signed char frames[], T out[], int ch
 template <typename T>
 void* TRawFileSignal<T>::loadBlock(int channel, int block) {
     if (block < 0 || block >= this->getBlockCount()) return nullptr;
-    const std::uint64_t offset =
-        static_cast<std::uint64_t>(headerSize_) + static_cast<std::uint64_t>(block) * frameBuffer_.size();
-    const std::size_t got = file_.readAt(offset, frameBuffer_.data(), frameBuffer_.size());
-    std::fill(frameBuffer_.begin() + static_cast<std::ptrdiff_t>(got), frameBuffer_.end(), 0);
+    // The channels of a block are asked for one after the other: the frames read for the first
+    // serve the others. Whole blocks never change, so only a read that fell short is not kept.
+    if (block != bufferedBlock_) {
+        bufferedBlock_ = -1;
+        const std::uint64_t offset =
+            static_cast<std::uint64_t>(headerSize_) + static_cast<std::uint64_t>(block) * frameBuffer_.size();
+        const std::size_t got = file_.readAt(offset, frameBuffer_.data(), frameBuffer_.size());
+        std::fill(frameBuffer_.begin() + static_cast<std::ptrdiff_t>(got), frameBuffer_.end(), 0);
+        if (got == frameBuffer_.size()) bufferedBlock_ = block;
+    }
     std::unique_ptr<T[]> values = this->newBlock();
     deinterleave(frameBuffer_.data(), values.get(), channel);
     return values.release();

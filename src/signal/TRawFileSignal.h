@@ -60,6 +60,7 @@ private:
     int headerSize_;
     std::uint64_t fileSize_ = 0;
     std::vector<signed char> frameBuffer_;
+    int bufferedBlock_ = -1;  // the whole block whose frames frameBuffer_ holds, or -1
 };
 
 extern template class TRawFileSignal<signed char>;
