@@ -9,7 +9,7 @@ inline bool isExtremumAt(const double* w, int p, int d) noexcept {
     const double v = w[p];
     const double before = w[p - d];
     const double after = w[p + d];
-    return (before < v && v > after) || (before > v && v < after);
+    return ((before < v) & (v > after)) | ((before > v) & (v < after));
 }
 
 inline int signOf(double v) noexcept { return (v > 0.0) - (v < 0.0); }

@@ -1,6 +1,7 @@
 #include "beats/TWaveletQRSDetector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -64,7 +65,12 @@ std::optional<int> TWaveletQRSDetector::TMarker::firstMark(int from, int to) con
     for (; index + 8 <= end; index += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, marks + index, sizeof word);
-        if (word != 0) break;
+        if (word == 0) continue;
+        // The lowest set byte of a little-endian word is the earliest position.
+        if constexpr (std::endian::native == std::endian::little) {
+            return static_cast<int>(index + static_cast<std::size_t>(std::countr_zero(word) / 8)) - size_;
+        }
+        break;
     }
     for (; index < end; ++index) {
         if (marks[index] != 0) return static_cast<int>(index) - size_;
@@ -275,7 +281,7 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
         spans.emplace_back(first, last);
     };
     auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
-        return sign != 0 && (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : 2)) != 0;
+        return (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : sign < 0 ? 2 : 0)) != 0;
     };
     // Every position that a coarser maximum reaches, once each and in ascending order: the others
     // hold no bit and could not be marked. The spans lie within the search's bounds.
@@ -286,19 +292,25 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
             next = std::max(next, last + 1);
         }
     };
+    // The tests of each position are combined without branching: which positions pass depends on
+    // the signal, and few do.
     for (int i = from - origin; i <= to - origin; ++i) {
         const double v3 = l3[i];
-        if (std::abs(v3) >= thresholds.thr3 && isExtremumAt(l3, i, 2)) spread(reach2_, reached2_, i + origin, signOf(v3));
+        if ((std::abs(v3) >= thresholds.thr3) & isExtremumAt(l3, i, 2)) spread(reach2_, reached2_, i + origin, signOf(v3));
     }
     forEachReached(reached2_, [&](int j) {
         const double v2 = l2[j];
-        if (!reached(reach2_, j, signOf(v2)) || !(std::abs(v2) >= thresholds.thr2)) return;
-        if (isExtremumAt(l2, j, 2) || isExtremumAt(l2, j, 3)) spread(reach1_, reached1_, j + origin, signOf(v2));
+        if (reached(reach2_, j, signOf(v2)) & (std::abs(v2) >= thresholds.thr2) &
+            (isExtremumAt(l2, j, 2) | isExtremumAt(l2, j, 3))) {
+            spread(reach1_, reached1_, j + origin, signOf(v2));
+        }
     });
     forEachReached(reached1_, [&](int k) {
         const double v1 = l1[k];
-        if (!reached(reach1_, k, signOf(v1)) || !(std::abs(v1) >= thresholds.thr1)) return;
-        if (isExtremumAt(l1, k, 2) || isExtremumAt(l1, k, 3) || isExtremumAt(l1, k, 4)) marker.set(k + origin, signOf(v1));
+        if (reached(reach1_, k, signOf(v1)) & (std::abs(v1) >= thresholds.thr1) &
+            (isExtremumAt(l1, k, 2) | isExtremumAt(l1, k, 3) | isExtremumAt(l1, k, 4))) {
+            marker.set(k + origin, signOf(v1));
+        }
     });
 
     // A mark without an opposite one near it cannot be half of a QRS.
