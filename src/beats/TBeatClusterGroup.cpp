@@ -98,11 +98,6 @@ std::size_t TBeatClusterGroup::findPosition(const TBeat& beat) {
 
 // The cheap tests (paced state, polarities, RR, RR ratio, QRS widths) come before any correlation;
 // the beat's windows are read once, on the first cluster that gets as far as correlating.
-bool TBeatClusterGroup::Features::differsInKindOrRhythm(const Features& other) const {
-    return paced != other.paced || polarity != other.polarity || std::fabs(rrS - other.rrS) > kRRToleranceS ||
-           std::fabs(rrRatio - other.rrRatio) > kRRRatioTolerance;
-}
-
 bool TBeatClusterGroup::accepts(const Features& cluster, const Features& beat) {
     if (cluster.differsInKindOrRhythm(beat)) return false;
     for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -78,8 +79,15 @@ private:
         std::array<double, TBeat::maxChannels> qrsWidthS{};
         std::array<bool, TBeat::maxChannels> hasQRSWidth{};  // a beat's; a cluster's width is above 0
 
-        // Another paced state or polarity, or RR values or ratios beyond the tolerances.
-        bool differsInKindOrRhythm(const Features& other) const;
+        // Another paced state or polarity, or RR values or ratios beyond the tolerances. Run for
+        // every cluster a beat meets: written out so that it stays a few compares.
+        bool differsInKindOrRhythm(const Features& other) const {
+            if (paced != other.paced) return true;
+            for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
+                if (polarity[c] != other.polarity[c]) return true;
+            }
+            return std::fabs(rrS - other.rrS) > kRRToleranceS || std::fabs(rrRatio - other.rrRatio) > kRRRatioTolerance;
+        }
     };
     static Features featuresOf(const TBeatCluster& cluster);
     static Features featuresOf(const TBeat& beat, int channelCount);
