@@ -2,12 +2,42 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
 #include "signal/VectorPropio.h"
 
 namespace zazudi::signal {
+namespace {
+
+// low and high widened to take in every one of count 8-bit samples, 32 side by side.
+__attribute__((target_clones("avx2", "default")))
+void byteRange(const signed char* values, std::size_t count, int& low, int& high) {
+    using Bytes = signed char __attribute__((vector_size(32)));
+    std::size_t i = 0;
+    if (count >= sizeof(Bytes)) {
+        Bytes least;
+        std::memcpy(&least, values, sizeof least);
+        Bytes greatest = least;
+        for (i = sizeof(Bytes); i + sizeof(Bytes) <= count; i += sizeof(Bytes)) {
+            Bytes v;
+            std::memcpy(&v, values + i, sizeof v);
+            least = v < least ? v : least;
+            greatest = v > greatest ? v : greatest;
+        }
+        for (std::size_t k = 0; k < sizeof(Bytes); ++k) {
+            low = std::min(low, static_cast<int>(least[k]));
+            high = std::max(high, static_cast<int>(greatest[k]));
+        }
+    }
+    for (; i < count; ++i) {
+        low = std::min(low, static_cast<int>(values[i]));
+        high = std::max(high, static_cast<int>(values[i]));
+    }
+}
+
+} // namespace
 
 template <typename T>
 TBlockSignal<T>::TBlockSignal() : TSignal(typeid(T)) {}
@@ -68,8 +98,8 @@ void TBlockSignal<T>::getSamples(int channel, int start, int count, double out[]
 
 template <typename T>
 void TBlockSignal<T>::getSampleRange(int channel, int start, int count, double& min, double& max) {
-    if constexpr (std::is_integral_v<T>) {
-        // Integer samples convert to doubles exactly, and none is NaN or -0.0: the first least and
+    if constexpr (std::is_same_v<T, signed char>) {
+        // 8-bit samples convert to doubles exactly, and none is NaN or -0.0: the first least and
         // the first greatest are simply the least and the greatest, found on the blocks themselves.
         const std::int64_t blockSize = getBlockSize();
         const std::int64_t first = start;
@@ -89,10 +119,7 @@ void TBlockSignal<T>::getSampleRange(int channel, int start, int count, double& 
                     zero = true;
                     continue;
                 }
-                for (std::int64_t i = from; i < to; ++i) {
-                    low = std::min(low, static_cast<int>(values[i]));
-                    high = std::max(high, static_cast<int>(values[i]));
-                }
+                byteRange(values + from, static_cast<std::size_t>(to - from), low, high);
                 unlockBlock(channel, static_cast<int>(block));
             }
         }

@@ -1,12 +1,62 @@
 #include "signal/TConvolutionFilter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "signal/ConvolutionSums.h"
 #include "signal/SampleLimit.h"
 
 namespace zazudi::signal {
+namespace {
+
+using DoubleQuad = double __attribute__((vector_size(32)));
+
+// out[i] = in[i] as a double, four at a time.
+__attribute__((target_clones("avx2", "default")))
+void widen(const signed char* in, std::size_t count, double* out) {
+    using ByteQuad = signed char __attribute__((vector_size(4)));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        ByteQuad bytes;
+        std::memcpy(&bytes, in + i, sizeof bytes);
+        const DoubleQuad values = __builtin_convertvector(bytes, DoubleQuad);
+        std::memcpy(out + i, &values, sizeof values);
+    }
+    for (; i < count; ++i) out[i] = in[i];
+}
+
+// out[i] = storeSample<signed char>(sums[i]), four at a time: the same rule, clamped first (NaN
+// compares false, so it gives 127 as there) and then truncated toward zero.
+__attribute__((target_clones("avx2", "default")))
+void narrow(const double* sums, std::size_t count, signed char* out) {
+    using IntQuad = int __attribute__((vector_size(16)));
+    using ByteQuad = signed char __attribute__((vector_size(4)));
+    const DoubleQuad high = {127.0, 127.0, 127.0, 127.0};
+    const DoubleQuad low = {-127.0, -127.0, -127.0, -127.0};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        DoubleQuad values;
+        std::memcpy(&values, sums + i, sizeof values);
+        values = values < high ? values : high;
+        values = values < low ? low : values;
+        const ByteQuad bytes = __builtin_convertvector(__builtin_convertvector(values, IntQuad), ByteQuad);
+        std::memcpy(out + i, &bytes, sizeof bytes);
+    }
+    for (; i < count; ++i) out[i] = storeSample<signed char>(sums[i]);
+}
+
+template <typename In>
+void widenInto(const In* in, std::size_t count, double* out) {
+    if constexpr (std::is_same_v<In, signed char>) {
+        widen(in, count, out);
+    } else {
+        std::copy(in, in + count, out);
+    }
+}
+
+} // namespace
 
 template <typename In, typename Out>
 TConvolutionFilter<In, Out>::TConvolutionFilter(const double coefficients[], int tapCount)
@@ -43,20 +93,28 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
     const std::ptrdiff_t first = centre - (n - 1);
     const std::ptrdiff_t count = blockLength + n - 1;
     thread_local std::vector<double> x;
-    thread_local std::vector<double> sums;
     x.assign(static_cast<std::size_t>(count), 0.0);
-    sums.resize(static_cast<std::size_t>(blockLength));
     const In* blocks[3] = {previous, current, next};
     for (std::ptrdiff_t b = 0; b < 3; ++b) {
         if (!blocks[b]) continue;
         const std::ptrdiff_t blockStart = (b - 1) * blockLength;
         const std::ptrdiff_t from = std::max(blockStart, first);
         const std::ptrdiff_t to = std::min(blockStart + blockLength, first + count);
-        for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - blockStart];
+        if (from < to) {
+            widenInto(blocks[b] + (from - blockStart), static_cast<std::size_t>(to - from),
+                      x.data() + (from - first));
+        }
     }
-    convolutionSums(x.data(), coefficients, static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength),
-                    sums.data());
-    for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = storeSample<Out>(sums[static_cast<std::size_t>(i)]);
+    // Double outputs are the sums themselves.
+    if constexpr (std::is_same_v<Out, double>) {
+        convolutionSums(x.data(), coefficients, static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength), out);
+    } else {
+        thread_local std::vector<double> sums;
+        sums.resize(static_cast<std::size_t>(blockLength));
+        convolutionSums(x.data(), coefficients, static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength),
+                        sums.data());
+        narrow(sums.data(), static_cast<std::size_t>(blockLength), out);
+    }
 }
 
 template class TConvolutionFilter<signed char, signed char>;

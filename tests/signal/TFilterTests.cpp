@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "MemorySignal.h"
 #include "signal/TAmplifyFilter.h"
 #include "signal/TConvolutionFilter.h"
+#include "signal/SampleLimit.h"
 #include "signal/TFilterWindow.h"
 
 using namespace zazudi;
@@ -143,6 +145,20 @@ TEST(TConvolutionFilter, LongFilterEqualsTheStepByStepSumAcrossBlockBorders) {
             for (int j = 0; j < 382; ++j) sum = sum + windowValue(samples, 4096, 3, block, i + centre - j) * taps[j];
             ASSERT_EQ(out[block * 4096 + i], sum) << "block " << block << ", sample " << i;
         }
+    }
+}
+
+// Every 8-bit output follows the output rule, whatever sum it comes from: the outputs are limited
+// several at a time, so a block of 37 takes both the grouped and the single path.
+TEST(TConvolutionFilter, EightBitOutputsFollowTheOutputRule) {
+    const double sums[] = {127.0, 126.999, 127.5, -127.0, -127.5, -128.0, 1e300, -1e300, 3.7, -3.7, 0.5, -0.5, -0.0,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    const std::vector<signed char> ones(37, 1);
+    for (const double sum : sums) {
+        signed char out[37];
+        signal::TConvolutionFilter<signed char, signed char>(&sum, 1).filterArrays(ones.data(), out, ones.data(), nullptr, 37);
+        for (int i = 0; i < 37; ++i) ASSERT_EQ(out[i], signal::storeSample<signed char>(sum)) << sum << " at " << i;
     }
 }
 
