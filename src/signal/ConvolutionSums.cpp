@@ -6,58 +6,71 @@ namespace zazudi::signal {
 namespace {
 
 using DoubleQuad = double __attribute__((vector_size(32)));
-constexpr std::size_t kLanes = 4;
+using DoubleOctet = double __attribute__((vector_size(64)));
 
-// Loaded in place: a returned 32-byte vector would change the ABI.
-inline void load(DoubleQuad& out, const double* source) { std::memcpy(&out, source, sizeof out); }
-inline void store(double* target, const DoubleQuad& value) { std::memcpy(target, &value, sizeof value); }
+// Loaded, stored and filled in place: a returned vector would change the ABI.
+template <typename Vector>
+inline void load(Vector& out, const double* source) {
+    std::memcpy(&out, source, sizeof out);
+}
+template <typename Vector>
+inline void store(double* target, const Vector& value) {
+    std::memcpy(target, &value, sizeof value);
+}
 
-} // namespace
+template <typename Vector>
+inline void broadcast(Vector& out, double value) {
+    for (std::size_t lane = 0; lane < sizeof(Vector) / sizeof(double); ++lane) out[lane] = value;
+}
 
-// Eight accumulators of four outputs each: enough independent sums to hide the adds' latency, and
-// written out one by one so that they stay in registers. The AVX2 clone only widens the lanes (no
-// fused multiply-add: the build forbids contraction).
-__attribute__((target_clones("avx2", "default")))
-void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
+// Eight accumulators of one vector each: enough independent sums to hide the adds' latency, and
+// written out one by one so that they stay in registers. No fused multiply-add: the build forbids
+// contraction.
+template <typename Vector>
+[[gnu::always_inline]] inline void sumsBy(const double* x, const double* h, std::size_t n, std::size_t count,
+                                          double* sums) {
+    constexpr std::size_t lanes = sizeof(Vector) / sizeof(double);
     const double* origin = x + n - 1;
     std::size_t i = 0;
-    for (; i + 8 * kLanes <= count; i += 8 * kLanes) {
-        DoubleQuad a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    for (; i + 8 * lanes <= count; i += 8 * lanes) {
+        Vector a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
         for (std::size_t j = 0; j < n; ++j) {
-            const DoubleQuad tap = {h[j], h[j], h[j], h[j]};
+            Vector tap;
+            broadcast(tap, h[j]);
             const double* source = origin + i - j;
-            DoubleQuad v;
+            Vector v;
             load(v, source);
             a0 = a0 + v * tap;
-            load(v, source + 4);
+            load(v, source + lanes);
             a1 = a1 + v * tap;
-            load(v, source + 8);
+            load(v, source + 2 * lanes);
             a2 = a2 + v * tap;
-            load(v, source + 12);
+            load(v, source + 3 * lanes);
             a3 = a3 + v * tap;
-            load(v, source + 16);
+            load(v, source + 4 * lanes);
             a4 = a4 + v * tap;
-            load(v, source + 20);
+            load(v, source + 5 * lanes);
             a5 = a5 + v * tap;
-            load(v, source + 24);
+            load(v, source + 6 * lanes);
             a6 = a6 + v * tap;
-            load(v, source + 28);
+            load(v, source + 7 * lanes);
             a7 = a7 + v * tap;
         }
         store(sums + i, a0);
-        store(sums + i + 4, a1);
-        store(sums + i + 8, a2);
-        store(sums + i + 12, a3);
-        store(sums + i + 16, a4);
-        store(sums + i + 20, a5);
-        store(sums + i + 24, a6);
-        store(sums + i + 28, a7);
+        store(sums + i + lanes, a1);
+        store(sums + i + 2 * lanes, a2);
+        store(sums + i + 3 * lanes, a3);
+        store(sums + i + 4 * lanes, a4);
+        store(sums + i + 5 * lanes, a5);
+        store(sums + i + 6 * lanes, a6);
+        store(sums + i + 7 * lanes, a7);
     }
-    for (; i + kLanes <= count; i += kLanes) {
-        DoubleQuad a = {};
+    for (; i + lanes <= count; i += lanes) {
+        Vector a = {};
         for (std::size_t j = 0; j < n; ++j) {
-            const DoubleQuad tap = {h[j], h[j], h[j], h[j]};
-            DoubleQuad v;
+            Vector tap;
+            broadcast(tap, h[j]);
+            Vector v;
             load(v, origin + i - j);
             a = a + v * tap;
         }
@@ -68,6 +81,29 @@ void convolutionSums(const double* x, const double* h, std::size_t n, std::size_
         const double* source = origin + i;
         for (std::size_t j = 0; j < n; ++j) sum = sum + *(source - j) * h[j];
         sums[i] = sum;
+    }
+}
+
+// The same steps eight lanes wide where the processor has them, four wide with AVX2, two wide
+// otherwise: only the number of outputs computed side by side changes.
+__attribute__((target("avx512f")))
+void sumsByOctets(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
+    sumsBy<DoubleOctet>(x, h, n, count, sums);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void sumsByQuads(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
+    sumsBy<DoubleQuad>(x, h, n, count, sums);
+}
+
+} // namespace
+
+void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
+    static const bool octets = __builtin_cpu_supports("avx512f");
+    if (octets) {
+        sumsByOctets(x, h, n, count, sums);
+    } else {
+        sumsByQuads(x, h, n, count, sums);
     }
 }
 
