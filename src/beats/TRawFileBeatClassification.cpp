@@ -192,12 +192,10 @@ void TRawFileBeatClassification::writeClass(platform::ByteWriter& writer, const 
 
     const std::vector<std::int32_t>& members = beatClass.getBeatIds();
     writer.int32(static_cast<std::int32_t>(members.size()));
-    for (const std::int32_t member : members) writer.int32(member);
+    writer.int32s(members);
     writer.int32(beatClass.getTemplateLength());
     const int channels = beatClass.getChannelCount();
-    for (int c = 0; c < channels; ++c) {
-        for (const double value : beatClass.getTemplateData(c)) writer.float64(value);
-    }
+    for (int c = 0; c < channels; ++c) writer.float64s(beatClass.getTemplateData(c));
     writer.float64(beatClass.getRRSum());
     for (int c = 0; c < channels; ++c) writer.float64(beatClass.getQRSDurationSum(c));
     writer.float64(beatClass.getRRDifferenceSum());
@@ -207,6 +205,17 @@ void TRawFileBeatClassification::writeClass(platform::ByteWriter& writer, const 
 
 std::string TRawFileBeatClassification::writeClasses() const {
     platform::ByteWriter writer;
+    // A day's classes make megabytes: room for all of them at once (the fixed fields of a class
+    // take less than 256 bytes).
+    std::size_t bytes = 0;
+    const auto room = [](const TBeatClass& beatClass) {
+        return 256 + 4 * beatClass.getBeatIds().size() +
+               (8 * static_cast<std::size_t>(beatClass.getTemplateLength()) + 64) *
+                   static_cast<std::size_t>(beatClass.getChannelCount());
+    };
+    bytes += room(*deletedClass_) + room(*defaultClass_);
+    for (const auto& [id, beatClass] : classes_) bytes += room(*beatClass);
+    writer.reserve(bytes);
     writeClass(writer, *deletedClass_);
     writeClass(writer, *defaultClass_);
     for (const auto& [id, beatClass] : classes_) writeClass(writer, *beatClass);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,20 @@ public:
     void int64(std::int64_t value) { append<8>(putInt64, value); }
     void float32(float value) { append<4>(putFloat32, value); }
     void float64(double value) { append<8>(putFloat64, value); }
+    // Every value in turn, as float64 would append them one by one.
+    void float64s(std::span<const double> values) {
+        const std::size_t start = bytes_.size();
+        bytes_.resize(start + 8 * values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) putFloat64(bytes_.data() + start + 8 * i, values[i]);
+    }
+    void int32s(std::span<const std::int32_t> values) {
+        const std::size_t start = bytes_.size();
+        bytes_.resize(start + 4 * values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) putInt32(bytes_.data() + start + 4 * i, values[i]);
+    }
     void raw(std::string_view bytes) { bytes_.append(bytes); }
+    // Room for this many bytes in all, so that a long file is not copied as it grows.
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     void zeros(std::size_t count) { bytes_.append(count, '\0'); }
     // A fixed-width Windows-1252 text field (see Cp1252.h).
     void fixedText(std::string_view utf8, std::size_t width);

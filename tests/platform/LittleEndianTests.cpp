@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/LittleEndian.h"
 
 using namespace zazudi::platform;
@@ -12,6 +15,22 @@ TEST(LittleEndian, FieldsAreWrittenLowByteFirst) {
     writer.float64(-2.5);
     EXPECT_EQ(writer.bytes(), std::string("\xFE\xFF" "\x04\x03\x02\x01" "\x00\x00\x80\x3F"
                                           "\x00\x00\x00\x00\x00\x00\x04\xC0", 18));
+}
+
+TEST(LittleEndian, RunsOfValuesAreWrittenAsTheValuesOneByOne) {
+    const std::vector<double> doubles = {-2.5, 0.1, 1e300};
+    const std::vector<std::int32_t> ints = {0x01020304, -1};
+    ByteWriter oneByOne;
+    oneByOne.int8(7);
+    for (const double value : doubles) oneByOne.float64(value);
+    for (const std::int32_t value : ints) oneByOne.int32(value);
+    ByteWriter runs;
+    runs.reserve(64);
+    runs.int8(7);
+    runs.float64s(doubles);
+    runs.int32s(ints);
+    runs.float64s({});
+    EXPECT_EQ(runs.bytes(), oneByOne.bytes());
 }
 
 TEST(LittleEndian, ReaderReadsBackWhatTheWriterWrote) {
