@@ -36,7 +36,7 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     features_[position] = featuresOf(cluster);
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
-    while (position > 0 && clusters_[position - 1]->getBeatCount() < cluster.getBeatCount()) {
+    while (position > 0 && features_[position - 1].beatCount < cluster.getBeatCount()) {
         std::swap(clusters_[position - 1], clusters_[position]);
         std::swap(features_[position - 1], features_[position]);
         --position;
@@ -60,6 +60,7 @@ TBeatClusterGroup::Features TBeatClusterGroup::featuresOf(const TBeatCluster& cl
     }
     features.rrS = cluster.getAverageRR();
     features.rrRatio = cluster.getRRRatio();
+    features.beatCount = cluster.getBeatCount();
     return features;
 }
 
@@ -133,13 +134,8 @@ TBeatCluster* TBeatClusterGroup::appendCluster() {
 }
 
 void TBeatClusterGroup::sortClusters() {
-    for (std::size_t i = 1; i < clusters_.size(); ++i) {
-        std::size_t j = i;
-        while (j > 0 && clusters_[j - 1]->getBeatCount() < clusters_[j]->getBeatCount()) {
-            std::swap(clusters_[j - 1], clusters_[j]);
-            --j;
-        }
-    }
+    std::stable_sort(clusters_.begin(), clusters_.end(),
+                     [](const auto& a, const auto& b) { return a->getBeatCount() > b->getBeatCount(); });
     featuresStale_ = true;
 }
 

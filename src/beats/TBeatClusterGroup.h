@@ -68,9 +68,9 @@ public:
 private:
     using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
 
-    // What the tests before any correlation read of a cluster, or of a beat: kept side by side in
-    // cluster order, so that a beat is screened against thousands of clusters without visiting
-    // each cluster object.
+    // What the tests before any correlation read of a cluster, or of a beat, and a cluster's beat
+    // count: kept side by side in cluster order, so that a beat is screened against thousands of
+    // clusters, and its cluster moved up, without visiting each cluster object.
     struct Features {
         bool paced = false;
         std::array<int, TBeat::maxChannels> polarity{};  // 0 beyond the channel count
@@ -78,6 +78,7 @@ private:
         double rrRatio = 0.0;
         std::array<double, TBeat::maxChannels> qrsWidthS{};
         std::array<bool, TBeat::maxChannels> hasQRSWidth{};  // a beat's; a cluster's width is above 0
+        std::int32_t beatCount = 0;                           // a cluster's
 
         // Another paced state or polarity, or RR values or ratios beyond the tolerances. Run for
         // every cluster a beat meets: written out so that it stays a few compares.
