@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "beats/Correlation.h"
 #include "beats/IBeatClusterGroupObserver.h"
@@ -161,12 +163,22 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     other.deleteClusters();
     sortClusters();
     refreshFeatures();
+    // Clusters of another paced state or polarities never merge, so each cluster meets only the
+    // earlier ones of its own kind, in order.
+    std::map<std::pair<bool, std::array<int, TBeat::maxChannels>>, std::vector<std::size_t>> kinds;
+    std::vector<const std::vector<std::size_t>*> kindOf(clusters_.size());
+    for (std::size_t i = 0; i < clusters_.size(); ++i) {
+        std::vector<std::size_t>& kind = kinds[{features_[i].paced, features_[i].polarity}];
+        kind.push_back(i);
+        kindOf[i] = &kind;
+    }
     std::vector<bool> removed(clusters_.size(), false);
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
         std::size_t target = j;
         const Features& absorbed = features_[j];
-        for (std::size_t i = 0; i < j; ++i) {
+        for (const std::size_t i : *kindOf[j]) {
+            if (i >= j) break;
             if (removed[i]) continue;
             if (features_[i].differsInKindOrRhythm(absorbed)) continue;
             const double score = compareClusters(*clusters_[i], *clusters_[j]);
