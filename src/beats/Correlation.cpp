@@ -32,4 +32,53 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
     return *std::max_element(sums.begin(), sums.end());
 }
 
+// Output k sums the products over the overlap of a and b at that shift, so by Cauchy-Schwarz it is
+// at most the root of the product of the overlaps' squared norms. Outputs whose bound lies below
+// the threshold, with a margin far above every rounding of the sums and the bounds, cannot exceed
+// it and are not computed; the others are computed exactly as maxConvolution computes them. Vectors
+// that are not finite, and sums that are not numbers, get maxConvolution itself.
+bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropio& b, double threshold) {
+    const std::vector<double>& x = a.elements();
+    const std::vector<double>& y = b.elements();
+    const std::size_t n = x.size();
+    const std::size_t m = y.size();
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double value) { return std::isfinite(value); });
+    };
+    if (n == 0 || m == 0 || !finite(x) || !finite(y)) return maxConvolution(a, b) > threshold;
+    thread_local std::vector<double> squaresA;
+    thread_local std::vector<double> squaresB;
+    const auto prefixSquares = [](const std::vector<double>& v, std::vector<double>& prefix) {
+        prefix.assign(v.size() + 1, 0.0);
+        for (std::size_t i = 0; i < v.size(); ++i) prefix[i + 1] = prefix[i] + v[i] * v[i];
+    };
+    prefixSquares(x, squaresA);
+    prefixSquares(y, squaresB);
+    const double cut = threshold - 1e-6 * (1.0 + std::sqrt(squaresA[n] * squaresB[m]));
+    const std::size_t count = n + m - 1;
+    std::size_t first = count;
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t low = k >= n ? k - n + 1 : 0;  // the overlap: b[low .. high], a[k - high .. k - low]
+        const std::size_t high = std::min(k, m - 1);
+        const double bound = (squaresB[high + 1] - squaresB[low]) * (squaresA[k - low + 1] - squaresA[k - high]);
+        if (cut > 0.0 && bound < cut * cut) continue;
+        first = std::min(first, k);
+        last = k;
+    }
+    if (first == count) return false;
+    thread_local std::vector<double> padded;
+    thread_local std::vector<double> sums;
+    padded.assign(count + m - 1, 0.0);
+    std::copy(x.begin(), x.end(), padded.begin() + static_cast<std::ptrdiff_t>(m - 1));
+    sums.resize(last - first + 1);
+    signal::convolutionSums(padded.data() + first, y.data(), m, sums.size(), sums.data());
+    bool exceeds = false;
+    for (const double sum : sums) {
+        if (std::isnan(sum)) return maxConvolution(a, b) > threshold;
+        exceeds = exceeds || sum > threshold;
+    }
+    return exceeds;
+}
+
 } // namespace zazudi::beats

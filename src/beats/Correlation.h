@@ -11,4 +11,7 @@ namespace zazudi::beats {
 // cross-correlation over all shifts.
 double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio& b);
 
+// maxConvolution(a, b) > threshold, without computing the outputs that cannot exceed it.
+bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropio& b, double threshold);
+
 } // namespace zazudi::beats

@@ -148,7 +148,7 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
         if (std::fabs(earlier.meanRRDifferenceS - target.meanRRDifferenceS) > similarRRDifferenceToleranceS) continue;
         ++examined;
         for (int c = 0; c < channels; ++c) {
-            if (maxConvolution(earlier.reversedTemplates[c], target.templates[c]) > similarCorrelation) return type;
+            if (correlationExceeds(earlier.reversedTemplates[c], target.templates[c], similarCorrelation)) return type;
         }
     }
     return -1;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "beats/Correlation.h"
@@ -25,4 +27,29 @@ TEST(Correlation, MaxConvolutionWithAnInfiniteElementIsTheLargestOutputStill) {
     const signal::VectorPropio b(std::vector<double>{-1.0, std::numeric_limits<double>::infinity(), 2.0});
     EXPECT_EQ(beats::maxConvolution(a, b), signal::convolveVectors(a, b).maximum());
     EXPECT_EQ(beats::maxConvolution(a, b), std::numeric_limits<double>::infinity());
+}
+
+// Unit-norm pulses at various places, like class templates: the answer is maxConvolution's, also
+// for thresholds at and just below the largest output, and for vectors that are not finite.
+TEST(Correlation, CorrelationExceedsAnswersAsTheLargestOutputDoes) {
+    std::mt19937 random(11u);
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
+    const auto pulse = [&](int length, int at, int width) {
+        signal::VectorPropio v(length);
+        for (int i = 0; i < length; ++i) v[i] = noise(random) + (std::abs(i - at) < width ? 1.0 - std::abs(i - at) / double(width) : 0.0);
+        v.normalize();
+        return v;
+    };
+    for (const auto& [at, width] : {std::pair{25, 6}, std::pair{60, 20}, std::pair{100, 3}, std::pair{2, 40}}) {
+        const signal::VectorPropio a = pulse(125, 25, 6).reversed();
+        const signal::VectorPropio b = pulse(125, at, width);
+        const double largest = beats::maxConvolution(a, b);
+        for (const double threshold : {-0.5, 0.0, 0.5, 0.8, 0.95, largest, std::nextafter(largest, -1.0), 1.5}) {
+            EXPECT_EQ(beats::correlationExceeds(a, b, threshold), largest > threshold) << at << ", " << threshold;
+        }
+    }
+    const signal::VectorPropio a(std::vector<double>{0.5, 0.25, 0.75});
+    const signal::VectorPropio b(std::vector<double>{-1.0, std::numeric_limits<double>::infinity(), 2.0});
+    EXPECT_TRUE(beats::correlationExceeds(a, b, 0.95));
+    EXPECT_FALSE(beats::correlationExceeds(a, signal::VectorPropio(std::vector<double>{std::nan("")}), 0.95));
 }
