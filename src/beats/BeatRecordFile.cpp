@@ -57,6 +57,7 @@ void BeatRecordFile::countRecords() {
         throw platform::ZazudiError("error reading file", file_.path().string() + ": more beats than a list holds");
     }
     count_ = static_cast<std::int32_t>(records);
+    aheadCount_ = 0;
 }
 
 std::uint64_t BeatRecordFile::recordOffset(std::int32_t i) const {
@@ -65,28 +66,51 @@ std::uint64_t BeatRecordFile::recordOffset(std::int32_t i) const {
 
 bool BeatRecordFile::getBeat(std::int32_t i, TBeat& out) {
     if (i < 0 || i >= count_) return false;
-    if (file_.readAt(recordOffset(i), record_.data(), record_.size()) != record_.size()) return false;
-    decode(i, out);
+    if (!isReadAhead(i)) {
+        const bool forward = i > lastRead_ && i - lastRead_ <= kForwardGap;
+        const std::int32_t wanted = forward ? std::min(kReadAhead, count_ - i) : 1;
+        ahead_.resize(static_cast<std::size_t>(wanted) * record_.size());
+        aheadFirst_ = i;
+        aheadCount_ = static_cast<std::int32_t>(file_.readAt(recordOffset(i), ahead_.data(), ahead_.size()) /
+                                                record_.size());
+        if (aheadCount_ == 0) return false;
+    }
+    lastRead_ = i;
+    decode(i, ahead_.data() + static_cast<std::size_t>(i - aheadFirst_) * record_.size(), out);
     return true;
 }
 
 std::int32_t BeatRecordFile::addBeat(const TBeat& beat) {
     encode(beat);
-    file_.writeAt(recordOffset(count_), record_.data(), record_.size());
+    writeRecordBytes(count_, 0, record_.data(), record_.size());
     return count_++;
 }
 
 void BeatRecordFile::updateBeat(const TBeat& beat) {
     if (beat.id < 0 || beat.id >= count_) return;
     encode(beat);
-    file_.writeAt(recordOffset(beat.id), record_.data(), record_.size());
+    writeRecordBytes(beat.id, 0, record_.data(), record_.size());
 }
 
 void BeatRecordFile::writeClassId(std::int32_t i, std::int32_t classId) {
     if (i < 0 || i >= count_) return;
     unsigned char field[4];
     platform::putInt32(field, classId);
-    file_.writeAt(recordOffset(i) + classIdOffset_, field, sizeof field);
+    writeRecordBytes(i, classIdOffset_, field, sizeof field);
+}
+
+void BeatRecordFile::writeRecordBytes(std::int32_t i, std::size_t offset, const unsigned char* bytes,
+                                      std::size_t count) {
+    try {
+        file_.writeAt(recordOffset(i) + offset, bytes, count);
+    } catch (...) {
+        aheadCount_ = 0;
+        throw;
+    }
+    if (isReadAhead(i)) {
+        const std::size_t at = static_cast<std::size_t>(i - aheadFirst_) * record_.size() + offset;
+        std::copy(bytes, bytes + count, ahead_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
 }
 
 void BeatRecordFile::encode(const TBeat& beat) {
@@ -126,9 +150,8 @@ void BeatRecordFile::encode(const TBeat& beat) {
     }
 }
 
-void BeatRecordFile::decode(std::int32_t i, TBeat& out) const {
+void BeatRecordFile::decode(std::int32_t i, const unsigned char* r, TBeat& out) const {
     using namespace platform;
-    const unsigned char* r = record_.data();
     out.clear();
     out.setId(i, signal_);
     out.time = fromMs(getInt32(r + timeAt));

@@ -8,8 +8,11 @@
 #include "platform/FileIO.h"
 
 // The record file behind both beat file formats: fixed-size little-endian beat records after an
-// optional header, one read or write per beat access and no cache. The formats differ only in the
-// header and in the pacemaker field (TRawFileBeatList, TRawFileBeatListV00).
+// optional header. Every write goes to the file at once. Reads that run forward through the list
+// (analyses, classification) take the records ahead of them in the same read and are then served
+// from those; the object's own writes update them, so a read always gives what the file holds as
+// long as no other object writes it. The formats differ only in the header and in the pacemaker
+// field (TRawFileBeatList, TRawFileBeatListV00).
 //
 // Record (C the signal's channel count; the file does not store it):
 //   int32 time ms; int16 duration ms; int16 RR ms; int16 average RR ms; 2 reserved bytes;
@@ -57,10 +60,18 @@ protected:
     void countRecords();
 
 private:
+    // Records read at once when a read follows closely on the one before.
+    static constexpr std::int32_t kReadAhead = 256;
+    static constexpr std::int32_t kForwardGap = 16;
+
     std::uint64_t recordOffset(std::int32_t i) const;
     void encode(const TBeat& beat);
-    void decode(std::int32_t i, TBeat& out) const;
+    void decode(std::int32_t i, const unsigned char* r, TBeat& out) const;
     void writeClassId(std::int32_t i, std::int32_t classId);
+    // Writes bytes at offset within record i, and into the records read ahead when they hold it.
+    // A write that fails forgets them: the file may hold part of it.
+    void writeRecordBytes(std::int32_t i, std::size_t offset, const unsigned char* bytes, std::size_t count);
+    bool isReadAhead(std::int32_t i) const { return i >= aheadFirst_ && i - aheadFirst_ < aheadCount_; }
 
     signal::TSignal* signal_;
     int channelCount_;
@@ -69,7 +80,11 @@ private:
     std::size_t firstChannelOffset_;
     platform::BinaryFile file_;
     std::int32_t count_ = 0;
-    std::vector<unsigned char> record_;  // reused by every read and write
+    std::vector<unsigned char> record_;  // reused by every write
+    std::vector<unsigned char> ahead_;   // records aheadFirst_ .. aheadFirst_ + aheadCount_ - 1
+    std::int32_t aheadFirst_ = 0;
+    std::int32_t aheadCount_ = 0;
+    std::int32_t lastRead_ = -1;
 };
 
 } // namespace zazudi::beats

@@ -255,6 +255,39 @@ TEST_F(TRawFileBeatListTest, DeleteAndUndeleteTouchOnlyTheClass) {
     EXPECT_EQ(list.getCount(), 2);
 }
 
+// Reads running forward are served from records read ahead; writes made meanwhile, to records read
+// or still ahead, read back as written, in this list and in the file.
+TEST_F(TRawFileBeatListTest, ReadsRunningForwardSeeEveryWriteOfTheList) {
+    TRawFileBeatList list(signal_.get(), path(), CreateNew);
+    for (int i = 0; i < 700; ++i) {
+        TBeat beat(0, signal_.get());
+        beat.time = i;
+        list.addBeat(beat);
+    }
+    const auto expectedClass = [](int i) { return i % 3 != 0 ? i + 1 : i % 7 == 0 ? -1 : 0; };
+    for (int i = 0; i < 700; ++i) {
+        TBeat read;
+        ASSERT_TRUE(list.getBeat(i, read));
+        ASSERT_EQ(read.time, i);
+        ASSERT_EQ(read.classId, i % 7 == 0 && i > 0 ? -1 : 0) << "beat " << i;
+        if (i % 3 != 0) {
+            read.classId = i + 1;
+            list.updateBeat(read);
+        }
+        if (i + 7 < 700 && (i + 7) % 7 == 0) list.deleteBeat(i + 7);
+        if (i == 0) list.deleteBeat(0);
+    }
+    TRawFileBeatList reopened(signal_.get(), path(), OpenExisting);
+    for (int i = 699; i >= 0; --i) {
+        TBeat fromList;
+        TBeat fromFile;
+        ASSERT_TRUE(list.getBeat(i, fromList));
+        ASSERT_TRUE(reopened.getBeat(i, fromFile));
+        EXPECT_EQ(fromList.classId, expectedClass(i)) << "beat " << i;
+        EXPECT_EQ(fromFile.classId, expectedClass(i)) << "beat " << i;
+    }
+}
+
 // A record cut short (a crash while appending) is not counted, and the next beat takes its place
 // instead of landing behind it where no index reaches it.
 TEST_F(TRawFileBeatListTest, PartialRecordIsReplacedByTheNextBeat) {
