@@ -24,6 +24,8 @@ import subprocess
 import sys
 import tempfile
 
+from score_classification import default_shared
+
 HERE = pathlib.Path(__file__).resolve().parent
 RATES = (250, 360)
 
@@ -96,7 +98,7 @@ def day_benchmark(build, shared, records, work, jobs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", type=pathlib.Path, help="build folder holding bin/zazudi-process")
-    parser.add_argument("--shared", type=pathlib.Path, default=HERE.parents[2] / "shared",
+    parser.add_argument("--shared", type=pathlib.Path, default=default_shared(),
                         help="the shared data and tools (default: ../shared beside the project)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--day", action="store_true", help="also run the day-long detection benchmark")
