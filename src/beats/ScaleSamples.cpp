@@ -1,8 +1,53 @@
 #include "beats/ScaleSamples.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace zazudi::beats {
+
+namespace {
+
+using DoubleQuad = double __attribute__((vector_size(32)));
+using MaskQuad = long long __attribute__((vector_size(32)));
+
+bool passes(const double* w, int p, double threshold, int nearest, int farthest) noexcept {
+    bool extremum = false;
+    for (int d = nearest; d <= farthest; ++d) extremum |= isExtremumAt(w, p, d);
+    return (std::abs(w[p]) >= threshold) & extremum;
+}
+
+} // namespace
+
+// Four positions side by side: a scan touches every sample of a block and few pass. The
+// comparisons are those of passes; -v >= threshold is |v| >= threshold for a negative v.
+__attribute__((target_clones("avx2", "default")))
+void findExtrema(const double* w, int first, int last, double threshold, int nearest, int farthest,
+                 std::vector<int>& found) {
+    DoubleQuad limit;
+    for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
+    int p = first;
+    for (; p + 3 <= last; p += 4) {
+        DoubleQuad v;
+        std::memcpy(&v, w + p, sizeof v);
+        MaskQuad extremum = {};
+        for (int d = nearest; d <= farthest; ++d) {
+            DoubleQuad before;
+            DoubleQuad after;
+            std::memcpy(&before, w + p - d, sizeof before);
+            std::memcpy(&after, w + p + d, sizeof after);
+            extremum |= ((before < v) & (v > after)) | ((before > v) & (v < after));
+        }
+        const MaskQuad pass = ((v >= limit) | (-v >= limit)) & extremum;
+        if ((pass[0] | pass[1] | pass[2] | pass[3]) == 0) continue;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (pass[lane]) found.push_back(p + lane);
+        }
+    }
+    for (; p <= last; ++p) {
+        if (passes(w, p, threshold, nearest, farthest)) found.push_back(p);
+    }
+}
 
 void ScaleSamples::copyRange(int first, int last, double out[]) const noexcept {
     for (int k = first; k <= last;) {

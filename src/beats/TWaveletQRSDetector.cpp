@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "beats/TWaveletTransform.h"
@@ -283,68 +284,80 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
         return (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : sign < 0 ? 2 : 0)) != 0;
     };
-    // Every position that a coarser maximum reaches, once each and in ascending order: the others
-    // hold no bit and could not be marked. The spans lie within the search's bounds.
-    auto forEachReached = [](const std::vector<std::pair<int, int>>& spans, auto&& examine) {
+    // The maxima among the positions that a coarser maximum reaches, each position examined once
+    // and in ascending order: the others hold no bit and could not be marked. The spans lie within
+    // the search's bounds.
+    auto reachedExtrema = [this](const std::vector<std::pair<int, int>>& spans, const double* w, double threshold,
+                                 int farthest) -> const std::vector<int>& {
+        extrema_.clear();
         int next = std::numeric_limits<int>::min();
         for (const auto& [first, last] : spans) {
-            for (int j = std::max(first, next); j <= last; ++j) examine(j);
+            findExtrema(w, std::max(first, next), last, threshold, 2, farthest, extrema_);
             next = std::max(next, last + 1);
         }
+        return extrema_;
     };
-    // The tests of each position are combined without branching: which positions pass depends on
-    // the signal, and few do.
-    for (int i = from - origin; i <= to - origin; ++i) {
-        const double v3 = l3[i];
-        if ((std::abs(v3) >= thresholds.thr3) & isExtremumAt(l3, i, 2)) spread(reach2_, reached2_, i + origin, signOf(v3));
+    extrema_.clear();
+    findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, 2, extrema_);
+    for (const int i : extrema_) spread(reach2_, reached2_, i + origin, signOf(l3[i]));
+    for (const int j : reachedExtrema(reached2_, l2, thresholds.thr2, 3)) {
+        if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, j + origin, signOf(l2[j]));
     }
-    forEachReached(reached2_, [&](int j) {
-        const double v2 = l2[j];
-        if (reached(reach2_, j, signOf(v2)) & (std::abs(v2) >= thresholds.thr2) &
-            (isExtremumAt(l2, j, 2) | isExtremumAt(l2, j, 3))) {
-            spread(reach1_, reached1_, j + origin, signOf(v2));
+    for (const int k : reachedExtrema(reached1_, l1, thresholds.thr1, 4)) {
+        if (reached(reach1_, k, signOf(l1[k]))) marker.set(k + origin, signOf(l1[k]));
+    }
+
+    // The tests below only clear marks: the marks they may meet are listed once, and a listed
+    // position whose mark has gone is passed over as a search of the marker would pass it.
+    const double pairWindow = kPairWindowS * state.rate;
+    const double sameSignWindow = state.sameSignWindowS * state.rate;
+    const double widest = std::max(pairWindow, sameSignWindow);
+    marks_.clear();
+    const int lastListed = lastWithin(to + widest);
+    for (auto k = marker.firstMark(trunc(from - widest), lastListed); k; k = marker.firstMark(*k + 1, lastListed)) {
+        marks_.push_back(*k);
+    }
+    // Calls test(p, near) for every listed p in from .. to, ascending, with near the listed
+    // positions in trunc(p - window) .. lastWithin(p + window). Both bounds grow with p.
+    auto forEachListed = [this, from, to](double window, auto&& test) {
+        const auto begin = std::lower_bound(marks_.begin(), marks_.end(), from) - marks_.begin();
+        std::size_t low = 0;
+        std::size_t high = 0;
+        for (auto a = static_cast<std::size_t>(begin); a < marks_.size() && marks_[a] <= to; ++a) {
+            const int p = marks_[a];
+            const int first = trunc(p - window);
+            const int last = lastWithin(p + window);
+            while (marks_[low] < first) ++low;
+            while (high < marks_.size() && marks_[high] <= last) ++high;
+            test(p, std::span<const int>(marks_.data() + low, high - low));
         }
-    });
-    forEachReached(reached1_, [&](int k) {
-        const double v1 = l1[k];
-        if (reached(reach1_, k, signOf(v1)) & (std::abs(v1) >= thresholds.thr1) &
-            (isExtremumAt(l1, k, 2) | isExtremumAt(l1, k, 3) | isExtremumAt(l1, k, 4))) {
-            marker.set(k + origin, signOf(v1));
-        }
-    });
+    };
 
     // A mark without an opposite one near it cannot be half of a QRS.
-    const double pairWindow = kPairWindowS * state.rate;
-    for (auto i = marker.firstMark(from, to); i; i = marker.firstMark(*i + 1, to)) {
-        const int mark = marker.get(*i);
-        const int last = lastWithin(*i + pairWindow);
-        bool paired = false;
-        for (auto q = marker.firstMark(trunc(*i - pairWindow), last); q && !paired; q = marker.firstMark(*q + 1, last)) {
-            paired = marker.get(*q) == -mark;
-        }
-        if (!paired) {
-            marker.set(*i, 0);
+    forEachListed(pairWindow, [&](int i, std::span<const int> near) {
+        const int mark = marker.get(i);
+        if (mark == 0) return;
+        if (std::none_of(near.begin(), near.end(), [&](int q) { return marker.get(q) == -mark; })) {
+            marker.set(i, 0);
             ++state.rejected;
         }
-    }
+    });
 
     // Of neighbouring marks of one sign, the one larger on w2 stays (p on a tie). Once p has lost
     // its mark it has no neighbours left to compare.
-    const double sameSignWindow = state.sameSignWindowS * state.rate;
-    for (auto p = marker.firstMark(from, to); p; p = marker.firstMark(*p + 1, to)) {
-        const int last = lastWithin(*p + sameSignWindow);
-        for (auto q = marker.firstMark(trunc(*p - sameSignWindow), last); q; q = marker.firstMark(*q + 1, last)) {
-            const int mark = marker.get(*p);
+    forEachListed(sameSignWindow, [&](int p, std::span<const int> near) {
+        for (const int q : near) {
+            const int mark = marker.get(p);
             if (mark == 0) break;
-            if (*q == *p || marker.get(*q) != mark) continue;
-            if (std::abs(w2[*q]) > std::abs(w2[*p])) {
-                marker.set(*p, 0);
+            if (q == p || marker.get(q) != mark) continue;
+            if (std::abs(w2[q]) > std::abs(w2[p])) {
+                marker.set(p, 0);
             } else {
-                marker.set(*q, 0);
+                marker.set(q, 0);
             }
             ++state.rejected;
         }
-    }
+    });
 }
 
 TQRSDetector::BeatData TWaveletQRSDetector::delineateBeat(TChannelState& state, int f, int f2) {

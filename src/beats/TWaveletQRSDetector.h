@@ -106,6 +106,9 @@ private:
     // The spans of positions that reach2_ and reach1_ hold bits in, as indexes into them.
     std::vector<std::pair<int, int>> reached2_;
     std::vector<std::pair<int, int>> reached1_;
+    // The maxima found by one scan, and the marks that the pairing tests may meet, as positions.
+    std::vector<int> extrema_;
+    std::vector<int> marks_;
 };
 
 } // namespace zazudi::beats
