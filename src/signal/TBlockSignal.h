@@ -21,7 +21,11 @@ public:
 protected:
     TBlockSignal();
 
-    std::unique_ptr<T[]> newBlock() const { return std::make_unique<T[]>(static_cast<std::size_t>(getBlockSize())); }
+    // The values are left unset: every loader writes the whole block, and clearing a day's blocks
+    // first would write every one of them twice.
+    std::unique_ptr<T[]> newBlock() const {
+        return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(getBlockSize()));
+    }
     void freeBlock(void* block) noexcept final;
 
     // Copies block of input's channel (whose values are of type In) into out, converted to T;
