@@ -31,8 +31,12 @@ constexpr double kSearchBackFactor = 0.7;
 
 int trunc(double position) { return static_cast<int>(position); }
 
-// The last position q with q <= bound.
-int lastWithin(double bound) { return static_cast<int>(std::floor(bound)); }
+// The last position q with q <= bound: the floor, taken on the truncated value because the
+// baseline instruction set has no rounding instruction for it.
+int lastWithin(double bound) {
+    const int truncated = static_cast<int>(bound);
+    return truncated - (bound < truncated);
+}
 
 } // namespace
 
@@ -147,15 +151,25 @@ int TWaveletQRSDetector::findBeats(TChannelState& state, BeatData out[]) {
     const ScaleSamples& w1 = scales_[0];
     const int n = state.blockSize;
 
-    // Thresholds from the block's energy.
-    double rms[3];
-    for (std::size_t w = 0; w < 3; ++w) {
-        double sum = 0.0;
-        if (const double* values = scales_[w].getCurrent()) {
-            for (int i = 0; i < n; ++i) sum = sum + values[i] * values[i];
-        }
-        rms[w] = std::sqrt(sum / (n + 1));
+    // Thresholds from the block's energy. The three sums run side by side, each in its own order:
+    // one alone waits on its every add. A missing block adds nothing.
+    const auto valuesOf = [this, n](std::size_t w) {
+        if (const double* values = scales_[w].getCurrent()) return values;
+        zeros_.assign(static_cast<std::size_t>(n), 0.0);
+        return static_cast<const double*>(zeros_.data());
+    };
+    const double* v1 = valuesOf(0);
+    const double* v2 = valuesOf(1);
+    const double* v3 = valuesOf(2);
+    double sum1 = 0.0;
+    double sum2 = 0.0;
+    double sum3 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sum1 = sum1 + v1[i] * v1[i];
+        sum2 = sum2 + v2[i] * v2[i];
+        sum3 = sum3 + v3[i] * v3[i];
     }
+    const double rms[3] = {std::sqrt(sum1 / (n + 1)), std::sqrt(sum2 / (n + 1)), std::sqrt(sum3 / (n + 1))};
     thresholds_ = Thresholds{1.25 * rms[0], 1.25 * rms[1], 0.5 * rms[2]};
 
     // A flat block (a lead off) starts the channel's search afresh; its marks are not rotated.

@@ -109,6 +109,8 @@ private:
     // The maxima found by one scan, and the marks that the pairing tests may meet, as positions.
     std::vector<int> extrema_;
     std::vector<int> marks_;
+    // Stands for a missing block in the energy sums.
+    std::vector<double> zeros_;
 };
 
 } // namespace zazudi::beats
