@@ -159,10 +159,9 @@ bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits)
     double min = 0.0;
     double max = 0.0;
     window.minMax(min, max);
+    if (!mayBeSaturated(min, max, bits)) return false;
     const double low = min + 2;
     const double high = max - 2;
-    const double e = std::ldexp(1.0, bits - 2);
-    if (high < e && low > -e) return false;
 
     struct Runs {
         int count = 0;
@@ -193,6 +192,11 @@ bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits)
     highRuns.close();
     const int limit = rateHz * 35 / 100;
     return highRuns.count >= 4 || lowRuns.count >= 4 || lowRuns.total > limit || highRuns.total > limit;
+}
+
+bool TQRSDetector::mayBeSaturated(double min, double max, int bits) {
+    const double e = std::ldexp(1.0, bits - 2);
+    return !(max - 2 < e && min + 2 > -e);
 }
 
 void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
@@ -247,10 +251,17 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
             double max = 0.0;
             getSignal()->getSampleRange(c, longStart, longLength, min, max);
             if (eightBit) {
-                signal.getSamples(c, shortStart, shortLength, &shortWindow[0]);
-                if (isSaturated(shortWindow, signal.getSamplingRate(), resolution)) {
-                    record.clear();
-                    continue;
+                // Most windows stay well within the range: their extremes are taken on the blocks
+                // and only the others are copied out to look for clipped runs.
+                double shortMin = 0.0;
+                double shortMax = 0.0;
+                signal.getSampleRange(c, shortStart, shortLength, shortMin, shortMax);
+                if (mayBeSaturated(shortMin, shortMax, resolution)) {
+                    signal.getSamples(c, shortStart, shortLength, &shortWindow[0]);
+                    if (isSaturated(shortWindow, signal.getSamplingRate(), resolution)) {
+                        record.clear();
+                        continue;
+                    }
                 }
             }
             if (max - min < amplitudeFloor) {

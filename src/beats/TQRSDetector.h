@@ -116,6 +116,9 @@ public:
     // (+-2^(bits-2)), it is saturated when it holds four or more runs of two or more samples within
     // 2 of its minimum, or of its maximum, or when such runs on one side last more than 0.35 s.
     static bool isSaturated(const signal::VectorPropio& window, int rateHz, int bits);
+    // Whether a window with these extremes may be saturated: false when both stay within half the
+    // range, as isSaturated first tests.
+    static bool mayBeSaturated(double min, double max, int bits);
 
 protected:
     // Set by the concrete detector after each block of a channel: the channel gave more than four
