@@ -49,6 +49,8 @@ public:
 
     // w[p] is a strict local maximum or minimum against the samples d before and d after it.
     bool isExtremum(int p, int d) const noexcept {
+        // Nearly every test lies inside the current block: its samples are compared in place.
+        if (blocks_[1] && p - d >= 0 && p + d < length_) return isExtremumAt(blocks_[1], p, d);
         const double window[3] = {(*this)[p - d], (*this)[p], (*this)[p + d]};
         return isExtremumAt(window, 1, 1);
     }
