@@ -33,9 +33,14 @@ TBeatCluster::TBeatCluster(std::int32_t id, signal::TSignal* signal, TWaveletTra
 signal::VectorPropio TBeatCluster::getBeatWaveform(const TBeat& beat, int channel) const {
     const double fiducialS = beat.getMeasure(channel, TBeat::Fiducial);
     const int start = truncateSaturated<int>((fiducialS - preTimeS_) * signal_->getSamplingRate());
-    std::vector<double> samples(static_cast<std::size_t>(windowLength_));
+    // Kept between calls: every beat of a day reads one. Every fourth sample is kept, as two
+    // halvings keep them.
+    thread_local std::vector<double> samples;
+    samples.resize(static_cast<std::size_t>(windowLength_));
     transform_->getScale(kWindowScale)->getSamples(channel, start, windowLength_, samples.data());
-    return signal::downsampleVector(signal::downsampleVector(signal::VectorPropio(std::move(samples))));
+    signal::VectorPropio waveform(decimatedLength(windowLength_));
+    for (int i = 0; i < waveform.getCount(); ++i) waveform[i] = samples[4 * static_cast<std::size_t>(i)];
+    return waveform;
 }
 
 signal::VectorPropio TBeatCluster::getReversedUnitWaveform(const TBeat& beat, int channel) const {
@@ -94,9 +99,10 @@ void TBeatCluster::addBeat(const TBeat& beat) {
     for (int c = 0; c < channelCount_; ++c) {
         signal::VectorPropio window = getBeatWaveform(beat, c);
         window.normalize();
-        templates_[c] = signal::sumVectors(signal::scaleVector(1.0 - weight_, templates_[c]),
-                                           signal::scaleVector(weight_, window));
-        templates_[c].normalize();
+        // In place, the same two products and one sum per element as scaling both and adding.
+        signal::VectorPropio& shape = templates_[c];
+        for (int i = 0; i < shape.getCount(); ++i) shape[i] = (1.0 - weight_) * shape[i] + weight_ * window[i];
+        shape.normalize();
         if (beat.hasMeasure(c, TBeat::QrsDuration)) {
             qrsWidthS_[c] = weight_ * beat.getMeasure(c, TBeat::QrsDuration) + (1.0 - weight_) * qrsWidthS_[c];
         }
@@ -104,7 +110,8 @@ void TBeatCluster::addBeat(const TBeat& beat) {
     averageRRS_ = (1.0 - weight_) * averageRRS_ + weight_ * beat.getValue(TBeat::RR);
     rrRatio_ = (1.0 - weight_) * rrRatio_ + weight_ * rrRatioOf(beat);
     weight_ *= 0.5;
-    beatIds_.insert(beat.id);
+    // Beats mostly come in ascending id: the end is then where the id goes.
+    beatIds_.insert(beatIds_.end(), beat.id);
 }
 
 void TBeatCluster::merge(const TBeatCluster& other) {
