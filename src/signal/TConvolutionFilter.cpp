@@ -92,17 +92,21 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
     // otherwise allocate and free them for every block.
     const std::ptrdiff_t first = centre - (n - 1);
     const std::ptrdiff_t count = blockLength + n - 1;
+    // Every position is written once: widened from the block that holds it, or cleared where none
+    // does (a missing block, or beyond the three when the taps outreach a block).
     thread_local std::vector<double> x;
-    x.assign(static_cast<std::size_t>(count), 0.0);
-    const In* blocks[3] = {previous, current, next};
-    for (std::ptrdiff_t b = 0; b < 3; ++b) {
-        if (!blocks[b]) continue;
-        const std::ptrdiff_t blockStart = (b - 1) * blockLength;
-        const std::ptrdiff_t from = std::max(blockStart, first);
-        const std::ptrdiff_t to = std::min(blockStart + blockLength, first + count);
-        if (from < to) {
-            widenInto(blocks[b] + (from - blockStart), static_cast<std::size_t>(to - from),
-                      x.data() + (from - first));
+    x.resize(static_cast<std::size_t>(count));
+    const In* blocks[5] = {nullptr, previous, current, next, nullptr};
+    for (std::ptrdiff_t b = 0; b < 5; ++b) {
+        const std::ptrdiff_t blockStart = (b - 2) * blockLength;
+        const std::ptrdiff_t from = b == 0 ? first : std::max(blockStart, first);
+        const std::ptrdiff_t to = b == 4 ? first + count : std::min(blockStart + blockLength, first + count);
+        if (from >= to) continue;
+        double* part = x.data() + (from - first);
+        if (blocks[b]) {
+            widenInto(blocks[b] + (from - blockStart), static_cast<std::size_t>(to - from), part);
+        } else {
+            std::fill(part, part + (to - from), 0.0);
         }
     }
     // Double outputs are the sums themselves.

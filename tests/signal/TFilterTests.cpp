@@ -148,6 +148,23 @@ TEST(TConvolutionFilter, LongFilterEqualsTheStepByStepSumAcrossBlockBorders) {
     }
 }
 
+// Taps that reach past the neighbouring blocks on both sides read zeros there, as the window does.
+TEST(TConvolutionFilter, TapsBeyondTheNeighbouringBlocksReadZeros) {
+    const std::vector<signed char> samples = {3, -7, 11, 2, 5, -1, 9, 4, -6, 8, 1, -3};
+    MemorySignal signal = smallBlocks(samples);
+    std::vector<double> taps(14);
+    for (std::size_t j = 0; j < taps.size(); ++j) taps[j] = 0.125 * static_cast<double>(j + 1);
+    const std::vector<double> out = filterEveryBlock(signal, signal::TConvolutionFilter<signed char, double>(taps.data(), 14));
+    const int centre = 14 / 2 - 1;
+    for (int block = 0; block < 3; ++block) {
+        for (int i = 0; i < 4; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < 14; ++j) sum = sum + windowValue(samples, 4, 3, block, i + centre - j) * taps[static_cast<std::size_t>(j)];
+            EXPECT_EQ(out[static_cast<std::size_t>(block * 4 + i)], sum) << "block " << block << ", sample " << i;
+        }
+    }
+}
+
 // Every 8-bit output follows the output rule, whatever sum it comes from: the outputs are limited
 // several at a time, so a block of 37 takes both the grouped and the single path.
 TEST(TConvolutionFilter, EightBitOutputsFollowTheOutputRule) {
