@@ -8,6 +8,21 @@
 
 namespace zazudi::beats {
 
+namespace {
+
+// a between `zeros` zeros on either side, in a buffer kept between calls; each element is
+// written once.
+const double* laidBetweenZeros(const std::vector<double>& a, std::size_t zeros) {
+    thread_local std::vector<double> padded;
+    padded.resize(a.size() + 2 * zeros);
+    const auto at = padded.begin() + static_cast<std::ptrdiff_t>(zeros);
+    std::fill(padded.begin(), at, 0.0);
+    std::fill(std::copy(a.begin(), a.end(), at), padded.end(), 0.0);
+    return padded.data();
+}
+
+} // namespace
+
 // Output k sums b[j] x a[k - j] over the j for which a has that element. With a laid out between
 // m - 1 zeros on either side, every output takes all m terms in the same order instead: a missing
 // term adds b[j] x 0.0, a zero, which leaves every sum as it is (a sum that starts from 0.0 is never
@@ -20,10 +35,7 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
     thread_local std::vector<double> sums;
     sums.assign(count, 0.0);
     if (m > 0 && std::all_of(b.elements().begin(), b.elements().end(), [](double v) { return std::isfinite(v); })) {
-        thread_local std::vector<double> padded;
-        padded.assign(count + m - 1, 0.0);
-        std::copy(a.elements().begin(), a.elements().end(), padded.begin() + static_cast<std::ptrdiff_t>(m - 1));
-        signal::convolutionSums(padded.data(), b.elements().data(), m, count, sums.data());
+        signal::convolutionSums(laidBetweenZeros(a.elements(), m - 1), b.elements().data(), m, count, sums.data());
     } else {
         for (std::size_t j = 0; j < m; ++j) {
             for (std::size_t i = 0; i < n; ++i) sums[i + j] = sums[i + j] + b.elements()[j] * a.elements()[i];
@@ -67,12 +79,9 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
         last = k;
     }
     if (first == count) return false;
-    thread_local std::vector<double> padded;
     thread_local std::vector<double> sums;
-    padded.assign(count + m - 1, 0.0);
-    std::copy(x.begin(), x.end(), padded.begin() + static_cast<std::ptrdiff_t>(m - 1));
     sums.resize(last - first + 1);
-    signal::convolutionSums(padded.data() + first, y.data(), m, sums.size(), sums.data());
+    signal::convolutionSums(laidBetweenZeros(x, m - 1) + first, y.data(), m, sums.size(), sums.data());
     bool exceeds = false;
     for (const double sum : sums) {
         if (std::isnan(sum)) return maxConvolution(a, b) > threshold;
