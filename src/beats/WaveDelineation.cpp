@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zazudi::beats {
 
@@ -12,6 +13,22 @@ using BeatData = TQRSDetector::BeatData;
 bool present(std::int32_t position) { return BeatData::isPresent(position); }
 
 std::int32_t trunc(double position) { return static_cast<std::int32_t>(position); }
+
+// The positions of first .. last, ascending, at which w is an extremum against the samples 2 .. farthest
+// away and |w| >= threshold: the positions are scanned side by side on a flat copy of the span.
+const std::vector<std::int32_t>& extremaWithin(const ScaleSamples& w, std::int32_t first, std::int32_t last,
+                                               double threshold, int farthest) {
+    thread_local std::vector<double> local;
+    thread_local std::vector<std::int32_t> found;
+    found.clear();
+    if (first > last) return found;
+    const std::int32_t origin = first - farthest;
+    local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
+    w.copyRange(origin, last + farthest, local.data());
+    findExtrema(local.data(), farthest, farthest + (last - first), threshold, 2, farthest, found);
+    for (std::int32_t& position : found) position += origin;
+    return found;
+}
 
 // Of two samples around a sign change, the one nearer zero; `first` on a tie.
 std::int32_t nearerZero(const ScaleSamples& w, std::int32_t first, std::int32_t second) {
@@ -56,9 +73,9 @@ Lobes waveLobes(const ScaleSamples& w, std::int32_t first, std::int32_t last, do
     Lobes lobes;
     double largest = 0.0;
     double smallest = 0.0;
-    for (std::int32_t j = first; j <= last; ++j) {
+    for (const std::int32_t j : extremaWithin(w, first, last, threshold, 2)) {
         const double v = w[j];
-        if (!(std::abs(v) > threshold) || !w.isExtremum(j, 2)) continue;
+        if (!(std::abs(v) > threshold)) continue;
         if (v > largest) {
             largest = v;
             lobes.pos = j;
@@ -77,8 +94,9 @@ void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
     double smallest = 0.0;
     std::optional<std::int32_t> maxPos;
     std::optional<std::int32_t> minPos;
-    for (std::int32_t i = trunc(f - 0.1 * rate); i <= f + 0.1 * rate; ++i) {
-        if (!w1.isExtremum(i, 2) && !w1.isExtremum(i, 3)) continue;
+    // Every extremum: a threshold of 0 holds back none.
+    const auto last = static_cast<std::int32_t>(std::floor(f + 0.1 * rate));
+    for (const std::int32_t i : extremaWithin(w1, trunc(f - 0.1 * rate), last, 0.0, 3)) {
         if (w1[i] > largest) {
             largest = w1[i];
             maxPos = i;
