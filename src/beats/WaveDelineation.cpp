@@ -53,12 +53,20 @@ std::optional<std::int32_t> secondaryLobe(const ScaleSamples& w, std::int32_t fr
                                           double threshold, bool positive) {
     std::optional<std::int32_t> found;
     double best = positive ? threshold : -threshold;
-    for (std::int32_t k = from; step > 0 ? k <= from + bound : k >= from - bound; k += step) {
-        if (!w.isExtremum(k, 2) && !w.isExtremum(k, 3)) continue;
+    // The extrema are visited in the walk's order: on a tie the first one met stays.
+    const auto visit = [&](std::int32_t k) {
         if (positive ? w[k] > best : w[k] < best) {
             best = w[k];
             found = k;
         }
+    };
+    if (step > 0) {
+        const auto last = static_cast<std::int32_t>(std::floor(from + bound));
+        for (const std::int32_t k : extremaWithin(w, from, last, 0.0, 3)) visit(k);
+    } else {
+        const auto first = static_cast<std::int32_t>(std::ceil(from - bound));
+        const std::vector<std::int32_t>& extrema = extremaWithin(w, first, from, 0.0, 3);
+        std::for_each(extrema.rbegin(), extrema.rend(), visit);
     }
     return found;
 }
