@@ -87,7 +87,7 @@ double TBeatCluster::qrsWidthDistance(double clusterWidthS, bool beatHasWidth, d
     return beatHasWidth ? noWidthDistance : 0.0;
 }
 
-void TBeatCluster::addBeat(const TBeat& beat) {
+void TBeatCluster::addBeat(const TBeat& beat, const ReversedWindows& known) {
     if (beatCount_ == 0) {
         for (int c = 0; c < channelCount_; ++c) {
             polarity_[c] = polarityOf(beat, c);
@@ -97,11 +97,14 @@ void TBeatCluster::addBeat(const TBeat& beat) {
     }
     ++beatCount_;
     for (int c = 0; c < channelCount_; ++c) {
-        signal::VectorPropio window = getBeatWaveform(beat, c);
-        window.normalize();
+        // A reversed unit window read backwards is the unit window, element for element.
+        const auto& reversed = known[static_cast<std::size_t>(c)];
+        std::optional<signal::VectorPropio> computed;
+        const signal::VectorPropio& window = reversed ? *reversed : computed.emplace(getReversedUnitWaveform(beat, c));
+        const int last = window.getCount() - 1;
         // In place, the same two products and one sum per element as scaling both and adding.
         signal::VectorPropio& shape = templates_[c];
-        for (int i = 0; i < shape.getCount(); ++i) shape[i] = (1.0 - weight_) * shape[i] + weight_ * window[i];
+        for (int i = 0; i < shape.getCount(); ++i) shape[i] = (1.0 - weight_) * shape[i] + weight_ * window[last - i];
         shape.normalize();
         if (beat.hasMeasure(c, TBeat::QrsDuration)) {
             qrsWidthS_[c] = weight_ * beat.getMeasure(c, TBeat::QrsDuration) + (1.0 - weight_) * qrsWidthS_[c];

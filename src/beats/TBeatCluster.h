@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 #include "beats/TBeat.h"
@@ -64,7 +65,11 @@ public:
     // 9999.9 when exactly one of cluster and beat has a QRS duration on the channel, 0 when neither.
     double getQRSWidthDistance(const TBeat& beat, int channel) const;
 
-    void addBeat(const TBeat& beat);
+    // Per channel, a beat's reversed unit window when one was already computed.
+    using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
+    // The templates take the beat's unit windows; those given reversed in `known` are not read
+    // again from the signal.
+    void addBeat(const TBeat& beat, const ReversedWindows& known = {});
     // Takes over the other cluster's beats and statistics, weighted by the beat counts; the other
     // cluster is left as it was. Polarities, used channels, paced state and weight stay this one's.
     void merge(const TBeatCluster& other);

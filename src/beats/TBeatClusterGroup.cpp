@@ -31,10 +31,12 @@ TBeatClusterGroup::TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform*
     : signal_(signal), transform_(transform), nextClusterId_(firstClusterId) {}
 
 std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
-    std::size_t position = findPosition(beat);
+    // The windows the search read join the cluster's templates without being read again.
+    ReversedWindows reversedWindows;
+    std::size_t position = findPosition(beat, reversedWindows);
     if (position == clusters_.size()) appendCluster();
     TBeatCluster& cluster = *clusters_[position];
-    cluster.addBeat(beat);
+    cluster.addBeat(beat, reversedWindows);
     features_[position] = featuresOf(cluster);
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
@@ -47,7 +49,8 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
 }
 
 TBeatCluster* TBeatClusterGroup::findCluster(const TBeat& beat) {
-    const std::size_t position = findPosition(beat);
+    ReversedWindows reversedWindows;
+    const std::size_t position = findPosition(beat, reversedWindows);
     if (position == clusters_.size()) return nullptr;
     featuresStale_ = true;
     return clusters_[position].get();
@@ -86,11 +89,10 @@ void TBeatClusterGroup::refreshFeatures() {
     featuresStale_ = false;
 }
 
-std::size_t TBeatClusterGroup::findPosition(const TBeat& beat) {
+std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& reversedWindows) {
     if (featuresStale_) refreshFeatures();
     if (clusters_.empty()) return 0;
     const Features candidate = featuresOf(beat, clusters_.front()->getChannelCount());
-    ReversedWindows reversedWindows;
     for (std::size_t position = 0; position < clusters_.size(); ++position) {
         if (accepts(features_[position], candidate) && acceptsShape(*clusters_[position], beat, reversedWindows)) {
             return position;

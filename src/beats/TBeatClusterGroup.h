@@ -66,7 +66,7 @@ public:
     void notifyClustersMerged(std::int32_t targetId, std::int32_t sourceId);
 
 private:
-    using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
+    using ReversedWindows = TBeatCluster::ReversedWindows;
 
     // What the tests before any correlation read of a cluster, or of a beat, and a cluster's beat
     // count: kept side by side in cluster order, so that a beat is screened against thousands of
@@ -94,7 +94,7 @@ private:
     static Features featuresOf(const TBeat& beat, int channelCount);
 
     // The position of the first cluster that accepts the beat, or the cluster count.
-    std::size_t findPosition(const TBeat& beat);
+    std::size_t findPosition(const TBeat& beat, ReversedWindows& reversedWindows);
     // Every test but the correlations; then the correlations, on the cluster itself.
     static bool accepts(const Features& cluster, const Features& beat);
     bool acceptsShape(const TBeatCluster& cluster, const TBeat& beat, ReversedWindows& reversedWindows) const;
