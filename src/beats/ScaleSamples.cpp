@@ -1,6 +1,7 @@
 #include "beats/ScaleSamples.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -11,19 +12,10 @@ namespace {
 using DoubleQuad = double __attribute__((vector_size(32)));
 using MaskQuad = long long __attribute__((vector_size(32)));
 
-bool passes(const double* w, int p, double threshold, int nearest, int farthest) noexcept {
-    bool extremum = false;
-    for (int d = nearest; d <= farthest; ++d) extremum |= isExtremumAt(w, p, d);
-    return (std::abs(w[p]) >= threshold) & extremum;
-}
-
-} // namespace
-
-// Four positions side by side: a scan touches every sample of a block and few pass. The
-// comparisons are those of passes; -v >= threshold is |v| >= threshold for a negative v.
-__attribute__((target_clones("avx2", "default")))
-void findExtrema(const double* w, int first, int last, double threshold, int nearest, int farthest,
-                 std::vector<int>& found) {
+// The distances as a constant: the tests of a quad unroll into straight compares.
+template <int Farthest>
+[[gnu::always_inline]] inline void scanExtrema(const double* w, int first, int last, double threshold,
+                                               std::vector<int>& found) {
     DoubleQuad limit;
     for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
     int p = first;
@@ -31,7 +23,7 @@ void findExtrema(const double* w, int first, int last, double threshold, int nea
         DoubleQuad v;
         std::memcpy(&v, w + p, sizeof v);
         MaskQuad extremum = {};
-        for (int d = nearest; d <= farthest; ++d) {
+        for (int d = 2; d <= Farthest; ++d) {
             DoubleQuad before;
             DoubleQuad after;
             std::memcpy(&before, w + p - d, sizeof before);
@@ -45,7 +37,29 @@ void findExtrema(const double* w, int first, int last, double threshold, int nea
         }
     }
     for (; p <= last; ++p) {
-        if (passes(w, p, threshold, nearest, farthest)) found.push_back(p);
+        bool extremum = false;
+        for (int d = 2; d <= Farthest; ++d) extremum |= isExtremumAt(w, p, d);
+        if ((std::abs(w[p]) >= threshold) & extremum) found.push_back(p);
+    }
+}
+
+} // namespace
+
+// Four positions side by side: a scan touches every sample of a block and few pass. The
+// comparisons are those of isExtremumAt; -v >= threshold is |v| >= threshold for a negative v.
+__attribute__((target_clones("avx2", "default")))
+void findExtrema(const double* w, int first, int last, double threshold, int farthest, std::vector<int>& found) {
+    assert(farthest >= 2 && farthest <= 4);
+    switch (farthest) {
+    case 2:
+        scanExtrema<2>(w, first, last, threshold, found);
+        break;
+    case 3:
+        scanExtrema<3>(w, first, last, threshold, found);
+        break;
+    default:
+        scanExtrema<4>(w, first, last, threshold, found);
+        break;
     }
 }
 

@@ -17,10 +17,9 @@ inline bool isExtremumAt(const double* w, int p, int d) noexcept {
 inline int signOf(double v) noexcept { return (v > 0.0) - (v < 0.0); }
 
 // Appends to found, ascending, every index p of first .. last at which |w[p]| >= threshold and
-// isExtremumAt(w, p, d) holds for some d of nearest .. farthest. w is read from first - farthest to
-// last + farthest.
-void findExtrema(const double* w, int first, int last, double threshold, int nearest, int farthest,
-                 std::vector<int>& found);
+// isExtremumAt(w, p, d) holds for some d of 2 .. farthest, farthest being 2, 3 or 4. w is read from
+// first - farthest to last + farthest.
+void findExtrema(const double* w, int first, int last, double threshold, int farthest, std::vector<int>& found);
 
 // The samples of one wavelet scale around the block being examined, as the detector and the
 // delineation read them: positions -N .. 2N - 1 relative to the block's start (N the block size)

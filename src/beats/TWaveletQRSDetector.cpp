@@ -306,13 +306,13 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
         extrema_.clear();
         int next = std::numeric_limits<int>::min();
         for (const auto& [first, last] : spans) {
-            findExtrema(w, std::max(first, next), last, threshold, 2, farthest, extrema_);
+            findExtrema(w, std::max(first, next), last, threshold, farthest, extrema_);
             next = std::max(next, last + 1);
         }
         return extrema_;
     };
     extrema_.clear();
-    findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, 2, extrema_);
+    findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, extrema_);
     for (const int i : extrema_) spread(reach2_, reached2_, i + origin, signOf(l3[i]));
     for (const int j : reachedExtrema(reached2_, l2, thresholds.thr2, 3)) {
         if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, j + origin, signOf(l2[j]));

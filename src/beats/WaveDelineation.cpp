@@ -25,7 +25,7 @@ const std::vector<std::int32_t>& extremaWithin(const ScaleSamples& w, std::int32
     const std::int32_t origin = first - farthest;
     local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
     w.copyRange(origin, last + farthest, local.data());
-    findExtrema(local.data(), farthest, farthest + (last - first), threshold, 2, farthest, found);
+    findExtrema(local.data(), farthest, farthest + (last - first), threshold, farthest, found);
     for (std::int32_t& position : found) position += origin;
     return found;
 }

@@ -29,7 +29,7 @@ TEST(ScaleSamples, FindExtremaFindsThePositionsThatPassTheTestsOneByOne) {
                         if (std::abs(w[static_cast<std::size_t>(p)]) >= threshold && extremum) expected.push_back(p);
                     }
                     std::vector<int> found{-1};
-                    beats::findExtrema(w.data(), first, last, threshold, 2, farthest, found);
+                    beats::findExtrema(w.data(), first, last, threshold, farthest, found);
                     expected.insert(expected.begin(), -1);
                     EXPECT_EQ(found, expected) << threshold << " " << farthest << " " << first << ".." << last;
                 }
