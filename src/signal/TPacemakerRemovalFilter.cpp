@@ -1,6 +1,36 @@
 #include "signal/TPacemakerRemovalFilter.h"
 
+#include <cstring>
+
 namespace zazudi::signal {
+namespace {
+
+// out[i] for i = 1 .. length - 2, whose neighbours lie in the block itself: sixteen samples side
+// by side, the mean of the neighbours taken on 16-bit sums and divided as integers are.
+void removeInside(const signed char* current, signed char* out, int length, int mark) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    using Shorts = short __attribute__((vector_size(32)));
+    Bytes marks;
+    for (std::size_t lane = 0; lane < sizeof marks; ++lane) marks[lane] = static_cast<signed char>(mark);
+    int i = 1;
+    for (; i + 16 <= length - 1; i += 16) {
+        Bytes value;
+        Bytes before;
+        Bytes after;
+        std::memcpy(&value, current + i, sizeof value);
+        std::memcpy(&before, current + i - 1, sizeof before);
+        std::memcpy(&after, current + i + 1, sizeof after);
+        const Shorts mean = (__builtin_convertvector(before, Shorts) + __builtin_convertvector(after, Shorts)) / 2;
+        const Bytes result = value == marks ? __builtin_convertvector(mean, Bytes) : value;
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < length - 1; ++i) {
+        const int value = current[i];
+        out[i] = static_cast<signed char>(value == mark ? (current[i - 1] + current[i + 1]) / 2 : value);
+    }
+}
+
+} // namespace
 
 template <typename In, typename Out>
 void TPacemakerRemovalFilter<In, Out>::filterArrays(const In current[], Out out[], const In previous[],
@@ -18,13 +48,8 @@ void TPacemakerRemovalFilter<In, Out>::filterArrays(const In current[], Out out[
         for (int i = 0; i < length; ++i) remove(i);
         return;
     }
-    // Between the block's first and last sample every neighbour lies in the block itself: the
-    // same rule, read without the border tests, so that the loop runs many samples side by side.
     remove(0);
-    for (int i = 1; i < length - 1; ++i) {
-        const int value = current[i];
-        out[i] = static_cast<Out>(value == mark_ ? (current[i - 1] + current[i + 1]) / 2 : value);
-    }
+    removeInside(current, out, length, mark_);
     remove(length - 1);
 }
 

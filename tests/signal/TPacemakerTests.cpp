@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "MemorySignal.h"
@@ -35,6 +36,30 @@ TEST(TPacemakerRemovalFilter, ReplacesMarksByTheMeanOfTheirNeighbours) {
     // of the previous block.
     EXPECT_EQ(removeMarks({-128, 40, 0, 0}, 0), (std::vector<signed char>{20, 40, 0, 0}));
     EXPECT_EQ(removeMarks({0, 0, 0, 30, -128, 50, 0, 0}, 1), (std::vector<signed char>{40, 50, 0, 0}));
+}
+
+// Blocks long enough to be taken many samples at a time: marks in runs, next to the extremes and
+// at the borders still follow the rule read sample by sample.
+TEST(TPacemakerRemovalFilter, LongBlocksFollowTheRuleAtEverySample) {
+    constexpr int kBlock = 53;
+    std::mt19937 random(17u);
+    std::uniform_int_distribution<int> value(-128, 127);
+    std::bernoulli_distribution marked(0.3);
+    std::vector<signed char> samples(3 * kBlock);
+    for (auto& sample : samples) sample = static_cast<signed char>(marked(random) ? -128 : value(random));
+    MemorySignal signal({samples}, 250, kBlock);
+    const signal::TPacemakerRemovalFilter<signed char, signed char> filter(static_cast<signed char>(128));
+    const auto at = [&](int index) { return index < 0 || index >= 3 * kBlock ? 0 : samples[static_cast<std::size_t>(index)]; };
+    for (int block = 0; block < 3; ++block) {
+        const TFilterWindow<signed char> window(&signal, 0, block);
+        signed char out[kBlock];
+        filter.filter(&window, out);
+        for (int i = 0; i < kBlock; ++i) {
+            const int k = block * kBlock + i;
+            const int expected = at(k) == -128 ? (at(k - 1) + at(k + 1)) / 2 : at(k);
+            ASSERT_EQ(out[i], expected) << "block " << block << ", sample " << i;
+        }
+    }
 }
 
 TEST(TPacemakerCopyFilter, PutsTheSourcesMarksBackOnMarkedChannels) {
