@@ -269,15 +269,14 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     // once, for the signs that reach it, however many maxima on the coarser scale reach it.
     const int lowest = trunc(trunc(from - crossWindow) - crossWindow) - 1;
     const int highest = lastWithin(lastWithin(to + crossWindow) + crossWindow) + 1;
-    // The scales over lowest .. highest and the widest extremum test around it are copied so that
-    // the scans read plain arrays: position k is at index k - origin.
+    // The scans read plain arrays, position k at index k - origin, over lowest .. highest and the
+    // widest extremum test around it. w3 is scanned whole and copied whole; w2 and w1 are read only
+    // around the spans that a coarser maximum reaches, and only those parts are copied.
     constexpr int kMargin = 4;
     const int origin = lowest - kMargin;
     const std::size_t span = static_cast<std::size_t>(highest - lowest + 1 + 2 * kMargin);
-    for (std::size_t w = 0; w < scales_.size(); ++w) {
-        local_[w].resize(span);
-        scales_[w].copyRange(origin, origin + static_cast<int>(span) - 1, local_[w].data());
-    }
+    for (auto& local : local_) local.resize(span);
+    scales_[2].copyRange(origin, origin + static_cast<int>(span) - 1, local_[2].data());
     const double* l1 = local_[0].data();
     const double* l2 = local_[1].data();
     const double* l3 = local_[2].data();
@@ -301,12 +300,17 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     // The maxima among the positions that a coarser maximum reaches, each position examined once
     // and in ascending order: the others hold no bit and could not be marked. The spans lie within
     // the search's bounds.
-    auto reachedExtrema = [this](const std::vector<std::pair<int, int>>& spans, const double* w, double threshold,
-                                 int farthest) -> const std::vector<int>& {
+    auto reachedExtrema = [this, origin](const std::vector<std::pair<int, int>>& spans, std::size_t scale,
+                                         double threshold, int farthest) -> const std::vector<int>& {
         extrema_.clear();
+        double* w = local_[scale].data();
         int next = std::numeric_limits<int>::min();
         for (const auto& [first, last] : spans) {
-            findExtrema(w, std::max(first, next), last, threshold, farthest, extrema_);
+            const int start = std::max(first, next);
+            if (start <= last) {
+                scales_[scale].copyRange(origin + start - farthest, origin + last + farthest, w + (start - farthest));
+                findExtrema(w, start, last, threshold, farthest, extrema_);
+            }
             next = std::max(next, last + 1);
         }
         return extrema_;
@@ -314,10 +318,10 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     extrema_.clear();
     findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, extrema_);
     for (const int i : extrema_) spread(reach2_, reached2_, i + origin, signOf(l3[i]));
-    for (const int j : reachedExtrema(reached2_, l2, thresholds.thr2, 3)) {
+    for (const int j : reachedExtrema(reached2_, 1, thresholds.thr2, 3)) {
         if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, j + origin, signOf(l2[j]));
     }
-    for (const int k : reachedExtrema(reached1_, l1, thresholds.thr1, 4)) {
+    for (const int k : reachedExtrema(reached1_, 0, thresholds.thr1, 4)) {
         if (reached(reach1_, k, signOf(l1[k]))) marker.set(k + origin, signOf(l1[k]));
     }
 
