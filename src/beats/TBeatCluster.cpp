@@ -46,7 +46,8 @@ signal::VectorPropio TBeatCluster::getBeatWaveform(const TBeat& beat, int channe
 signal::VectorPropio TBeatCluster::getReversedUnitWaveform(const TBeat& beat, int channel) const {
     signal::VectorPropio window = getBeatWaveform(beat, channel);
     window.normalize();
-    return window.reversed();
+    window.reverse();
+    return window;
 }
 
 bool TBeatCluster::matchesPolarityPresence(const TBeat& beat) const {

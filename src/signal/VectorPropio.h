@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     void normalize();
     void add(const VectorPropio& other);
     void subtractVector(const VectorPropio& other);
+    // In place: what reversed() gives, without a copy.
+    void reverse() { std::reverse(elements_.begin(), elements_.end()); }
     VectorPropio reversed() const;
     // The first of the largest elements.
     double maximum() const;
