@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
@@ -97,7 +98,10 @@ void TSignal::setChannelCount(int count) {
     if (count < 1 || count > kMaxChannels) {
         throw platform::ZazudiError(errors::kInvalidChannelCount, "channels: " + platform::formatInt(count));
     }
-    blockTable_.assign(static_cast<std::size_t>(count) * kMaxBlocks, BlockEntry{});
+    // All bits zero is an empty entry: no data, no locks.
+    const std::size_t entries = static_cast<std::size_t>(count) * kMaxBlocks;
+    blockTable_.reset(static_cast<BlockEntry*>(std::calloc(entries, sizeof(BlockEntry))));
+    if (!blockTable_) throw std::bad_alloc();
     channelCount_ = count;
     for (int c = 0; c < count; ++c) channels_[c] = std::make_unique<TChannel>(c, this);
 }

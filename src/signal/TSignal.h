@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <list>
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "signal/TChannel.h"
 #include "signal/TSignalObserver.h"
@@ -141,7 +141,13 @@ private:
     std::unique_ptr<TChannel> channels_[kMaxChannels];
     int blockSize_ = 0;
     int blockCount_ = 0;
-    std::vector<BlockEntry> blockTable_;
+    // Spans the longest recording of every channel. Taken from calloc, whose untouched pages stay
+    // unmapped: a signal costs the pages its blocks use, not 1.5 MB cleared each time one is made
+    // (opening a study makes several).
+    struct FreeTable {
+        void operator()(BlockEntry* table) const noexcept { std::free(table); }
+    };
+    std::unique_ptr<BlockEntry[], FreeTable> blockTable_;
     std::list<BlockEntry*> cache_;  // in the order of loading
     std::list<TSignalObserver*> observers_;
     int sampleCount_ = 0;
