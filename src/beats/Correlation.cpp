@@ -21,6 +21,10 @@ const double* laidBetweenZeros(const std::vector<double>& a, std::size_t zeros) 
     return padded.data();
 }
 
+bool allFinite(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double value) { return std::isfinite(value); });
+}
+
 } // namespace
 
 // Output k sums b[j] x a[k - j] over the j for which a has that element. With a laid out between
@@ -34,7 +38,7 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
     const std::size_t count = n + m - 1;
     thread_local std::vector<double> sums;
     sums.assign(count, 0.0);
-    if (m > 0 && std::all_of(b.elements().begin(), b.elements().end(), [](double v) { return std::isfinite(v); })) {
+    if (m > 0 && allFinite(b.elements())) {
         signal::convolutionSums(laidBetweenZeros(a.elements(), m - 1), b.elements().data(), m, count, sums.data());
     } else {
         for (std::size_t j = 0; j < m; ++j) {
@@ -54,10 +58,7 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
     const std::vector<double>& y = b.elements();
     const std::size_t n = x.size();
     const std::size_t m = y.size();
-    const auto finite = [](const std::vector<double>& v) {
-        return std::all_of(v.begin(), v.end(), [](double value) { return std::isfinite(value); });
-    };
-    if (n == 0 || m == 0 || !finite(x) || !finite(y)) return maxConvolution(a, b) > threshold;
+    if (n == 0 || m == 0 || !allFinite(x) || !allFinite(y)) return maxConvolution(a, b) > threshold;
     thread_local std::vector<double> squaresA;
     thread_local std::vector<double> squaresB;
     const auto prefixSquares = [](const std::vector<double>& v, std::vector<double>& prefix) {
