@@ -5,15 +5,20 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 #include "signal/SignalErrors.h"
 
 namespace zazudi::signal {
 
-TSignal::TSignal(const std::type_info& blockSampleType) : blockSampleType_(&blockSampleType) {}
+TSignal::TSignal(const std::type_info& blockSampleType)
+    : blockSampleType_(&blockSampleType), blockTable_(nullptr, UnmapTable{0}) {}
 
 TSignal::~TSignal() = default;
+
+void TSignal::UnmapTable::operator()(BlockEntry* table) const noexcept { ::munmap(table, bytes); }
 
 void TSignal::appendInterleaved(const signed char[], int) { notifyObservers(); }
 
@@ -99,9 +104,10 @@ void TSignal::setChannelCount(int count) {
         throw platform::ZazudiError(errors::kInvalidChannelCount, "channels: " + platform::formatInt(count));
     }
     // All bits zero is an empty entry: no data, no locks.
-    const std::size_t entries = static_cast<std::size_t>(count) * kMaxBlocks;
-    blockTable_.reset(static_cast<BlockEntry*>(std::calloc(entries, sizeof(BlockEntry))));
-    if (!blockTable_) throw std::bad_alloc();
+    const std::size_t bytes = static_cast<std::size_t>(count) * kMaxBlocks * sizeof(BlockEntry);
+    void* table = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (table == MAP_FAILED) throw std::bad_alloc();
+    blockTable_ = std::unique_ptr<BlockEntry[], UnmapTable>(static_cast<BlockEntry*>(table), UnmapTable{bytes});
     channelCount_ = count;
     for (int c = 0; c < count; ++c) channels_[c] = std::make_unique<TChannel>(c, this);
 }

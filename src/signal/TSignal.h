@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <list>
 #include <memory>
 #include <string>
@@ -141,13 +140,16 @@ private:
     std::unique_ptr<TChannel> channels_[kMaxChannels];
     int blockSize_ = 0;
     int blockCount_ = 0;
-    // Spans the longest recording of every channel. Taken from calloc, whose untouched pages stay
-    // unmapped: a signal costs the pages its blocks use, not 1.5 MB cleared each time one is made
-    // (opening a study makes several).
-    struct FreeTable {
-        void operator()(BlockEntry* table) const noexcept { std::free(table); }
+    // Spans the longest recording of every channel. Mapped straight from the system, whose untouched
+    // pages stay unmapped and read as zero: a signal costs the pages its blocks use, not 1.5 MB
+    // cleared each time one is made (opening a study makes several). calloc does not promise this:
+    // once a large block has been freed, the C library serves the next one from its heap and clears
+    // all of it.
+    struct UnmapTable {
+        std::size_t bytes;
+        void operator()(BlockEntry* table) const noexcept;
     };
-    std::unique_ptr<BlockEntry[], FreeTable> blockTable_;
+    std::unique_ptr<BlockEntry[], UnmapTable> blockTable_;
     std::list<BlockEntry*> cache_;  // in the order of loading
     std::list<TSignalObserver*> observers_;
     int sampleCount_ = 0;
