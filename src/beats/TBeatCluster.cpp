@@ -24,7 +24,6 @@ TBeatCluster::TBeatCluster(std::int32_t id, signal::TSignal* signal, TWaveletTra
       signal_(signal),
       transform_(transform),
       preTimeS_(preTimeS),
-      postTimeS_(postTimeS),
       channelCount_(std::clamp(signal->getChannelCount(), 0, TBeat::maxChannels)),
       windowLength_(truncateSaturated<int>(signal->getSamplingRate() * (preTimeS + postTimeS))) {
     for (auto& channelTemplate : templates_) channelTemplate = signal::VectorPropio(decimatedLength(windowLength_));

@@ -88,7 +88,6 @@ private:
     signal::TSignal* signal_;
     TWaveletTransform* transform_;
     double preTimeS_;
-    double postTimeS_;
     int channelCount_;
     int windowLength_;
     std::int32_t beatCount_ = 0;
