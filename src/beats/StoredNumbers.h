@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,14 @@ T truncateSaturated(double value) {
     if (value <= low) return std::numeric_limits<T>::min();
     if (value >= high) return std::numeric_limits<T>::max();
     return static_cast<T>(value);
+}
+
+// A sum of counts that the files hold (a class's polarity sum), clamped to the field's range: a
+// damaged file can hold the largest count there is, and a wrapped sum would flip the sign that is
+// read from it.
+inline std::int32_t sumSaturated(std::int64_t sum) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
 // Seconds as the files' whole milliseconds: × 1000, truncated toward zero. A value read back from a

@@ -54,7 +54,7 @@ void TBeatClass::addBeat(std::int32_t beatId) {
     if (beat.getValue(TBeat::PacemakerPulse) > 0.0) paced_ = true;
     for (int c = 0; c < channelCount_; ++c) {
         templates_[c].add(getUnitWaveform(beat, c));
-        polaritySums_[c] += polarityOf(beat, c);
+        polaritySums_[c] = sumSaturated(std::int64_t{polaritySums_[c]} + polarityOf(beat, c));
         if (beat.hasMeasure(c, TBeat::QrsDuration)) qrsDurationSums_[c] += beat.getMeasure(c, TBeat::QrsDuration);
     }
     rrSum_ += beat.getValue(TBeat::RR);
@@ -71,7 +71,7 @@ void TBeatClass::removeBeat(std::int32_t beatId) {
     if (!beatList_->getBeat(beatId, beat)) return;
     for (int c = 0; c < channelCount_; ++c) {
         templates_[c].subtractVector(getUnitWaveform(beat, c));
-        polaritySums_[c] -= polarityOf(beat, c);
+        polaritySums_[c] = sumSaturated(std::int64_t{polaritySums_[c]} - polarityOf(beat, c));
         if (beat.hasMeasure(c, TBeat::QrsDuration)) qrsDurationSums_[c] -= beat.getMeasure(c, TBeat::QrsDuration);
     }
     rrSum_ -= beat.getValue(TBeat::RR);
@@ -90,7 +90,7 @@ void TBeatClass::mergeFrom(TBeatClass& other) {
     }
     for (int c = 0; c < std::min(channelCount_, other.channelCount_); ++c) {
         templates_[c].add(other.templates_[c]);
-        polaritySums_[c] += other.polaritySums_[c];
+        polaritySums_[c] = sumSaturated(std::int64_t{polaritySums_[c]} + other.polaritySums_[c]);
         qrsDurationSums_[c] += other.qrsDurationSums_[c];
     }
     rrSum_ += other.rrSum_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
@@ -119,6 +120,29 @@ TEST_F(TBeatClassTest, SumsFollowAddRemoveAndMerge) {
     EXPECT_DOUBLE_EQ(second.getRRSum(), 1.0 + 0.8);
     EXPECT_EQ(second.getPolaritySum(0), 2);
     EXPECT_FALSE(second.isPaced()) << "merging does not carry the paced flag";
+}
+
+// Polarity sums come from the class file as they stand: the largest a damaged file can hold must
+// stay at the limit through merging, adding and removing, keeping its sign.
+TEST_F(TBeatClassTest, PolaritySumsFromAFileSaturateInsteadOfWrapping) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    TBeatClass first(1, signal_.get(), &beats_);
+    TBeatClass second(2, signal_.get(), &beats_);
+    first.setPolaritySum(0, most);
+    second.setPolaritySum(0, most);
+    first.setPolaritySum(1, least);
+    second.setPolaritySum(1, least);
+    first.mergeFrom(second);
+    const int added = addBeat(3.0);
+    first.addBeat(added);
+    EXPECT_EQ(first.getPolaritySum(0), most);
+    EXPECT_EQ(first.getPolaritySum(1), least);
+    first.removeBeat(added);
+    EXPECT_EQ(first.getPolaritySum(0), most - 1);
+    EXPECT_EQ(first.getPolaritySum(1), least + 1);
+    EXPECT_EQ(first.getPolarity(0), 1);
+    EXPECT_EQ(first.getPolarity(1), -1);
 }
 
 TEST_F(TBeatClassTest, TemplateIsTheUnitNormAverageWaveform) {
