@@ -57,6 +57,8 @@ run_worker() {
         result="FAILED (see $work/log.$worker)"
     fi
     echo "seconds: $(( $(date +%s) - start ))" >>"$work/log.$worker"
+    # Counts add up only over runs of one version of the code.
+    echo "commit: $(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)" >>"$work/log.$worker"
     echo "$target worker $worker: $result"
 }
 export -f run_worker
