@@ -1,7 +1,9 @@
 // A study's ".class" file, opened over a recording of each channel count, used as the review does,
 // saved and opened again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -63,7 +65,8 @@ void openUseAndSave(signal::TSignal& recording, beats::TBeatList& list, const st
 
     // The edits of the review: a new class, merging two, deleting one.
     const beats::TBeatClass* created = reread.createNewClass();
-    fuzz::check(ids.empty() || created->getId() > ids.back(), "a new class did not get a new number");
+    fuzz::check(!std::ranges::binary_search(ids, created->getId()) && reread.getClassCount() == std::ssize(ids) + 1,
+                "a new class took the number of a class that exists");
     if (ids.size() >= 2) reread.mergeClasses(ids[0], ids[1]);
     reread.deleteClass(created->getId());
 }

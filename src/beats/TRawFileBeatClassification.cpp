@@ -99,7 +99,14 @@ TBeatClass* TRawFileBeatClassification::createClass(std::int32_t id) {
     return stored.get();
 }
 
-TBeatClass* TRawFileBeatClassification::createNewClass() { return createClass(highestId_ + 1); }
+// Numbers go up so that a deleted class's number is not given to another; counting on from the
+// largest number would wrap onto a class that exists and replace it.
+TBeatClass* TRawFileBeatClassification::createNewClass() {
+    if (highestId_ < std::numeric_limits<std::int32_t>::max()) return createClass(highestId_ + 1);
+    std::int32_t id = 1;
+    for (auto used = classes_.lower_bound(id); used != classes_.end() && used->first == id; ++used) ++id;
+    return createClass(id);
+}
 
 void TRawFileBeatClassification::mergeClasses(std::int32_t targetId, std::int32_t sourceId) {
     if (targetId == sourceId) return;

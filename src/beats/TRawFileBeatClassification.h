@@ -42,6 +42,8 @@ public:
     TBeatClass* getClass(std::int32_t id) override;
     // A class already stored under the id is replaced (and destroyed).
     TBeatClass* createClass(std::int32_t id) override;
+    // Numbered one above the highest number used so far; the lowest free number once a damaged
+    // file has used the largest there is.
     TBeatClass* createNewClass() override;
     void mergeClasses(std::int32_t targetId, std::int32_t sourceId) override;
     void deleteClass(std::int32_t id) override;

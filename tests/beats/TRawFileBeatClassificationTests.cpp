@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
@@ -253,4 +254,16 @@ TEST_F(TRawFileBeatClassificationTest, MergeDeleteAndIterate) {
     EXPECT_EQ(visited, (std::vector<int>{1, 4})) << "deleting during the iteration is safe";
     EXPECT_EQ(classification->getClassCount(), 0);
     EXPECT_EQ(classification->createNewClass()->getId(), 10) << "ids are not reused";
+}
+
+// A damaged file can use the largest number there is: counting on from it must not wrap onto a class
+// that exists.
+TEST_F(TRawFileBeatClassificationTest, NewClassesAfterTheLargestNumberTakeTheFreeNumbers) {
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    writeFile(path(), record(1, "%N", {1}) + record(2, "%N", {2}) + record(4, "%V", {4}) + record(largest, "%S", {5}));
+    auto classification = open();
+    EXPECT_EQ(classification->createNewClass()->getId(), 3);
+    EXPECT_EQ(classification->createNewClass()->getId(), 5);
+    EXPECT_EQ(classification->getClassCount(), 6);
+    EXPECT_EQ(classification->getClass(largest)->getBeatIds(), (std::vector<std::int32_t>{5}));
 }
