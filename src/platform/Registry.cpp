@@ -31,6 +31,7 @@ std::string fold(std::string_view text) {
 // appends each subkey name to its key's path always gets deeper.
 std::string normalisePath(std::string_view path) {
     std::string normal;
+    normal.reserve(path.size());
     for (const char c : path) {
         if (c == '\\' && (normal.empty() || normal.back() == '\\')) continue;
         normal += c;
@@ -182,15 +183,15 @@ std::optional<RegistryStore::FileStamp> RegistryStore::stampOf(const std::filesy
                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+// A key in the tree always has its parents there too, so the walk up from the key stops at the first
+// one it finds: many keys below one deep key then load in time linear in the file, not quadratic.
 void RegistryStore::addKeyWithParents(Tree& tree, std::string_view keyPath) {
     const std::string path = normalisePath(keyPath);
-    std::size_t end = 0;
-    while (end != std::string::npos) {
-        end = path.find('\\', end + 1);
-        const std::string prefix = path.substr(0, end);
-        if (prefix.empty()) break;
-        auto& key = tree[fold(prefix)];
-        if (key.path.empty()) key.path = prefix;
+    const std::string folded = fold(path);
+    for (std::size_t end = path.size(); end != 0 && end != std::string::npos; end = path.rfind('\\', end - 1)) {
+        const auto [key, added] = tree.try_emplace(folded.substr(0, end));
+        if (!added) break;
+        key->second.path = path.substr(0, end);
     }
 }
 

@@ -23,6 +23,10 @@ TEST_F(Registry, KeysAndValueNamesIgnoreLetterCase) {
     store_.setValue("Software\\Tobris\\DB\\Config", "FILTER/NOISE", RegistryValue::string("no"));
     EXPECT_EQ(store_.valueNames("Software\\Tobris\\DB\\Config"), std::vector<std::string>{"Filter/Noise"});
     EXPECT_EQ(store_.subKeyNames("Software\\Tobris"), std::vector<std::string>{"DB"});
+    // A key added below known ones leaves their spelling as it was first written.
+    store_.setValue("SOFTWARE\\TOBRIS\\DB\\Extra", "v", RegistryValue::dword(1));
+    EXPECT_EQ(store_.subKeyNames("software"), std::vector<std::string>{"Tobris"});
+    EXPECT_EQ(store_.subKeyNames("software\\tobris\\db"), (std::vector<std::string>{"Config", "Extra"}));
 }
 
 TEST_F(Registry, ValuesWithAwkwardNamesAndBytesSurviveAReload) {
