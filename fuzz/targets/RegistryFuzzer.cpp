@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/Registry.h"
@@ -15,6 +16,12 @@ namespace {
 
 constexpr const char* kKey = "Software\\Tobris\\Quenalt Zazudi 3\\DB\\Config";
 
+// The file names every key by its whole path, as a .reg file does, so one deep key saves as a file
+// that grows with the square of its depth: 4 KB of one-letter names saves as 3 MB, which takes
+// seconds under the sanitizers and reads as a hang. The product's own file holds a few short keys,
+// and every line the reader knows fits well inside this.
+constexpr std::size_t kMaxFileBytes = 2048;
+
 // Reads every key and value below the key, as the settings dialogs do.
 void walk(RegistryStore& store, const std::string& key) {
     for (const std::string& name : store.valueNames(key)) {
@@ -25,7 +32,21 @@ void walk(RegistryStore& store, const std::string& key) {
 
 } // namespace
 
+// libFuzzer reads its flags after this: a length limit of the target's own keeps the mutations to
+// inputs it runs, and a -max_len given on the command line, read later, still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::string maxLen = "-max_len=" + std::to_string(kMaxFileBytes);
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, maxLen.data());
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxFileBytes) return 0;
     fuzz::Scratch& scratch = fuzz::Scratch::get();
     scratch.reset();
     const std::filesystem::path file = scratch.root() / "product" / "config" / "Tobris" / "registry";

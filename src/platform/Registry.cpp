@@ -351,9 +351,17 @@ std::vector<std::string> RegistryStore::subKeyNames(std::string_view keyPath) {
     refresh();
     const std::string prefix = fold(normalisePath(keyPath)) + "\\";
     std::vector<std::string> names;
-    for (auto it = tree_.lower_bound(prefix); it != tree_.end() && it->first.rfind(prefix, 0) == 0; ++it) {
-        const std::string rest = it->second.path.substr(prefix.size());
-        if (rest.find('\\') == std::string::npos) names.push_back(rest);
+    auto it = tree_.lower_bound(prefix);
+    while (it != tree_.end() && it->first.starts_with(prefix)) {
+        const std::size_t end = it->first.find('\\', prefix.size());
+        if (end == std::string::npos) {
+            names.push_back(it->second.path.substr(prefix.size()));
+            ++it;
+        } else {
+            // The keys below a subkey sort together, up to its name followed by the character after the
+            // separator: one lookup passes them all, so a walk down a deep tree stays fast.
+            it = tree_.lower_bound(it->first.substr(0, end) + static_cast<char>('\\' + 1));
+        }
     }
     return names;
 }

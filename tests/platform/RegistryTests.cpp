@@ -68,6 +68,16 @@ TEST_F(Registry, DeleteKeyRemovesTheSubtree) {
     EXPECT_TRUE(store_.keyExists("A\\BB"));
 }
 
+TEST_F(Registry, SubKeyNamesListOnlyTheKeysDirectlyBelow) {
+    // "!" sorts before the separator and "]" after it, so these names lie on both sides of A's subtree.
+    for (const char* key : {"R\\A\\X\\Y", "R\\A!", "R\\A]", "R\\B\\Z"}) {
+        store_.setValue(key, "v", RegistryValue::dword(1));
+    }
+    EXPECT_EQ(store_.subKeyNames("R"), (std::vector<std::string>{"A", "A!", "A]", "B"}));
+    EXPECT_EQ(store_.subKeyNames("R\\A"), std::vector<std::string>{"X"});
+    EXPECT_TRUE(store_.subKeyNames("R\\A\\X\\Y").empty());
+}
+
 TEST_F(Registry, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     replaceFileAtomically(file_, "garbage\n");
     EXPECT_FALSE(store_.keyExists("K"));
