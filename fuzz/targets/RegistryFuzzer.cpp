@@ -20,7 +20,7 @@ constexpr const char* kKey = "Software\\Tobris\\Quenalt Zazudi 3\\DB\\Config";
 // that grows with the square of its depth: 4 KB of one-letter names saves as 3 MB, which takes
 // seconds under the sanitizers and reads as a hang. The product's own file holds a few short keys,
 // and every line the reader knows fits well inside this.
-constexpr std::size_t kMaxFileBytes = 2048;
+constexpr std::size_t kMaxFileBytes = 1024;
 
 // Reads every key and value below the key, as the settings dialogs do.
 void walk(RegistryStore& store, const std::string& key) {
