@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,10 @@ namespace {
 
 constexpr const char* kKey = "Software\\Tobris\\Quenalt Zazudi 3\\DB\\Config";
 
-// The file names every key by its whole path, as a .reg file does, so one deep key saves as a file
-// that grows with the square of its depth: 4 KB of one-letter names saves as 3 MB, which takes
-// seconds under the sanitizers and reads as a hang. The product's own file holds a few short keys,
-// and every line the reader knows fits well inside this.
-constexpr std::size_t kMaxFileBytes = 1024;
+// Inputs of up to 64 KB reach every bound the reader has but the value size (a key path's length
+// and depth, the number of keys), and each still runs in milliseconds: the file grows with the paths
+// and values it holds. The product's own file holds a few short keys.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 // Reads every key and value below the key, as the settings dialogs do.
 void walk(RegistryStore& store, const std::string& key) {
@@ -55,18 +55,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(file, bytes);
 
     RegistryStore store(file);
-    walk(store, "Software");
-    if (!std::filesystem::exists(file)) {
-        // Read as damaged: the settings start over, and the file must be kept whole.
-        fuzz::check(!store.keyExists("Software"), "a damaged registry file left settings behind");
-        fuzz::check(fuzz::readFile(keptAs) == bytes, "the damaged registry file was not kept whole");
+    if (fuzz::refused([&] { walk(store, "Software"); })) {
+        // Refused, damaged or beyond a bound: the settings start over, and the file must be kept whole.
+        fuzz::check(!std::filesystem::exists(file), "a refused registry file was left in place");
+        fuzz::check(!store.keyExists("Software"), "a refused registry file left settings behind");
+        fuzz::check(fuzz::readFile(keptAs) == bytes, "the refused registry file was not kept whole");
         return 0;
     }
+    fuzz::check(std::filesystem::exists(file), "a registry file read without an error was moved");
 
     // A change saves the whole tree. What the store wrote must read back as it was: the same change
-    // made through a second store writes the same file again, and nothing reads as damaged.
+    // made through a second store writes the same file again, and nothing reads as refused. A change
+    // the bounds do not allow leaves the file as it was.
     const RegistryValue value = RegistryValue::string("1");
-    store.setValue(kKey, "filter/noise", value);
+    if (fuzz::refused([&] { store.setValue(kKey, "filter/noise", value); })) {
+        fuzz::check(fuzz::readFile(file) == bytes, "a refused change altered the registry file");
+        RegistryStore reread(file);
+        const auto dataOf = [](const std::optional<RegistryValue>& found) { return found ? found->data : "(none)"; };
+        fuzz::check(dataOf(store.value(kKey, "filter/noise")) == dataOf(reread.value(kKey, "filter/noise")),
+                    "a refused change lives on in the store");
+        return 0;
+    }
     const std::string saved = fuzz::readFile(file);
     RegistryStore reread(file);
     const auto readBack = reread.value(kKey, "filter/noise");

@@ -19,6 +19,52 @@ namespace {
 
 constexpr std::string_view kFileTag = "QUENALT-REGISTRY 1";
 
+constexpr const char* kDamaged = "damaged registry file";
+constexpr const char* kFileTooLarge = "registry file too large";
+constexpr const char* kInvalidKey = "invalid registry key";
+constexpr const char* kKeyTooLong = "registry key too long";
+constexpr const char* kKeyTooDeep = "registry key too deep";
+constexpr const char* kValueTooLarge = "registry value too large";
+
+// Why a key path or a value lies outside the store's bounds: the text of the ZazudiError, and the
+// reason its detail gives.
+struct Fault {
+    const char* text;
+    std::string why;
+};
+
+std::string atMost(std::size_t found, std::string_view unit, std::size_t limit) {
+    return formatInt(static_cast<long long>(found)) + " " + std::string(unit) + ", at most " +
+           formatInt(static_cast<long long>(limit));
+}
+
+// The path is normalised: no empty names, so its separators count its levels.
+std::optional<Fault> keyPathFault(std::string_view path) {
+    if (path.empty()) return Fault{kInvalidKey, "a key path without a name"};
+    if (path.size() > RegistryStore::kMaxKeyPathBytes) {
+        return Fault{kKeyTooLong, "a key path of " + atMost(path.size(), "bytes", RegistryStore::kMaxKeyPathBytes)};
+    }
+    const auto depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) + 1;
+    if (depth > RegistryStore::kMaxDepth) {
+        return Fault{kKeyTooDeep, "a key path of " + atMost(depth, "levels", RegistryStore::kMaxDepth)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> valueFault(std::string_view name, std::string_view data) {
+    if (name.size() > RegistryStore::kMaxValueNameBytes) {
+        return Fault{kValueTooLarge, "a value name of " + atMost(name.size(), "bytes", RegistryStore::kMaxValueNameBytes)};
+    }
+    if (data.size() > RegistryStore::kMaxValueBytes) {
+        return Fault{kValueTooLarge, "a value of " + atMost(data.size(), "bytes", RegistryStore::kMaxValueBytes)};
+    }
+    return std::nullopt;
+}
+
+void throwIf(const std::optional<Fault>& fault, std::string_view keyPath) {
+    if (fault) throw ZazudiError(fault->text, std::string(keyPath) + ": " + fault->why);
+}
+
 std::string fold(std::string_view text) {
     std::string folded(text);
     std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
@@ -111,8 +157,9 @@ char letterOf(RegistryValue::Type type) {
     return 'B';
 }
 
-// Renames the file to the first free name of "<name>.bad", "<name>.bad2", ...
-void keepAside(const std::filesystem::path& file) {
+// Renames the file to the first free name of "<name>.bad", "<name>.bad2", ...; gives the name, or
+// nothing when the file could not be moved.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
     for (int attempt = 1;; ++attempt) {
         const std::filesystem::path keptAs = file.string() + ".bad" + (attempt == 1 ? "" : formatInt(attempt));
         std::error_code error;
@@ -120,9 +167,10 @@ void keepAside(const std::filesystem::path& file) {
         try {
             renameFile(file, keptAs);
         } catch (const ZazudiError&) {
-            // Left in place, the file is read again as damaged next time: nothing is lost.
+            // Left in place, the file is refused again next time, and never saved over: nothing is lost.
+            return std::nullopt;
         }
-        return;
+        return keptAs;
     }
 }
 
@@ -185,14 +233,65 @@ std::optional<RegistryStore::FileStamp> RegistryStore::stampOf(const std::filesy
 
 // A key in the tree always has its parents there too, so the walk up from the key stops at the first
 // one it finds: many keys below one deep key then load in time linear in the file, not quadratic.
-void RegistryStore::addKeyWithParents(Tree& tree, std::string_view keyPath) {
+// The new keys are spelled below that parent as it is spelled, so every key's path begins with its
+// parent's: a file that names only the deepest keys then brings back every spelling.
+RegistryStore::Key& RegistryStore::addKeyWithParents(Tree& tree, std::string_view keyPath) {
     const std::string path = normalisePath(keyPath);
     const std::string folded = fold(path);
+    std::vector<std::size_t> missing;  // the lengths of the missing keys' paths, deepest first
+    std::size_t known = 0;             // the length of the deepest existing key's path
     for (std::size_t end = path.size(); end != 0 && end != std::string::npos; end = path.rfind('\\', end - 1)) {
-        const auto [key, added] = tree.try_emplace(folded.substr(0, end));
-        if (!added) break;
-        key->second.path = path.substr(0, end);
+        if (tree.count(folded.substr(0, end))) {
+            known = end;
+            break;
+        }
+        missing.push_back(end);
     }
+    std::string spelled = known == 0 ? std::string() : tree.at(folded.substr(0, known)).path;
+    for (auto end = missing.rbegin(); end != missing.rend(); ++end) {
+        spelled += path.substr(spelled.size(), *end - spelled.size());
+        tree[folded.substr(0, *end)].path = spelled;
+    }
+    return tree.at(folded);
+}
+
+void RegistryStore::refuse(const std::string& text, const std::string& why) {
+    loaded_ = false;
+    const auto keptAs = keepAside(file_);
+    throw ZazudiError(text, file_.string() + ": " + why +
+                                (keptAs ? "; kept as " + keptAs->string() : "; left in place"));
+}
+
+RegistryStore::Tree RegistryStore::parse(const std::string& content) {
+    std::istringstream lines(content);
+    std::string line;
+    if (!std::getline(lines, line) || line != kFileTag) refuse(kDamaged, "no first line \"" + std::string(kFileTag) + "\"");
+    Tree tree;
+    Key* key = nullptr;
+    for (long long number = 2; std::getline(lines, line); ++number) {
+        const auto at = [number] { return "line " + formatInt(number) + ": "; };
+        if (line.empty()) continue;
+        std::size_t pos = 2;
+        if (line.starts_with("K ")) {
+            const auto path = unquote(line, pos);
+            const std::string normal = path ? normalisePath(*path) : std::string();
+            if (normal.empty()) refuse(kDamaged, at() + "an unreadable key");
+            if (const auto fault = keyPathFault(normal)) refuse(fault->text, at() + fault->why);
+            key = &addKeyWithParents(tree, normal);
+            if (tree.size() > kMaxKeys) refuse(kFileTooLarge, at() + "more than " + formatInt(kMaxKeys) + " keys");
+        } else if (line.size() > 2 && line[0] == 'V' && line[1] == ' ' && key) {
+            const auto type = line.size() > 3 ? typeOf(line[2]) : std::nullopt;
+            pos = 4;
+            const auto name = type ? unquote(line, pos) : std::nullopt;
+            const auto data = name ? unquote(line, pos) : std::nullopt;
+            if (!data) refuse(kDamaged, at() + "an unreadable value");
+            if (const auto fault = valueFault(*name, *data)) refuse(fault->text, at() + fault->why);
+            key->values[fold(*name)] = NamedValue{*name, RegistryValue{*type, *data}};
+        } else {
+            refuse(kDamaged, at() + "neither a key nor a value");
+        }
+    }
+    return tree;
 }
 
 void RegistryStore::refresh() {
@@ -200,59 +299,49 @@ void RegistryStore::refresh() {
     if (loaded_ && stamp == loadedStamp_) return;
     Tree tree;
     if (stamp) {
+        // Measured before it is read, so that a huge file costs neither the memory nor the time.
+        const auto tooLarge = [this](std::size_t size) {
+            refuse(kFileTooLarge, "a file of " + atMost(size, "bytes", kMaxFileBytes));
+        };
+        if (stamp->size > kMaxFileBytes) tooLarge(stamp->size);
         std::string content;
         try {
             content = readWholeFile(file_);
         } catch (const ZazudiError&) {
-            content.clear();
+            content.clear();  // refused as damaged
         }
-        std::istringstream lines(content);
-        std::string line;
-        Key* key = nullptr;
-        bool valid = std::getline(lines, line) && line == kFileTag;
-        while (valid && std::getline(lines, line)) {
-            if (line.empty()) continue;
-            std::size_t pos = 2;
-            if (line.rfind("K ", 0) == 0) {
-                const auto path = unquote(line, pos);
-                valid = path.has_value() && !normalisePath(*path).empty();
-                if (!valid) break;
-                addKeyWithParents(tree, *path);
-                key = &tree[fold(normalisePath(*path))];
-            } else if (line.size() > 2 && line[0] == 'V' && line[1] == ' ' && key) {
-                const auto type = line.size() > 3 ? typeOf(line[2]) : std::nullopt;
-                pos = 4;
-                const auto name = type ? unquote(line, pos) : std::nullopt;
-                const auto data = name ? unquote(line, pos) : std::nullopt;
-                valid = data.has_value();
-                if (!valid) break;
-                key->values[fold(*name)] = NamedValue{*name, RegistryValue{*type, *data}};
-            } else {
-                valid = false;
-            }
-        }
-        if (!valid) {
-            // A damaged file is kept aside for the user to inspect, never over one kept before; the
-            // settings start over.
-            keepAside(file_);
-            tree.clear();
-        }
+        if (content.size() > kMaxFileBytes) tooLarge(content.size());  // grown since
+        tree = parse(content);
     }
     tree_ = std::move(tree);
-    loadedStamp_ = stampOf(file_);
+    // The stamp from before the read: a file replaced meanwhile differs from it and is read again.
+    loadedStamp_ = stamp;
     loaded_ = true;
 }
 
+// Only the keys that hold values or have no subkeys are written: the keys above them come back from
+// their paths on reading, as they always have. A line for every key repeated the whole path at every
+// level, so one deep key saved as a file growing with the square of its depth; this way the file
+// grows with the paths and values it holds, no more.
 void RegistryStore::save() {
+    if (tree_.size() > kMaxKeys) {
+        throw ZazudiError(kFileTooLarge, file_.string() + ": more than " + formatInt(kMaxKeys) + " keys");
+    }
     std::string content(kFileTag);
     content += '\n';
     for (const auto& [folded, key] : tree_) {
+        const auto below = tree_.lower_bound(folded + '\\');
+        const bool hasSubKeys = below != tree_.end() && below->first.starts_with(folded + '\\');
+        if (hasSubKeys && key.values.empty()) continue;
         content += "K " + quote(key.path) + "\n";
         for (const auto& [foldedName, named] : key.values) {
             content += "V ";
             content += letterOf(named.value.type);
             content += ' ' + quote(named.name) + ' ' + quote(named.value.data) + "\n";
         }
+    }
+    if (content.size() > kMaxFileBytes) {
+        throw ZazudiError(kFileTooLarge, file_.string() + ": a file of " + atMost(content.size(), "bytes", kMaxFileBytes));
     }
     replaceFileAtomically(file_, content);
     loadedStamp_ = stampOf(file_);
@@ -264,7 +353,13 @@ void RegistryStore::modify(Change change) {
     const FileLock lock(std::filesystem::path(file_.string() + ".lock"));
     loaded_ = false;  // under the lock, always start from what is on disk
     refresh();
-    if (change()) save();
+    try {
+        if (change()) save();
+    } catch (...) {
+        // The tree may hold a change the file never got: the next call reads the file again.
+        loaded_ = false;
+        throw;
+    }
 }
 
 bool RegistryStore::keyExists(std::string_view keyPath) {
@@ -274,6 +369,7 @@ bool RegistryStore::keyExists(std::string_view keyPath) {
 }
 
 void RegistryStore::createKey(std::string_view keyPath) {
+    throwIf(keyPathFault(normalisePath(keyPath)), keyPath);
     const std::lock_guard guard(mutex_);
     modify([&] {
         if (tree_.count(fold(normalisePath(keyPath)))) return false;
@@ -311,10 +407,11 @@ std::optional<RegistryValue> RegistryStore::value(std::string_view keyPath, std:
 }
 
 void RegistryStore::setValue(std::string_view keyPath, std::string_view name, const RegistryValue& value) {
+    throwIf(keyPathFault(normalisePath(keyPath)), keyPath);
+    throwIf(valueFault(name, value.data), keyPath);
     const std::lock_guard guard(mutex_);
     modify([&] {
-        addKeyWithParents(tree_, keyPath);
-        auto& values = tree_[fold(normalisePath(keyPath))].values;
+        auto& values = addKeyWithParents(tree_, keyPath).values;
         const std::string folded = fold(name);
         const auto existing = values.find(folded);
         // An existing value keeps the spelling of its name, as in the Windows registry.

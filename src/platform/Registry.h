@@ -14,6 +14,11 @@
 // holding text, 32-bit and binary values. Every change is saved whole and atomically under an
 // advisory lock, so two processes never lose each other's values; a store re-reads its file when
 // another process has replaced it.
+//
+// A file the store cannot take (damaged, or beyond the bounds below) is kept aside as
+// "<file>.bad" (then ".bad2", ...), the settings start over, and the call that found it throws a
+// ZazudiError whose detail names the reason and the kept copy. A change beyond the bounds throws
+// before anything is written.
 namespace zazudi::platform {
 
 struct RegistryValue {
@@ -29,6 +34,18 @@ struct RegistryValue {
 
 class RegistryStore {
 public:
+    // Far above what the product keeps here (keys at most five levels deep, the longest path 56 bytes,
+    // texts of at most a few hundred bytes, a file of a few kilobytes), yet small enough that no file
+    // can take the memory or the time of a start-up: each key holds its whole path, so the keys and
+    // their path length bound the memory a file can claim. The value-name length is the Windows
+    // registry's own; a value may be as large as its standard format allows.
+    static constexpr std::size_t kMaxDepth = 64;            // levels of a key path
+    static constexpr std::size_t kMaxKeyPathBytes = 1024;   // a whole key path
+    static constexpr std::size_t kMaxKeys = 16384;          // keys in the tree, parents included
+    static constexpr std::size_t kMaxValueNameBytes = 16383;
+    static constexpr std::size_t kMaxValueBytes = 1 << 20;  // the data of one value
+    static constexpr std::size_t kMaxFileBytes = 8 << 20;   // the file as written
+
     explicit RegistryStore(std::filesystem::path file);
 
     // The store of the current user: "Tobris/registry" below the resolver's user settings folder.
@@ -37,7 +54,7 @@ public:
     const std::filesystem::path& file() const noexcept { return file_; }
 
     bool keyExists(std::string_view keyPath);
-    // Creates the key and every missing key above it.
+    // Creates the key and every missing key above it. A key path is never empty.
     void createKey(std::string_view keyPath);
     // Removes the key, its values and every key below it; false when it did not exist.
     bool deleteKey(std::string_view keyPath);
@@ -71,9 +88,12 @@ private:
     void refresh();
     template <typename Change>
     void modify(Change change);
+    Tree parse(const std::string& content);
+    // Keeps the file aside and throws; the next call starts from whatever is then on disk.
+    [[noreturn]] void refuse(const std::string& text, const std::string& why);
     void save();
     static std::optional<FileStamp> stampOf(const std::filesystem::path& file);
-    static void addKeyWithParents(Tree& tree, std::string_view keyPath);
+    static Key& addKeyWithParents(Tree& tree, std::string_view keyPath);
 
     std::filesystem::path file_;
     std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/FileIO.h"
 #include "platform/Registry.h"
+#include "platform/ZazudiError.h"
 
 using namespace zazudi::platform;
 using zazudi::test::TempFolder;
@@ -80,6 +81,7 @@ TEST_F(Registry, SubKeyNamesListOnlyTheKeysDirectlyBelow) {
 
 TEST_F(Registry, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     replaceFileAtomically(file_, "garbage\n");
+    EXPECT_THROW(store_.keyExists("K"), ZazudiError);
     EXPECT_FALSE(store_.keyExists("K"));
     store_.setValue("K", "v", RegistryValue::dword(1));
     EXPECT_TRUE(std::filesystem::exists(file_.string() + ".bad"));
@@ -88,9 +90,9 @@ TEST_F(Registry, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(Registry, DamagedFilesAreKeptAsideWithoutReplacingOneKeptBefore) {
     replaceFileAtomically(file_, "garbage 1\n");
-    EXPECT_FALSE(store_.keyExists("K"));
+    EXPECT_THROW(store_.keyExists("K"), ZazudiError);
     replaceFileAtomically(file_, "garbage 2\n");
-    EXPECT_FALSE(RegistryStore(file_).keyExists("K"));
+    EXPECT_THROW(RegistryStore(file_).keyExists("K"), ZazudiError);
     EXPECT_EQ(readWholeFile(file_.string() + ".bad"), "garbage 1\n");
     EXPECT_EQ(readWholeFile(file_.string() + ".bad2"), "garbage 2\n");
 }
@@ -120,4 +122,250 @@ TEST_F(Registry, IniFileAccessBySectionAndName) {
     EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Config", "fMain"}));
     ini.eraseSection("fMain");
     EXPECT_FALSE(ini.valueExists("fMain", "Width"));
+}
+
+namespace {
+
+constexpr const char* kTag = "QUENALT-REGISTRY 1\n";
+
+// A key path of the given number of levels, each named by the given text.
+std::string keyPath(std::size_t levels, const std::string& name) {
+    std::string path = name;
+    for (std::size_t level = 1; level < levels; ++level) path += "\\" + name;
+    return path;
+}
+
+// The file's form of a text: backslashes and quotes escaped, control bytes as \xNN.
+std::string fileText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+            continue;
+        }
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Every key below the root with its values, in one text per key: what a settings dialog would see.
+void dump(RegistryStore& store, const std::string& key, std::vector<std::string>& out) {
+    out.push_back("K " + key);
+    for (const std::string& name : store.valueNames(key)) {
+        const auto value = store.value(key, name);
+        out.push_back("V " + std::to_string(static_cast<int>(value->type)) + " " + name + " = " + value->data);
+    }
+    for (const std::string& child : store.subKeyNames(key)) dump(store, key + "\\" + child, out);
+}
+
+std::vector<std::string> dump(RegistryStore& store) {
+    std::vector<std::string> out;
+    dump(store, "Software", out);
+    return out;
+}
+
+} // namespace
+
+// The keys and values the product keeps: the log's configuration and its modules, the database's
+// settings, a window's preferences, the update checker's key, and a key without values.
+TEST_F(Registry, ProductSettingsSurviveAReloadAndASecondSave) {
+    const std::string app = "Software\\Tobris\\Quenalt Zazudi 3";
+    const std::string log = app + "\\TrazaAplicacion";
+    store_.setValue(log, "PathArchivo", RegistryValue::string("/home/ana/.local/share/Tobris\\QuenaltZazudi\\Traza"));
+    store_.setValue(log, "PrefijoArchivo", RegistryValue::string("TrazaAplicacion"));
+    store_.setValue(log, "ExtensionArchivo", RegistryValue::string("txt"));
+    store_.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
+    for (const char* module : {"GUI", "ADQ", "COR"}) store_.setValue(log + "\\Modulos", module, RegistryValue::dword(1));
+    const RegistryIniFile settings(store_, app + "\\DB");
+    settings.writeString("Config", "language/application", "es");
+    settings.writeString("Config", "adquisition/ECGGain", "4.00");
+    settings.writeString("Config", "analysis/ST/depressionLimit", "-1.0");
+    settings.writeString("Config", "colorGroup/name", "Clásico [1]");
+    settings.writeInteger("TfMain", "Width", 1280);
+    settings.writeBool("TfMain", "Maximized", true);
+    store_.setValue("SOFTWARE\\Tobris\\Quenalt Zazudi 3\\WinSparkle", "CheckForUpdates", RegistryValue::string("1"));
+    store_.createKey(app + "\\Empty");
+    const std::vector<std::string> written = dump(store_);
+    const std::string saved = readWholeFile(file_);
+
+    RegistryStore reopened(file_);
+    EXPECT_EQ(dump(reopened), written);
+    reopened.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
+    EXPECT_EQ(readWholeFile(file_), saved);
+
+    // Earlier versions wrote every key on a line of its own, parents included: such a file reads as
+    // the same tree, and is saved as this version saves it.
+    std::string everyKey = kTag;
+    for (const std::string& line : written) {
+        if (line.starts_with("K ")) {
+            everyKey += "K " + fileText(line.substr(2)) + "\n";
+            const std::string key = line.substr(2);
+            for (const std::string& name : store_.valueNames(key)) {
+                const auto value = store_.value(key, name);
+                const char letter = value->type == RegistryValue::Type::DWord ? 'D' : 'S';
+                everyKey += std::string("V ") + letter + " " + fileText(name) + " " + fileText(value->data) + "\n";
+            }
+        }
+    }
+    replaceFileAtomically(file_, everyKey);
+    RegistryStore older(file_);
+    EXPECT_EQ(dump(older), written);
+    older.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
+    EXPECT_EQ(readWholeFile(file_), saved);
+}
+
+struct DepthCase {
+    const char* name;
+    std::size_t levels;
+};
+
+class RegistryDepth : public Registry, public ::testing::WithParamInterface<DepthCase> {};
+
+// Each key used to be saved on a line of its own with its whole path, so one key N levels deep
+// saved N paths of up to N names: a 98 KB file became 1.6 GB.
+TEST_P(RegistryDepth, SavedFileGrowsWithTheDepthNotItsSquare) {
+    const std::string path = keyPath(GetParam().levels, "Level");
+    store_.setValue(path, "v", RegistryValue::dword(1));
+    const auto size = std::filesystem::file_size(file_);
+    EXPECT_LE(size, 64 + 2 * path.size());
+    RegistryStore reopened(file_);
+    EXPECT_TRUE(reopened.value(path, "v").has_value());
+    EXPECT_EQ(reopened.subKeyNames(keyPath(GetParam().levels - 1, "level")), std::vector<std::string>{"Level"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RegistryDepth,
+                         ::testing::Values(DepthCase{"TwoLevels", 2}, DepthCase{"SixteenLevels", 16},
+                                           DepthCase{"MostLevels", RegistryStore::kMaxDepth}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedFileCase {
+    const char* name;
+    const char* text;  // what the store throws
+    void (*write)(const std::filesystem::path& file);
+};
+
+void writeText(const std::filesystem::path& file, const std::string& content) { replaceFileAtomically(file, content); }
+
+// Written sparse, so the test costs neither the disk nor the time of 100 MB.
+void writeHugeValue(const std::filesystem::path& file) {
+    const std::string head = std::string(kTag) + "K \"K\"\nV S \"v\" \"";
+    BinaryFile out(file, BinaryFile::Mode::CreateExclusive);
+    out.writeAt(0, head.data(), head.size());
+    out.truncate(100'000'000);
+    out.append("\"\n", 2);
+    out.close();
+}
+
+class RefusedRegistryFile : public Registry, public ::testing::WithParamInterface<RefusedFileCase> {};
+
+TEST_P(RefusedRegistryFile, IsKeptAsideWithAClearErrorAndTheStoreStartsOver) {
+    GetParam().write(file_);
+    const auto size = std::filesystem::file_size(file_);
+    try {
+        store_.keyExists("K");
+        FAIL() << "the file was taken";
+    } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(), GetParam().text);
+        EXPECT_NE(error.detail().find("kept as " + file_.string() + ".bad"), std::string::npos) << error.detail();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    EXPECT_EQ(std::filesystem::file_size(file_.string() + ".bad"), size);
+    EXPECT_FALSE(store_.keyExists("K"));
+    store_.setValue("K", "v", RegistryValue::dword(1));
+    EXPECT_TRUE(RegistryStore(file_).keyExists("K"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedRegistryFile,
+    ::testing::Values(
+        // What was found: one key of 49,000 one-letter levels.
+        RefusedFileCase{"DeepKeyOf98KB", "registry key too long",
+                        [](const auto& file) { writeText(file, kTag + ("K " + fileText(keyPath(49'000, "a"))) + "\n"); }},
+        RefusedFileCase{"KeyOneLevelTooDeep", "registry key too deep",
+                        [](const auto& file) {
+                            writeText(file, kTag + ("K " + fileText(keyPath(RegistryStore::kMaxDepth + 1, "a"))) + "\n");
+                        }},
+        RefusedFileCase{"KeyPathOneByteTooLong", "registry key too long",
+                        [](const auto& file) {
+                            writeText(file, kTag + ("K " + fileText(std::string(RegistryStore::kMaxKeyPathBytes + 1, 'a'))) + "\n");
+                        }},
+        RefusedFileCase{"OneKeyTooMany", "registry file too large",
+                        [](const auto& file) {
+                            std::string content = kTag;
+                            for (std::size_t key = 0; key <= RegistryStore::kMaxKeys; ++key) {
+                                content += "K \"k" + std::to_string(key) + "\"\n";
+                            }
+                            writeText(file, content);
+                        }},
+        RefusedFileCase{"ValueOneByteTooLarge", "registry value too large",
+                        [](const auto& file) {
+                            writeText(file, kTag + ("K \"K\"\nV B \"v\" \"" + std::string(RegistryStore::kMaxValueBytes + 1, 'x')) + "\"\n");
+                        }},
+        RefusedFileCase{"ValueNameOneByteTooLong", "registry value too large",
+                        [](const auto& file) {
+                            writeText(file, kTag + ("K \"K\"\nV S \"" + std::string(RegistryStore::kMaxValueNameBytes + 1, 'n')) + "\" \"1\"\n");
+                        }},
+        RefusedFileCase{"ValueOf100MB", "registry file too large", writeHugeValue},
+        RefusedFileCase{"LineNeitherKeyNorValue", "damaged registry file",
+                        [](const auto& file) { writeText(file, kTag + std::string("K \"K\"\nX\n")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedChangeCase {
+    const char* name;
+    const char* text;
+    void (*change)(RegistryStore& store);
+};
+
+class RefusedRegistryChange : public Registry, public ::testing::WithParamInterface<RefusedChangeCase> {};
+
+TEST_P(RefusedRegistryChange, ThrowsAndLeavesTheFileAsItWas) {
+    store_.setValue("K", "v", RegistryValue::string("kept"));
+    const std::string before = readWholeFile(file_);
+    try {
+        GetParam().change(store_);
+        FAIL() << "the change was taken";
+    } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(), GetParam().text);
+    }
+    EXPECT_EQ(readWholeFile(file_), before);
+    RegistryStore reread(file_);
+    EXPECT_EQ(dump(store_), dump(reread));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RefusedRegistryChange,
+    ::testing::Values(
+        RefusedChangeCase{"KeyOneLevelTooDeep", "registry key too deep",
+                          [](RegistryStore& store) { store.createKey(keyPath(RegistryStore::kMaxDepth + 1, "a")); }},
+        RefusedChangeCase{"KeyPathOneByteTooLong", "registry key too long",
+                          [](RegistryStore& store) {
+                              store.setValue(std::string(RegistryStore::kMaxKeyPathBytes + 1, 'a'), "v", RegistryValue::dword(1));
+                          }},
+        // Saved, a key without a name made the whole file read as damaged.
+        RefusedChangeCase{"KeyWithoutAName", "invalid registry key",
+                          [](RegistryStore& store) { store.setValue("\\", "v", RegistryValue::dword(1)); }},
+        RefusedChangeCase{"ValueOneByteTooLarge", "registry value too large",
+                          [](RegistryStore& store) {
+                              store.setValue("K", "v", RegistryValue{RegistryValue::Type::Binary, std::string(RegistryStore::kMaxValueBytes + 1, 'x')});
+                          }},
+        RefusedChangeCase{"ValueNameOneByteTooLong", "registry value too large",
+                          [](RegistryStore& store) {
+                              store.setValue("K", std::string(RegistryStore::kMaxValueNameBytes + 1, 'n'), RegistryValue::dword(1));
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A change the file cannot take must not live on in the store that made it: before, a failed save
+// left the change in memory, read back as if it had been saved.
+TEST_F(Registry, KeyBeyondTheLastIsRefusedAndForgotten) {
+    std::string content = kTag;
+    for (std::size_t key = 1; key < RegistryStore::kMaxKeys; ++key) content += "K \"k" + std::to_string(key) + "\"\n";
+    replaceFileAtomically(file_, content);
+    store_.createKey("Last");
+    const std::string full = readWholeFile(file_);
+    EXPECT_THROW(store_.setValue("Beyond", "v", RegistryValue::dword(1)), ZazudiError);
+    EXPECT_FALSE(store_.keyExists("Beyond"));
+    EXPECT_EQ(readWholeFile(file_), full);
 }
