@@ -261,6 +261,10 @@ void registrySeeds() {
     store.setValue("Software\\Tobris\\Quenalt Zazudi 3\\fMain", "Placement", binary);
     seedFrom("registry_fuzzer", "written", file);
     seed("registry_fuzzer", "value-before-key", "QUENALT-REGISTRY 1\nV S \"a\" \"b\"\n");
+    // One level deeper than the store takes: refused, and kept aside.
+    std::string deep = "a";
+    for (std::size_t level = 1; level <= platform::RegistryStore::kMaxDepth; ++level) deep += "\\\\a";
+    seed("registry_fuzzer", "key-one-level-too-deep", "QUENALT-REGISTRY 1\nK \"" + deep + "\"\n");
 }
 
 // A catalogue in the layout msgfmt writes, without the hash table.
