@@ -53,7 +53,8 @@ std::optional<Fault> keyPathFault(std::string_view path) {
 
 std::optional<Fault> valueFault(std::string_view name, std::string_view data) {
     if (name.size() > RegistryStore::kMaxValueNameBytes) {
-        return Fault{kValueTooLarge, "a value name of " + atMost(name.size(), "bytes", RegistryStore::kMaxValueNameBytes)};
+        return Fault{kValueTooLarge,
+                     "a value name of " + atMost(name.size(), "bytes", RegistryStore::kMaxValueNameBytes)};
     }
     if (data.size() > RegistryStore::kMaxValueBytes) {
         return Fault{kValueTooLarge, "a value of " + atMost(data.size(), "bytes", RegistryStore::kMaxValueBytes)};
@@ -265,7 +266,9 @@ void RegistryStore::refuse(const std::string& text, const std::string& why) {
 RegistryStore::Tree RegistryStore::parse(const std::string& content) {
     std::istringstream lines(content);
     std::string line;
-    if (!std::getline(lines, line) || line != kFileTag) refuse(kDamaged, "no first line \"" + std::string(kFileTag) + "\"");
+    if (!std::getline(lines, line) || line != kFileTag) {
+        refuse(kDamaged, "no first line \"" + std::string(kFileTag) + "\"");
+    }
     Tree tree;
     Key* key = nullptr;
     for (long long number = 2; std::getline(lines, line); ++number) {
@@ -341,7 +344,8 @@ void RegistryStore::save() {
         }
     }
     if (content.size() > kMaxFileBytes) {
-        throw ZazudiError(kFileTooLarge, file_.string() + ": a file of " + atMost(content.size(), "bytes", kMaxFileBytes));
+        throw ZazudiError(kFileTooLarge,
+                          file_.string() + ": a file of " + atMost(content.size(), "bytes", kMaxFileBytes));
     }
     replaceFileAtomically(file_, content);
     loadedStamp_ = stampOf(file_);

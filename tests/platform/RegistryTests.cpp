@@ -178,7 +178,9 @@ TEST_F(Registry, ProductSettingsSurviveAReloadAndASecondSave) {
     store_.setValue(log, "PrefijoArchivo", RegistryValue::string("TrazaAplicacion"));
     store_.setValue(log, "ExtensionArchivo", RegistryValue::string("txt"));
     store_.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
-    for (const char* module : {"GUI", "ADQ", "COR"}) store_.setValue(log + "\\Modulos", module, RegistryValue::dword(1));
+    for (const char* module : {"GUI", "ADQ", "COR"}) {
+        store_.setValue(log + "\\Modulos", module, RegistryValue::dword(1));
+    }
     const RegistryIniFile settings(store_, app + "\\DB");
     settings.writeString("Config", "language/application", "es");
     settings.writeString("Config", "adquisition/ECGGain", "4.00");
@@ -187,7 +189,8 @@ TEST_F(Registry, ProductSettingsSurviveAReloadAndASecondSave) {
     settings.writeInteger("TfMain", "Width", 1280);
     settings.writeBool("TfMain", "Maximized", true);
     store_.setValue("SOFTWARE\\Tobris\\Quenalt Zazudi 3\\WinSparkle", "CheckForUpdates", RegistryValue::string("1"));
-    store_.createKey(app + "\\Empty");
+    // A key named with other letters' case than its parents, and sorting before their other keys.
+    store_.createKey("SOFTWARE\\TOBRIS\\QUENALT ZAZUDI 3\\Avisos");
     const std::vector<std::string> written = dump(store_);
     const std::string saved = readWholeFile(file_);
 
@@ -249,6 +252,12 @@ struct RefusedFileCase {
 
 void writeText(const std::filesystem::path& file, const std::string& content) { replaceFileAtomically(file, content); }
 
+std::string keyFile(const std::string& path) { return kTag + ("K " + fileText(path)) + "\n"; }
+
+std::string valueFile(const std::string& name, const std::string& data) {
+    return keyFile("K") + "V S " + fileText(name) + " " + fileText(data) + "\n";
+}
+
 // Written sparse, so the test costs neither the disk nor the time of 100 MB.
 void writeHugeValue(const std::filesystem::path& file) {
     const std::string head = std::string(kTag) + "K \"K\"\nV S \"v\" \"";
@@ -283,14 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // What was found: one key of 49,000 one-letter levels.
         RefusedFileCase{"DeepKeyOf98KB", "registry key too long",
-                        [](const auto& file) { writeText(file, kTag + ("K " + fileText(keyPath(49'000, "a"))) + "\n"); }},
+                        [](const auto& file) { writeText(file, keyFile(keyPath(49'000, "a"))); }},
         RefusedFileCase{"KeyOneLevelTooDeep", "registry key too deep",
-                        [](const auto& file) {
-                            writeText(file, kTag + ("K " + fileText(keyPath(RegistryStore::kMaxDepth + 1, "a"))) + "\n");
-                        }},
+                        [](const auto& file) { writeText(file, keyFile(keyPath(RegistryStore::kMaxDepth + 1, "a"))); }},
         RefusedFileCase{"KeyPathOneByteTooLong", "registry key too long",
                         [](const auto& file) {
-                            writeText(file, kTag + ("K " + fileText(std::string(RegistryStore::kMaxKeyPathBytes + 1, 'a'))) + "\n");
+                            writeText(file, keyFile(std::string(RegistryStore::kMaxKeyPathBytes + 1, 'a')));
                         }},
         RefusedFileCase{"OneKeyTooMany", "registry file too large",
                         [](const auto& file) {
@@ -302,11 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                         }},
         RefusedFileCase{"ValueOneByteTooLarge", "registry value too large",
                         [](const auto& file) {
-                            writeText(file, kTag + ("K \"K\"\nV B \"v\" \"" + std::string(RegistryStore::kMaxValueBytes + 1, 'x')) + "\"\n");
+                            writeText(file, valueFile("v", std::string(RegistryStore::kMaxValueBytes + 1, 'x')));
                         }},
         RefusedFileCase{"ValueNameOneByteTooLong", "registry value too large",
                         [](const auto& file) {
-                            writeText(file, kTag + ("K \"K\"\nV S \"" + std::string(RegistryStore::kMaxValueNameBytes + 1, 'n')) + "\" \"1\"\n");
+                            writeText(file, valueFile(std::string(RegistryStore::kMaxValueNameBytes + 1, 'n'), "1"));
                         }},
         RefusedFileCase{"ValueOf100MB", "registry file too large", writeHugeValue},
         RefusedFileCase{"LineNeitherKeyNorValue", "damaged registry file",
@@ -342,18 +349,21 @@ INSTANTIATE_TEST_SUITE_P(
                           [](RegistryStore& store) { store.createKey(keyPath(RegistryStore::kMaxDepth + 1, "a")); }},
         RefusedChangeCase{"KeyPathOneByteTooLong", "registry key too long",
                           [](RegistryStore& store) {
-                              store.setValue(std::string(RegistryStore::kMaxKeyPathBytes + 1, 'a'), "v", RegistryValue::dword(1));
+                              const std::string path(RegistryStore::kMaxKeyPathBytes + 1, 'a');
+                              store.setValue(path, "v", RegistryValue::dword(1));
                           }},
         // Saved, a key without a name made the whole file read as damaged.
         RefusedChangeCase{"KeyWithoutAName", "invalid registry key",
                           [](RegistryStore& store) { store.setValue("\\", "v", RegistryValue::dword(1)); }},
         RefusedChangeCase{"ValueOneByteTooLarge", "registry value too large",
                           [](RegistryStore& store) {
-                              store.setValue("K", "v", RegistryValue{RegistryValue::Type::Binary, std::string(RegistryStore::kMaxValueBytes + 1, 'x')});
+                              const std::string data(RegistryStore::kMaxValueBytes + 1, 'x');
+                              store.setValue("K", "v", RegistryValue{RegistryValue::Type::Binary, data});
                           }},
         RefusedChangeCase{"ValueNameOneByteTooLong", "registry value too large",
                           [](RegistryStore& store) {
-                              store.setValue("K", std::string(RegistryStore::kMaxValueNameBytes + 1, 'n'), RegistryValue::dword(1));
+                              const std::string name(RegistryStore::kMaxValueNameBytes + 1, 'n');
+                              store.setValue("K", name, RegistryValue::dword(1));
                           }}),
     [](const auto& info) { return std::string(info.param.name); });
 
