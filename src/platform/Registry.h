@@ -44,7 +44,7 @@ public:
     static constexpr std::size_t kMaxKeys = 16384;          // keys in the tree, parents included
     static constexpr std::size_t kMaxValueNameBytes = 16383;
     static constexpr std::size_t kMaxValueBytes = 1 << 20;  // the data of one value
-    static constexpr std::size_t kMaxFileBytes = 8 << 20;   // the file as written
+    static constexpr std::size_t kMaxFileBytes = 8 << 20;   // the file, read or written
 
     explicit RegistryStore(std::filesystem::path file);
 
@@ -88,6 +88,7 @@ private:
     void refresh();
     template <typename Change>
     void modify(Change change);
+    // The tree the file's text holds; refuses the file when it is damaged or beyond a bound.
     Tree parse(const std::string& content);
     // Keeps the file aside and throws; the next call starts from whatever is then on disk.
     [[noreturn]] void refuse(const std::string& text, const std::string& why);
