@@ -13,6 +13,7 @@ struct FormatSettings {
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
     std::string shortDateFormat = "dd/mm/yyyy";
+    std::string shortTimeFormat = "hh:nn";
     std::string longTimeFormat = "hh:nn:ss";
 };
 

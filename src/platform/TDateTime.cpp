@@ -13,6 +13,9 @@ constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 // Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr int kDaysBeforeUnixEpoch = 25'569;
 
+// 9999-12-31 and a little: the years a date can have. Beyond (or not a number) nothing is decoded.
+constexpr double kLargestDay = 2'958'466.0;
+
 int digits(std::string_view text, std::size_t from, std::size_t width) {
     int value = 0;
     for (std::size_t i = from; i < from + width; ++i) value = value * 10 + (text[i] - '0');
@@ -32,6 +35,7 @@ double encodeDateTime(int year, int month, int day, int hour, int minute, int se
 }
 
 DateTimeParts decodeDateTime(double dateTime) {
+    if (!(std::fabs(dateTime) < kLargestDay)) return {};
     const auto total = static_cast<std::int64_t>(std::llround(dateTime * static_cast<double>(kMillisecondsPerDay)));
     const std::int64_t days = total / kMillisecondsPerDay;
     std::int64_t time = total % kMillisecondsPerDay;

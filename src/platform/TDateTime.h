@@ -22,7 +22,8 @@ struct DateTimeParts {
 // and second 0..59, millisecond 0..999); parseStudyDate checks texts from outside before they get here.
 double encodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
 
-// Taken to the nearest millisecond first, so 23:59:59.9996 is midnight of the next day.
+// Taken to the nearest millisecond first, so 23:59:59.9996 is midnight of the next day. A value that
+// is not a number or lies beyond the year 9999 gives the parts of 0.0 (1899-12-30 00:00).
 DateTimeParts decodeDateTime(double dateTime);
 
 // A study's 14-digit date "yyyymmddhhnnss". The unset "00000000000000" is a valid "no date" and
