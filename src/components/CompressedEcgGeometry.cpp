@@ -78,6 +78,13 @@ std::vector<CompressedEcgGeometry::TimeLabel> CompressedEcgGeometry::timeLabels(
     return labels;
 }
 
+int CompressedEcgGeometry::dateLabelX(int dateWidth, int labelLeft, int labelRight) {
+    constexpr int margin = 5;
+    constexpr int gap = 10;
+    const bool overlaps = margin < labelRight + gap && labelLeft - gap < margin + dateWidth;
+    return overlaps ? labelRight + gap : margin;
+}
+
 int CompressedEcgGeometry::bandHeight(int rowHeight, int visibleCount) {
     return visibleCount > 0 ? rowHeight / visibleCount : 0;
 }

@@ -66,6 +66,10 @@ public:
     // whose time falls off the page are left out.
     std::vector<TimeLabel> timeLabels(double secondOfDayAtSignalStart) const;
 
+    // Where the date goes on the first line: at the left edge unless the first clock label stands
+    // there (covering columns labelLeft .. labelRight), then just after that label.
+    static int dateLabelX(int dateWidth, int labelLeft, int labelRight);
+
     // Band height and the centre row of the k-th visible channel of a line.
     static int bandHeight(int rowHeight, int visibleCount);
     int bandCentre(int line, int k, int bandHeight) const;

@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"pastMidnight", 86395.0, 0.0, 10.0, {{0, 0, 500}, {10, 1, 500}}, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CompressedEcgGeometry, DateStepsAsideForAClockLabelAtTheLineStart) {
+    EXPECT_EQ(CompressedEcgGeometry::dateLabelX(70, 300, 360), 5);
+    EXPECT_EQ(CompressedEcgGeometry::dateLabelX(70, 0, 60), 70);
+    EXPECT_EQ(CompressedEcgGeometry::dateLabelX(70, 50, 110), 120);
+}
+
 TEST(CompressedEcgGeometry, BandsAndAmplitude) {
     const CompressedEcgGeometry geometry = page();
     const int band = CompressedEcgGeometry::bandHeight(geometry.rowHeight(), 3);
