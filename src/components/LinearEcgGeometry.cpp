@@ -146,16 +146,25 @@ std::vector<TColor> LinearEcgGeometry::columnColors(TColor signalColor) const {
             TColor colour = signalColor;
             beats::TBeatClass* beatClass =
                 state_.classification && beat.classId != 0 ? state_.classification->getClass(beat.classId) : nullptr;
-            if (beatClass) {
-                const std::string& label = beatClass->getLabel();
-                colour = state_.colorCodes.colorOr(std::string_view(label).substr(0, label.find('/')), signalColor);
-            }
+            if (beatClass) colour = typeColor(beatClass->getLabel(), signalColor);
             const auto [left, right] = section(beat);
             std::fill(colours.begin() + std::clamp(left, 0, width_), colours.begin() + std::clamp(right, 0, width_), colour);
         }
         found = list->getNextBeat(beat.id, beat);
     }
     return colours;
+}
+
+TColor LinearEcgGeometry::typeColor(std::string_view label, TColor signalColor) const {
+    // The colour tables name the basic types in words ("Ventricular") while the labels come from the
+    // catalogue ("V"): a code under the label itself wins, then the type's name in the table.
+    static constexpr std::string_view kTypeNames[] = {"Normal",     "Ventricular", "Fusion",
+                                                      "Supra ventricular", "Marcapasos", "Indeterminado"};
+    const std::string_view type = label.substr(0, label.find('/'));
+    if (!state_.colorCodes.list().value(type).empty()) return state_.colorCodes.colorOr(type, signalColor);
+    const int code = beats::TBeatClassification::findBasicType(type);
+    if (code < 0 || code > 5) return signalColor;
+    return state_.colorCodes.colorOr(kTypeNames[code], signalColor);
 }
 
 double LinearEcgGeometry::scrollStep(double visibleTime) {

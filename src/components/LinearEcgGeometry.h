@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // One colour per column: the type colour of the valid beat there, -1 elsewhere (drawn in the
     // trace colour). Empty without a beat list.
     std::vector<TColor> columnColors(TColor signalColor) const;
+
+    // The trace colour of a beat of the class label: the colour code under the label's basic type
+    // (the part before "/"), else under the colour table's name of that type ("Ventricular" for
+    // "V"), else the signal colour. A code that holds no colour gives the signal colour.
+    TColor typeColor(std::string_view label, TColor signalColor) const;
 
     // Seconds one arrow key or wheel notch scrolls.
     static double scrollStep(double visibleTime);

@@ -238,22 +238,26 @@ TEST(LinearEcgGeometryTest, ColumnsTakeTheColourOfTheBeatType) {
     test::BasicLabels labels;
     test::TempFolder folder;
     test::StripFixture strip(30);
-    strip.addBeats(4);
+    strip.addBeats(5);
     beats::TRawFileBeatClassification classification(&strip.signal, &strip.beatList, folder / "s.class", beats::FileMode::CreateNew);
     classification.createClass(1)->setLabel(1, "x");  // "V/x"
-    classification.createClass(2)->setLabel(0);       // "N": no colour code of its own
+    classification.createClass(2)->setLabel(0);       // "N"
+    classification.createClass(3)->setLabel(2);       // "F"
     classification.getClass(1)->addBeat(1);
     classification.getClass(2)->addBeat(2);
+    classification.getClass(3)->addBeat(4);
     strip.beatList.deleteBeat(3);
     strip.control.setBeatClassification(&classification);
     strip.control.setColorCode("V", 255);
+    strip.control.setColorCode("Normal", 65280);
     const LinearEcgGeometry geometry(strip.control.state(), 1000, 420);
     const std::vector<TColor> colours = geometry.columnColors(7);
-    EXPECT_EQ(colours[10], -1);   // before beat 0
-    EXPECT_EQ(colours[50], 7);    // beat 0, unclassified: the trace colour
-    EXPECT_EQ(colours[150], 255); // beat 1, "V/x"
-    EXPECT_EQ(colours[250], 7);   // beat 2, "N"
-    EXPECT_EQ(colours[350], -1);  // beat 3, deleted
+    EXPECT_EQ(colours[10], -1);     // before beat 0
+    EXPECT_EQ(colours[50], 7);      // beat 0, unclassified: the trace colour
+    EXPECT_EQ(colours[150], 255);   // beat 1, "V/x": the code under its label
+    EXPECT_EQ(colours[250], 65280); // beat 2, "N": the table's name of its type
+    EXPECT_EQ(colours[350], -1);    // beat 3, deleted
+    EXPECT_EQ(colours[450], 7);     // beat 4, "F": no "Fusion" code in the strip's defaults
 }
 
 } // namespace
