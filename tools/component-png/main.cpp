@@ -17,8 +17,11 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "components/LinearEcgGeometry.h"
+#include "components/LocaleFormats.h"
+#include "components/TCompressedEcgDisplay.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/FormatSettings.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TPacemakerFinder.h"
@@ -105,6 +108,30 @@ private:
     components::TLinearEcgDisplay display_;
 };
 
+// A compressed page of 10 lines of 30 s from the given time, on 1600 x 900 pixels.
+void compressedPage(tools::ProcessedStudy& day, const fs::path& folder, double start) {
+    study::TZazudiStudy& study = day.study();
+    components::TCompressedEcgDisplay display;
+    display.resize(1600, 900);
+    display.show();
+    components::CompressedEcgControl& control = display.control();
+    control.setSignal(study.signal);
+    control.setBeatList(study.beatList);
+    control.setBeatClassification(study.beatClassification);
+    control.setSignalStart(day.signalStart());
+    control.setLineLength(30);
+    control.setLineCount(10);
+    control.setStartTime(start);
+    control.updateGraphic();
+    const fs::path file = folder / "compressed-ecg-page.png";
+    const bool saved = display.grab().save(QString::fromStdString(file.string()));
+    control.setBeatClassification(nullptr);
+    control.setBeatList(nullptr);
+    control.setSignal(nullptr);
+    if (!saved) throw platform::ZazudiError("error creating file", file.string());
+    std::printf("%s\n", file.c_str());
+}
+
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
     tools::ScratchFolder work;
@@ -118,6 +145,7 @@ void render(const fs::path& folder, const fs::path& input) {
     if (ventricular >= 0) strip.page("linear-ecg-ventricular", ventricular, 10);
     strip.page("linear-ecg-detail", normal >= 0 ? normal : count / 2, 3);
     strip.caliper("linear-ecg-caliper", normal >= 0 ? normal : count / 2);
+    compressedPage(day, folder, 3600);
 }
 
 } // namespace
@@ -132,6 +160,7 @@ int main(int argc, char* argv[]) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    platform::setFormatSettings(components::formatSettingsOf(QLocale()));
     try {
         render(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
         return 0;
