@@ -158,7 +158,8 @@ int main(int argc, char* argv[]) {
                              "          ZAZUDI_DAY_CARD, else the shared records joined into one card\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     platform::setFormatSettings(components::formatSettingsOf(QLocale()));
     try {
