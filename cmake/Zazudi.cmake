@@ -1,22 +1,47 @@
-# Folder order is the subsystem order: a folder may only link folders listed before it.
-set(ZAZUDI_FOLDERS platform log signal beats analysis study database
-    components app workflow acquisition views report)
+# Folder order is the subsystem order: a folder may only link folders listed before it. The core
+# (platform to workflow) uses no Qt; components and every folder after it are the desktop, built
+# only with ZAZUDI_GUI.
+set(ZAZUDI_CORE_FOLDERS platform log signal beats analysis study database workflow)
+set(ZAZUDI_GUI_FOLDERS components dialogs acquisition views report app)
+set(ZAZUDI_FOLDERS ${ZAZUDI_CORE_FOLDERS} ${ZAZUDI_GUI_FOLDERS})
 
 # Adds the subdirectories of the current folder that exist, in subsystem order.
 function(zazudi_add_folders)
     foreach(dir IN LISTS ZAZUDI_FOLDERS)
+        if(dir IN_LIST ZAZUDI_GUI_FOLDERS AND NOT ZAZUDI_GUI)
+            continue()
+        endif()
         if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
             add_subdirectory(${dir})
         endif()
     endforeach()
 endfunction()
 
+# Refuses a link from a folder's library to the library of its own or a later folder.
+function(zazudi_check_links folder)
+    list(FIND ZAZUDI_FOLDERS ${folder} own)
+    if(own EQUAL -1)
+        message(FATAL_ERROR "zazudi_add_library: ${folder} is not in ZAZUDI_FOLDERS")
+    endif()
+    foreach(link IN LISTS ARGN)
+        if(link MATCHES "^zazudi_(.+)$")
+            list(FIND ZAZUDI_FOLDERS ${CMAKE_MATCH_1} linked)
+            if(NOT linked EQUAL -1 AND NOT linked LESS own)
+                message(FATAL_ERROR "zazudi_${folder} may not link ${link}: "
+                    "a folder links only folders before it in ZAZUDI_FOLDERS")
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 # zazudi_add_library(<folder> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 # Declares the folder's one library, zazudi_<folder>. Its headers are included as
-# "<folder>/Header.h". Each library publishes an include root that holds only its own
-# folder, so including a header of a folder that is not linked fails to compile.
+# "<folder>/Header.h". Each library publishes an include root that holds only its own folder, so
+# including a header of a folder that is not linked fails to compile; and a link to the library of
+# a later folder is refused when the build is configured.
 function(zazudi_add_library folder)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    zazudi_check_links(${folder} ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
     set(root ${CMAKE_BINARY_DIR}/include_roots/${folder})
     file(MAKE_DIRECTORY ${root})
     if(NOT EXISTS ${root}/${folder})

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "components/ColorCodes.h"
+
+namespace zazudi::signal {
+class TSignal;
+class TPacemakerFinder;
+} // namespace zazudi::signal
+
+namespace zazudi::beats {
+class TBeatList;
+class TBeatClassification;
+} // namespace zazudi::beats
+
+namespace zazudi::components {
+
+// What a page of compressed ECG shows: lineCount lines of lineLength seconds each, the first one
+// starting startTime seconds after the signal's first sample. The signal, the beats, their classes
+// and the pacemaker finder are borrowed: their owner keeps them alive while they are shown and
+// detaches them (sets null) before it frees them.
+struct CompressedEcgState {
+    static constexpr int kChannels = 4;
+
+    CompressedEcgState();
+
+    signal::TSignal* signal = nullptr;
+    beats::TBeatList* beatList = nullptr;
+    beats::TBeatClassification* classification = nullptr;
+    signal::TPacemakerFinder* pacemakerFinder = nullptr;  // null: no pacemaker ticks
+    std::int32_t selectedBeatId = -1;                      // position in the beat list, -1 none
+    double startTime = 0.0;   // s; may be fractional and, after some key moves, negative
+    double lineLength = 10.0; // s per line
+    int lineCount = 10;       // at least 1
+    std::array<bool, kChannels> visibleChannels{true, true, true, true};
+    std::array<double, kChannels> channelHeights{2.0, 2.0, 2.0, 2.0};
+    int selectionMode = 0;    // 1: beats are selected with the mouse and keys
+    double signalStart = 0.0; // date-time of the first sample (days); 0 or less: not known
+    bool focused = false;     // the selection gets a raised frame while the display has the focus
+    ColorCodes colorCodes;
+
+    // Visible channels that the signal has (0 without a signal).
+    int visibleChannelCount() const;
+};
+
+} // namespace zazudi::components

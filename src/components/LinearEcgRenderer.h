@@ -1,0 +1,34 @@
+#pragma once
+
+#include "components/LinearEcgState.h"
+#include "components/Renderer.h"
+
+namespace zazudi::components {
+
+class LinearEcgGeometry;
+
+// Draws the ECG strip of a state: background, missing-beat hatches, highlight, selected beats,
+// paper grid, traces (sample by sample when the window has fewer samples than columns, else a
+// min/max per column from the block cache, with the calibration pulse), pacemaker ticks, clock
+// labels, annotations, channel names (above the annotations) and the caliper.
+class LinearEcgRenderer : public Renderer<LinearEcgState> {
+public:
+    void draw(QPainter& painter, const QRectF& target, const LinearEcgState& state) const override;
+
+private:
+    struct Context;
+    static void drawHatches(Context& c);
+    static void drawHighlight(Context& c);
+    static void drawSelection(Context& c);
+    static void drawGrid(Context& c);
+    static void drawSignalExpanded(Context& c);
+    static void drawSignalCompressed(Context& c);
+    static void drawSampleMarks(Context& c);
+    static void drawPacemaker(Context& c);
+    static void drawTimeLabels(Context& c);
+    static void drawNameLabels(Context& c);
+    static void drawAnnotations(Context& c);
+    static void drawCaliper(Context& c);
+};
+
+} // namespace zazudi::components

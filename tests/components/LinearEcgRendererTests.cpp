@@ -1,0 +1,99 @@
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "StripFixture.h"
+#include "TestLog.h"
+#include "TestSupport.h"
+#include "beats/FileMode.h"
+#include "beats/TBeatClass.h"
+#include "beats/TRawFileBeatClassification.h"
+#include "components/LinearEcgRenderer.h"
+#include "components/QtColor.h"
+
+namespace zazudi::components {
+namespace {
+
+// The strip of the fixture drawn into a 1000 x 420 image.
+QImage drawStrip(const LinearEcgState& state) {
+    QImage image(1000, 420, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    LinearEcgRenderer().draw(painter, QRectF(0, 0, 1000, 420), state);
+    return image;
+}
+
+std::string badCodeLine(const std::string& name, const std::string& value) {
+    return "Código de color " + name + " sin color válido (\"" + value + "\"): se dibuja con el predefinido";
+}
+
+// (2, 30) lies on no grid dot or line of the 1000-pixel, 10-second strip (dots every 4 pixels, lines
+// every 20) and far from the flat trace at y = 210.
+constexpr int kPlainX = 2;
+constexpr int kPlainY = 30;
+
+TEST(LinearEcgRendererTest, ARemovedHighlightCodeIsDrawnInItsDefaultAndLoggedOnce) {
+    test::StripFixture strip(30);
+    strip.control.setColorCode("Highlight", -1);
+    strip.control.setHighlight(0, 5);
+    const std::string line = badCodeLine("Highlight", "");
+    const int before = test::countLogged(line);
+    QImage image;
+    EXPECT_NO_THROW(image = drawStrip(strip.control.state()));
+    EXPECT_NO_THROW(drawStrip(strip.control.state()));
+    EXPECT_EQ(image.pixelColor(kPlainX, kPlainY), toQColor(15790304));
+    EXPECT_EQ(test::countLogged(line), before + 1);
+}
+
+TEST(LinearEcgRendererTest, ARemovedBackgroundIsDrawnWhite) {
+    test::StripFixture strip(30);
+    strip.control.setColorCode("Background", -1);
+    EXPECT_EQ(drawStrip(strip.control.state()).pixelColor(kPlainX, kPlainY), QColor(Qt::white));
+}
+
+TEST(LinearEcgRendererTest, HighlightIsCutAtTheWindow) {
+    test::StripFixture strip(30);
+    strip.control.setStartTime(5);
+    strip.control.setHighlight(0, 6);  // 5 .. 6 s shows, x 0 .. 100
+    const QImage image = drawStrip(strip.control.state());
+    EXPECT_EQ(image.pixelColor(kPlainX, kPlainY), toQColor(15790304));
+    EXPECT_EQ(image.pixelColor(102, kPlainY), QColor(Qt::white));
+}
+
+TEST(LinearEcgRendererTest, ATypeColourWithoutANumberDrawsTheTraceColourAndIsLoggedOnce) {
+    test::BasicLabels labels;
+    test::TempFolder folder;
+    test::StripFixture strip(30);
+    strip.addBeats(4);
+    beats::TRawFileBeatClassification classification(&strip.signal, &strip.beatList, folder / "s.class",
+                                                     beats::FileMode::CreateNew);
+    classification.createClass(1)->setLabel(1);  // "V"
+    classification.getClass(1)->addBeat(1);
+    strip.control.setBeatClassification(&classification);
+    database::EcgColorData group;
+    group.classColors.set("V", "abc");
+    strip.control.setColorGroup(group);
+    const std::string line = badCodeLine("V", "abc");
+    const int before = test::countLogged(line);
+    QImage image;
+    EXPECT_NO_THROW(image = drawStrip(strip.control.state()));
+    EXPECT_NO_THROW(drawStrip(strip.control.state()));
+    EXPECT_EQ(test::countLogged(line), before + 1);
+    EXPECT_EQ(image.pixelColor(151, 210), QColor(Qt::black));  // beat 1 spans x 120 .. 180
+    strip.control.setBeatClassification(nullptr);
+}
+
+TEST(LinearEcgRendererTest, DrawsNothingOutsideItsTarget) {
+    test::StripFixture strip(30);
+    QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    LinearEcgRenderer().draw(painter, QRectF(0, 40, 1000, 420), strip.control.state());
+    painter.end();
+    EXPECT_EQ(image.pixelColor(500, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(500, 480), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(500, 40 + 210), QColor(Qt::black));  // the trace, moved with the target
+}
+
+} // namespace
+} // namespace zazudi::components

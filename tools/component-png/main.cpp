@@ -1,0 +1,176 @@
+// component-png OUTDIR [INPUT]: takes a recording through the workstation's road to a processed
+// study and renders its display components offscreen to PNG files in OUTDIR, so that anyone can
+// look at them. INPUT is a memory-card folder or a recording file (".ecg"); without it the day of
+// ZAZUDI_DAY_CARD, else the shared records joined into one day's card. A development tool.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "ProcessedDay.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "components/LinearEcgGeometry.h"
+#include "components/LocaleFormats.h"
+#include "components/TCompressedEcgDisplay.h"
+#include "components/TLinearEcgDisplay.h"
+#include "database/TZazudiDatabase.h"
+#include "platform/FormatSettings.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
+#include "signal/TPacemakerFinder.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiStudy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zazudi;
+
+// The id of the first valid beat at or after the time whose class label begins with the type, or -1.
+int findBeatOfType(study::TZazudiStudy& study, double from, char type) {
+    beats::TBeat beat;
+    bool found = study.beatList->findBeatAfter(from, beat);
+    for (; found; found = study.beatList->getNextBeat(beat.id, beat)) {
+        beats::TBeatClass* beatClass = beat.valid ? study.beatClassification->getClass(beat.classId) : nullptr;
+        if (beatClass && !beatClass->getLabel().empty() && beatClass->getLabel()[0] == type) return beat.id;
+    }
+    return -1;
+}
+
+class StripPictures {
+public:
+    StripPictures(tools::ProcessedStudy& day, const fs::path& folder) : day_(day), folder_(folder) {
+        study::TZazudiStudy& study = day.study();
+        display_.resize(1600, 600);
+        display_.show();
+        components::LinearEcgControl& control = display_.control();
+        if (const database::EcgColorData* group = day.database().getColorGroup("default")) control.setColorGroup(*group);
+        control.setSignal(study.signal);
+        control.setBeatList(study.beatList);
+        control.setBeatClassification(study.beatClassification);
+        control.setSignalStart(day.signalStart());
+        control.setSelectionMode(1);
+        control.setUnitLabels(platform::tr("seg."), platform::tr("mV."), platform::tr("mm."));
+    }
+    ~StripPictures() { display_.control().detach(); }
+
+    // A page of the given span centred on the beat, the beat selected.
+    void page(const std::string& name, int beatId, double viewTime) {
+        components::LinearEcgControl& control = display_.control();
+        beats::TBeat beat;
+        if (!day_.study().beatList->getBeat(beatId, beat)) return;
+        control.setViewTime(viewTime);
+        control.setStartTime(beat.time - control.state().visibleTime / 2);
+        control.setSelectedBeatId(beatId);
+        save(name);
+    }
+
+    // The caliper stretched 0.3 s along channel 0 after a beat's QRS.
+    void caliper(const std::string& name, int beatId) {
+        components::LinearEcgControl& control = display_.control();
+        beats::TBeat beat;
+        if (!day_.study().beatList->getBeat(beatId, beat)) return;
+        control.setViewTime(2);
+        control.setStartTime(beat.time - 0.5);
+        components::LinearEcgGeometry geometry(control.state(), control.state().width, control.state().height);
+        signal::TSignal* signal = day_.study().signal;
+        const auto pointAt = [&](double t) {
+            const int sample = signal->secondsToSamples(t);
+            return std::make_pair(geometry.timeToX(t), geometry.y(0, geometry.smoothedSample(0, sample)));
+        };
+        // From the end of the QRS to the T wave: both ends on the strip whatever the QRS height.
+        const double fiducial = beat.getMeasure(0, beats::TBeat::Fiducial);
+        const auto [x1, y1] = pointAt(fiducial + 0.1);
+        control.mouseMove(false, x1, y1);
+        const auto [x2, y2] = pointAt(fiducial + 0.4);
+        control.mouseMove(true, x2, y2);
+        save(name);
+        control.mouseMove(false, 0, 0);
+    }
+
+private:
+    void save(const std::string& name) {
+        const fs::path file = folder_ / (name + ".png");
+        if (!display_.grab().save(QString::fromStdString(file.string())))
+            throw platform::ZazudiError("error creating file", file.string());
+        std::printf("%s\n", file.c_str());
+    }
+
+    tools::ProcessedStudy& day_;
+    fs::path folder_;
+    components::TLinearEcgDisplay display_;
+};
+
+// A compressed page of 10 lines of 30 s from the given time, on 1600 x 900 pixels.
+void compressedPage(tools::ProcessedStudy& day, const fs::path& folder, double start) {
+    study::TZazudiStudy& study = day.study();
+    components::TCompressedEcgDisplay display;
+    display.resize(1600, 900);
+    display.show();
+    components::CompressedEcgControl& control = display.control();
+    control.setSignal(study.signal);
+    control.setBeatList(study.beatList);
+    control.setBeatClassification(study.beatClassification);
+    control.setSignalStart(day.signalStart());
+    control.setLineLength(30);
+    control.setLineCount(10);
+    control.setStartTime(start);
+    control.updateGraphic();
+    const fs::path file = folder / "compressed-ecg-page.png";
+    const bool saved = display.grab().save(QString::fromStdString(file.string()));
+    control.setBeatClassification(nullptr);
+    control.setBeatList(nullptr);
+    control.setSignal(nullptr);
+    if (!saved) throw platform::ZazudiError("error creating file", file.string());
+    std::printf("%s\n", file.c_str());
+}
+
+void render(const fs::path& folder, const fs::path& input) {
+    fs::create_directories(folder);
+    tools::ScratchFolder work;
+    tools::ProcessedStudy day(input.empty() ? tools::dayCard(work.path()) : input);
+    study::TZazudiStudy& study = day.study();
+    StripPictures strip(day, folder);
+    const int count = study.beatList->getCount();
+    const int normal = findBeatOfType(study, 3600, 'N');
+    const int ventricular = findBeatOfType(study, 3600, 'V');
+    strip.page("linear-ecg-page", normal >= 0 ? normal : count / 2, 10);
+    if (ventricular >= 0) strip.page("linear-ecg-ventricular", ventricular, 10);
+    strip.page("linear-ecg-detail", normal >= 0 ? normal : count / 2, 3);
+    strip.caliper("linear-ecg-caliper", normal >= 0 ? normal : count / 2);
+    compressedPage(day, folder, 3600);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: component-png OUTDIR [INPUT]\n"
+                             "  OUTDIR  the folder that receives the PNG files\n"
+                             "  INPUT   a memory-card folder or a recording file (.ecg); by default the day of\n"
+                             "          ZAZUDI_DAY_CARD, else the shared records joined into one card\n");
+        return 2;
+    }
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    platform::setFormatSettings(components::formatSettingsOf(QLocale()));
+    try {
+        render(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
+        return 0;
+    } catch (const platform::ZazudiError& error) {
+        std::fprintf(stderr, "component-png: %s", error.what());
+        if (!error.detail().empty()) std::fprintf(stderr, " (%s)", error.detail().c_str());
+        std::fprintf(stderr, "\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "component-png: %s\n", error.what());
+    }
+    return 1;
+}
