@@ -30,6 +30,8 @@ struct PlantedCase {
     enum { LinkToFile, DanglingLink, RegularFile } kind;
 };
 
+void PrintTo(const PlantedCase& row, std::ostream* out) { *out << row.name; }
+
 class PlantedTemporary : public ::testing::TestWithParam<PlantedCase> {
 protected:
     // Plants the kind of the case under that name; the file it must not touch is victim().
