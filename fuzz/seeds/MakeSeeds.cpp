@@ -150,6 +150,12 @@ void wholeStudySeeds() {
     seedFrom("archive_fuzzer", "entry-outside-the-folder", scratch.root() / "escape.zip");
     database::writeStudyArchive(scratch.root() / "missing.zip", {entry(1, ".study")}, {1, 3}, nullptr);
     seedFrom("archive_fuzzer", "listed-study-missing", scratch.root() / "missing.zip");
+    std::vector<database::ArchiveEntry> firstStudy;
+    for (const char* extension : {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"}) {
+        firstStudy.push_back(entry(1, extension));
+    }
+    database::writeStudyArchive(scratch.root() / "twice.zip", firstStudy, {1, 1}, nullptr);
+    seedFrom("archive_fuzzer", "study-listed-twice", scratch.root() / "twice.zip");
 
     const char* const extensions[] = {".ecg", ".beats", ".class", ".events", ".report", ".results"};
     for (std::size_t i = 0; i < std::size(extensions); ++i) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 #include "database/DatabaseXml.h"
+#include "database/StudyFileLimits.h"
 #include "database/ZipOutputFile.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr std::size_t kMaxCommentBytes = 65535;
 constexpr std::string_view kSection = "zazudiArchive";
 constexpr std::string_view kStudyKey = "StudyID";
+// What a restore writes besides the study files: the study and patient indexes are rewritten whole
+// after every study, and each study file once more.
+constexpr std::uint64_t kRestoreReserveBytes = std::uint64_t{16} << 20;
 
 std::string zipReason(::zip* archive) { return zip_strerror(archive); }
 
@@ -26,6 +31,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+platform::ZazudiError tooLarge(std::string_view entryName, const std::string& detail) {
+    return platform::ZazudiError(platform::tr("El archivo contiene un fichero de estudio demasiado grande."),
+                                 std::string(entryName) + ": " + detail);
 }
 
 void reportProgress(zip_t*, double fraction, void* state) { (*static_cast<const ArchiveProgress*>(state))(fraction); }
@@ -107,15 +117,33 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
 
 std::vector<std::int32_t> archivedStudyIds(std::string_view comment) {
     std::vector<std::int32_t> ids;
+    std::set<std::int32_t> seen;
     for (const std::string& line : sectionLines(comment, kSection)) {
         if (line.size() < kStudyKey.size() || !equalsIgnoringCase(line.substr(0, kStudyKey.size()), kStudyKey)) break;
         const std::size_t equals = line.find('=');
         const std::optional<std::int32_t> id =
             equals == kStudyKey.size() ? parseInt32(std::string_view(line).substr(equals + 1)) : std::nullopt;
         if (!id || *id <= 0) throw platform::ZazudiError(platform::tr("El archivo no es válido."), line);
+        // Our archives list each study once; a second line would restore the same files again as
+        // another study, so such an archive was not made by the product and is refused whole.
+        if (!seen.insert(*id).second) {
+            throw platform::ZazudiError(platform::tr("El archivo lista un estudio más de una vez."), line);
+        }
         ids.push_back(*id);
     }
     return ids;
+}
+
+void ensureRoomToRestore(const std::filesystem::path& folder, std::uint64_t bytes) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error) throw platform::ZazudiError("error opening file", folder.string() + ": " + error.message());
+    const std::uint64_t needed = bytes + kRestoreReserveBytes;
+    if (space.available < needed) {
+        throw platform::ZazudiError(platform::tr("No hay espacio suficiente en el disco para recuperar el archivo."),
+                                    folder.string() + ": " + std::to_string(needed) + " bytes necesarios, " +
+                                        std::to_string(space.available) + " libres");
+    }
 }
 
 StudyArchiveReader::StudyArchiveReader(const std::filesystem::path& zipFile) : path_(zipFile) {
@@ -133,10 +161,32 @@ std::string StudyArchiveReader::comment() const {
     return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
 }
 
-bool StudyArchiveReader::extract(std::string_view entryName, const std::filesystem::path& target) {
+std::optional<zip_uint64_t> StudyArchiveReader::locate(std::string_view entryName) const {
     const zip_int64_t index = zip_name_locate(archive_, std::string(entryName).c_str(), 0);
-    if (index < 0) return false;
-    zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    return index < 0 ? std::nullopt : std::optional(static_cast<zip_uint64_t>(index));
+}
+
+std::optional<std::uint64_t> StudyArchiveReader::entrySize(std::string_view entryName) const {
+    const std::optional<zip_uint64_t> index = locate(entryName);
+    if (!index) return std::nullopt;
+    zip_stat_t stat;
+    if (zip_stat_index(archive_, *index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) + ": " +
+                                                              zipReason(archive_));
+    }
+    const std::size_t point = entryName.rfind('.');
+    const std::uint64_t largest =
+        largestStudyFile(point == std::string_view::npos ? std::string_view() : entryName.substr(point));
+    if (stat.size > largest) {
+        throw tooLarge(entryName, std::to_string(stat.size) + " bytes, como máximo " + std::to_string(largest));
+    }
+    return stat.size;
+}
+
+bool StudyArchiveReader::extract(std::string_view entryName, const std::filesystem::path& target) {
+    const std::optional<std::uint64_t> size = entrySize(entryName);
+    if (!size) return false;
+    zip_file_t* entry = zip_fopen_index(archive_, *locate(entryName), 0);
     if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
     std::filesystem::path partial = target;
     partial += ".part";
@@ -145,6 +195,7 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
     try {
         platform::BinaryFile out(partial, platform::BinaryFile::Mode::CreateExclusive);
         std::vector<char> buffer(1 << 16);
+        std::uint64_t written = 0;
         for (;;) {
             const zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
             if (count < 0) {
@@ -152,7 +203,13 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
                                                                       ": " + zip_file_strerror(entry));
             }
             if (count == 0) break;
+            // The room for the restore was measured by the sizes the directory gives; an entry that
+            // inflates past its own is not written on.
+            if (static_cast<std::uint64_t>(count) > *size - written) {
+                throw tooLarge(entryName, "más de los " + std::to_string(*size) + " bytes que declara");
+            }
             out.append(buffer.data(), static_cast<std::size_t>(count));
+            written += static_cast<std::uint64_t>(count);
         }
         out.sync();
         out.close();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,13 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
 
 // The study numbers the comment lists, in order: the lines of its first section "zazudiArchive"
 // (letter case ignored) up to the first that does not begin with "StudyID". Throws the translation
-// of "El archivo no es válido." when a listed number is not a whole positive number, before
-// anything is restored.
+// of "El archivo no es válido." when a listed number is not a whole positive number, and of "El
+// archivo lista un estudio más de una vez." when a number comes twice, before anything is restored.
 std::vector<std::int32_t> archivedStudyIds(std::string_view comment);
+
+// Throws the translation of "No hay espacio suficiente en el disco para recuperar el archivo." when
+// the folder's file system has not room for that many bytes and the index files rewritten after.
+void ensureRoomToRestore(const std::filesystem::path& folder, std::uint64_t bytes);
 
 // An archive open for reading; throws "error opening file" when the file is no zip archive.
 class StudyArchiveReader {
@@ -45,12 +50,20 @@ public:
     StudyArchiveReader& operator=(const StudyArchiveReader&) = delete;
 
     std::string comment() const;
+    // The size the archive's directory gives the entry of that exact name once extracted; none when
+    // there is no such entry. Throws the translation of "El archivo contiene un fichero de estudio
+    // demasiado grande." when that is more than a study file of its extension can be.
+    std::optional<std::uint64_t> entrySize(std::string_view entryName) const;
     // Extracts the entry of that exact name to the target (written to a temporary name and renamed,
-    // never over an existing file). False when the archive has no such entry; a damaged entry or a
-    // failed write throws "error reading file" / "error writing file" and leaves no target.
+    // never over an existing file). False when the archive has no such entry. An entry too large by
+    // its directory is refused as by entrySize before anything is written, and one that grows past
+    // that size while extracted is stopped there with the same text; a damaged entry or a failed
+    // write throws "error reading file" / "error writing file". Every failure leaves no target.
     bool extract(std::string_view entryName, const std::filesystem::path& target);
 
 private:
+    std::optional<std::uint64_t> locate(std::string_view entryName) const;
+
     ::zip* archive_;
     std::filesystem::path path_;
 };

@@ -555,14 +555,26 @@ void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>& stu
 
 std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::path& zipFile) {
     StudyArchiveReader archive(zipFile);
+    const std::vector<std::int32_t> archivedIds = archivedStudyIds(archive.comment());
+    const auto entryName = [](std::int32_t archivedId, const char* extension) {
+        return platform::formatC("%08d", archivedId) + extension;
+    };
+    // Every limit is checked before the first file is written, so that a refused archive leaves
+    // the data folder as it was.
+    std::uint64_t bytes = 0;
+    for (const std::int32_t archivedId : archivedIds) {
+        for (const char* extension : kStudyExtensions) {
+            bytes += archive.entrySize(entryName(archivedId, extension)).value_or(0);
+        }
+    }
+    ensureRoomToRestore(dataFolder_, bytes);
     std::int32_t lastRestored = 0;
     std::string notRestored;
-    for (const std::int32_t archivedId : archivedStudyIds(archive.comment())) {
+    for (const std::int32_t archivedId : archivedIds) {
         const std::int32_t studyId = nextStudyID();
         try {
             for (const char* extension : kStudyExtensions) {
-                archive.extract(platform::formatC("%08d", archivedId) + extension,
-                                studyFilePath(dataFolder_, studyId, extension));
+                archive.extract(entryName(archivedId, extension), studyFilePath(dataFolder_, studyId, extension));
             }
             takeInStudy(studyId);
             lastRestored = studyId;

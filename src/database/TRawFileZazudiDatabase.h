@@ -114,7 +114,9 @@ public:
     void archiveStudies(const std::vector<std::int32_t>& studyIds, const std::filesystem::path& zipFile) override;
     // Every study file the archive holds comes back, the report data included. A study that cannot
     // be restored (its study file unreadable, an entry damaged) is left out whole, with every file
-    // made for it removed, and the user told which; the others are restored.
+    // made for it removed, and the user told which; the others are restored. An archive that lists
+    // a study twice, declares a file larger than a study file can be, or needs more room than the
+    // disk has is refused whole before anything is written, with the reason as the error's text.
     std::int32_t restoreStudyArchive(const std::filesystem::path& zipFile) override;
     // Copies "<exportedStudy>.<extension>" for every extension found. A study that cannot be taken
     // in leaves no file and no record behind and throws.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 
 #include "platform/FileIO.h"
 #include "platform/ZazudiError.h"
@@ -11,10 +12,13 @@
 namespace zazudi::database {
 namespace {
 
+// Names tried before the folder is taken to refuse every new file.
+constexpr int kNameAttempts = 100;
+
 class Output {
 public:
-    explicit Output(std::filesystem::path target)
-        : target_(std::move(target)), temporary_(target_.parent_path() / ("." + target_.filename().string() + ".tmp")) {
+    Output(std::filesystem::path target, TemporarySuffixes suffixes)
+        : target_(std::move(target)), suffixes_(std::move(suffixes)) {
         zip_error_init(&error_);
     }
     ~Output() {
@@ -47,8 +51,7 @@ private:
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&error_, data, length);
         case ZIP_SOURCE_BEGIN_WRITE:
-            pending_ = true;
-            file_.emplace(temporary_, platform::BinaryFile::Mode::CreateOrTruncate);
+            createTemporary();
             position_ = 0;
             return 0;
         case ZIP_SOURCE_WRITE:
@@ -86,6 +89,24 @@ private:
         }
     }
 
+    // O_EXCL: an existing name, a symbolic link included, is refused, never opened.
+    void createTemporary() {
+        const std::string prefix = "." + target_.filename().string() + ".tmp";
+        for (int attempt = 1;; ++attempt) {
+            temporary_ = target_.parent_path() / (prefix + suffixes_());
+            try {
+                file_.emplace(temporary_, platform::BinaryFile::Mode::CreateExclusive);
+                pending_ = true;
+                return;
+            } catch (const platform::ZazudiError&) {
+                std::error_code ignored;
+                const bool taken = std::filesystem::symlink_status(temporary_, ignored).type() !=
+                                   std::filesystem::file_type::not_found;
+                if (!taken || attempt == kNameAttempts) throw;
+            }
+        }
+    }
+
     zip_int64_t fail(int zipError, int systemError) {
         zip_error_set(&error_, zipError, systemError);
         return -1;
@@ -100,6 +121,7 @@ private:
     }
 
     std::filesystem::path target_;
+    TemporarySuffixes suffixes_;
     std::filesystem::path temporary_;
     std::optional<platform::BinaryFile> file_;
     bool pending_ = false;  // the temporary file exists and has not taken the target's place
@@ -113,8 +135,13 @@ zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cm
 
 } // namespace
 
-zip_source* makeZipOutputFile(const std::filesystem::path& target, zip_error* error) {
-    auto* output = new Output(target);
+std::string randomTemporarySuffix() {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return std::to_string(random() % 1000000000);
+}
+
+zip_source* makeZipOutputFile(const std::filesystem::path& target, zip_error* error, TemporarySuffixes suffixes) {
+    auto* output = new Output(target, std::move(suffixes));
     zip_source* source = zip_source_function_create(callback, output, error);
     if (!source) delete output;
     return source;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
+#include <set>
 #include <zip.h>
 
 #include "DatabaseTestSupport.h"
@@ -9,8 +11,10 @@
 #include "beats/TBeatClass.h"
 #include "database/EcgHeader.h"
 #include "database/StudyArchive.h"
+#include "database/StudyFileLimits.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FileFaults.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 #include "study/TZazudiEditedResults.h"
@@ -371,6 +375,161 @@ TEST_F(StudyArchiveTest, CommentsAreReadStrictly) {
     }
     StudyData any;
     EXPECT_FALSE(database_->firstStudy(any));
+}
+
+// Forges the size entries declare once extracted, in the zip's directory and in their local
+// headers, as a hostile archive would; their data stay as they are.
+void declareSizes(const std::filesystem::path& zipFile, const std::map<std::string, std::uint32_t>& sizes) {
+    std::string bytes = platform::readWholeFile(zipFile);
+    const auto at = [&bytes](std::size_t offset, int count) {
+        std::uint32_t value = 0;
+        for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+        return value;
+    };
+    const auto put = [&bytes](std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    std::size_t forged = 0;
+    const std::string directoryEntry = "PK\x01\x02";
+    for (std::size_t entry = bytes.find(directoryEntry); entry != std::string::npos;
+         entry = bytes.find(directoryEntry, entry + 4)) {
+        const auto size = sizes.find(bytes.substr(entry + 46, at(entry + 28, 2)));
+        if (size == sizes.end()) continue;
+        put(entry + 24, size->second);
+        put(at(entry + 42, 4) + 22, size->second);
+        ++forged;
+    }
+    ASSERT_EQ(forged, sizes.size());
+    platform::replaceFileAtomically(zipFile, bytes);
+}
+
+std::string archiveComment(const std::vector<std::int32_t>& ids) {
+    std::string comment = "[zazudiArchive]\n";
+    for (const std::int32_t id : ids) comment += "StudyID=" + platform::formatInt(id) + "\n";
+    return comment;
+}
+
+std::vector<std::int32_t> listedStudies(TRawFileZazudiDatabase& database) {
+    std::vector<std::int32_t> ids;
+    StudyData record;
+    for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) ids.push_back(record.id);
+    return ids;
+}
+
+// An archive that a restore refuses whole, before it writes anything.
+struct RefusedCase {
+    const char* name;
+    std::vector<std::int32_t> listed;                // the comment's study numbers, each holding study 1's files
+    std::map<std::string, std::uint32_t> declared;  // forged sizes
+    const char* reason;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusedArchive : public StudyArchiveTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedArchive, LeavesTheDataFolderAsItWas) {
+    twoStudies();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::int32_t id : std::set<std::int32_t>(GetParam().listed.begin(), GetParam().listed.end())) {
+        for (const std::string& extension : kExtensions) {
+            entries.emplace_back(fileOf(id, extension), folder_.read(fileOf(1, extension)));
+        }
+    }
+    writeZip(archive(), entries, archiveComment(GetParam().listed));
+    declareSizes(archive(), GetParam().declared);
+    const auto before = folder_.contents();
+    const std::vector<std::int32_t> listedBefore = listedStudies(*database_);
+
+    try {
+        database_->restoreStudyArchive(archive());
+        ADD_FAILURE() << "restored";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), GetParam().reason) << error.detail();
+    }
+
+    EXPECT_EQ(folder_.contents(), before);
+    EXPECT_EQ(listedStudies(*database_), listedBefore);
+    EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+const char* const kTooLarge = "El archivo contiene un fichero de estudio demasiado grande.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, RefusedArchive,
+    ::testing::Values(
+        RefusedCase{"StudyListedTwice", {1, 1}, {}, "El archivo lista un estudio más de una vez."},
+        RefusedCase{"StudyListedAgainLater", {1, 2, 1}, {}, "El archivo lista un estudio más de una vez."},
+        RefusedCase{"RecordingLargerThanASignalHolds",
+                    {1},
+                    {{"00000001.ecg", static_cast<std::uint32_t>(largestStudyFile(".ecg") + 1)}},
+                    kTooLarge},
+        RefusedCase{"EventsOfTwoGigabytes", {1}, {{"00000001.events", 0x80000000u}}, kTooLarge},
+        RefusedCase{"SecondStudyTooLarge", {1, 2}, {{"00000002.class", 0xfffffffeu}}, kTooLarge}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Entries within every bound, but more of them than the disk has room for: the check goes by the
+// sizes the archive declares, so the archive stays small.
+TEST_F(StudyArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefusedWhole) {
+    std::uint64_t perStudy = 0;
+    for (const std::string& extension : kExtensions) perStudy += largestStudyFile(extension);
+    const std::uint64_t studies = std::filesystem::space(folder_.path()).available / perStudy + 2;
+    constexpr std::uint64_t kStudiesACommentHolds = 4000;
+    if (studies > kStudiesACommentHolds) GTEST_SKIP() << "the disk has more room than an archive can claim";
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::map<std::string, std::uint32_t> declared;
+    std::vector<std::int32_t> listed;
+    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(studies); ++id) {
+        listed.push_back(id);
+        for (const std::string& extension : kExtensions) {
+            entries.emplace_back(fileOf(id, extension), "-");
+            declared[fileOf(id, extension)] = static_cast<std::uint32_t>(largestStudyFile(extension));
+        }
+    }
+    writeZip(archive(), entries, archiveComment(listed));
+    declareSizes(archive(), declared);
+    const auto before = folder_.contents();
+
+    try {
+        database_->restoreStudyArchive(archive());
+        ADD_FAILURE() << "restored";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "No hay espacio suficiente en el disco para recuperar el archivo.")
+            << error.detail();
+    }
+    EXPECT_EQ(folder_.contents(), before);
+}
+
+// A zip bomb that declares a small size: extraction stops at that size, not at the end of the
+// entry, and the study is left out with nothing of it in the data folder.
+TEST_F(StudyArchiveTest, AnEntryInflatingPastItsDeclaredSizeIsStoppedThere) {
+    twoStudies();
+    writeZip(archive(),
+             {{fileOf(1, ".study"), folder_.read(fileOf(1, ".study"))},
+              {fileOf(1, ".ecg"), folder_.read(fileOf(1, ".ecg"))},
+              {fileOf(1, ".beats"), std::string(std::size_t{32} << 20, '\0')}},
+             archiveComment({1}));
+    declareSizes(archive(), {{fileOf(1, ".beats"), 1024}});
+    ASSERT_LT(std::filesystem::file_size(archive()), std::uintmax_t{256} << 10);
+    {
+        StudyArchiveReader reader(archive());
+        const std::filesystem::path target = folder_.path().parent_path() / "beats";
+        try {
+            reader.extract(fileOf(1, ".beats"), target);
+            ADD_FAILURE() << "extracted";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), kTooLarge) << error.detail();
+        }
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "beats.part"));
+    }
+    const auto before = folder_.contents();
+
+    EXPECT_EQ(database_->restoreStudyArchive(archive()), 0);
+
+    EXPECT_EQ(folder_.contents(), before);
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find("1"), std::string::npos);
 }
 
 TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
