@@ -37,15 +37,18 @@ bool RecordIndex<Record>::readFile(std::string& reason) {
     pugi::xml_document document;
     if (!loadXmlFile(file(), document, reason)) return false;
     clear();
+    std::size_t repeated = 0;
+    std::int32_t firstRepeated = 0;
     for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
         Record record;
         if (format_->read(element, record)) {
-            append(record);
+            if (!appendRead(record) && repeated++ == 0) firstRepeated = record.id;
         } else {
             log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el registro de numero no valido \"%s\"",
                                             format_->fileName, element.attribute("id").value());
         }
     }
+    logRepeatedNumbers(repeated, firstRepeated);
     return true;
 }
 
@@ -62,6 +65,8 @@ template <typename Record>
 void RecordIndex<Record>::rebuild() {
     const std::vector<std::filesystem::path> sources = filesWithExtension(folder_, format_->sourceExtension);
     clear();
+    std::size_t repeated = 0;
+    std::int32_t firstRepeated = 0;
     for (const std::filesystem::path& source : sources) {
         Record record;
         bool read = false;
@@ -71,13 +76,31 @@ void RecordIndex<Record>::rebuild() {
             log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
         }
         if (read) {
-            append(record);
+            if (!appendRead(record) && repeated++ == 0) firstRepeated = record.id;
         } else {
             log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el archivo ilegible %s",
                                             format_->fileName, source.filename().c_str());
         }
     }
+    logRepeatedNumbers(repeated, firstRepeated);
     save();
+}
+
+template <typename Record>
+bool RecordIndex<Record>::appendRead(const Record& record) {
+    if (format_->oneRecordPerId && firstById_.contains(record.id)) return false;
+    append(record);
+    return true;
+}
+
+// One line for them all: a file that repeats a record a million times must not flood the log.
+template <typename Record>
+void RecordIndex<Record>::logRepeatedNumbers(std::size_t count, std::int32_t firstRepeated) const {
+    if (count == 0) return;
+    log::Traza::getInstance().print(log::modules::GUI,
+                                    "%s: se omiten %s registros de numero repetido (el primero, %d); queda el "
+                                    "primer registro de cada numero",
+                                    format_->fileName, std::to_string(count).c_str(), firstRepeated);
 }
 
 template <typename Record>

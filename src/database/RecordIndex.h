@@ -26,6 +26,8 @@ struct IndexFormat {
     bool (*readSource)(const std::filesystem::path& file, Record& record);
     const char* damagedLogLine;
     const char* damagedMessage;  // Spanish source text, shown translated
+    // Every number names one record: a later record with a number already read is passed over.
+    bool oneRecordPerId;
 };
 
 template <typename Record>
@@ -35,12 +37,14 @@ public:
 
     // Reads the index file. A missing file is rebuilt from the source files. A file that cannot be
     // read or is not well-formed is kept aside under a new name (never overwritten), the index
-    // rebuilt and the user told. A record whose number is not usable is passed over and logged.
+    // rebuilt and the user told. A record whose number is not usable is passed over and logged; so
+    // are, in an index of one record per number, the records after the first with a number.
     void load();
     // Replaces the file atomically with the records, in order; ends a walk in progress.
     void save();
     // Refills the records from the source files of the folder, in name order, and saves. A source
-    // file that cannot be read gives no record and is logged.
+    // file that cannot be read gives no record and is logged, as does one whose number an earlier
+    // file gave, in an index of one record per number.
     void rebuild();
 
     const std::vector<Record>& records() const noexcept { return records_; }
@@ -71,6 +75,10 @@ private:
 
     void clear();
     void reindex();
+    // Appends the record read from the file or a source file; false, appending nothing, when its
+    // number already names a record of an index of one record per number.
+    bool appendRead(const Record& record);
+    void logRepeatedNumbers(std::size_t count, std::int32_t firstRepeated) const;
     bool readFile(std::string& reason);
 
     std::filesystem::path folder_;

@@ -1,5 +1,8 @@
 #include "platform/Cp1252Xml.h"
 
+#include <cstring>
+#include <new>
+
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -19,6 +22,23 @@ private:
     std::string& out_;
 };
 
+// Parses the text in a buffer that the document takes over: load_buffer would copy it once more,
+// and an index file of a large data folder is held once, not three times, while it is read.
+void parseUtf8(std::string utf8, pugi::xml_document& document, std::string_view source) {
+    const std::size_t size = utf8.size();
+    void* buffer = pugi::get_memory_allocation_function()(size == 0 ? 1 : size);
+    if (buffer == nullptr) throw std::bad_alloc();
+    std::memcpy(buffer, utf8.data(), size);
+    std::string().swap(utf8);
+    // Blank text is kept so that a value of blanks reads back as it was written.
+    const pugi::xml_parse_result result = document.load_buffer_inplace_own(
+        buffer, size, pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!result) {
+        throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
+                            formatInt(result.offset));
+    }
+}
+
 } // namespace
 
 std::string serializeCp1252Xml(const pugi::xml_document& document) {
@@ -35,18 +55,13 @@ void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_docum
 }
 
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source) {
-    const std::string utf8 = cp1252ToUtf8(bytes);
-    // Blank text is kept so that a value of blanks reads back as it was written.
-    const pugi::xml_parse_result result =
-        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (!result) {
-        throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
-                            formatInt(result.offset));
-    }
+    parseUtf8(cp1252ToUtf8(bytes), document, source);
 }
 
 void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
-    parseCp1252Xml(readWholeFile(file), document, file.string());
+    // A statement of its own: the file's bytes are released once they are transcoded.
+    std::string utf8 = cp1252ToUtf8(readWholeFile(file));
+    parseUtf8(std::move(utf8), document, file.string());
 }
 
 std::string textContent(const pugi::xml_node& node) {

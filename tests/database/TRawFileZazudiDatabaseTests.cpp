@@ -27,6 +27,15 @@ std::vector<std::int32_t> studyIds(TZazudiDatabase& database) {
     return ids;
 }
 
+std::vector<std::string> studyConclusions(TZazudiDatabase& database) {
+    std::vector<std::string> conclusions;
+    StudyData record;
+    for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) {
+        conclusions.push_back(record.conclusion.str());
+    }
+    return conclusions;
+}
+
 std::vector<std::int32_t> patientIds(TZazudiDatabase& database) {
     std::vector<std::int32_t> ids;
     PatientData record;
@@ -199,6 +208,37 @@ TEST_F(TRawFileZazudiDatabaseTest, RecordsWithUnusableNumbersArePassedOver) {
     EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 0}));
     EXPECT_EQ(patientIds(database), std::vector<std::int32_t>{5});
     EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+// A study number names one study: the first record with it is the study, later ones are passed
+// over (a file repeating one record a million times listed that study a million times).
+TEST_F(TRawFileZazudiDatabaseTest, RepeatedStudyNumbersListTheFirstRecordOnce) {
+    folder_.write("STUDIES",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><studyTable version=\"1\">"
+                  "<study id=\"3\"><conclusion>primero</conclusion></study><study id=\"5\"/>"
+                  "<study id=\"3\"><conclusion>segundo</conclusion></study><study id=\"7\"/><study id=\"5\"/>"
+                  "</studyTable>");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{3, 5, 7}));
+    EXPECT_EQ(studyConclusions(database), (std::vector<std::string>{"primero", "", ""}));
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, AStudyRepeatedManyTimesIsListedOnce) {
+    std::string studies = "<studyTable>";
+    for (int copy = 0; copy < 200000; ++copy) studies += "<study id=\"4\"/>";
+    folder_.write("STUDIES", studies + "</studyTable>");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), std::vector<std::int32_t>{4});
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, RebuiltIndexTakesTheFirstStudyFileOfANumber) {
+    folder_.create();
+    writeStudyFile(folder_ / "00000002.study", studyRecord(2, "original"));
+    writeStudyFile(folder_ / "00000009.study", studyRecord(2, "copia"));  // a copy under another name
+    writeStudyFile(folder_ / "00000010.study", studyRecord(10, "otro"));
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 10}));
+    EXPECT_EQ(studyConclusions(database), (std::vector<std::string>{"original", "otro"}));
 }
 
 TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {
