@@ -16,6 +16,7 @@ const IndexFormat<StudyData> kStudyIndexFormat = {
     .damagedLogLine = "Error al cargar STUDIES. Se reconstruye a partir de los archivos de estudio.",
     .damagedMessage = "El índice de estudios estaba dañado y se reconstruyó a partir de los archivos de estudio.",
     .oneRecordPerId = true,
+    .largestRecordBytes = kLargestStudyRecordBytes,
 };
 
 const IndexFormat<PatientData> kPatientIndexFormat = {
@@ -30,6 +31,7 @@ const IndexFormat<PatientData> kPatientIndexFormat = {
     .damagedMessage = "El índice de pacientes estaba dañado y se reconstruyó a partir de los registros ECG.",
     // Patients added before a study is made share the number the next study will take.
     .oneRecordPerId = false,
+    .largestRecordBytes = kLargestPatientRecordBytes,
 };
 
 } // namespace zazudi::database

@@ -58,9 +58,9 @@ void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::s
     parseUtf8(cp1252ToUtf8(bytes), document, source);
 }
 
-void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
+void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::uint64_t maxBytes) {
     // A statement of its own: the file's bytes are released once they are transcoded.
-    std::string utf8 = cp1252ToUtf8(readWholeFile(file));
+    std::string utf8 = cp1252ToUtf8(readWholeFile(file, maxBytes));
     parseUtf8(std::move(utf8), document, file.string());
 }
 

@@ -5,9 +5,11 @@
 
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseXml.h"
+#include "database/RecordIndex.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FileFaults.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
@@ -239,6 +241,47 @@ TEST_F(TRawFileZazudiDatabaseTest, RebuiltIndexTakesTheFirstStudyFileOfANumber) 
     TRawFileZazudiDatabase database;
     EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 10}));
     EXPECT_EQ(studyConclusions(database), (std::vector<std::string>{"original", "otro"}));
+}
+
+std::string tinyStudies(std::size_t count) {
+    std::string studies = "<studyTable>";
+    for (std::size_t id = 1; id <= count; ++id) studies += "<study id=\"" + std::to_string(id) + "\"/>";
+    return studies + "</studyTable>";
+}
+
+// An index beyond what a data folder can hold is damaged (or made to exhaust the memory): it is kept
+// aside whole and rebuilt from the study files, as a file that is not well-formed.
+TEST_F(TRawFileZazudiDatabaseTest, IndexOfMoreRecordsThanTheLimitIsKeptAsideAndRebuilt) {
+    writeFiveStudies(folder_);
+    const std::size_t limit = RecordIndex<StudyData>::kMaxRecords;
+    folder_.write("STUDIES", tinyStudies(limit));
+    {
+        TRawFileZazudiDatabase atTheLimit;
+        EXPECT_EQ(studyIds(atTheLimit).size(), limit);
+    }
+    EXPECT_TRUE(folder_.messages().errors.empty());
+
+    const std::string tooMany = tinyStudies(limit + 1);
+    folder_.write("STUDIES", tooMany);
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_EQ(folder_.read("STUDIES.bad"), tooMany);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, HugeIndexAndStudyFilesAreRefusedBeforeTheyAreRead) {
+    writeFiveStudies(folder_);
+    // Holes: the files take no disk, and reading them whole would take gigabytes of memory.
+    const auto grow = [&](const std::string& name, std::uint64_t size) {
+        zazudi::platform::BinaryFile(folder_ / name, zazudi::platform::BinaryFile::Mode::OpenExisting).truncate(size);
+    };
+    folder_.write("STUDIES", tinyStudies(5));
+    grow("STUDIES", (RecordIndex<StudyData>::kMaxRecords + 1) * kLargestStudyRecordBytes + 1);
+    grow("00000003.study", 1ull << 30);
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "STUDIES.bad"));
 }
 
 TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {
