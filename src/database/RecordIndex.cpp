@@ -10,6 +10,7 @@
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
+#include "platform/FileIO.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::database {
@@ -59,8 +60,18 @@ void RecordIndex<Record>::load() {
 template <typename Record>
 bool RecordIndex<Record>::readFile(std::string& reason) {
     pugi::xml_document document;
-    // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
-    if (!loadXmlFile(file(), document, reason, (kMaxRecords + 1) * format_->largestRecordBytes)) return false;
+    try {
+        // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
+        std::string bytes = platform::readWholeFile(file(), (kMaxRecords + 1) * format_->largestRecordBytes);
+        if (platform::countStartTags(bytes, format_->recordName) > kMaxRecords) {
+            reason = "more than " + std::to_string(kMaxRecords) + " records";
+            return false;
+        }
+        platform::parseCp1252Xml(std::move(bytes), document, file().string());
+    } catch (const platform::ZazudiError& error) {
+        reason = std::string(error.what()) + ": " + error.detail();
+        return false;
+    }
     clear();
     RepeatedNumbers repeated;
     for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
@@ -70,10 +81,6 @@ bool RecordIndex<Record>::readFile(std::string& reason) {
                                             format_->fileName, element.attribute("id").value());
         } else if (isRepeated(record)) {
             repeated.add(record.id);
-        } else if (records_.size() == kMaxRecords) {
-            clear();
-            reason = "more than " + std::to_string(kMaxRecords) + " records";
-            return false;
         } else {
             append(record);
         }

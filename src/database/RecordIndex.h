@@ -44,8 +44,9 @@ public:
     RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format);
 
     // Reads the index file. A missing file is rebuilt from the source files. A file that cannot be
-    // read, is not well-formed or holds more than kMaxRecords records (or more bytes than they can
-    // take) is kept aside under a new name (never overwritten), the index rebuilt and the user told. A record whose number is not usable is passed over and logged; so
+    // read, is not well-formed or holds more than kMaxRecords records (repeated ones included), or
+    // more bytes than they can take, is kept aside under a new name (never overwritten), the index
+    // rebuilt and the user told. A record whose number is not usable is passed over and logged; so
     // are, in an index of one record per number, the records after the first with a number.
     void load();
     // Replaces the file atomically with the records, in order; ends a walk in progress.

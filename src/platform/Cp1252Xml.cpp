@@ -58,10 +58,25 @@ void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::s
     parseUtf8(cp1252ToUtf8(bytes), document, source);
 }
 
+void parseCp1252Xml(std::string&& bytes, pugi::xml_document& document, std::string_view source) {
+    std::string utf8 = cp1252ToUtf8(bytes);
+    std::string().swap(bytes);
+    parseUtf8(std::move(utf8), document, source);
+}
+
 void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::uint64_t maxBytes) {
-    // A statement of its own: the file's bytes are released once they are transcoded.
-    std::string utf8 = cp1252ToUtf8(readWholeFile(file, maxBytes));
-    parseUtf8(std::move(utf8), document, file.string());
+    parseCp1252Xml(readWholeFile(file, maxBytes), document, file.string());
+}
+
+std::size_t countStartTags(std::string_view xml, std::string_view name) {
+    const std::string open = "<" + std::string(name);
+    std::size_t count = 0;
+    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + open.size())) {
+        const std::size_t after = at + open.size();
+        // "<study" begins "<studyTable" too: the name ends where the tag does or an attribute begins.
+        if (after < xml.size() && std::string_view(">/ \t\r\n").find(xml[after]) != std::string_view::npos) ++count;
+    }
+    return count;
 }
 
 std::string textContent(const pugi::xml_node& node) {

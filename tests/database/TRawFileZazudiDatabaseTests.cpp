@@ -227,7 +227,7 @@ TEST_F(TRawFileZazudiDatabaseTest, RepeatedStudyNumbersListTheFirstRecordOnce) {
 
 TEST_F(TRawFileZazudiDatabaseTest, AStudyRepeatedManyTimesIsListedOnce) {
     std::string studies = "<studyTable>";
-    for (int copy = 0; copy < 200000; ++copy) studies += "<study id=\"4\"/>";
+    for (std::size_t copy = 0; copy < RecordIndex<StudyData>::kMaxRecords; ++copy) studies += "<study id=\"4\"/>";
     folder_.write("STUDIES", studies + "</studyTable>");
     TRawFileZazudiDatabase database;
     EXPECT_EQ(studyIds(database), std::vector<std::int32_t>{4});
