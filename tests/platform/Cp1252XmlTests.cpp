@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/Cp1252Xml.h"
@@ -12,6 +13,8 @@ struct TagCountCase {
     const char* name;
     std::string xml;
     std::size_t expected;
+    // What a failure prints: the case's name, never its bytes (which hold addresses).
+    friend void PrintTo(const TagCountCase& tags, std::ostream* out) { *out << tags.name; }
 };
 
 class Cp1252XmlTagCount : public ::testing::TestWithParam<TagCountCase> {};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -170,6 +171,8 @@ struct RefusedCardCase {
     int offset;  // of the text written over the valid header
     std::string text;
     const std::string* error;
+    // What a failure prints: the case's name, never its bytes (which hold addresses).
+    friend void PrintTo(const RefusedCardCase& card, std::ostream* out) { *out << card.name; }
 };
 
 class TMemoryCardRefused : public TMemoryCardTest, public ::testing::WithParamInterface<RefusedCardCase> {};
