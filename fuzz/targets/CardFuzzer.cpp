@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
 #include "signal/TMemoryCardSource.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 
@@ -19,7 +23,9 @@ constexpr int kReadBlock = 8192;  // what the acquisition reads at a time
 void checkDevice(const TMemoryCardZazudiDevice& device, std::size_t size) {
     signal::TRecordingFormat format;
     device.getFormat(format);
-    fuzz::check(format.samplingRate > 0 && format.minValue < format.maxValue, "the card gives an unusable format");
+    fuzz::check(format.samplingRate >= signal::kLowestRecordingRateHz &&
+                    format.samplingRate <= signal::kHighestRecordingRateHz && format.minValue < format.maxValue,
+                "the card gives an unusable format");
     const double duration = device.getRecordingDuration();
     fuzz::check(duration >= 0.0 && duration <= static_cast<double>(size), "the recording duration is out of range");
     const double warning = device.getBatteryWarningTime();
@@ -55,12 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(scratch.driveFolder() / TMemoryCardZazudiDevice::kCardFileName, fuzz::bytesOf(data, size));
 
     const bool holdsRecording = size >= TMemoryCardZazudiDevice::kDataOffset;
-    const bool refused = fuzz::refused([&] {
+    std::optional<std::string> refusal;
+    try {
         const TMemoryCardZazudiDevice device;
         checkDevice(device, size);
-    });
-    fuzz::check(refused != holdsRecording, "the card search did not follow the file size");
-    if (refused) return 0;
+    } catch (const platform::ZazudiError& error) {
+        refusal = error.what();
+    }
+    if (!holdsRecording) {
+        fuzz::check(refusal.has_value(), "a card file without a recording was taken");
+        return 0;
+    }
+    if (refusal) {
+        fuzz::check(*refusal == platform::tr(TMemoryCardZazudiDevice::kNotARecorderCard) ||
+                        *refusal == platform::tr(TMemoryCardZazudiDevice::kRateNotRecordable),
+                    "a card file with a recording was refused for something else than its header");
+        return 0;
+    }
 
     signal::TMemoryCardSource source;
     acquire(source, size);

@@ -7,6 +7,7 @@
 
 #include "beats/BasicTypeLabels.h"
 #include "beats/FileMode.h"
+#include "beats/TBeatList.h"
 #include "log/Traza.h"
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
@@ -49,6 +50,19 @@ std::size_t checkedCount(std::int32_t count, std::size_t itemBytes, const platfo
     }
     return static_cast<std::size_t>(count);
 }
+
+// The largest class file the study can have made: a record for the deleted and the default class
+// and one for every cluster, each beat held by at most two clusters (and so two member lists).
+// Anything larger is no class file of this study and is refused before it is read, so that the
+// file's size never drives an allocation.
+std::uint64_t largestClassFile(const TBeatClass& sample, TBeatList* beatList) {
+    const auto channels = static_cast<std::uint64_t>(sample.getChannelCount());
+    const std::uint64_t record = 4 + labelWidth + 4 + 4 +
+                                 channels * 8 * static_cast<std::uint64_t>(sample.getTemplateLength()) + 8 +
+                                 channels * 8 + 8 + channels * reservedBytesPerChannel + channels * 4;
+    const std::uint64_t beats = beatList != nullptr ? static_cast<std::uint64_t>(std::max(beatList->getCount(), 0)) : 0;
+    return (2 * beats + 2) * record + 2 * beats * sizeof(std::int32_t);
+}
 } // namespace
 
 TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, TBeatList* beatList,
@@ -59,7 +73,7 @@ TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, 
       defaultClass_(std::make_unique<TBeatClass>(0, signal, beatList)),
       deletedClass_(std::make_unique<TBeatClass>(-1, signal, beatList)) {
     if (mode == OpenExisting) {
-        const std::string bytes = platform::readWholeFile(path_);
+        const std::string bytes = platform::readWholeFile(path_, largestClassFile(*defaultClass_, beatList));
         try {
             readClasses(bytes);
         } catch (const platform::ZazudiError& error) {

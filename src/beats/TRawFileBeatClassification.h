@@ -32,7 +32,8 @@ class TRawFileBeatClassification : public TBeatClassification {
 public:
     // mode: FileMode. OpenExisting reads every class of the file ("error opening file" when it
     // cannot be read, "error reading file" when it is damaged: cut short, a member count or template
-    // length that does not fit); CreateNew writes an empty file ("error creating file").
+    // length that does not fit, or larger than the classes of the beat list's beats can make, which
+    // is refused before it is read); CreateNew writes an empty file ("error creating file").
     TRawFileBeatClassification(signal::TSignal* signal, TBeatList* beatList, std::filesystem::path path,
                                std::int32_t mode);
     // Saves; a failure is logged, the previous file stays as it was.

@@ -52,9 +52,10 @@ pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName)
     return root;
 }
 
-bool loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::string& reason) {
+bool loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::string& reason,
+                 std::uint64_t maxBytes) {
     try {
-        platform::readCp1252XmlFile(file, document);
+        platform::readCp1252XmlFile(file, document, maxBytes);
         return true;
     } catch (const platform::ZazudiError& error) {
         reason = std::string(error.what()) + ": " + error.detail();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,10 @@ std::optional<std::int32_t> readRecordNumber(pugi::xml_node element);
 // Appends to the empty document its root element, with the attribute version "1".
 pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName);
 
-// Reads and parses the file. False, with the reason, when the file cannot be read or is not
-// well-formed: either way nothing of it can be used, and the caller keeps it aside.
-bool loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::string& reason);
+// Reads and parses the file. False, with the reason, when the file cannot be read, is larger than
+// maxBytes (then it is not read) or is not well-formed: either way nothing of it can be used, and
+// the caller keeps it aside.
+bool loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::string& reason,
+                 std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
 } // namespace zazudi::database

@@ -15,6 +15,8 @@ const IndexFormat<StudyData> kStudyIndexFormat = {
     .readSource = readStudyFile,
     .damagedLogLine = "Error al cargar STUDIES. Se reconstruye a partir de los archivos de estudio.",
     .damagedMessage = "El índice de estudios estaba dañado y se reconstruyó a partir de los archivos de estudio.",
+    .oneRecordPerId = true,
+    .largestRecordBytes = kLargestStudyRecordBytes,
 };
 
 const IndexFormat<PatientData> kPatientIndexFormat = {
@@ -27,6 +29,9 @@ const IndexFormat<PatientData> kPatientIndexFormat = {
     .readSource = readEcgHeaderPatient,
     .damagedLogLine = "Error al cargar PATIENTS. Se reconstruye a partir de los registros ECG.",
     .damagedMessage = "El índice de pacientes estaba dañado y se reconstruyó a partir de los registros ECG.",
+    // Patients added before a study is made share the number the next study will take.
+    .oneRecordPerId = false,
+    .largestRecordBytes = kLargestPatientRecordBytes,
 };
 
 } // namespace zazudi::database

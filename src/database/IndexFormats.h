@@ -6,7 +6,8 @@
 
 namespace zazudi::database {
 
-// "STUDIES": root "studyTable", one "study" per record; rebuilt from the ".study" files.
+// "STUDIES": root "studyTable", one "study" per record, one record per study number; rebuilt from
+// the ".study" files.
 extern const IndexFormat<StudyData> kStudyIndexFormat;
 // "PATIENTS": root "patientTable", one "patient" per record; rebuilt from the recording headers.
 extern const IndexFormat<PatientData> kPatientIndexFormat;

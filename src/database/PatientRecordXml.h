@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include <pugixml.hpp>
@@ -9,6 +10,10 @@
 // The XML form of a patient record: a "patient" element of the patient index, and the "patient"
 // block of a recording header, from which the index is rebuilt.
 namespace zazudi::database {
+
+// The most bytes a patient record takes in a file: its 526 characters of fields at 8 bytes each and
+// the tags of its 12 elements make 5 KB; the rest is room for blanks between elements.
+constexpr std::uint64_t kLargestPatientRecordBytes = 8 * 1024;
 
 // Fills the record from the element. False, with the record's number untouched, when the element's
 // "id" attribute is not a whole decimal number of 32 bits or is negative; without it the number is 0.

@@ -1,6 +1,7 @@
 #include "database/RecordIndex.h"
 
 #include <algorithm>
+#include <string>
 
 #include "database/DamagedFiles.h"
 #include "database/DatabaseXml.h"
@@ -9,9 +10,33 @@
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
+#include "platform/FileIO.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::database {
+namespace {
+
+// The records passed over for a number already read, logged in one line: a file that repeats a
+// record a million times must not flood the log.
+class RepeatedNumbers {
+public:
+    void add(std::int32_t id) {
+        if (count_++ == 0) first_ = id;
+    }
+    void log(const char* fileName) const {
+        if (count_ == 0) return;
+        log::Traza::getInstance().print(log::modules::GUI,
+                                        "%s: se omiten %s registros de numero repetido (el primero, %d); queda el "
+                                        "primer registro de cada numero",
+                                        fileName, std::to_string(count_).c_str(), first_);
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::int32_t first_ = 0;
+};
+
+} // namespace
 
 template <typename Record>
 RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format)
@@ -35,17 +60,32 @@ void RecordIndex<Record>::load() {
 template <typename Record>
 bool RecordIndex<Record>::readFile(std::string& reason) {
     pugi::xml_document document;
-    if (!loadXmlFile(file(), document, reason)) return false;
+    try {
+        // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
+        std::string bytes = platform::readWholeFile(file(), (kMaxRecords + 1) * format_->largestRecordBytes);
+        if (platform::countStartTags(bytes, format_->recordName) > kMaxRecords) {
+            reason = "more than " + std::to_string(kMaxRecords) + " records";
+            return false;
+        }
+        platform::parseCp1252Xml(std::move(bytes), document, file().string());
+    } catch (const platform::ZazudiError& error) {
+        reason = std::string(error.what()) + ": " + error.detail();
+        return false;
+    }
     clear();
+    RepeatedNumbers repeated;
     for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
         Record record;
-        if (format_->read(element, record)) {
-            append(record);
-        } else {
+        if (!format_->read(element, record)) {
             log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el registro de numero no valido \"%s\"",
                                             format_->fileName, element.attribute("id").value());
+        } else if (isRepeated(record)) {
+            repeated.add(record.id);
+        } else {
+            append(record);
         }
     }
+    repeated.log(format_->fileName);
     return true;
 }
 
@@ -62,7 +102,13 @@ template <typename Record>
 void RecordIndex<Record>::rebuild() {
     const std::vector<std::filesystem::path> sources = filesWithExtension(folder_, format_->sourceExtension);
     clear();
+    RepeatedNumbers repeated;
     for (const std::filesystem::path& source : sources) {
+        if (records_.size() == kMaxRecords) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: se omiten los archivos desde %s: el indice esta lleno",
+                                            format_->fileName, source.filename().c_str());
+            break;
+        }
         Record record;
         bool read = false;
         try {
@@ -70,14 +116,22 @@ void RecordIndex<Record>::rebuild() {
         } catch (const platform::ZazudiError& error) {
             log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
         }
-        if (read) {
-            append(record);
-        } else {
+        if (!read) {
             log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el archivo ilegible %s",
                                             format_->fileName, source.filename().c_str());
+        } else if (isRepeated(record)) {
+            repeated.add(record.id);
+        } else {
+            append(record);
         }
     }
+    repeated.log(format_->fileName);
     save();
+}
+
+template <typename Record>
+bool RecordIndex<Record>::isRepeated(const Record& record) const {
+    return format_->oneRecordPerId && firstById_.contains(record.id);
 }
 
 template <typename Record>

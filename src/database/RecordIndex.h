@@ -26,21 +26,34 @@ struct IndexFormat {
     bool (*readSource)(const std::filesystem::path& file, Record& record);
     const char* damagedLogLine;
     const char* damagedMessage;  // Spanish source text, shown translated
+    // Every number names one record: a later record with a number already read is passed over.
+    bool oneRecordPerId;
+    // The most bytes one record takes in the file: every character of every field at its width
+    // written as a character reference, and the tags.
+    std::uint64_t largestRecordBytes;
 };
 
 template <typename Record>
 class RecordIndex {
 public:
+    // The most records an index holds. A data folder of this many studies keeps terabytes of
+    // recordings, more than a workstation's disk; an index file beyond it (in records or in
+    // bytes) is damaged or made to exhaust the memory, and is read no further.
+    static constexpr std::size_t kMaxRecords = 100000;
+
     RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format);
 
     // Reads the index file. A missing file is rebuilt from the source files. A file that cannot be
-    // read or is not well-formed is kept aside under a new name (never overwritten), the index
-    // rebuilt and the user told. A record whose number is not usable is passed over and logged.
+    // read, is not well-formed or holds more than kMaxRecords records (repeated ones included), or
+    // more bytes than they can take, is kept aside under a new name (never overwritten), the index
+    // rebuilt and the user told. A record whose number is not usable is passed over and logged; so
+    // are, in an index of one record per number, the records after the first with a number.
     void load();
     // Replaces the file atomically with the records, in order; ends a walk in progress.
     void save();
     // Refills the records from the source files of the folder, in name order, and saves. A source
-    // file that cannot be read gives no record and is logged.
+    // file that cannot be read gives no record and is logged, as does one whose number an earlier
+    // file gave, in an index of one record per number, and every one after the first kMaxRecords.
     void rebuild();
 
     const std::vector<Record>& records() const noexcept { return records_; }
@@ -71,6 +84,8 @@ private:
 
     void clear();
     void reindex();
+    // In an index of one record per number, a record whose number a record read before has.
+    bool isRepeated(const Record& record) const;
     bool readFile(std::string& reason);
 
     std::filesystem::path folder_;

@@ -78,7 +78,8 @@ void writeStudyData(pugi::xml_node element, const StudyData& record) {
 bool readStudyFile(const std::filesystem::path& file, StudyData& record) {
     pugi::xml_document document;
     std::string error;
-    if (!loadXmlFile(file, document, error)) return false;
+    // One record: a larger file is no study file, and is not read.
+    if (!loadXmlFile(file, document, error, kLargestStudyRecordBytes)) return false;
     StudyData read;
     if (!readStudyData(document.document_element(), read)) return false;
     read.patientId = read.id;

@@ -1,5 +1,8 @@
 #include "platform/Cp1252Xml.h"
 
+#include <cstring>
+#include <new>
+
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -19,6 +22,23 @@ private:
     std::string& out_;
 };
 
+// Parses the text in a buffer that the document takes over: load_buffer would copy it once more,
+// and an index file of a large data folder is held once, not three times, while it is read.
+void parseUtf8(std::string utf8, pugi::xml_document& document, std::string_view source) {
+    const std::size_t size = utf8.size();
+    void* buffer = pugi::get_memory_allocation_function()(size == 0 ? 1 : size);
+    if (buffer == nullptr) throw std::bad_alloc();
+    std::memcpy(buffer, utf8.data(), size);
+    std::string().swap(utf8);
+    // Blank text is kept so that a value of blanks reads back as it was written.
+    const pugi::xml_parse_result result = document.load_buffer_inplace_own(
+        buffer, size, pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!result) {
+        throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
+                            formatInt(result.offset));
+    }
+}
+
 } // namespace
 
 std::string serializeCp1252Xml(const pugi::xml_document& document) {
@@ -35,18 +55,28 @@ void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_docum
 }
 
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source) {
-    const std::string utf8 = cp1252ToUtf8(bytes);
-    // Blank text is kept so that a value of blanks reads back as it was written.
-    const pugi::xml_parse_result result =
-        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (!result) {
-        throw XmlParseError(std::string(source) + ": " + result.description() + " at offset " +
-                            formatInt(result.offset));
-    }
+    parseUtf8(cp1252ToUtf8(bytes), document, source);
 }
 
-void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
-    parseCp1252Xml(readWholeFile(file), document, file.string());
+void parseCp1252Xml(std::string&& bytes, pugi::xml_document& document, std::string_view source) {
+    std::string utf8 = cp1252ToUtf8(bytes);
+    std::string().swap(bytes);
+    parseUtf8(std::move(utf8), document, source);
+}
+
+void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document, std::uint64_t maxBytes) {
+    parseCp1252Xml(readWholeFile(file, maxBytes), document, file.string());
+}
+
+std::size_t countStartTags(std::string_view xml, std::string_view name) {
+    const std::string open = "<" + std::string(name);
+    std::size_t count = 0;
+    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + open.size())) {
+        const std::size_t after = at + open.size();
+        // "<study" begins "<studyTable" too: the name ends where the tag does or an attribute begins.
+        if (after < xml.size() && std::string_view(">/ \t\r\n").find(xml[after]) != std::string_view::npos) ++count;
+    }
+    return count;
 }
 
 std::string textContent(const pugi::xml_node& node) {

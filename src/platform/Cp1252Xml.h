@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,18 @@ void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_docum
 // expanded, a document type is skipped and external entities are never loaded. Text that is not
 // well-formed (a file cut short included) throws XmlParseError; the source names it in the detail.
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source);
+// The same for bytes the parse takes over: they are released once transcoded, before the parse.
+void parseCp1252Xml(std::string&& bytes, pugi::xml_document& document, std::string_view source);
 
-// Reads and parses the file; "error opening file" / "error reading file" or XmlParseError.
-void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+// Reads and parses the file; "error opening file" / "error reading file" or XmlParseError. A file
+// larger than maxBytes is refused with "error reading file" before it is read.
+void readCp1252XmlFile(const std::filesystem::path& file, pugi::xml_document& document,
+                       std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+
+// How many start tags of elements with the name the text holds, wherever they stand (inside a
+// comment too): a cheap count that refuses a file of more records than a reader holds before its
+// document, several times the file's size, is built.
+std::size_t countStartTags(std::string_view xml, std::string_view name);
 
 // The text of every text node below the node, nested elements included, in document order.
 std::string textContent(const pugi::xml_node& node);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,8 +103,17 @@ void renameFile(const std::filesystem::path& from, const std::filesystem::path& 
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
+    return readWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
     const BinaryFile file(path, BinaryFile::Mode::ReadOnly);
-    std::string content(file.size(), '\0');
+    const std::uint64_t size = file.size();
+    if (size > maxBytes) {
+        throw ZazudiError(kReadError, path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                                          std::to_string(maxBytes) + " it may hold");
+    }
+    std::string content(size, '\0');
     if (file.readAt(0, content.data(), content.size()) != content.size()) {
         fail(kReadError, path, EIO);
     }

@@ -21,6 +21,9 @@ void renameFile(const std::filesystem::path& from, const std::filesystem::path& 
 
 // The whole file; throws "error opening file" or "error reading file".
 std::string readWholeFile(const std::filesystem::path& path);
+// The same for a file that may hold at most maxBytes: a larger one throws "error reading file"
+// before anything is read or allocated, its size and the limit in the detail.
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes);
 
 // A binary file read and written at offsets.
 class BinaryFile {

@@ -1,8 +1,8 @@
 #include "signal/TMemoryCardZazudiDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -52,6 +52,24 @@ std::string fieldText(const std::string& header, const HeaderField& field) {
 
 void logAdq(const char* text) { log::Traza::getInstance().print(log::modules::ADQ, "%s", text); }
 
+// The recorder writes every field as printable 7-bit text, blanks included. A control character
+// means that the file is no recorder's card (another file under the card's name, or a damaged
+// one), and its bytes must not become a study.
+bool isRecorderText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The rate as the recorder writes it: decimal digits between blanks; 0 when the field is blank or
+// zero (the recorder gave none). No value when the field holds anything else.
+std::optional<int> recorderRate(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    const std::string_view digits = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    // The field is 6 characters wide: the value fits an int.
+    return static_cast<int>(platform::scanInt(digits));
+}
+
 } // namespace
 
 TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
@@ -98,11 +116,30 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
     findRecordingEnd();
 }
 
+void TMemoryCardZazudiDevice::refuse(const char* text, const std::string& reason) const {
+    log::Traza::getInstance().print(log::modules::ADQ, "Tarjeta rechazada: %s: %s", fileName_.c_str(), reason.c_str());
+    throw platform::ZazudiError(platform::tr(text), fileName_.string() + ": " + reason);
+}
+
 void TMemoryCardZazudiDevice::readHeader(const std::string& header) {
-    for (const HeaderField& field : kHeaderFields) properties_[field.key] = fieldText(header, field);
-    // As sscanf "%d" and "%lf" read them: leading number, rest ignored, 0 when there is none.
-    const long long rate = platform::scanInt(properties_["sampling_rate"]);
-    if (rate > 0 && rate <= std::numeric_limits<int>::max()) format_.samplingRate = static_cast<int>(rate);
+    for (const HeaderField& field : kHeaderFields) {
+        std::string text = fieldText(header, field);
+        if (!isRecorderText(text)) {
+            refuse(kNotARecorderCard, std::string("the header field \"") + field.key + "\" is not text");
+        }
+        properties_[field.key] = std::move(text);
+    }
+    const std::string& rateText = properties_["sampling_rate"];
+    const std::optional<int> rate = recorderRate(rateText);
+    if (!rate) refuse(kNotARecorderCard, "the sampling rate \"" + rateText + "\" is not a number");
+    if (*rate != 0) {
+        if (*rate < kLowestRecordingRateHz || *rate > kHighestRecordingRateHz) {
+            refuse(kRateNotRecordable, platform::formatC("%d frames per second; the recorder records %d to %d", *rate,
+                                                         kLowestRecordingRateHz, kHighestRecordingRateHz));
+        }
+        format_.samplingRate = *rate;
+    }
+    // As sscanf "%lf" reads it: leading number, rest ignored, 0 when there is none.
     double gain = platform::scanDouble(properties_["gain"]);
     if (!(gain > 0.0) || !std::isfinite(gain)) gain = kDefaultGain;
     format_.minValue = -gain;

@@ -28,12 +28,20 @@ public:
     static constexpr int kEventTableOffset = 512;
     static constexpr int kEventCount = 1280;
     static constexpr int kDataOffset = 5632;
+    // The refusals of a card file that no recorder wrote (Spanish source texts, thrown translated).
+    static constexpr const char* kNotARecorderCard = "El archivo de la tarjeta no es una grabación del grabador Zazudi.";
+    static constexpr const char* kRateNotRecordable =
+        "La frecuencia de muestreo de la grabación no es una que el grabador pueda registrar.";
 
     // Searches the removable drives in order for the first one whose card file holds a recording
     // (a file shorter than the sample area's offset holds none), then reads its header, format,
     // start, duration and battery state. Throws the translation of "No se encontró ningún
     // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one,
-    // and "GetLogicalDriveStrings() failed" when the drives cannot be listed.
+    // and "GetLogicalDriveStrings() failed" when the drives cannot be listed. The card file found
+    // must be a recorder's: a header field that is no printable text, or a sampling rate that is
+    // not decimal digits, throws the translation of kNotARecorderCard; a rate outside
+    // kLowestRecordingRateHz .. kHighestRecordingRateHz that of kRateNotRecordable. A rate of
+    // blanks or 0 is the recorder's 250.
     TMemoryCardZazudiDevice();
 
     const std::filesystem::path& getFileName() const noexcept { return fileName_; }
@@ -59,6 +67,8 @@ public:
     bool deleteRecording();
 
 private:
+    // Logs the refusal and throws the translation of text, the card file and the reason as detail.
+    [[noreturn]] void refuse(const char* text, const std::string& reason) const;
     void readHeader(const std::string& header);
     void findStartAndDuration(std::uint64_t fileSize);
     // The battery scan of the event table.

@@ -15,6 +15,7 @@
 #include "signal/TMemoryCardSource.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 #include "signal/TRawFileSource.h"
+#include "signal/TRecordingFormat.h"
 #include "signal/TSignal.h"
 
 namespace zazudi::workflow {
@@ -127,7 +128,8 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     }
     const long long channels = platform::scanInt(record.ECGChannels);
     const long long rate = platform::scanInt(record.ECGSamplingRate);
-    if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < 1 || rate > 100000) {
+    if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < signal::kLowestRecordingRateHz ||
+        rate > signal::kHighestRecordingRateHz) {
         throw platform::ZazudiError(invalid, ecgFile.string());
     }
     input.source = std::make_unique<signal::TRawFileSource>(ecgFile, static_cast<int>(channels), static_cast<int>(rate),

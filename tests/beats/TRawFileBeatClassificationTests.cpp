@@ -267,3 +267,33 @@ TEST_F(TRawFileBeatClassificationTest, NewClassesAfterTheLargestNumberTakeTheFre
     EXPECT_EQ(classification->getClassCount(), 6);
     EXPECT_EQ(classification->getClass(largest)->getBeatIds(), (std::vector<std::int32_t>{5}));
 }
+
+// The largest file the 20 beats can make: every beat held by two classes of its own, besides the
+// deleted and the default class. One class more is no class file of this study.
+TEST_F(TRawFileBeatClassificationTest, FileLargerThanTheBeatsCanMakeIsRefusedUnread) {
+    std::string largest = record(-1, "%U", {}) + record(0, "%U", {});
+    for (std::int32_t id = 1; id <= 40; ++id) largest += record(id, "%N", {(id - 1) % 20});
+    writeFile(path(), largest);
+    EXPECT_EQ(open()->getClassCount(), 40);
+
+    const std::string larger = largest + record(41, "%N", {});
+    writeFile(path(), larger);
+    EXPECT_EQ(errorOf([&] { open(); }), "error reading file");
+    EXPECT_EQ(readWholeFile(path()), larger);
+}
+
+TEST_F(TRawFileBeatClassificationTest, HugeFileIsRefusedBeforeItIsRead) {
+    writeFile(path(), record(-1, "%U", {}));
+    constexpr std::uint64_t sixGigabytes = 6ull << 30;
+    // A hole: the file takes no disk, and reading it whole would take 6 GB of memory.
+    zazudi::platform::BinaryFile(path(), zazudi::platform::BinaryFile::Mode::OpenExisting).truncate(sixGigabytes);
+    std::string detail;
+    try {
+        open();
+    } catch (const zazudi::platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "error reading file");
+        detail = error.detail();
+    }
+    EXPECT_NE(detail.find(std::to_string(sixGigabytes) + " bytes"), std::string::npos) << detail;
+    EXPECT_EQ(std::filesystem::file_size(path()), sixGigabytes);
+}

@@ -5,9 +5,11 @@
 
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseXml.h"
+#include "database/RecordIndex.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FileFaults.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
@@ -25,6 +27,15 @@ std::vector<std::int32_t> studyIds(TZazudiDatabase& database) {
     StudyData record;
     for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) ids.push_back(record.id);
     return ids;
+}
+
+std::vector<std::string> studyConclusions(TZazudiDatabase& database) {
+    std::vector<std::string> conclusions;
+    StudyData record;
+    for (bool more = database.firstStudy(record); more; more = database.nextStudy(record)) {
+        conclusions.push_back(record.conclusion.str());
+    }
+    return conclusions;
 }
 
 std::vector<std::int32_t> patientIds(TZazudiDatabase& database) {
@@ -199,6 +210,78 @@ TEST_F(TRawFileZazudiDatabaseTest, RecordsWithUnusableNumbersArePassedOver) {
     EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 0}));
     EXPECT_EQ(patientIds(database), std::vector<std::int32_t>{5});
     EXPECT_TRUE(folder_.messages().errors.empty());
+}
+
+// A study number names one study: the first record with it is the study, later ones are passed
+// over (a file repeating one record a million times listed that study a million times).
+TEST_F(TRawFileZazudiDatabaseTest, RepeatedStudyNumbersListTheFirstRecordOnce) {
+    folder_.write("STUDIES",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><studyTable version=\"1\">"
+                  "<study id=\"3\"><conclusion>primero</conclusion></study><study id=\"5\"/>"
+                  "<study id=\"3\"><conclusion>segundo</conclusion></study><study id=\"7\"/><study id=\"5\"/>"
+                  "</studyTable>");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{3, 5, 7}));
+    EXPECT_EQ(studyConclusions(database), (std::vector<std::string>{"primero", "", ""}));
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, AStudyRepeatedManyTimesIsListedOnce) {
+    std::string studies = "<studyTable>";
+    for (std::size_t copy = 0; copy < RecordIndex<StudyData>::kMaxRecords; ++copy) studies += "<study id=\"4\"/>";
+    folder_.write("STUDIES", studies + "</studyTable>");
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), std::vector<std::int32_t>{4});
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, RebuiltIndexTakesTheFirstStudyFileOfANumber) {
+    folder_.create();
+    writeStudyFile(folder_ / "00000002.study", studyRecord(2, "original"));
+    writeStudyFile(folder_ / "00000009.study", studyRecord(2, "copia"));  // a copy under another name
+    writeStudyFile(folder_ / "00000010.study", studyRecord(10, "otro"));
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 10}));
+    EXPECT_EQ(studyConclusions(database), (std::vector<std::string>{"original", "otro"}));
+}
+
+std::string tinyStudies(std::size_t count) {
+    std::string studies = "<studyTable>";
+    for (std::size_t id = 1; id <= count; ++id) studies += "<study id=\"" + std::to_string(id) + "\"/>";
+    return studies + "</studyTable>";
+}
+
+// An index beyond what a data folder can hold is damaged (or made to exhaust the memory): it is kept
+// aside whole and rebuilt from the study files, as a file that is not well-formed.
+TEST_F(TRawFileZazudiDatabaseTest, IndexOfMoreRecordsThanTheLimitIsKeptAsideAndRebuilt) {
+    writeFiveStudies(folder_);
+    const std::size_t limit = RecordIndex<StudyData>::kMaxRecords;
+    folder_.write("STUDIES", tinyStudies(limit));
+    {
+        TRawFileZazudiDatabase atTheLimit;
+        EXPECT_EQ(studyIds(atTheLimit).size(), limit);
+    }
+    EXPECT_TRUE(folder_.messages().errors.empty());
+
+    const std::string tooMany = tinyStudies(limit + 1);
+    folder_.write("STUDIES", tooMany);
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_EQ(folder_.read("STUDIES.bad"), tooMany);
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, HugeIndexAndStudyFilesAreRefusedBeforeTheyAreRead) {
+    writeFiveStudies(folder_);
+    // Holes: the files take no disk, and reading them whole would take gigabytes of memory.
+    const auto grow = [&](const std::string& name, std::uint64_t size) {
+        zazudi::platform::BinaryFile(folder_ / name, zazudi::platform::BinaryFile::Mode::OpenExisting).truncate(size);
+    };
+    folder_.write("STUDIES", tinyStudies(5));
+    grow("STUDIES", (RecordIndex<StudyData>::kMaxRecords + 1) * kLargestStudyRecordBytes + 1);
+    grow("00000003.study", 1ull << 30);
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "STUDIES.bad"));
 }
 
 TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {

@@ -116,6 +116,19 @@ TEST(FileIO, OpenModesAndTheirErrors) {
     EXPECT_EQ(std::string(buffer, 3), "aXc");
 }
 
+TEST(FileIO, BoundedReadRefusesALargerFileBeforeReadingIt) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "s.class", "12345");
+    EXPECT_EQ(readWholeFile(folder / "s.class", 5), "12345");
+    try {
+        readWholeFile(folder / "s.class", 4);
+        FAIL() << "a file larger than the limit was read";
+    } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "error reading file");
+        EXPECT_NE(error.detail().find("s.class: 5 bytes, more than the 4"), std::string::npos) << error.detail();
+    }
+}
+
 TEST(FileIO, FailedAppendIsReported) {
     TempFolder folder;
     BinaryFile file(folder / "a.ecg", BinaryFile::Mode::CreateOrTruncate);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <random>
 #include <vector>
 
 #include "TestLog.h"
@@ -152,10 +155,85 @@ TEST_P(TMemoryCardFormat, FallsBackOnUnreadableRateAndGain) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, TMemoryCardFormat,
     ::testing::Values(FormatCase{"Given", "200   ", "1.5 ", 200, 1.5}, FormatCase{"RateZero", "0", "4", 250, 4.0},
-                      FormatCase{"RateBlank", "      ", "4", 250, 4.0}, FormatCase{"RateLetters", "abc", "4", 250, 4.0},
+                      FormatCase{"RateBlank", "      ", "4", 250, 4.0}, FormatCase{"RateLowest", "100", "4", 100, 4.0},
+                      FormatCase{"RateHighest", "  1000", "4", 1000, 4.0}, FormatCase{"RateZeroPadded", "000360", "4", 360, 4.0},
                       FormatCase{"GainZero", "250", "0", 250, 2.0}, FormatCase{"GainLetters", "250", "x1", 250, 2.0},
                       FormatCase{"GainNegative", "250", "-3", 250, 2.0}, FormatCase{"GainInfinite", "250", "inf", 250, 2.0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+const std::string kNotARecorderCard = TMemoryCardZazudiDevice::kNotARecorderCard;
+const std::string kRateNotRecordable = TMemoryCardZazudiDevice::kRateNotRecordable;
+
+// A file under the card's name that no recorder wrote, or a rate no recorder records: refused, so
+// that its bytes never become a study (they gave studies without beats, or random "beats").
+struct RefusedCardCase {
+    const char* name;
+    int offset;  // of the text written over the valid header
+    std::string text;
+    const std::string* error;
+    // What a failure prints: the case's name, never its bytes (which hold addresses).
+    friend void PrintTo(const RefusedCardCase& card, std::ostream* out) { *out << card.name; }
+};
+
+class TMemoryCardRefused : public TMemoryCardTest, public ::testing::WithParamInterface<RefusedCardCase> {};
+
+TEST_P(TMemoryCardRefused, HeaderThatNoRecorderWritesIsRefused) {
+    CardImage card;
+    card.fields[GetParam().offset] = GetParam().text;
+    card.frames.assign(750 * 60, '\x05');
+    const fs::path file = write(card);
+    const auto refusalsLogged = [&] {
+        const std::vector<std::string> texts = test::loggedTexts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& text) { return text.starts_with("Tarjeta rechazada: " + file.string()); });
+    };
+    const auto logged = refusalsLogged();
+    std::string detail;
+    try {
+        TMemoryCardZazudiDevice device;
+        FAIL() << "accepted, rate " << device.getProperty("sampling_rate");
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_EQ(error.what(), *GetParam().error);
+        detail = error.detail();
+    }
+    EXPECT_EQ(detail.rfind(file.string(), 0), 0u) << detail;
+    EXPECT_EQ(refusalsLogged(), logged + 1);
+    EXPECT_EQ(errorText([] { TMemoryCardSource(); }), *GetParam().error);
+    EXPECT_TRUE(fs::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, TMemoryCardRefused,
+    ::testing::Values(RefusedCardCase{"RateOne", 4, "1", &kRateNotRecordable},
+                      RefusedCardCase{"RateBelowTheLowest", 4, "99    ", &kRateNotRecordable},
+                      RefusedCardCase{"RateAboveTheHighest", 4, "1001", &kRateNotRecordable},
+                      RefusedCardCase{"RateOfNearlyAMillion", 4, "999999", &kRateNotRecordable},
+                      RefusedCardCase{"RateLetters", 4, "abc", &kNotARecorderCard},
+                      RefusedCardCase{"RateNegative", 4, "-250", &kNotARecorderCard},
+                      RefusedCardCase{"RateFollowedByLetters", 4, "250Hz", &kNotARecorderCard},
+                      RefusedCardCase{"ControlCharacterInVersion", 0, "\x01", &kNotARecorderCard},
+                      RefusedCardCase{"ControlCharacterInComments", 57, "Holter\x07", &kNotARecorderCard},
+                      RefusedCardCase{"DeleteCharacterInModel", 51, "Z\x7F", &kNotARecorderCard},
+                      RefusedCardCase{"TopBitControlCharacterInDate", 30, "\x8A", &kNotARecorderCard}),
+    [](const ::testing::TestParamInfo<RefusedCardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TMemoryCardTest, RandomFileUnderTheCardsNameIsRefused) {
+    std::mt19937 random(44);
+    std::string bytes(1 << 20, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    platform::replaceFileAtomically(folder_ / "E" / "ZAZUDI.ECG", bytes);
+    EXPECT_EQ(errorText([] { TMemoryCardZazudiDevice(); }), kNotARecorderCard);
+}
+
+TEST_F(TMemoryCardTest, RefusalIsReportedInTheUsersLanguage) {
+    CardImage card;
+    card.fields[4] = "999999";
+    write(card);
+    platform::translator().setLanguage("en");
+    const std::string text = errorText([] { TMemoryCardZazudiDevice(); });
+    platform::translator().setLanguage("es");
+    EXPECT_EQ(text, "The sampling rate of the recording is not one the recorder can record.");
+}
 
 TEST_F(TMemoryCardTest, RecordingLengthInHoursAndMinutes) {
     const std::pair<std::uint64_t, const char*> cases[] = {

@@ -58,7 +58,8 @@ TEST_F(RecordingInputTest, InvalidRecordingStartBecomesThePlaceholder) {
 }
 
 TEST_F(RecordingInputTest, UnusableHeaderIsRefused) {
-    for (const char* rate : {"0", "abc", ""}) {
+    // A rate no recorder records gave a study without beats.
+    for (const char* rate : {"0", "abc", "", "1", "99", "1001", "999999"}) {
         try {
             recordingFileInput(writeRecording(folder_ / "r.ecg", rate, "20240309180000"));
             ADD_FAILURE() << rate;
