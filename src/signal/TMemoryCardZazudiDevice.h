@@ -32,8 +32,9 @@ public:
     // Searches the removable drives in order for the first one whose card file holds a recording
     // (a file shorter than the sample area's offset holds none), then reads its header, format,
     // start, duration and battery state. Throws the translation of "No se encontró ningún
-    // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one,
-    // and "GetLogicalDriveStrings() failed" when the drives cannot be listed.
+    // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one
+    // (its detail says why a card file found was refused), and "GetLogicalDriveStrings() failed"
+    // when the drives cannot be listed.
     TMemoryCardZazudiDevice();
 
     const std::filesystem::path& getFileName() const noexcept { return fileName_; }
