@@ -2,14 +2,18 @@
 // study, without its window. INPUT is a memory-card folder (holding "ZAZUDI.ECG") or a recording
 // file (".ecg"); OUTDIR is the study database's data folder (created when missing), which receives
 // the study's files (its ".ecg", ".beats", ".class" ...) beside the database's own. Prints the
-// seconds and the peak resident memory of every stage and a summary of the study. A development
-// and benchmark tool: the product itself reads no command line.
+// seconds and the peak resident memory of every stage and a summary of the study. The input is read
+// before anything is made in OUTDIR, and a run that fails takes back what it made there. Exit
+// status: 0 done (or the usage asked for), 1 failed, 2 a command line that cannot be run. A
+// development and benchmark tool: the product itself reads no command line.
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "CommandLine.h"
+#include "OutputFolder.h"
 #include "StageTable.h"
 #include "StudySummary.h"
 #include "ToolEnvironment.h"
@@ -17,6 +21,7 @@
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
+#include "signal/TMemoryCardZazudiDevice.h"
 #include "workflow/NewStudyRoad.h"
 #include "workflow/RecordingInput.h"
 
@@ -25,27 +30,43 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zazudi;
 
+// The card folder's recording, read as the road will read it: a card the reader refuses stops the
+// run before OUTDIR is touched, with the folder named when the reader names no file.
+void checkCard(const fs::path& cardFolder) {
+    try {
+        const signal::TMemoryCardZazudiDevice card;
+    } catch (const platform::ZazudiError& error) {
+        if (!error.detail().empty()) throw;
+        throw platform::ZazudiError(error.what(), cardFolder.string());
+    }
+}
+
 void process(const fs::path& input, const fs::path& dataFolder) {
     const auto start = std::chrono::steady_clock::now();
     const tools::ToolEnvironment environment(dataFolder);
-    database::TRawFileZazudiDatabase database;
+    const bool fromCard = fs::is_directory(input);
     workflow::RecordingInput recording;
-    if (fs::is_directory(input)) {
+    if (fromCard) {
         environment.useCardFolder(input);
-        recording = workflow::memoryCardInput(database);
+        checkCard(input);
     } else {
         recording = workflow::recordingFileInput(input);
     }
 
+    tools::OutputFolder output(dataFolder);
+    environment.startLog();
+    database::TRawFileZazudiDatabase database;
+    if (fromCard) recording = workflow::memoryCardInput(database);
     tools::StageTable stages;
     workflow::NewStudyRoad road(database, &stages);
     if (!road.run(std::move(recording))) throw platform::ZazudiError("processing stopped before its end");
     const std::string summary = tools::summarizeStudy(*road.getStudy());
     road.close();
+    output.keep();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fputs(platform::formatC("%s -> %s\n", input.string().c_str(),
-                                 database::studyFilePath(dataFolder, road.getStudyId(), ".study").c_str())
+                                 database::studyFilePath(database.dataFolder(), road.getStudyId(), ".study").c_str())
                    .c_str(),
                stdout);
     std::fputs(stages.format().c_str(), stdout);
@@ -56,14 +77,17 @@ void process(const fs::path& input, const fs::path& dataFolder) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zazudi-process INPUT OUTDIR\n"
-                             "  INPUT   a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
-                             "  OUTDIR  the study database's data folder, which receives the processed study\n");
+    const tools::CommandLine line = tools::parseCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(tools::kUsage, stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "zazudi-process: %s\n%s", line.error.c_str(), tools::kUsage);
         return 2;
     }
     try {
-        process(argv[1], argv[2]);
+        process(line.input, line.outputFolder);
         return 0;
     } catch (const platform::ZazudiError& error) {
         std::fprintf(stderr, "zazudi-process: %s", error.what());
