@@ -34,9 +34,8 @@ private:
 
 } // namespace
 
-ToolEnvironment::ToolEnvironment(const fs::path& dataFolder) {
-    platform::setFolders(
-        std::make_shared<ToolFolders>(workFolder_.path(), fs::absolute(dataFolder).lexically_normal()));
+ToolEnvironment::ToolEnvironment(const fs::path& workFolder, const fs::path& dataFolder) {
+    platform::setFolders(std::make_shared<ToolFolders>(workFolder, fs::absolute(dataFolder).lexically_normal()));
     beats::BasicTypeLabels::shared() = beats::BasicTypeLabels::fromCatalogue();
     beats::TBeatClassification::rrUndeterminedLabel = platform::tr("RR indeterminado");
     beats::TBeatClassification::rrPrematureLabel = platform::tr("RR prematuro");

@@ -5,7 +5,7 @@
 namespace zazudi::tools {
 
 // A private folder of the run below the system's temporary folder ("zazudi-process-XXXXXX"),
-// removed with everything in it when the object ends, however the run ends.
+// removed with everything in it when the object ends.
 class WorkFolder {
 public:
     // Throws "error creating file" with the pattern and the system's reason when it cannot be made.

@@ -3,20 +3,24 @@
 // file (".ecg"); OUTDIR is the study database's data folder (created when missing), which receives
 // the study's files (its ".ecg", ".beats", ".class" ...) beside the database's own. Prints the
 // seconds and the peak resident memory of every stage and a summary of the study. The input is read
-// before anything is made in OUTDIR, and a run that fails takes back what it made there. Exit
-// status: 0 done (or the usage asked for), 1 failed, 2 a command line that cannot be run. A
-// development and benchmark tool: the product itself reads no command line.
+// before anything is made in OUTDIR. The run goes on in a child process, so that however it ends
+// (an error, a crash, Ctrl-C) the program takes back what it made in OUTDIR and removes its work
+// folder. Exit status: 0 done (or the usage asked for), 1 failed, 2 a command line that cannot be
+// run, 128 plus the signal's number when one ended the run. A development and benchmark tool: the
+// product itself reads no command line.
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "ChildRun.h"
 #include "CommandLine.h"
 #include "OutputFolder.h"
 #include "StageTable.h"
 #include "StudySummary.h"
 #include "ToolEnvironment.h"
+#include "WorkFolder.h"
 #include "database/StudyFiles.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
@@ -41,9 +45,9 @@ void checkCard(const fs::path& cardFolder) {
     }
 }
 
-void process(const fs::path& input, const fs::path& dataFolder) {
+void process(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
     const auto start = std::chrono::steady_clock::now();
-    const tools::ToolEnvironment environment(dataFolder);
+    const tools::ToolEnvironment environment(workFolder, dataFolder);
     const bool fromCard = fs::is_directory(input);
     workflow::RecordingInput recording;
     if (fromCard) {
@@ -53,7 +57,6 @@ void process(const fs::path& input, const fs::path& dataFolder) {
         recording = workflow::recordingFileInput(input);
     }
 
-    tools::OutputFolder output(dataFolder);
     environment.startLog();
     database::TRawFileZazudiDatabase database;
     if (fromCard) recording = workflow::memoryCardInput(database);
@@ -62,7 +65,6 @@ void process(const fs::path& input, const fs::path& dataFolder) {
     if (!road.run(std::move(recording))) throw platform::ZazudiError("processing stopped before its end");
     const std::string summary = tools::summarizeStudy(*road.getStudy());
     road.close();
-    output.keep();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fputs(platform::formatC("%s -> %s\n", input.string().c_str(),
@@ -72,6 +74,21 @@ void process(const fs::path& input, const fs::path& dataFolder) {
     std::fputs(stages.format().c_str(), stdout);
     std::fputs(platform::formatC("whole run: %.3f s\n", seconds).c_str(), stdout);
     std::fputs(summary.c_str(), stdout);
+}
+
+// The run in the child: its status, its error reported.
+int processAndReport(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
+    try {
+        process(input, dataFolder, workFolder);
+        return 0;
+    } catch (const platform::ZazudiError& error) {
+        std::fprintf(stderr, "zazudi-process: %s", error.what());
+        if (!error.detail().empty()) std::fprintf(stderr, " (%s)", error.detail().c_str());
+        std::fprintf(stderr, "\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+    }
+    return 1;
 }
 
 } // namespace
@@ -87,12 +104,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        process(line.input, line.outputFolder);
-        return 0;
+        const tools::WorkFolder workFolder;
+        tools::OutputFolder output(line.outputFolder);
+        const int status = tools::runInChild(
+            [&] { return processAndReport(line.input, line.outputFolder, workFolder.path()); });
+        if (status == 0) output.keep();
+        return status;
     } catch (const platform::ZazudiError& error) {
-        std::fprintf(stderr, "zazudi-process: %s", error.what());
-        if (!error.detail().empty()) std::fprintf(stderr, " (%s)", error.detail().c_str());
-        std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "zazudi-process: %s (%s)\n", error.what(), error.detail().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zazudi-process: %s\n", error.what());
     }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # zazudi-process as a user runs it: the usage on standard output when asked, on standard error
 # after a command line it cannot run; an input it refuses names the user's file and leaves OUTDIR
-# absent; no run leaves its work folder behind.
+# absent; a run stopped by Ctrl-C or a termination request takes back the OUTDIR it made; no run
+# leaves its work folder behind.
 set -u
 tool="$1"
 work=$(mktemp -d)
@@ -53,6 +54,37 @@ mkdir "$work/out3"
 run 1 "$work/missing.ecg" "$work/out3"
 grep -qF "$work/missing.ecg" "$work/err" || fail "missing input: not named: $(cat "$work/err")"
 [ -z "$(ls -A "$work/out3")" ] || fail "missing input: OUTDIR not left empty"
+
+# stop SIGNAL OUTDIR: starts a run on the long card in a process group of its own, sends the
+# signal to the whole group (as the terminal does with Ctrl-C) once the run has made OUTDIR's
+# database, and checks that the run took back OUTDIR.
+stop() {
+    local signal="$1" out="$2"
+    # With job control the run gets its own process group and keeps Ctrl-C's default action.
+    set -m
+    "$tool" "$work/long" "$out" >"$work/out" 2>"$work/err" &
+    local pid=$!
+    set +m
+    for _ in $(seq 1 1000); do
+        [ -e "$out/STUDIES" ] && break
+        sleep 0.01
+    done
+    kill -"$signal" -- -"$pid" 2>/dev/null
+    wait "$pid"
+    local status=$?
+    [ "$status" -gt 128 ] || fail "$signal: exited $status, not by the signal: $(cat "$work/err")"
+    [ -e "$out" ] && fail "$signal: OUTDIR left behind"
+}
+# A card of six hours of flat signal: long enough to be stopped while it runs.
+mkdir -p "$work/long"
+{
+    printf '3   250   3   8   8   0   2   '
+    head -c $((512 - 32)) /dev/zero
+    head -c 5120 /dev/zero | tr '\0' '\377'
+    head -c $((6 * 3600 * 250 * 3)) /dev/zero
+} >"$work/long/ZAZUDI.ECG"
+stop INT "$work/out4"
+stop TERM "$work/out5"
 
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left: $(ls -A "$TMPDIR")"
 exit $((failures > 0))
