@@ -76,17 +76,23 @@ void process(const fs::path& input, const fs::path& dataFolder, const fs::path& 
     std::fputs(summary.c_str(), stdout);
 }
 
+// The error on standard error, with what a ZazudiError says besides (the file, the reason).
+void report(const std::exception& error) {
+    const auto* zazudiError = dynamic_cast<const platform::ZazudiError*>(&error);
+    if (zazudiError && !zazudiError->detail().empty()) {
+        std::fprintf(stderr, "zazudi-process: %s (%s)\n", error.what(), zazudiError->detail().c_str());
+    } else {
+        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+    }
+}
+
 // The run in the child: its status, its error reported.
 int processAndReport(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
     try {
         process(input, dataFolder, workFolder);
         return 0;
-    } catch (const platform::ZazudiError& error) {
-        std::fprintf(stderr, "zazudi-process: %s", error.what());
-        if (!error.detail().empty()) std::fprintf(stderr, " (%s)", error.detail().c_str());
-        std::fprintf(stderr, "\n");
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+        report(error);
     }
     return 1;
 }
@@ -110,10 +116,8 @@ int main(int argc, char* argv[]) {
             [&] { return processAndReport(line.input, line.outputFolder, workFolder.path()); });
         if (status == 0) output.keep();
         return status;
-    } catch (const platform::ZazudiError& error) {
-        std::fprintf(stderr, "zazudi-process: %s (%s)\n", error.what(), error.detail().c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+        report(error);
     }
     return 1;
 }
