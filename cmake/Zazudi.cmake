@@ -53,11 +53,14 @@ function(zazudi_add_library folder)
 endfunction()
 
 # zazudi_add_test(<name> SOURCES ... LINKS ...): one GoogleTest program whose cases CTest lists.
+# A parameterised case is listed by the name its suite's generator gives, without the printed
+# value: a value GoogleTest cannot print shows as its bytes, pointers included, which would rename
+# the case on every build.
 function(zazudi_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} zazudi_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # zazudi_add_benchmark(<name> SOURCES ... LINKS ...): benchmarks never fail a build or a test run.

@@ -15,12 +15,39 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Another install running at the same time holds the package locks: wait for it (up to ten
+# minutes) instead of failing at once.
+apt_get() {
+    as_root apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+# The update takes the package lists' lock, which not every apt waits for even with the timeout:
+# tried again while another process holds it, for the same ten minutes.
+update_lists() {
+    tries=0
+    while :; do
+        if output=$(apt_get update -q 2>&1); then
+            echo "$output"
+            return 0
+        fi
+        echo "$output"
+        case "$output" in
+            *"Could not get lock"*) ;;
+            *) return 1 ;;
+        esac
+        tries=$((tries + 1))
+        [ "$tries" -lt 60 ] || return 1
+        echo "setup: the package lists are locked by another process, waiting"
+        sleep 10
+    done
+}
+
 if [ -n "$missing" ]; then
     echo "setup: installing$missing"
     export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -q || echo "setup: apt-get update failed, trying the cached package lists"
+    update_lists || echo "setup: apt-get update failed, trying the cached package lists"
     # shellcheck disable=SC2086
-    as_root apt-get install -y -q --no-install-recommends $missing
+    apt_get install -y -q --no-install-recommends $missing
 fi
 
 # The number-format tests run once under a decimal-comma locale.

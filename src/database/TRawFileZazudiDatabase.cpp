@@ -440,6 +440,19 @@ void TRawFileZazudiDatabase::deleteStudy(std::int32_t studyId) {
     deleteStudyFiles(studyId);
 }
 
+void TRawFileZazudiDatabase::discardStudy(study::TZazudiStudy* study) {
+    const auto found = std::find_if(openStudies_.begin(), openStudies_.end(),
+                                    [study](const auto& open) { return open->study.get() == study; });
+    if (found == openStudies_.end()) return;
+    const std::int32_t studyId = study->studyID;
+    // Released first: the file objects may still write on their way out, and nothing may be left of
+    // the study's files afterwards.
+    openStudies_.erase(found);
+    deleteStudyFiles(studyId);
+    if (studies_.removeFirst(studyId)) studies_.save();
+    if (patients_.removeFirst(studyId)) patients_.save();
+}
+
 bool TRawFileZazudiDatabase::isStudyOpen(std::int32_t studyId) {
     return std::any_of(openStudies_.begin(), openStudies_.end(),
                        [studyId](const auto& open) { return open->study->studyID == studyId; });

@@ -76,6 +76,9 @@ public:
     // releases anything: a failure reaches the caller and leaves the study open, nothing lost.
     void closeStudy(study::TZazudiStudy* study) override;
     void deleteStudy(std::int32_t studyId) override;
+    // The files go before the records: on a full disk the recording is what makes room for the
+    // indexes.
+    void discardStudy(study::TZazudiStudy* study) override;
     bool isStudyOpen(std::int32_t studyId) override;
     void flushStudy(study::TZazudiStudy& study) override;
 

@@ -62,6 +62,10 @@ public:
     virtual void closeStudy(study::TZazudiStudy* study) = 0;
     // Nothing while the study is open; otherwise removes its files and its records.
     virtual void deleteStudy(std::int32_t studyId) = 0;
+    // Releases an open study without keeping it and removes its files, then its records: for a
+    // study whose creation or acquisition failed, which holds nothing to keep. Nothing for a study
+    // that is not open.
+    virtual void discardStudy(study::TZazudiStudy* study) = 0;
     virtual bool isStudyOpen(std::int32_t studyId) = 0;
     // Writes the study's events, classes and beats to their files.
     virtual void flushStudy(study::TZazudiStudy& study) = 0;

@@ -60,6 +60,8 @@ void Traza::init(const std::string& registryKey, std::initializer_list<const cha
     createFolder();
     deleteExpiredFiles();
     const std::lock_guard guard(lock_);
+    // A line written before, in another folder or in none, must not keep this folder's file closed.
+    currentDay_ = 0;
     checkDayChange();
 }
 

@@ -67,7 +67,9 @@ std::shared_ptr<const FolderResolver> setFolders(std::shared_ptr<const FolderRes
     return resolver;
 }
 
-std::filesystem::path dataFolder() { return folders().commonAppData() / "Tobris" / "QuenaltZazudi"; }
+std::filesystem::path FolderResolver::dataFolder() const { return commonAppData() / "Tobris" / "QuenaltZazudi"; }
+
+std::filesystem::path dataFolder() { return folders().dataFolder(); }
 
 std::filesystem::path logFolder() { return dataFolder() / "Traza"; }
 

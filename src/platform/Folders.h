@@ -19,6 +19,8 @@ public:
     virtual std::filesystem::path userRuntime() const = 0;
     // The folder beside the executable that holds "locale".
     virtual std::filesystem::path programFolder() const = 0;
+    // The study database: "Tobris/QuenaltZazudi" below the common application data folder.
+    virtual std::filesystem::path dataFolder() const;
 };
 
 // The resolver of the environment; throws a ZazudiError when neither the XDG variable nor HOME
@@ -49,7 +51,7 @@ const FolderResolver& folders();
 // Replaces the process's resolver; returns the previous one.
 std::shared_ptr<const FolderResolver> setFolders(std::shared_ptr<const FolderResolver> resolver);
 
-// "Tobris/QuenaltZazudi" below the common application data folder: the study database.
+// The study database's folder, as the resolver gives it.
 std::filesystem::path dataFolder();
 // "Tobris/QuenaltZazudi/Traza": the default of the application log.
 std::filesystem::path logFolder();

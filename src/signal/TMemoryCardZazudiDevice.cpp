@@ -81,6 +81,9 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
         throw platform::ZazudiError("GetLogicalDriveStrings() failed", error.detail());
     }
     std::optional<platform::BinaryFile> card;
+    // Why the last card file found holds no recording, for the error: a card file that is there but
+    // refused is no missing card.
+    std::string refusal;
     for (const std::filesystem::path& root : roots) {
         logAdq("Unidad removible encontrada");
         const auto file = platform::findFileIgnoringCase(root, kCardFileName);
@@ -92,19 +95,25 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
             if (candidate.size() < static_cast<std::uint64_t>(kDataOffset)) {
                 log::Traza::getInstance().print(log::modules::ADQ, "Archivo de grabación incompleto: %s",
                                                 file->c_str());
+                refusal = platform::formatC("%s: archivo de grabación incompleto (%llu bytes; las muestras empiezan "
+                                            "en el byte %d)",
+                                            file->c_str(), static_cast<unsigned long long>(candidate.size()),
+                                            kDataOffset);
                 continue;
             }
             fileName_ = *file;
             card = std::move(candidate);
             break;
-        } catch (const platform::ZazudiError&) {
+        } catch (const platform::ZazudiError& error) {
             // A drive without a medium or a file that cannot be read: the next drive.
+            refusal = error.detail().empty() ? file->string() + ": " + error.what() : error.detail();
         }
     }
     if (!card) {
         logAdq("Error. No se encontró ningún dispositivo removible o tarjeta de memoria con grabación de Zazudi");
         throw platform::ZazudiError(
-            platform::tr("No se encontró ningún dispositivo removible o tarjeta de memoria con grabación Zazudi."));
+            platform::tr("No se encontró ningún dispositivo removible o tarjeta de memoria con grabación Zazudi."),
+            refusal);
     }
     properties_["device_type"] = "memory card";
     std::string header(kHeaderSize, '\0');

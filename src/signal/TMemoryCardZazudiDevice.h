@@ -36,12 +36,12 @@ public:
     // Searches the removable drives in order for the first one whose card file holds a recording
     // (a file shorter than the sample area's offset holds none), then reads its header, format,
     // start, duration and battery state. Throws the translation of "No se encontró ningún
-    // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one,
-    // and "GetLogicalDriveStrings() failed" when the drives cannot be listed. The card file found
-    // must be a recorder's: a header field that is no printable text, or a sampling rate that is
-    // not decimal digits, throws the translation of kNotARecorderCard; a rate outside
-    // kLowestRecordingRateHz .. kHighestRecordingRateHz that of kRateNotRecordable. A rate of
-    // blanks or 0 is the recorder's 250.
+    // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one
+    // (its detail says why a card file found was refused), and "GetLogicalDriveStrings() failed"
+    // when the drives cannot be listed. The card file found must be a recorder's: a header field
+    // that is no printable text, or a sampling rate that is not decimal digits, throws the
+    // translation of kNotARecorderCard; a rate outside kLowestRecordingRateHz ..
+    // kHighestRecordingRateHz that of kRateNotRecordable. A rate of blanks or 0 is the recorder's 250.
     TMemoryCardZazudiDevice();
 
     const std::filesystem::path& getFileName() const noexcept { return fileName_; }

@@ -14,6 +14,7 @@ namespace zazudi::workflow {
 
 AcquisitionRun::Outcome AcquisitionRun::run(IProgressObserver* observer) {
     errorText_.clear();
+    errorDetail_.clear();
     try {
         std::vector<signed char> buffer(kBlockBytes);
         source_.rewind();
@@ -28,6 +29,9 @@ AcquisitionRun::Outcome AcquisitionRun::run(IProgressObserver* observer) {
         const bool completed = !source_.hasData();
         source_.close();
         return completed ? Outcome::completed : Outcome::cancelled;
+    } catch (const platform::ZazudiError& error) {
+        errorText_ = error.what();
+        errorDetail_ = error.detail();
     } catch (const std::exception& error) {
         errorText_ = error.what();
     } catch (...) {

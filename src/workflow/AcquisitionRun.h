@@ -33,17 +33,20 @@ public:
     // Rewinds the source and copies it. After every block the observer hears the source's
     // percentage; a cancel requested from there ends the copy before the next read. A stop that
     // comes once the last block was read still completes. Never throws: a failure's text is in
-    // getErrorText ("error de lectura" for a read that reports an error, translated).
+    // getErrorText ("error de lectura" for a read that reports an error, translated), and what the
+    // failure's ZazudiError says besides (the file, the system's reason) in getErrorDetail.
     Outcome run(IProgressObserver* observer);
     void requestCancel() noexcept { cancelRequested_ = true; }
 
     const std::string& getErrorText() const noexcept { return errorText_; }
+    const std::string& getErrorDetail() const noexcept { return errorDetail_; }
 
 private:
     signal::TSource& source_;
     signal::TSignal& signal_;
     bool cancelRequested_ = false;
     std::string errorText_;
+    std::string errorDetail_;
 };
 
 } // namespace zazudi::workflow

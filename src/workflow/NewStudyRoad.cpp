@@ -110,6 +110,23 @@ void NewStudyRoad::close() {
     database_.closeStudy(study);
 }
 
+void NewStudyRoad::discard() noexcept {
+    // A creation that failed before the study existed has removed what it made.
+    if (!study_) return;
+    study::TZazudiStudy* study = study_;
+    study_ = nullptr;
+    try {
+        database_.discardStudy(study);
+        log::Traza::getInstance().print(log::modules::GUI, "Estudio %d eliminado", studyId_);
+    } catch (const platform::ZazudiError& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d: %s (%s)", studyId_,
+                                        error.what(), error.detail().c_str());
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d: %s", studyId_,
+                                        error.what());
+    }
+}
+
 void NewStudyRoad::closeAfterFailure() noexcept {
     try {
         close();
@@ -119,12 +136,21 @@ void NewStudyRoad::closeAfterFailure() noexcept {
 }
 
 bool NewStudyRoad::run(RecordingInput input) {
+    // Until it is stored acquired the study holds nothing to keep: a stop or a failure removes it.
     try {
         reporter_->start(RoadStage::creation);
         create(input);
         reporter_->finish(RoadStage::creation);
-        if (!acquire(*input.source)) return false;
-        input.source.reset();
+        if (!acquire(*input.source)) {
+            discard();
+            return false;
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    input.source.reset();
+    try {
         if (!preProcess() || !process()) {
             close();
             return false;
@@ -170,10 +196,9 @@ bool NewStudyRoad::acquire(signal::TSource& source) {
     if (outcome != AcquisitionRun::Outcome::completed) {
         // An incomplete copy is not kept: the study goes with its files and its patient.
         logStep("Adquisición cancelada o erronea. Se elimina el estudio");
-        close();
-        database_.deleteStudy(studyId_);
         if (outcome == AcquisitionRun::Outcome::failed) {
-            throw platform::ZazudiError(platform::tr("Error durante la adquisición: ") + acquisition.getErrorText());
+            throw platform::ZazudiError(platform::tr("Error durante la adquisición: ") + acquisition.getErrorText(),
+                                        acquisition.getErrorDetail());
         }
         return false;
     }

@@ -37,7 +37,8 @@ public:
     // True with the study processed and analysed. False when a cancel request stopped it: during
     // the acquisition the study is deleted (as an import does); later it stays stored acquired,
     // closed, its recording untouched by an unfinished pre-processing. A failure throws with the
-    // study as far as it got: deleted when the acquisition failed, otherwise stored and closed.
+    // study as far as it got: deleted, its records and files, when its creation or acquisition
+    // failed (the study stored acquired included), otherwise stored and closed.
     bool run(RecordingInput input);
     // Stops the stage in hand after its current block, and the road after that stage.
     void requestCancel();
@@ -61,6 +62,8 @@ private:
     void save();
     void reopen();
     void closeAfterFailure() noexcept;
+    // Removes the study before it was stored acquired; a failure can only be logged.
+    void discard() noexcept;
 
     database::TZazudiDatabase& database_;
     std::unique_ptr<Reporter> reporter_;

@@ -9,6 +9,7 @@
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Clock.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
@@ -108,8 +109,15 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database) {
 RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     const std::string invalid = platform::tr("Los datos del estudio seleccionado no son válidos");
     RecordingInput input;
+    // Each refusal names the file and why: the user sees the detail, not only the log.
+    const std::uint64_t size = platform::BinaryFile(ecgFile, platform::BinaryFile::Mode::ReadOnly).size();
+    if (size < database::kEcgHeaderBytes) {
+        throw platform::ZazudiError(invalid, platform::formatC("%s: %llu bytes, menos que su cabecera de %zu",
+                                                               ecgFile.c_str(), static_cast<unsigned long long>(size),
+                                                               database::kEcgHeaderBytes));
+    }
     if (!database::readEcgHeader(ecgFile, input.study, input.patient)) {
-        throw platform::ZazudiError(invalid, ecgFile.string());
+        throw platform::ZazudiError(invalid, ecgFile.string() + ": cabecera ilegible");
     }
     study::TZazudiStudy header;
     database::readEcgHeaderApplication(ecgFile, header);
@@ -130,7 +138,8 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     const long long rate = platform::scanInt(record.ECGSamplingRate);
     if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < signal::kLowestRecordingRateHz ||
         rate > signal::kHighestRecordingRateHz) {
-        throw platform::ZazudiError(invalid, ecgFile.string());
+        throw platform::ZazudiError(invalid, ecgFile.string() + ": canales \"" + record.ECGChannels.str() +
+                                                 "\", frecuencia \"" + record.ECGSamplingRate.str() + "\"");
     }
     input.source = std::make_unique<signal::TRawFileSource>(ecgFile, static_cast<int>(channels), static_cast<int>(rate),
                                                             static_cast<int>(database::kEcgHeaderBytes));

@@ -36,9 +36,10 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database);
 // A recording file (".ecg": its XML header in the first 4096 bytes, then the frames), as the import
 // takes it: the study and patient records, the recorder values and the analysis parameters of its
 // header. A recording start that is no valid date and time becomes "20010101000000" (logged). A
-// header that is not well-formed, or whose channel count (1 to 4) or rate (one a recorder records,
-// kLowestRecordingRateHz to kHighestRecordingRateHz) is not usable, throws the translation of
-// "Los datos del estudio seleccionado no son válidos".
+// file shorter than its header, a header that is not well-formed, or one whose channel count (1 to
+// 4) or rate (one a recorder records, kLowestRecordingRateHz to kHighestRecordingRateHz) is not
+// usable, throws the translation of "Los datos del estudio seleccionado no son válidos", its detail
+// the file and the reason; a file that cannot be opened, the file layer's error.
 RecordingInput recordingFileInput(const std::filesystem::path& ecgFile);
 
 } // namespace zazudi::workflow

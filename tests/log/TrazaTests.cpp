@@ -95,6 +95,17 @@ TEST_F(TrazaTest, OutsideTextIsWrittenLiterally) {
     EXPECT_EQ(lines[1], "GUI - 14:03:27:0045  Click en fMain.100% %s");
 }
 
+// A program that logs while its log folder does not exist yet still gets its log once it starts it.
+TEST_F(TrazaTest, ALineBeforeTheFolderExistsDoesNotKeepTheLogClosed) {
+    Traza traza;
+    traza.setFilePrefix("TrazaAplicacion");
+    traza.setFolder(logFolder().string());
+    traza.print(1, "early");
+    initialise(traza);
+    traza.print(1, "started");
+    EXPECT_EQ(linesOf(dayFile("2024-03-11")), (std::vector<std::string>{"GUI - 14:03:27:0045  started"}));
+}
+
 TEST_F(TrazaTest, FormatLongerThan2048IsDroppedAndTheNextLineWorks) {
     Traza traza;
     initialise(traza);

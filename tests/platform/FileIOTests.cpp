@@ -63,8 +63,16 @@ TEST_P(FileIOFailure, AtomicReplaceKeepsTheOldFileAndReportsTheFailure) {
     EXPECT_EQ(entriesIn(folder.path()), 1u) << "the temporary file was left behind";
 }
 
+std::string operationName(FileOperation operation) {
+    if (operation == FileOperation::Write) return "Write";
+    if (operation == FileOperation::Sync) return "Sync";
+    if (operation == FileOperation::Rename) return "Rename";
+    return "Operation" + std::to_string(static_cast<int>(operation));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachStep, FileIOFailure,
-                         ::testing::Values(FileOperation::Write, FileOperation::Sync, FileOperation::Rename));
+                         ::testing::Values(FileOperation::Write, FileOperation::Sync, FileOperation::Rename),
+                         [](const auto& info) { return operationName(info.param); });
 
 // Ends the process when the first rename begins, as a crash in the middle of a save would.
 class StopAtRename : public IFileFaultHook {

@@ -248,8 +248,16 @@ TEST_F(TMemoryCardTest, RecordingLengthInHoursAndMinutes) {
 
 TEST_F(TMemoryCardTest, CardFileWithoutSampleAreaHoldsNoRecording) {
     // A file cut inside its event table would give a wrapped, huge duration.
-    writeSized(kDataOffset - 1);
-    EXPECT_EQ(errorText([] { TMemoryCardZazudiDevice(); }), kNoCard);
+    const fs::path file = writeSized(kDataOffset - 1);
+    try {
+        TMemoryCardZazudiDevice();
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_EQ(error.what(), kNoCard);
+        // The file that is there, and why it is refused, reach the caller and not only the log.
+        EXPECT_EQ(error.detail(), file.string() + ": archivo de grabación incompleto (5631 bytes; las muestras "
+                                                  "empiezan en el byte 5632)");
+    }
     writeSized(kDataOffset);
     EXPECT_EQ(TMemoryCardZazudiDevice().getProperty("recording_length"), "0:00 horas");
 }

@@ -73,7 +73,6 @@ TEST_P(TSignalRuns, MatchSingleSampleReads) {
 TEST_P(TSignalRuns, RangeIsTheRangeOfTheSamplesRead) {
     MemorySignal signal = partialSignal();
     const RunCase run = GetParam();
-    if (run.count == 0) GTEST_SKIP() << "a range needs a sample";
     for (int channel : {0, 1, 2}) {
         signal::VectorPropio samples(run.count);
         signal.getSamples(channel, run.start, run.count, &samples[0]);
@@ -94,8 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"WholeReadableRange", 0, 8192}, RunCase{"BeforeStartIntoSignal", -5, 20},
                       RunCase{"EntirelyBeforeStart", -50, 20}, RunCase{"IntoPartialBlock", 8000, 500},
                       RunCase{"EntirelyAfterReadable", 8192, 30}, RunCase{"FarBeyond", 2000000000, 10},
-                      RunCase{"AroundTheWholeSignal", -10, 12000}, RunCase{"Empty", 5, 0}),
+                      RunCase{"AroundTheWholeSignal", -10, 12000}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// A run of no sample reads nothing and writes nothing; its range is not asked for (a range is of
+// at least one sample).
+TEST(TSignal, AnEmptyRunWritesNothing) {
+    MemorySignal signal = partialSignal();
+    double out = 99.0;
+    signal.getSamples(1, 5, 0, &out);
+    EXPECT_EQ(out, 99.0);
+}
 
 TEST(TSignal, LockedBlocksAreNeverEvicted) {
     MemorySignal signal(test::patternChannels(1, 100 * 4096), 250);

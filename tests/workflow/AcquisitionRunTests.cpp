@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "TestSupport.h"
 #include "WorkflowTestSupport.h"
+#include "platform/FileFaults.h"
 #include "platform/ZazudiError.h"
 #include "signal/TRawFileSignal.h"
 #include "workflow/AcquisitionRun.h"
@@ -101,6 +104,28 @@ INSTANTIATE_TEST_SUITE_P(Reads, AcquisitionFailure,
                          testing::Values(FailureCase{"ReadReportsAnError", 3, 0, "error de lectura"},
                                          FailureCase{"SourceThrows", 0, 3, "tarjeta retirada"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class FullDisk : public platform::IFileFaultHook {
+public:
+    FullDisk() { platform::setFileFaultHook(this); }
+    ~FullDisk() override { platform::setFileFaultHook(nullptr); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    int beforeOperation(platform::FileOperation) override { return ENOSPC; }
+};
+
+// The system's reason travels with the failure: the road reports it, not only the log.
+TEST_F(AcquisitionRunTest, AFailedAppendKeepsTheFileAndTheReason) {
+    test::MemorySource source(pattern(20000));
+    AcquisitionRun run(source, recording_);
+    {
+        const FullDisk full;
+        EXPECT_EQ(run.run(nullptr), AcquisitionRun::Outcome::failed);
+    }
+    EXPECT_EQ(run.getErrorText(), "error writing file");
+    EXPECT_EQ(run.getErrorDetail(), (folder_ / "r.ecg").string() + ": " + std::strerror(ENOSPC));
+    EXPECT_TRUE(test::recordingFrames(folder_ / "r.ecg").empty());
+}
 
 } // namespace
 } // namespace zazudi::workflow

@@ -3,6 +3,8 @@
 // results; its heart rate is checked against the record's reference annotations.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +19,7 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/StudyFiles.h"
+#include "platform/FileFaults.h"
 #include "platform/RemovableDrives.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
@@ -134,6 +137,104 @@ TEST_F(NewStudyRoadTest, FailedAcquisitionLeavesNoStudy) {
     EXPECT_TRUE(studies().empty());
     EXPECT_EQ(files(".study") + files(".ecg"), 0u);
 }
+
+// A disk of a fixed size below the data folder: every write and sync fails with ENOSPC while the
+// folder's files take the capacity; removing a file makes room again.
+class SmallDisk : public platform::IFileFaultHook {
+public:
+    SmallDisk(std::filesystem::path folder, std::uintmax_t room)
+        : folder_(std::move(folder)), capacity_(used(folder_) + room) {
+        platform::setFileFaultHook(this);
+    }
+    ~SmallDisk() override { platform::setFileFaultHook(nullptr); }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    int beforeOperation(platform::FileOperation operation) override {
+        if (operation == platform::FileOperation::Rename || used(folder_) < capacity_) return 0;
+        ++refused;
+        return ENOSPC;
+    }
+    // What is left is taken by someone else.
+    void fill() { capacity_ = used(folder_); }
+
+    int refused = 0;
+
+private:
+    static std::uintmax_t used(const std::filesystem::path& folder) {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_regular_file()) bytes += entry.file_size();
+        }
+        return bytes;
+    }
+
+    std::filesystem::path folder_;
+    std::uintmax_t capacity_;
+};
+
+// Fills the disk once the acquisition has read the last block of the source.
+class FillWithLastBlock : public IRoadObserver {
+public:
+    explicit FillWithLastBlock(SmallDisk& disk) : disk_(disk) {}
+    void stageStarted(RoadStage) override {}
+    void stageFinished(RoadStage) override {}
+    void progress(RoadStage stage, int percent) override {
+        if (stage == RoadStage::acquisition && percent == 100) disk_.fill();
+    }
+
+private:
+    SmallDisk& disk_;
+};
+
+struct FullDiskCase {
+    const char* name;
+    std::uintmax_t roomBytes;  // free space the road starts with
+    bool filledWithLastBlock;
+};
+
+class NewStudyRoadFullDisk : public NewStudyRoadTest, public testing::WithParamInterface<FullDiskCase> {};
+
+// Wherever the disk runs out of room before the study is stored acquired, the half-made study goes
+// with its records and files, and the error gives the system's reason.
+TEST_P(NewStudyRoadFullDisk, RemovesTheStudyAndReportsTheReason) {
+    const FullDiskCase& c = GetParam();
+    std::int32_t studyId = 0;
+    {
+        SmallDisk disk(db_.dataFolder(), c.roomBytes);
+        FillWithLastBlock filler(disk);
+        NewStudyRoad road(db_.database(), c.filledWithLastBlock ? &filler : nullptr);
+        try {
+            road.run(memoryInput(40000));
+            FAIL() << "no exception";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_NE(error.detail().find(std::strerror(ENOSPC)), std::string::npos) << error.what() << error.detail();
+        }
+        EXPECT_GT(disk.refused, 0);
+        EXPECT_EQ(road.getStudy(), nullptr);
+        studyId = road.getStudyId();
+    }
+    EXPECT_FALSE(db_.database().isStudyOpen(studyId));
+    EXPECT_TRUE(studies().empty());
+    database::PatientData patient;
+    EXPECT_FALSE(db_.database().firstPatient(patient));
+    for (const char* extension : {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"}) {
+        EXPECT_EQ(files(extension), 0u) << extension;
+    }
+    // The index and the folder agree: the next study is made and listed.
+    NewStudyRoad next(db_.database(), nullptr);
+    EXPECT_TRUE(next.run(memoryInput(4096 + 10)));
+    EXPECT_EQ(studies().size(), 1u);
+}
+
+// The room decides which write fails first: one of the new study's files, its record with the
+// recorder data, a block of its recording, or (the disk filled by the last block) its acquired state.
+INSTANTIATE_TEST_SUITE_P(Writes, NewStudyRoadFullDisk,
+                         testing::Values(FullDiskCase{"StudyFiles", 2000, false},
+                                         FullDiskCase{"RecorderData", 8000, false},
+                                         FullDiskCase{"Recording", 40000, false},
+                                         FullDiskCase{"AcquiredState", 1000000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewStudyRoadTest, CancelledAcquisitionLeavesNoStudy) {
     CancelIn cancel(RoadStage::acquisition);

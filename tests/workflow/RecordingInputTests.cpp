@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "WorkflowTestSupport.h"
 #include "platform/ZazudiError.h"
@@ -57,18 +60,57 @@ TEST_F(RecordingInputTest, InvalidRecordingStartBecomesThePlaceholder) {
               "20240229093000");
 }
 
-TEST_F(RecordingInputTest, UnusableHeaderIsRefused) {
-    // A rate no recorder records gave a study without beats.
-    for (const char* rate : {"0", "abc", "", "1", "99", "1001", "999999"}) {
-        try {
-            recordingFileInput(writeRecording(folder_ / "r.ecg", rate, "20240309180000"));
-            ADD_FAILURE() << rate;
-        } catch (const platform::ZazudiError& error) {
-            EXPECT_STREQ(error.what(), "Los datos del estudio seleccionado no son válidos") << rate;
-        }
+struct RefusalCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+    const char* reason;  // what the detail says after the file's name
+};
+
+class RecordingInputRefusal : public RecordingInputTest, public testing::WithParamInterface<RefusalCase> {};
+
+// The refusal names the file and says why, so that the user needs no log to know.
+TEST_P(RecordingInputRefusal, NamesTheFileAndTheReason) {
+    const std::filesystem::path file = folder_ / "r.ecg";
+    GetParam().write(file);
+    try {
+        recordingFileInput(file);
+        FAIL() << "no exception";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "Los datos del estudio seleccionado no son válidos");
+        EXPECT_EQ(error.detail(), file.string() + ": " + GetParam().reason);
     }
-    EXPECT_THROW(recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240309180000", "<a>")),
-                 platform::ZazudiError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordingInputRefusal,
+    testing::Values(
+        RefusalCase{"Empty", [](const auto& file) { std::ofstream{file}; }, "0 bytes, menos que su cabecera de 4096"},
+        RefusalCase{"RateZero", [](const auto& file) { writeRecording(file, "0", "20240309180000"); },
+                    "canales \"3\", frecuencia \"0\""},
+        RefusalCase{"RateNotANumber", [](const auto& file) { writeRecording(file, "abc", "20240309180000"); },
+                    "canales \"3\", frecuencia \"abc\""},
+        RefusalCase{"RateMissing", [](const auto& file) { writeRecording(file, "", "20240309180000"); },
+                    "canales \"3\", frecuencia \"\""},
+        RefusalCase{"RateBelowTheRecorders", [](const auto& file) { writeRecording(file, "99", "20240309180000"); },
+                    "canales \"3\", frecuencia \"99\""},
+        RefusalCase{"RateOfOneHertz", [](const auto& file) { writeRecording(file, "1", "20240309180000"); },
+                    "canales \"3\", frecuencia \"1\""},
+        RefusalCase{"RateAboveTheRecorders", [](const auto& file) { writeRecording(file, "1001", "20240309180000"); },
+                    "canales \"3\", frecuencia \"1001\""},
+        RefusalCase{"RateOfNearlyAMegahertz", [](const auto& file) { writeRecording(file, "999999", "20240309180000"); },
+                    "canales \"3\", frecuencia \"999999\""},
+        RefusalCase{"HeaderNotXml", [](const auto& file) { writeRecording(file, "250", "20240309180000", "<a>"); },
+                    "cabecera ilegible"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordingInputTest, AMissingFileIsTheFileLayersError) {
+    try {
+        recordingFileInput(folder_ / "none.ecg");
+        FAIL() << "no exception";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "error opening file");
+        EXPECT_EQ(error.detail(), (folder_ / "none.ecg").string() + ": " + std::strerror(ENOENT));
+    }
 }
 
 } // namespace

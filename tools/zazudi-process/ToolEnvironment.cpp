@@ -1,55 +1,41 @@
 #include "ToolEnvironment.h"
 
-#include <cstdlib>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "beats/BasicTypeLabels.h"
 #include "beats/TBeatClassification.h"
 #include "log/Traza.h"
 #include "platform/FileIO.h"
+#include "platform/Folders.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Translator.h"
-#include "platform/ZazudiError.h"
 
 namespace zazudi::tools {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The workstation's folders, but for the study database, which the data folder given replaces: the
-// database folder below the common application data is a link to it.
+// The workstation's folders below the work folder, but for the study database: the data folder
+// given, so that every message names it and no path of the work folder.
 class ToolFolders : public platform::FolderResolver {
 public:
-    explicit ToolFolders(fs::path workFolder) : work_(std::move(workFolder)) {}
+    ToolFolders(fs::path workFolder, fs::path dataFolder) : work_(std::move(workFolder)), data_(std::move(dataFolder)) {}
     fs::path commonAppData() const override { return work_ / "share"; }
     fs::path userConfig() const override { return work_ / "config"; }
     fs::path userRuntime() const override { return work_ / "run"; }
     fs::path programFolder() const override { return platform::EnvironmentFolders().programFolder(); }
+    fs::path dataFolder() const override { return data_; }
 
 private:
     fs::path work_;
+    fs::path data_;
 };
-
-fs::path makeWorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zazudi-process-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw platform::ZazudiError("error creating file", pattern);
-    return pattern;
-}
 
 } // namespace
 
-ToolEnvironment::ToolEnvironment(const fs::path& dataFolder) : workFolder_(makeWorkFolder()) {
-    const fs::path data = fs::absolute(dataFolder).lexically_normal();
-    platform::createPrivateFolder(data);
-    platform::setFolders(std::make_shared<ToolFolders>(workFolder_));
-    const fs::path link = platform::dataFolder();
-    fs::create_directories(link.parent_path());
-    fs::create_directory_symlink(data, link);
-    platform::createPrivateFolder(platform::logFolder());
-    log::initApplicationLog();
-
+ToolEnvironment::ToolEnvironment(const fs::path& workFolder, const fs::path& dataFolder) {
+    platform::setFolders(std::make_shared<ToolFolders>(workFolder, fs::absolute(dataFolder).lexically_normal()));
     beats::BasicTypeLabels::shared() = beats::BasicTypeLabels::fromCatalogue();
     beats::TBeatClassification::rrUndeterminedLabel = platform::tr("RR indeterminado");
     beats::TBeatClassification::rrPrematureLabel = platform::tr("RR prematuro");
@@ -57,9 +43,10 @@ ToolEnvironment::ToolEnvironment(const fs::path& dataFolder) : workFolder_(makeW
     beats::TBeatClassification::rrNormalLabel = platform::tr("RR normal");
 }
 
-ToolEnvironment::~ToolEnvironment() {
-    std::error_code ignored;
-    fs::remove_all(workFolder_, ignored);
+void ToolEnvironment::startLog() const {
+    platform::createPrivateFolder(platform::dataFolder());
+    platform::createPrivateFolder(platform::logFolder());
+    log::initApplicationLog();
 }
 
 void ToolEnvironment::useCardFolder(const fs::path& cardFolder) const {

@@ -1,28 +1,22 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-
-#include "platform/Folders.h"
 
 namespace zazudi::tools {
 
-// What the program sets up before it touches a study: OUTDIR becomes the study database's data
-// folder (its log below it, in "Traza"), the settings and runtime files go to a private work folder
-// removed at the end (so every run starts from the built-in settings), and the beat labels are those
-// the workstation assigns at start-up. Restores nothing: it lives as long as the program.
+// What the program sets up before it touches a study: OUTDIR is the study database's data folder
+// (its log below it, in "Traza"), the settings and runtime files go to the run's private work folder
+// (so every run starts from the built-in settings), and the beat labels are those the workstation
+// assigns at start-up. Makes nothing in OUTDIR until startLog. Restores nothing: it lives as long as
+// the program.
 class ToolEnvironment {
 public:
-    explicit ToolEnvironment(const std::filesystem::path& dataFolder);
-    ~ToolEnvironment();
-    ToolEnvironment(const ToolEnvironment&) = delete;
-    ToolEnvironment& operator=(const ToolEnvironment&) = delete;
+    ToolEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& dataFolder);
 
     // Makes the card folder the one removable drive, for a memory-card input.
     void useCardFolder(const std::filesystem::path& cardFolder) const;
-
-private:
-    std::filesystem::path workFolder_;
+    // Creates OUTDIR and its log folder, owner only, and starts the log there.
+    void startLog() const;
 };
 
 } // namespace zazudi::tools

@@ -2,21 +2,30 @@
 // study, without its window. INPUT is a memory-card folder (holding "ZAZUDI.ECG") or a recording
 // file (".ecg"); OUTDIR is the study database's data folder (created when missing), which receives
 // the study's files (its ".ecg", ".beats", ".class" ...) beside the database's own. Prints the
-// seconds and the peak resident memory of every stage and a summary of the study. A development
-// and benchmark tool: the product itself reads no command line.
+// seconds and the peak resident memory of every stage and a summary of the study. The input is read
+// before anything is made in OUTDIR. The run goes on in a child process, so that however it ends
+// (an error, a crash, Ctrl-C) the program takes back what it made in OUTDIR and removes its work
+// folder. Exit status: 0 done (or the usage asked for), 1 failed, 2 a command line that cannot be
+// run, 128 plus the signal's number when one ended the run. A development and benchmark tool: the
+// product itself reads no command line.
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "ChildRun.h"
+#include "CommandLine.h"
+#include "OutputFolder.h"
 #include "StageTable.h"
 #include "StudySummary.h"
 #include "ToolEnvironment.h"
+#include "WorkFolder.h"
 #include "database/StudyFiles.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
+#include "signal/TMemoryCardZazudiDevice.h"
 #include "workflow/NewStudyRoad.h"
 #include "workflow/RecordingInput.h"
 
@@ -25,18 +34,32 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zazudi;
 
-void process(const fs::path& input, const fs::path& dataFolder) {
+// The card folder's recording, read as the road will read it: a card the reader refuses stops the
+// run before OUTDIR is touched, with the folder named when the reader names no file.
+void checkCard(const fs::path& cardFolder) {
+    try {
+        const signal::TMemoryCardZazudiDevice card;
+    } catch (const platform::ZazudiError& error) {
+        if (!error.detail().empty()) throw;
+        throw platform::ZazudiError(error.what(), cardFolder.string());
+    }
+}
+
+void process(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
     const auto start = std::chrono::steady_clock::now();
-    const tools::ToolEnvironment environment(dataFolder);
-    database::TRawFileZazudiDatabase database;
+    const tools::ToolEnvironment environment(workFolder, dataFolder);
+    const bool fromCard = fs::is_directory(input);
     workflow::RecordingInput recording;
-    if (fs::is_directory(input)) {
+    if (fromCard) {
         environment.useCardFolder(input);
-        recording = workflow::memoryCardInput(database);
+        checkCard(input);
     } else {
         recording = workflow::recordingFileInput(input);
     }
 
+    environment.startLog();
+    database::TRawFileZazudiDatabase database;
+    if (fromCard) recording = workflow::memoryCardInput(database);
     tools::StageTable stages;
     workflow::NewStudyRoad road(database, &stages);
     if (!road.run(std::move(recording))) throw platform::ZazudiError("processing stopped before its end");
@@ -45,7 +68,7 @@ void process(const fs::path& input, const fs::path& dataFolder) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fputs(platform::formatC("%s -> %s\n", input.string().c_str(),
-                                 database::studyFilePath(dataFolder, road.getStudyId(), ".study").c_str())
+                                 database::studyFilePath(database.dataFolder(), road.getStudyId(), ".study").c_str())
                    .c_str(),
                stdout);
     std::fputs(stages.format().c_str(), stdout);
@@ -53,24 +76,48 @@ void process(const fs::path& input, const fs::path& dataFolder) {
     std::fputs(summary.c_str(), stdout);
 }
 
+// The error on standard error, with what a ZazudiError says besides (the file, the reason).
+void report(const std::exception& error) {
+    const auto* zazudiError = dynamic_cast<const platform::ZazudiError*>(&error);
+    if (zazudiError && !zazudiError->detail().empty()) {
+        std::fprintf(stderr, "zazudi-process: %s (%s)\n", error.what(), zazudiError->detail().c_str());
+    } else {
+        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+    }
+}
+
+// The run in the child: its status, its error reported.
+int processAndReport(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
+    try {
+        process(input, dataFolder, workFolder);
+        return 0;
+    } catch (const std::exception& error) {
+        report(error);
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zazudi-process INPUT OUTDIR\n"
-                             "  INPUT   a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
-                             "  OUTDIR  the study database's data folder, which receives the processed study\n");
+    const tools::CommandLine line = tools::parseCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(tools::kUsage, stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "zazudi-process: %s\n%s", line.error.c_str(), tools::kUsage);
         return 2;
     }
     try {
-        process(argv[1], argv[2]);
-        return 0;
-    } catch (const platform::ZazudiError& error) {
-        std::fprintf(stderr, "zazudi-process: %s", error.what());
-        if (!error.detail().empty()) std::fprintf(stderr, " (%s)", error.detail().c_str());
-        std::fprintf(stderr, "\n");
+        const tools::WorkFolder workFolder;
+        tools::OutputFolder output(line.outputFolder);
+        const int status = tools::runInChild(
+            [&] { return processAndReport(line.input, line.outputFolder, workFolder.path()); });
+        if (status == 0) output.keep();
+        return status;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zazudi-process: %s\n", error.what());
+        report(error);
     }
     return 1;
 }
