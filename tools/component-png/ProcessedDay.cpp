@@ -54,8 +54,19 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
+namespace {
+
+// The database opens its folders as it is built: the log must be there first.
+ToolEnvironment startedEnvironment(const fs::path& scratch) {
+    ToolEnvironment environment(scratch / "work", scratch / "data");
+    environment.startLog();
+    return environment;
+}
+
+} // namespace
+
 ProcessedStudy::ProcessedStudy(const fs::path& input)
-    : environment_(data_.path() / "data"), road_(database_, nullptr) {
+    : environment_(startedEnvironment(data_.path())), road_(database_, nullptr) {
     workflow::RecordingInput recording;
     if (fs::is_directory(input)) {
         environment_.useCardFolder(input);
