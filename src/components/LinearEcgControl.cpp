@@ -355,12 +355,17 @@ void LinearEcgControl::mouseMove(bool leftHeld, int x, int y) {
 
 void LinearEcgControl::wheel(int steps, bool ctrl) {
     if (!state_.signal || steps == 0) return;
-    for (int i = 0; i < std::abs(steps); ++i) {
+    // One step per notch, until the view stops changing: a flood of notches ends at the signal's
+    // end or the zoom's limit instead of running on.
+    for (long long i = 0; i < std::abs(static_cast<long long>(steps)); ++i) {
+        const double start = state_.startTime;
+        const double view = state_.viewTime;
         if (ctrl) {
             zoom(steps > 0);
         } else {
             scroll(steps > 0);
         }
+        if (state_.startTime == start && state_.viewTime == view) break;
     }
     scrolled();
 }

@@ -113,8 +113,10 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     }
     drawPacemaker(c);
     drawTimeLabels(c);
-    drawNameLabels(c);
     if (state.showAnnotations) drawAnnotations(c);
+    // After the annotations: the first beat's RR text stands where the first channel's name does,
+    // and the name of the lead is what must stay readable.
+    drawNameLabels(c);
     drawCaliper(c);
     painter.restore();
 }
@@ -351,6 +353,8 @@ void LinearEcgRenderer::drawNameLabels(Context& c) {
     if (!s.signal || g.rowCount() == 0) return;
     c.painter.setFont(stripFont(true));
     c.painter.setPen(toQColor(s.colorCodes.color("NameLabel")));
+    c.painter.setBackground(toQColor(c.background));
+    c.painter.setBackgroundMode(Qt::OpaqueMode);
     int y = static_cast<int>(g.tenMillimetres() * 0.1 * s.verticalOffset);
     for (int ch = 0; ch < 4; ++ch) {
         if (g.row(ch) < 0) continue;
@@ -358,6 +362,7 @@ void LinearEcgRenderer::drawNameLabels(Context& c) {
         if (*name) textAt(c.painter, 5, y + 10, QString::fromUtf8(name));
         y += g.rowHeight();
     }
+    c.painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 void LinearEcgRenderer::drawAnnotations(Context& c) {

@@ -10,7 +10,7 @@ class LinearEcgGeometry;
 // Draws the ECG strip of a state: background, missing-beat hatches, highlight, selected beats,
 // paper grid, traces (sample by sample when the window has fewer samples than columns, else a
 // min/max per column from the block cache, with the calibration pulse), pacemaker ticks, clock
-// labels, channel names, annotations and the caliper.
+// labels, annotations, channel names (above the annotations) and the caliper.
 class LinearEcgRenderer : public Renderer<LinearEcgState> {
 public:
     void draw(QPainter& painter, const QRectF& target, const LinearEcgState& state) const override;

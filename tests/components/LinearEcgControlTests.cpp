@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, WheelTest,
                                            WheelCase{"ForwardScrolls", 1, false, 10, 101},
                                            WheelCase{"BackwardScrollsBack", -1, false, 10, 99},
                                            WheelCase{"TwoNotchesTwoSteps", 2, false, 10, 102},
-                                           WheelCase{"NoStepNothing", 0, false, 10, 100}),
+                                           WheelCase{"NoStepNothing", 0, false, 10, 100},
+                                           WheelCase{"AFloodOfNotchesStopsAtTheEnd", 2000000000, false, 10, 290},
+                                           WheelCase{"AFloodOfCtrlNotchesStopsAtOneSecond", 2000000000, true, 1, 104.5}),
                          [](const auto& info) { return info.param.name; });
 
 // Beat k spans 0.2 + k .. 0.8 + k s; on the 1000-pixel, 10-second strip x = 100 t, so the middle of

@@ -11,7 +11,8 @@ namespace {
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         static int argc = 1;
         static char name[] = "components_tests";

@@ -18,9 +18,11 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "components/LinearEcgGeometry.h"
+#include "components/LocaleFormats.h"
 #include "components/TCompressedEcgDisplay.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/FormatSettings.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TPacemakerFinder.h"
@@ -174,8 +176,10 @@ int main(int argc, char* argv[]) {
                              "          ZAZUDI_DAY_CARD, else the shared records joined into one card\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    platform::setFormatSettings(components::formatSettingsOf(QLocale()));
     try {
         render(argv[1], argc == 3 ? fs::path(argv[2]) : fs::path());
         return 0;
