@@ -69,7 +69,8 @@ BENCHMARK(BM_CompressedShortLines)->Unit(benchmark::kMillisecond)->Iterations(kP
 } // namespace
 
 int main(int argc, char* argv[]) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     day();  // processed once, before any timing
