@@ -8,6 +8,7 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "components/TypeColour.h"
 
 namespace zazudi::components {
 
@@ -15,7 +16,7 @@ namespace {
 
 bool followsGap(const beats::TBeat& beat) { return beat.getValue(beats::TBeat::RR) <= 0.0; }
 
-// The colour of a beat's type: the code named by its class label up to the first "/".
+// The colours of the beats' types, looked up once per class.
 class TypeColours {
 public:
     TypeColours(beats::TBeatClassification* classification, const ColorCodes& colours)
@@ -27,8 +28,7 @@ public:
         if (known != byClass_.end()) return known->second;
         TColor colour = signal_;
         if (const beats::TBeatClass* beatClass = classification_->getClass(beat.classId)) {
-            const std::string& label = beatClass->getLabel();
-            colour = colours_.colorOr(label.substr(0, label.find('/')), signal_);
+            colour = typeColour(colours_, beatClass->getLabel(), signal_);
         }
         byClass_.emplace(beat.classId, colour);
         return colour;

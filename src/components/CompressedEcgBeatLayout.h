@@ -24,8 +24,8 @@ public:
     std::vector<CompressedEcgGeometry::Piece> missingBeats() const;
 
     // The colour of each column, line by line (index line x width + column): the type colour of the
-    // valid beat whose section covers it ("Signal" for beats without a class or a colour code of
-    // their type), -1 where no valid beat lies.
+    // valid beat whose section covers it (typeColour, "Signal" for beats without a class), -1 where
+    // no valid beat lies.
     std::vector<TColor> columnColours(beats::TBeatClassification* classification, const ColorCodes& colours) const;
 
 private:

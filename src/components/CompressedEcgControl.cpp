@@ -45,6 +45,14 @@ void CompressedEcgControl::setPacemakerFinder(signal::TPacemakerFinder* finder) 
     changed();
 }
 
+void CompressedEcgControl::detach() {
+    state_.signal = nullptr;
+    state_.beatList = nullptr;
+    state_.classification = nullptr;
+    state_.pacemakerFinder = nullptr;
+    changed();
+}
+
 void CompressedEcgControl::setSelectionMode(int mode) { state_.selectionMode = mode; }
 
 void CompressedEcgControl::setSelectedBeatId(std::int32_t id) {
@@ -100,6 +108,11 @@ void CompressedEcgControl::setSignalStart(double dateTime) {
 
 void CompressedEcgControl::setColorCode(std::string_view name, TColor colour) {
     state_.colorCodes.set(name, colour);
+    changed();
+}
+
+void CompressedEcgControl::setColorGroup(const database::EcgColorData& group) {
+    state_.colorCodes.applyGroup(group);
     changed();
 }
 

@@ -20,11 +20,13 @@ public:
 
     const CompressedEcgState& state() const noexcept { return state_; }
 
-    // Borrowed models; the owner detaches (sets null) before it frees one.
+    // Borrowed models; the owner detaches them before it frees one.
     void setSignal(signal::TSignal* signal);
     void setBeatList(beats::TBeatList* beatList);
     void setBeatClassification(beats::TBeatClassification* classification);
     void setPacemakerFinder(signal::TPacemakerFinder* finder);
+    // Forgets all four models, keeping the page's settings.
+    void detach();
     void setSelectionMode(int mode);
     void setSelectedBeatId(std::int32_t id);
 
@@ -42,6 +44,8 @@ public:
     void setSignalStart(double dateTime);
     // Colour -1 removes the code.
     void setColorCode(std::string_view name, TColor colour);
+    // Every colour of a colour group (base, point and class colours) as it stands.
+    void setColorGroup(const database::EcgColorData& group);
     void updateGraphic();
 
     // The scroll position, in lines from the start of the recording, and its range.

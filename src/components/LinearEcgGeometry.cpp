@@ -9,6 +9,7 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "components/TypeColour.h"
 #include "signal/TSignal.h"
 
 namespace zazudi::components {
@@ -156,15 +157,7 @@ std::vector<TColor> LinearEcgGeometry::columnColors(TColor signalColor) const {
 }
 
 TColor LinearEcgGeometry::typeColor(std::string_view label, TColor signalColor) const {
-    // The colour tables name the basic types in words ("Ventricular") while the labels come from the
-    // catalogue ("V"): a code under the label itself wins, then the type's name in the table.
-    static constexpr std::string_view kTypeNames[] = {"Normal",     "Ventricular", "Fusion",
-                                                      "Supra ventricular", "Marcapasos", "Indeterminado"};
-    const std::string_view type = label.substr(0, label.find('/'));
-    if (!state_.colorCodes.list().value(type).empty()) return state_.colorCodes.colorOr(type, signalColor);
-    const int code = beats::TBeatClassification::findBasicType(type);
-    if (code < 0 || code > 5) return signalColor;
-    return state_.colorCodes.colorOr(kTypeNames[code], signalColor);
+    return typeColour(state_.colorCodes, label, signalColor);
 }
 
 double LinearEcgGeometry::scrollStep(double visibleTime) {

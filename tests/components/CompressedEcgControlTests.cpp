@@ -292,9 +292,11 @@ TEST_F(CompressedEcgControlTest, SetSignalStartsAtTheBeginningAndDetachingKeepsT
     control_.setSignal(signal_.get());
     EXPECT_EQ(state().startTime, 0.0);
     beatsEverySecond(10);
-    control_.setBeatList(nullptr);
-    control_.setSignal(nullptr);
+    control_.setLineCount(6);
+    control_.detach();
     EXPECT_EQ(state().beatList, nullptr);
+    EXPECT_EQ(state().signal, nullptr);
+    EXPECT_EQ(state().lineCount, 6);
     EXPECT_EQ(control_.scrollMaximum(), 0);
     EXPECT_FALSE(control_.keyDown(Key::End));
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -108,29 +109,44 @@ private:
     components::TLinearEcgDisplay display_;
 };
 
-// A compressed page of 10 lines of 30 s from the given time, on 1600 x 900 pixels.
-void compressedPage(tools::ProcessedStudy& day, const fs::path& folder, double start) {
-    study::TZazudiStudy& study = day.study();
-    components::TCompressedEcgDisplay display;
-    display.resize(1600, 900);
-    display.show();
-    components::CompressedEcgControl& control = display.control();
-    control.setSignal(study.signal);
-    control.setBeatList(study.beatList);
-    control.setBeatClassification(study.beatClassification);
-    control.setSignalStart(day.signalStart());
-    control.setLineLength(30);
-    control.setLineCount(10);
-    control.setStartTime(start);
-    control.updateGraphic();
-    const fs::path file = folder / "compressed-ecg-page.png";
-    const bool saved = display.grab().save(QString::fromStdString(file.string()));
-    control.setBeatClassification(nullptr);
-    control.setBeatList(nullptr);
-    control.setSignal(nullptr);
-    if (!saved) throw platform::ZazudiError("error creating file", file.string());
-    std::printf("%s\n", file.c_str());
-}
+// Pages of the compressed ECG display, 1600 x 900 with its scroll bar, as the compressed-ECG view
+// shows them.
+class CompressedPictures {
+public:
+    CompressedPictures(tools::ProcessedStudy& day, const fs::path& folder) : day_(day), folder_(folder) {
+        study::TZazudiStudy& study = day.study();
+        display_.resize(1600, 900);
+        display_.show();
+        components::CompressedEcgControl& control = display_.control();
+        control.setSignal(study.signal);
+        control.setBeatList(study.beatList);
+        control.setBeatClassification(study.beatClassification);
+        control.setSelectionMode(1);
+        control.setSignalStart(day.signalStart());
+        if (const database::EcgColorData* group = day.database().getColorGroup("default")) control.setColorGroup(*group);
+    }
+    ~CompressedPictures() { display_.control().detach(); }
+
+    // lines x length seconds, the page starting on the line before the beat's, the beat selected.
+    void page(const std::string& name, int beatId, int lines, double length) {
+        components::CompressedEcgControl& control = display_.control();
+        beats::TBeat beat;
+        if (!day_.study().beatList->getBeat(beatId, beat)) return;
+        control.setLineCount(lines);
+        control.setLineLength(length);
+        control.setStartTime(std::max(0.0, beat.time - length));
+        control.setSelectedBeatId(beatId);
+        const fs::path file = folder_ / (name + ".png");
+        if (!display_.grab().save(QString::fromStdString(file.string())))
+            throw platform::ZazudiError("error creating file", file.string());
+        std::printf("%s\n", file.c_str());
+    }
+
+private:
+    tools::ProcessedStudy& day_;
+    fs::path folder_;
+    components::TCompressedEcgDisplay display_;
+};
 
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
@@ -145,7 +161,9 @@ void render(const fs::path& folder, const fs::path& input) {
     if (ventricular >= 0) strip.page("linear-ecg-ventricular", ventricular, 10);
     strip.page("linear-ecg-detail", normal >= 0 ? normal : count / 2, 3);
     strip.caliper("linear-ecg-caliper", normal >= 0 ? normal : count / 2);
-    compressedPage(day, folder, 3600);
+    CompressedPictures compressed(day, folder);
+    compressed.page("compressed-ecg-page", ventricular >= 0 ? ventricular : count / 2, 10, 30);
+    compressed.page("compressed-ecg-short-lines", normal >= 0 ? normal : count / 2, 6, 10);
 }
 
 } // namespace
