@@ -56,14 +56,24 @@ std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::pat
     return files;
 }
 
+std::optional<std::int32_t> studyFileNumber(std::string_view fileName) {
+    std::string_view extension;
+    const std::optional<std::int32_t> number = numberOfFileName(fileName, extension);
+    if (!number || (extension == ".ecg" && *number >= kFirstEcgWorkFileNumber)) return std::nullopt;
+    return number;
+}
+
+std::optional<std::int32_t> workRecordingNumber(std::string_view fileName) {
+    std::string_view extension;
+    const std::optional<std::int32_t> number = numberOfFileName(fileName, extension);
+    if (!number || extension != ".ecg" || *number < kFirstEcgWorkFileNumber) return std::nullopt;
+    return number;
+}
+
 std::int32_t highestStudyFileNumber(const std::filesystem::path& folder) {
     std::int32_t highest = 0;
     for (const auto& entry : entriesOf(folder)) {
-        const std::string name = entry.path().filename().string();
-        std::string_view extension;
-        const std::optional<std::int32_t> number = numberOfFileName(name, extension);
-        if (!number || (extension == ".ecg" && *number >= kFirstEcgWorkFileNumber)) continue;
-        highest = std::max(highest, *number);
+        if (const auto number = studyFileNumber(entry.path().filename().string())) highest = std::max(highest, *number);
     }
     return highest;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,13 @@ std::filesystem::path studyFilePath(const std::filesystem::path& folder, std::in
 // The regular files of the folder whose extension is exactly the given one, sorted by name.
 std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& folder,
                                                       std::string_view extension);
+
+// The number of a study file's name ("%08d" and any extension); none for other names and for
+// pre-processing work files.
+std::optional<std::int32_t> studyFileNumber(std::string_view fileName);
+// The number of a pre-processing work file's name (".ecg" from kFirstEcgWorkFileNumber up); none
+// for any other name.
+std::optional<std::int32_t> workRecordingNumber(std::string_view fileName);
 
 // The highest number that names a file of the folder ("%08d" and any extension), 0 when none does.
 // Pre-processing work files (".ecg" from kFirstEcgWorkFileNumber up) do not count.

@@ -8,6 +8,7 @@
 
 #include "database/AuxTablesXml.h"
 #include "database/ConfigDefaults.h"
+#include "database/CrashLeftovers.h"
 #include "database/DamagedFiles.h"
 #include "database/ChannelLists.h"
 #include "database/DatabaseXml.h"
@@ -67,6 +68,8 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
           std::chrono::system_clock::now().time_since_epoch().count())) {
     studies_.load();
     patients_.load();
+    removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; });
+    unlistNewStudiesWithoutRecording();
     loadHeadings();
     loadColorTable();
     loadAuxTables();
@@ -82,6 +85,37 @@ TRawFileZazudiDatabase::~TRawFileZazudiDatabase() {
                                         error.detail().c_str());
     } catch (...) {
         log::Traza::getInstance().printText(log::modules::GUI, kFailure);
+    }
+}
+
+void TRawFileZazudiDatabase::unlistNewStudiesWithoutRecording() {
+    // Whether the file is there, when that can be told: a folder that cannot be read changes nothing.
+    const auto isThere = [this](std::int32_t studyId, const char* extension) -> std::optional<bool> {
+        std::error_code error;
+        const bool found = std::filesystem::exists(studyFilePath(dataFolder_, studyId, extension), error);
+        if (error) return std::nullopt;
+        return found;
+    };
+    std::vector<std::int32_t> unlisted;
+    for (const StudyData& record : studies_.records()) {
+        if (record.status == NEW_STUDY && record.id >= 0 && isThere(record.id, ".study") == true &&
+            isThere(record.id, ".ecg") == false) {
+            unlisted.push_back(record.id);
+        }
+    }
+    if (unlisted.empty()) return;
+    for (const std::int32_t studyId : unlisted) {
+        studies_.removeFirst(studyId);
+        log::Traza::getInstance().print(log::modules::GUI,
+                                        "El estudio nuevo %d no tiene registro: se quita de la lista; sus "
+                                        "archivos y su paciente se conservan",
+                                        studyId);
+    }
+    try {
+        studies_.save();
+    } catch (const platform::ZazudiError& error) {
+        // Only this run's list lacks them; the file keeps them until the next save.
+        log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
     }
 }
 

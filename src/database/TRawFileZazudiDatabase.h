@@ -31,7 +31,12 @@ namespace zazudi::database {
 class TRawFileZazudiDatabase : public TZazudiDatabase {
 public:
     // Creates the data folder (owner only) when it is missing and loads the study index, the
-    // patient index, the headings, the auxiliary tables and the default report options. A missing
+    // patient index, the headings, the auxiliary tables and the default report options. A data
+    // folder of another user, or one that others can write, is refused (the ZazudiError of
+    // platform::createPrivateFolder). What a crash left behind is cleared first: the temporary files
+    // of interrupted saves and unowned pre-processing work recordings are removed, and a study still
+    // "new" that has its study file but no recording file is taken off the study list (its files and
+    // its patient record stay, so a rebuilt index finds it again), each logged. A missing
     // index is rebuilt from the study files; an index, heading, table or options file that cannot
     // be read is kept aside under a new name and the user told (through platform::userMessages()),
     // so that nothing it held is lost. Throws the file layer's ZazudiError when the folder cannot
@@ -153,6 +158,10 @@ private:
     study::TZazudiStudy* registerStudy(std::unique_ptr<OpenStudy> open);
     OpenStudy* findOpen(const study::TZazudiStudy* study);
     void deleteStudyFiles(std::int32_t studyId);
+    // A study is listed only once its files exist. One still new whose study file (written first,
+    // and synced) is there but whose recording is not was cut short by a power cut before the
+    // recording's folder entry reached the disk; nothing can continue it.
+    void unlistNewStudiesWithoutRecording();
     // Registers the study of the files under the new number, then opens, saves and closes it so
     // that every file carries the number; on any failure removes the study's records and files
     // and throws.

@@ -1,13 +1,18 @@
 #include "log/Traza.h"
 
 #include <cstdarg>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "log/RegManager.h"
 #include "platform/Clock.h"
+#include "platform/FileIO.h"
 #include "platform/FileTimes.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
 
 namespace zazudi::log {
 namespace {
@@ -22,6 +27,21 @@ std::int64_t toFileTime(std::chrono::system_clock::time_point moment) {
     const auto units = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
         moment.time_since_epoch());
     return units.count() + kUnixEpochInFileTimeSeconds * 10000000LL;
+}
+
+// Appends to the day's file, owner-only whatever the umask and never through a link at its name. A
+// file of an earlier run made with the umask's rights is narrowed; one that cannot be is not used.
+std::FILE* openDayFile(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
 }
 
 std::string defaultFolder() {
@@ -123,8 +143,7 @@ void Traza::checkDayChange() {
         std::fclose(dayFile_);
         dayFile_ = nullptr;
     }
-    const std::string fileName = buildFileName();
-    if (!configuration_.folder.empty()) dayFile_ = std::fopen(fileName.c_str(), "ae");
+    if (!configuration_.folder.empty() && !folderRefused_) dayFile_ = openDayFile(buildFileName());
     // Set also when the open failed, so it is not retried on every line before the date changes.
     currentDay_ = getToday();
 }
@@ -166,18 +185,17 @@ void Traza::readConfiguration(const std::string& registryKey) {
 
 void Traza::createFolder() {
     if (configuration_.folder.empty()) return;
-    std::error_code ignored;
-    const std::filesystem::path folder(addTrailingSeparator(configuration_.folder));
-    if (std::filesystem::exists(folder, ignored)) return;
-    // Parents are created too (the Windows program created only the last element); the folder
-    // holds patient names in its lines, so only the owner may read it.
-    std::filesystem::create_directories(folder, ignored);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ignored);
+    // Parents are created too (the Windows program created only the last element). The lines hold
+    // patient names: a folder that cannot be made the user's alone gets no log at all.
+    try {
+        platform::createPrivateFolder(addTrailingSeparator(configuration_.folder));
+    } catch (const platform::ZazudiError&) {
+        folderRefused_ = true;
+    }
 }
 
 void Traza::deleteExpiredFiles() {
-    if (configuration_.folder.empty()) return;
+    if (configuration_.folder.empty() || folderRefused_) return;
     const std::int64_t cutoff = subtractDays(toFileTime(platform::clock().now()), configuration_.retentionDays);
     const std::filesystem::path folder(addTrailingSeparator(configuration_.folder));
     const std::string extension = "." + configuration_.fileExtension;

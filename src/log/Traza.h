@@ -47,7 +47,8 @@ public:
     void setFolder(std::string folder);
     void setFilePrefix(std::string prefix);
     // Adds the modules in order, reads the configuration below the registry key (of the current
-    // user), creates the folder, deletes expired files and opens today's file. Start-up only.
+    // user), creates the folder (owner-only, parents too; a folder of another user or one that
+    // others can write gets no file), deletes expired files and opens today's file. Start-up only.
     void init(const std::string& registryKey, std::initializer_list<const char*> moduleNames);
     void addModule(std::string name);
 
@@ -79,6 +80,7 @@ private:
     ConfiguracionTraza configuration_;
     std::int32_t currentDay_ = 0;
     std::FILE* dayFile_ = nullptr;
+    bool folderRefused_ = false;  // another user's, or open to others: no file is written there
 };
 
 // "path/" for "path" and for "path/"; "/" for an empty path.

@@ -1,5 +1,6 @@
 #include "platform/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/FileFaults.h"
+#include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::platform {
@@ -18,6 +20,12 @@ constexpr const char* kOpenError = "error opening file";
 constexpr const char* kCreateError = "error creating file";
 constexpr const char* kReadError = "error reading file";
 constexpr const char* kWriteError = "error writing file";
+constexpr const char* kForeignFolder = "la carpeta pertenece a otro usuario";
+constexpr const char* kSharedFolder = "otros usuarios pueden escribir en la carpeta";
+
+// Explicit modes: the umask can only take rights away, never give the group or others any.
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateFolderMode = 0700;
 
 [[noreturn]] void fail(const char* text, const std::filesystem::path& path, int error) {
     throw ZazudiError(text, path.string() + ": " + std::strerror(error));
@@ -67,10 +75,13 @@ void syncFolderOf(const std::filesystem::path& file) {
     }
 }
 
+constexpr const char* kTemporaryMarker = ".tmp";
+constexpr std::size_t kTemporaryDigits = 9;
+
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     return target.parent_path() /
-           ("." + target.filename().string() + ".tmp" + std::to_string(random() % 1000000000));
+           ("." + target.filename().string() + kTemporaryMarker + std::to_string(random() % 1000000000));
 }
 
 } // namespace
@@ -82,7 +93,8 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
         temporary = temporaryNameBeside(target);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Never through a link planted at the name, and owner-only whatever the umask.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) fail(kWriteError, temporary, errno);
@@ -95,6 +107,14 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
         fail(kWriteError, target, error);
     }
     syncFolderOf(target);
+}
+
+bool isReplacementTemporary(std::string_view fileName) {
+    const std::size_t marker = fileName.rfind(kTemporaryMarker);
+    if (fileName.empty() || fileName.front() != '.' || marker == std::string_view::npos || marker < 2) return false;
+    const std::string_view digits = fileName.substr(marker + std::char_traits<char>::length(kTemporaryMarker));
+    return !digits.empty() && digits.size() <= kTemporaryDigits &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -126,10 +146,11 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(pat
     switch (mode) {
     case Mode::ReadOnly: flags |= O_RDONLY; break;
     case Mode::OpenExisting: flags |= O_RDWR; break;
-    case Mode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; errorText = kCreateError; break;
-    case Mode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL; errorText = kCreateError; break;
+    // The modes that create never write through a link planted at the name.
+    case Mode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; errorText = kCreateError; break;
+    case Mode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; errorText = kCreateError; break;
     }
-    fd_ = ::open(path.c_str(), flags, 0600);
+    fd_ = ::open(path.c_str(), flags, kPrivateFileMode);
     if (fd_ < 0) fail(errorText, path, errno);
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -200,12 +221,33 @@ void BinaryFile::close() {
 }
 
 void createPrivateFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        throw ZazudiError(kCreateError, folder.string() + ": " + error.message());
+    // Each missing folder, parents too, is made owner-only: an umask of 000 would leave them open.
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder.lexically_normal()) {
+        made /= part;
+        if (::mkdir(made.c_str(), kPrivateFolderMode) == 0) {
+            if (::chmod(made.c_str(), kPrivateFolderMode) != 0) fail(kCreateError, made, errno);
+        } else if (errno != EEXIST) {
+            fail(kCreateError, made, errno);
+        }
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) fail(kCreateError, folder, errno);
+    if (!S_ISDIR(info.st_mode)) fail(kCreateError, folder, ENOTDIR);
+    // A folder that someone else owns or may write could hold files planted for us to read or
+    // follow; it is refused, never quietly taken over.
+    if (info.st_uid != ::geteuid()) {
+        throw ZazudiError(kForeignFolder, folder.string() + formatC(": propietario uid %u, el programa corre como uid %u",
+                                                                    info.st_uid, ::geteuid()));
+    }
+    const mode_t rights = info.st_mode & 07777;
+    if ((rights & (S_IWGRP | S_IWOTH)) != 0) {
+        throw ZazudiError(kSharedFolder, folder.string() + ": permisos " + formatC("%04o", rights) +
+                                             "; solo el propietario debe poder usarla (chmod 700)");
+    }
+    if (rights != kPrivateFolderMode && ::chmod(folder.c_str(), kPrivateFolderMode) != 0) {
+        fail(kCreateError, folder, errno);
+    }
 }
 
 } // namespace zazudi::platform

@@ -15,6 +15,10 @@ namespace zazudi::platform {
 // and "error writing file" thrown.
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
 
+// Whether the name is one that replaceFileAtomically gives its temporary files (".<target>.tmp" and
+// digits): a file of that name outlives only a save that a crash stopped.
+bool isReplacementTemporary(std::string_view fileName);
+
 // Renames the file over the target in one step and makes the rename durable; throws "error writing
 // file", both files as they were, when it fails. Every rename of the product's files goes here.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -25,7 +29,8 @@ std::string readWholeFile(const std::filesystem::path& path);
 // before anything is read or allocated, its size and the limit in the detail.
 std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes);
 
-// A binary file read and written at offsets.
+// A binary file read and written at offsets. The modes that create make the file owner-only and
+// never open it through a symbolic link at its name.
 class BinaryFile {
 public:
     enum class Mode {
@@ -62,7 +67,11 @@ private:
     int fd_ = -1;
 };
 
-// Creates the folder and its parents, readable by the owner only (the data holds patient records).
+// Creates the folder and the parents it lacks, each readable by the owner only whatever the umask
+// (the data holds patient records), or makes an existing folder of the user owner-only. Refuses a
+// folder of another user ("la carpeta pertenece a otro usuario") or one that the group or others
+// can write ("otros usuarios pueden escribir en la carpeta"); a folder that cannot be made or
+// narrowed throws "error creating file". The detail names the folder and why.
 void createPrivateFolder(const std::filesystem::path& folder);
 
 } // namespace zazudi::platform

@@ -15,7 +15,7 @@ DatabaseFolder::DatabaseFolder()
 
 DatabaseFolder::~DatabaseFolder() { platform::setUserMessages(previousMessages_); }
 
-void DatabaseFolder::create() const { std::filesystem::create_directories(folder_); }
+void DatabaseFolder::create() const { platform::createPrivateFolder(folder_); }
 
 void DatabaseFolder::write(const std::string& name, const std::string& bytes) const {
     create();

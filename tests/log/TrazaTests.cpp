@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "log/RegManager.h"
 #include "log/Traza.h"
 #include "platform/Clock.h"
+#include "platform/FileIO.h"
 #include "platform/FileTimes.h"
 
 using namespace zazudi;
@@ -215,6 +217,56 @@ TEST_F(TrazaTest, RetentionDeletesOnlyExpiredLogFiles) {
     EXPECT_FALSE(std::filesystem::exists(logFolder() / "Other_old.txt"));
     EXPECT_TRUE(std::filesystem::exists(logFolder() / "keep.log"));
     EXPECT_TRUE(std::filesystem::exists(logFolder() / "TrazaAplicacion_newer.txt"));
+}
+
+TEST_F(TrazaTest, FoldersAndDayFileAreOwnerOnlyWhateverTheUmask) {
+    const test::ProcessUmask openToAll(0);
+    Traza traza;
+    traza.setFilePrefix("TrazaAplicacion");
+    traza.setFolder((logFolder() / "Tobris" / "Traza").string());
+    traza.init(kKey, {"GUI"});
+    traza.print(1, "line");
+    EXPECT_EQ(linesOf(logFolder() / "Tobris" / "Traza" / "TrazaAplicacion_2024-03-11.txt").size(), 1u);
+    EXPECT_THAT(test::entriesNotOwnerOnly(folders_.root()), testing::IsEmpty());
+}
+
+TEST_F(TrazaTest, ADayFileOfAnEarlierRunIsNarrowedToTheOwner) {
+    platform::createPrivateFolder(logFolder());
+    std::ofstream(dayFile("2024-03-11")) << "earlier\n";
+    std::filesystem::permissions(dayFile("2024-03-11"), std::filesystem::perms(0644));
+    Traza traza;
+    initialise(traza);
+    traza.print(1, "later");
+    EXPECT_EQ(linesOf(dayFile("2024-03-11")).size(), 2u);
+    EXPECT_THAT(test::entriesNotOwnerOnly(logFolder()), testing::IsEmpty());
+}
+
+TEST_F(TrazaTest, ALinkAtTheDayFileNameIsNeverFollowed) {
+    platform::createPrivateFolder(logFolder());
+    const std::filesystem::path victim = folders_.root() / "victim";
+    std::ofstream(victim) << "keep\n";
+    std::filesystem::create_symlink(victim, dayFile("2024-03-11"));
+    Traza traza;
+    initialise(traza);
+    traza.print(1, "lost");
+    EXPECT_EQ(linesOf(victim), std::vector<std::string>{"keep"});
+}
+
+TEST_F(TrazaTest, AFolderOthersCanWriteGetsNoLogAndKeepsItsFiles) {
+    std::filesystem::create_directories(logFolder());
+    std::filesystem::permissions(logFolder(), std::filesystem::perms::all);
+    std::ofstream(logFolder() / "Traza_old.txt") << "x\n";
+    // Long past the retention: only the refusal keeps the old file.
+    clock_->moment = std::chrono::system_clock::now() + std::chrono::hours(24 * 30);
+    Traza traza;
+    initialise(traza);
+    traza.print(1, "lost");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(logFolder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"Traza_old.txt"});
+    EXPECT_EQ(std::filesystem::status(logFolder()).permissions(), std::filesystem::perms::all);
 }
 
 TEST_F(TrazaTest, UnwritableFolderDropsLinesWithoutFailing) {

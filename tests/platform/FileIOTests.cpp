@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include "platform/ZazudiError.h"
 
 using namespace zazudi::platform;
+using zazudi::test::entriesNotOwnerOnly;
+using zazudi::test::giveToOtherUser;
+using zazudi::test::ProcessUmask;
 using zazudi::test::TempFolder;
 
 namespace {
@@ -151,3 +155,137 @@ TEST(FileIO, PrivateFolderIsOwnerOnly) {
     ASSERT_EQ(::stat((folder / "Tobris" / "QuenaltZazudi").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
+
+TEST(FileIO, EverythingMadeIsOwnerOnlyWhateverTheUmask) {
+    const ProcessUmask openToAll(0);
+    TempFolder folder;
+    const std::filesystem::path data = folder / "share" / "Tobris" / "QuenaltZazudi";
+    createPrivateFolder(data);
+    replaceFileAtomically(data / "STUDIES", "index");
+    BinaryFile(data / "00000001.ecg", BinaryFile::Mode::CreateExclusive).close();
+    BinaryFile(data / "00000001.beats", BinaryFile::Mode::CreateOrTruncate).close();
+    EXPECT_THAT(entriesNotOwnerOnly(folder.path()), ::testing::IsEmpty());
+}
+
+struct FolderRightsCase {
+    const char* name;
+    mode_t rights;      // of the existing folder
+    bool otherOwner;    // the folder belongs to another user
+    const char* refusal;  // null when the folder is taken (and made owner-only)
+};
+
+void PrintTo(const FolderRightsCase& value, std::ostream* out) { *out << value.name; }
+
+class PrivateFolderRights : public ::testing::TestWithParam<FolderRightsCase> {};
+
+TEST_P(PrivateFolderRights, AnExistingFolderIsNarrowedOrRefused) {
+    const FolderRightsCase& rights = GetParam();
+    TempFolder root;
+    const std::filesystem::path folder = root / "QuenaltZazudi";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), rights.rights), 0);
+    if (rights.otherOwner && !giveToOtherUser(folder)) GTEST_SKIP() << "only root can give a folder away";
+    if (rights.refusal) {
+        try {
+            createPrivateFolder(folder);
+            FAIL() << "the folder was taken";
+        } catch (const ZazudiError& error) {
+            EXPECT_STREQ(error.what(), rights.refusal);
+            EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.string()));
+        }
+    } else {
+        createPrivateFolder(folder);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, rights.refusal ? rights.rights : 0700u) << "a refused folder is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateFolderRights,
+    ::testing::Values(
+        FolderRightsCase{"OwnFolderReadableByOthersIsNarrowed", 0755, false, nullptr},
+        FolderRightsCase{"OwnSetGroupFolderIsNarrowed", 02750, false, nullptr},
+        FolderRightsCase{"OwnFolderWritableByTheGroupIsRefused", 0770, false,
+                         "otros usuarios pueden escribir en la carpeta"},
+        FolderRightsCase{"OwnFolderWritableByAllIsRefused", 0777, false, "otros usuarios pueden escribir en la carpeta"},
+        FolderRightsCase{"PrivateFolderOfAnotherUserIsRefused", 0700, true, "la carpeta pertenece a otro usuario"},
+        FolderRightsCase{"OpenFolderOfAnotherUserIsRefused", 0777, true, "la carpeta pertenece a otro usuario"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileIO, AFileWhereTheFolderShouldBeIsAnError) {
+    TempFolder root;
+    replaceFileAtomically(root / "QuenaltZazudi", "not a folder");
+    for (const auto& folder : {root / "QuenaltZazudi", root / "QuenaltZazudi" / "Traza"}) {
+        try {
+            createPrivateFolder(folder);
+            FAIL() << folder << " was taken";
+        } catch (const ZazudiError& error) {
+            EXPECT_STREQ(error.what(), "error creating file");
+        }
+    }
+}
+
+TEST(FileIO, CreatingNeverWritesThroughALinkAtTheName) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "victim", "keep");
+    std::filesystem::create_symlink(folder / "victim", folder / "00000001.beats");
+    for (const BinaryFile::Mode mode : {BinaryFile::Mode::CreateOrTruncate, BinaryFile::Mode::CreateExclusive}) {
+        EXPECT_THROW(BinaryFile(folder / "00000001.beats", mode), ZazudiError);
+    }
+    EXPECT_EQ(readWholeFile(folder / "victim"), "keep");
+}
+
+TEST(FileIO, ALinkPlantedAtTheNextTemporaryNameIsNeverFollowed) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "victim", "keep");
+    // The child draws the temporary name this process draws next; the name then becomes a link.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const StopAtRename stop;
+        replaceFileAtomically(folder / "STUDIES", "lost");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::path planted;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (isReplacementTemporary(entry.path().filename().string())) planted = entry.path();
+    }
+    ASSERT_FALSE(planted.empty());
+    std::filesystem::remove(planted);
+    std::filesystem::create_symlink(folder / "victim", planted);
+    replaceFileAtomically(folder / "STUDIES", "new");
+    EXPECT_EQ(readWholeFile(folder / "STUDIES"), "new");
+    EXPECT_EQ(readWholeFile(folder / "victim"), "keep");
+}
+
+struct TemporaryNameCase {
+    const char* name;
+    const char* fileName;
+    bool temporary;
+};
+
+void PrintTo(const TemporaryNameCase& value, std::ostream* out) { *out << value.name; }
+
+class ReplacementTemporaryName : public ::testing::TestWithParam<TemporaryNameCase> {};
+
+TEST_P(ReplacementTemporaryName, IsRecognisedByItsShape) {
+    EXPECT_EQ(isReplacementTemporary(GetParam().fileName), GetParam().temporary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReplacementTemporaryName,
+    ::testing::Values(TemporaryNameCase{"IndexTemporary", ".STUDIES.tmp123456789", true},
+                      TemporaryNameCase{"StudyFileTemporary", ".00000001.study.tmp7", true},
+                      TemporaryNameCase{"TargetNamedLikeATemporary", "..tmp1.tmp0", true},
+                      TemporaryNameCase{"NoLeadingPoint", "STUDIES.tmp12", false},
+                      TemporaryNameCase{"NoTarget", "..tmp12", false},
+                      TemporaryNameCase{"NoDigits", ".STUDIES.tmp", false},
+                      TemporaryNameCase{"TooManyDigits", ".STUDIES.tmp1234567890", false},
+                      TemporaryNameCase{"LettersAfterTheDigits", ".STUDIES.tmp12a", false},
+                      TemporaryNameCase{"ArchiveTemporary", ".copia.zip.tmp", false},
+                      TemporaryNameCase{"KeptAside", "STUDIES.bad2", false}),
+    [](const auto& info) { return std::string(info.param.name); });

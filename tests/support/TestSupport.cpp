@@ -3,7 +3,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -25,6 +28,31 @@ IsolatedFolders::IsolatedFolders()
     : previous_(platform::setFolders(std::make_shared<platform::RootedFolders>(root_.path(), programFolder()))) {}
 
 IsolatedFolders::~IsolatedFolders() { platform::setFolders(previous_); }
+
+ProcessUmask::ProcessUmask(mode_t mask) : previous_(::umask(mask)) {}
+
+ProcessUmask::~ProcessUmask() { ::umask(previous_); }
+
+std::vector<std::string> entriesNotOwnerOnly(const std::filesystem::path& root) {
+    std::vector<std::string> open;
+    const auto check = [&open](const std::filesystem::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return;
+        const mode_t rights = info.st_mode & 07777;
+        if (rights != (S_ISDIR(info.st_mode) ? 0700u : 0600u)) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(rights));
+            open.push_back(path.string() + " " + octal);
+        }
+    };
+    check(root);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) check(entry.path());
+    return open;
+}
+
+bool giveToOtherUser(const std::filesystem::path& folder) {
+    return ::geteuid() == 0 && ::chown(folder.c_str(), kOtherUser, kOtherUser) == 0;
+}
 
 GlobalLocale::GlobalLocale(const char* name) {
     if (const char* current = std::setlocale(LC_ALL, nullptr)) previous_ = current;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -41,6 +42,27 @@ private:
     TempFolder root_;
     std::shared_ptr<const platform::FolderResolver> previous_;
 };
+
+// Sets the process's umask for its scope, as a user's shell may have set it.
+class ProcessUmask {
+public:
+    explicit ProcessUmask(mode_t mask);
+    ~ProcessUmask();
+    ProcessUmask(const ProcessUmask&) = delete;
+    ProcessUmask& operator=(const ProcessUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// The folders below the root (the root too) whose rights are not 0700 and the files whose rights
+// are not 0600, each as "path 0755"; links are not followed.
+std::vector<std::string> entriesNotOwnerOnly(const std::filesystem::path& root);
+
+// A user id that is not the process's (the "nobody" of most systems).
+constexpr uid_t kOtherUser = 65534;
+// Gives the folder to kOtherUser; false when the process may not (it is not root).
+bool giveToOtherUser(const std::filesystem::path& folder);
 
 // Switches the C library's global locale (what Qt does for the user) for its scope.
 class GlobalLocale {

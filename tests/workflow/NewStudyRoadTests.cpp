@@ -1,6 +1,7 @@
 // The whole road on real ECG: a short excerpt of a converted MIT-BIH record on a memory card
 // becomes a processed study on disk, which the database opens again with its beats, classes and
 // results; its heart rate is checked against the record's reference annotations.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,7 +20,9 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/StudyFiles.h"
+#include "log/Traza.h"
 #include "platform/FileFaults.h"
+#include "platform/Folders.h"
 #include "platform/RemovableDrives.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
@@ -269,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(Stages, NewStudyRoadLaterCancel,
                          testing::Values(LaterCancelCase{"PreProcessing", RoadStage::preProcessing},
                                          LaterCancelCase{"Detection", RoadStage::detection}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewStudyRoadRights, EveryFolderAndFileMadeIsOwnerOnlyWhateverTheUmask) {
+    const test::ProcessUmask openToAll(0);
+    test::WorkflowDatabase db;
+    const test::RRLabels rrLabels;
+    log::Traza traza;
+    traza.setFolder(platform::logFolder().string());
+    traza.init("Software\\Tobris\\Quenalt Zazudi 3\\TrazaAplicacion", {"GUI"});
+    traza.print(1, "the road begins");
+    NewStudyRoad road(db.database(), nullptr);
+    ASSERT_TRUE(road.run(memoryInput(3 * 4096 + 100)));
+    ASSERT_EQ(database::filesWithExtension(db.dataFolder(), ".beats").size(), 1u);
+    const std::filesystem::path root = db.dataFolder().parent_path().parent_path().parent_path();
+    EXPECT_THAT(test::entriesNotOwnerOnly(root), testing::IsEmpty());
+}
 
 double valueOf(const analysis::TZazudiAnalysis& analysis, const std::string& key) {
     const auto* value = analysis.findResult<analysis::TValue>(key);
