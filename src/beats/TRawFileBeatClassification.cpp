@@ -7,6 +7,7 @@
 
 #include "beats/BasicTypeLabels.h"
 #include "beats/FileMode.h"
+#include "beats/TBeatClusterizer.h"
 #include "beats/TBeatList.h"
 #include "log/Traza.h"
 #include "platform/Cp1252.h"
@@ -52,16 +53,19 @@ std::size_t checkedCount(std::int32_t count, std::size_t itemBytes, const platfo
 }
 
 // The largest class file the study can have made: a record for the deleted and the default class
-// and one for every cluster, each beat held by at most two clusters (and so two member lists).
-// Anything larger is no class file of this study and is refused before it is read, so that the
-// file's size never drives an allocation.
+// and one for every class number the cluster groups can give, each beat held by at most two classes
+// (and so two member lists). Classes need no members (a class the user made and emptied stays), so
+// the class count is bounded by the numbers, not by the beats. Anything larger is no class file of
+// this study and is refused before it is read, so that the file's size never drives an allocation.
 std::uint64_t largestClassFile(const TBeatClass& sample, TBeatList* beatList) {
     const auto channels = static_cast<std::uint64_t>(sample.getChannelCount());
     const std::uint64_t record = 4 + labelWidth + 4 + 4 +
                                  channels * 8 * static_cast<std::uint64_t>(sample.getTemplateLength()) + 8 +
                                  channels * 8 + 8 + channels * reservedBytesPerChannel + channels * 4;
+    constexpr std::uint64_t mostClasses =
+        static_cast<std::uint64_t>(TBeatClusterizer::kGroupCount) * TBeatClusterizer::kGroupIdRange + 2;
     const std::uint64_t beats = beatList != nullptr ? static_cast<std::uint64_t>(std::max(beatList->getCount(), 0)) : 0;
-    return (2 * beats + 2) * record + 2 * beats * sizeof(std::int32_t);
+    return mostClasses * record + 2 * beats * sizeof(std::int32_t);
 }
 } // namespace
 

@@ -270,16 +270,12 @@ TEST_F(TRawFileBeatClassificationTest, NewClassesAfterTheLargestNumberTakeTheFre
 
 // The largest file the 20 beats can make: every beat held by two classes of its own, besides the
 // deleted and the default class. One class more is no class file of this study.
-TEST_F(TRawFileBeatClassificationTest, FileLargerThanTheBeatsCanMakeIsRefusedUnread) {
-    std::string largest = record(-1, "%U", {}) + record(0, "%U", {});
-    for (std::int32_t id = 1; id <= 40; ++id) largest += record(id, "%N", {(id - 1) % 20});
-    writeFile(path(), largest);
-    EXPECT_EQ(open()->getClassCount(), 40);
-
-    const std::string larger = largest + record(41, "%N", {});
-    writeFile(path(), larger);
-    EXPECT_EQ(errorOf([&] { open(); }), "error reading file");
-    EXPECT_EQ(readWholeFile(path()), larger);
+TEST_F(TRawFileBeatClassificationTest, ClassesWithoutMembersOpenWhateverTheBeatCount) {
+    // Empty classes are no damage: more classes than beats is a file the study can have written.
+    std::string classes = record(-1, "%U", {}) + record(0, "%U", {});
+    for (std::int32_t id = 1; id <= 100; ++id) classes += record(id, "%N", {});
+    writeFile(path(), classes);
+    EXPECT_EQ(open()->getClassCount(), 100);
 }
 
 TEST_F(TRawFileBeatClassificationTest, HugeFileIsRefusedBeforeItIsRead) {
