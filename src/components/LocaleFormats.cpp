@@ -1,13 +1,20 @@
 #include "components/LocaleFormats.h"
 
+#include <utility>
+#include <vector>
+
 namespace zazudi::components {
 
 namespace {
 
 // Qt's date pattern in the formatters' letters: "M" months become "m", years four digits, names of
-// days and months numbers, and the locale's separator the "/" that stands for it.
+// days and months numbers, and the locale's separator the "/" that stands for it. A pattern whose
+// fields only spaces part ("d MMM yyyy", with a month name) would print "14 12 2026" once the name
+// is a number: its spaces become the "/" separator.
 std::string datePattern(const QString& qt, std::string& separator) {
     std::string pattern;
+    // Where a run of spaces parting two fields stands in the pattern, and how long it is.
+    std::vector<std::pair<std::size_t, std::size_t>> spaces;
     const QString text = qt;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
@@ -30,9 +37,14 @@ std::string datePattern(const QString& qt, std::string& separator) {
             // Weekday names and eras are not shown.
         } else {
             if (separator.empty() && c != u' ') separator = QString(c).toStdString();
+            if (c == u' ') spaces.emplace_back(pattern.size(), static_cast<std::size_t>(run));
             pattern += QString(c).toStdString() == separator ? std::string("/") : QString(c).repeated(run).toStdString();
         }
         i += run;
+    }
+    if (separator.empty()) {
+        // From the last, so that the places before stay where they were.
+        for (auto it = spaces.rbegin(); it != spaces.rend(); ++it) pattern.replace(it->first, it->second, "/");
     }
     return pattern;
 }

@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"english", QLocale::English, QLocale::UnitedStates, ".", ",", "3/5/2024"},
                       LocaleCase{"italian", QLocale::Italian, QLocale::Italy, ",", ".", "05/03/2024"},
                       LocaleCase{"portuguese", QLocale::Portuguese, QLocale::Brazil, ",", ".", "05/03/2024"},
-                      LocaleCase{"german", QLocale::German, QLocale::Germany, ",", ".", "05.03.2024"}),
+                      LocaleCase{"german", QLocale::German, QLocale::Germany, ",", ".", "05.03.2024"},
+                      // A month name parted by spaces: the number needs a separator.
+                      LocaleCase{"c", QLocale::C, QLocale::AnyTerritory, ".", ",", "5/03/2024"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
