@@ -611,7 +611,8 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
     for (const auto& entry : std::filesystem::directory_iterator(exportedStudy.parent_path(), listError)) {
         const std::string name = entry.path().filename().string();
         std::error_code typeError;
-        if (entry.is_regular_file(typeError) && name.size() > base.size() + 1 && name.starts_with(base + ".") &&
+        // Only the study's own files: nothing else of the folder reaches the data folder.
+        if (entry.is_regular_file(typeError) && name.starts_with(base) &&
             std::find(kStudyExtensions.begin(), kStudyExtensions.end(), name.substr(base.size())) !=
                 kStudyExtensions.end()) {
             sources.push_back(entry.path());
