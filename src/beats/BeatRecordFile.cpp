@@ -45,6 +45,8 @@ BeatRecordFile::BeatRecordFile(signal::TSignal* signal, std::filesystem::path pa
         file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::OpenExisting);
     } else if (mode == CreateNew) {
         file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::CreateOrTruncate);
+    } else if (mode == CreateReplacement) {
+        file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::CreateReplacement);
     } else {
         throw platform::ZazudiError("invalid open mode");
     }

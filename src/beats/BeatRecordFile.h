@@ -38,8 +38,8 @@ public:
     void updateBeat(const TBeat& beat) override;
     void deleteBeat(std::int32_t i) override { writeClassId(i, -1); }
     void undeleteBeat(std::int32_t i) override { writeClassId(i, 0); }
-    // Makes the written records durable.
-    void flush() override { file_.sync(); }
+    // Makes the written records durable; a list made as a replacement takes its file's name here.
+    void flush() override { file_.commit(); }
 
     std::size_t getRecordSize() const { return record_.size(); }
 
@@ -49,8 +49,8 @@ protected:
         bool hasPacemakerPulse;     // the int32 of beat value 3
     };
 
-    // mode: FileMode. Opens the existing file ("error opening file") or creates it, emptied
-    // ("error creating file"); any other mode throws "invalid open mode". The subclass checks or
+    // mode: FileMode. Opens the existing file ("error opening file") or creates it, emptied or as a
+    // replacement ("error creating file"); any other mode throws "invalid open mode". The subclass checks or
     // writes its header, then calls countRecords.
     BeatRecordFile(signal::TSignal* signal, std::filesystem::path path, std::int32_t mode, Layout layout);
 

@@ -348,15 +348,19 @@ PatientData patientOrEmpty(const RecordIndex<PatientData>& patients, std::int32_
 std::unique_ptr<TRawFileZazudiDatabase::OpenStudy> TRawFileZazudiDatabase::buildStudy(const StudyData& record,
                                                                                       bool createAll) {
     const auto mode = [createAll](bool create) { return createAll || create ? beats::CreateNew : beats::OpenExisting; };
+    // A new recording or beat list lies under a temporary name until the save that makes it durable.
+    const auto replacement = [createAll](bool create) {
+        return createAll || create ? beats::CreateReplacement : beats::OpenExisting;
+    };
     const bool isNew = record.status == NEW_STUDY;
     const bool isProcessed = record.status == PROCESSED_STUDY;
     const auto path = [this, &record](const char* extension) { return studyFilePath(dataFolder_, record.id, extension); };
     auto open = std::make_unique<OpenStudy>();
     open->study = std::make_unique<study::TZazudiStudy>();
     study::TZazudiStudy& study = *open->study;
-    open->signal = makeSignal(path(".ecg"), record, mode(isNew));
+    open->signal = makeSignal(path(".ecg"), record, replacement(isNew));
     study.signal = open->signal.get();
-    open->beatList = makeBeatList(*open->signal, path(".beats"), mode(!isProcessed));
+    open->beatList = makeBeatList(*open->signal, path(".beats"), replacement(!isProcessed));
     study.beatList = open->beatList.get();
     open->beatClassification =
         makeBeatClassification(*open->signal, *open->beatList, path(".class"), mode(!isProcessed));
@@ -382,11 +386,15 @@ TRawFileZazudiDatabase::OpenStudy* TRawFileZazudiDatabase::findOpen(const study:
     return nullptr;
 }
 
-void TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
+std::string TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
+    std::string failures;
     for (const char* extension : kStudyExtensions) {
-        std::error_code ignored;
-        std::filesystem::remove(studyFilePath(dataFolder_, studyId, extension), ignored);
+        const std::filesystem::path file = studyFilePath(dataFolder_, studyId, extension);
+        std::error_code error;
+        platform::removeFile(file, error);
+        if (error) failures += (failures.empty() ? "" : "; ") + file.string() + ": " + error.message();
     }
+    return failures;
 }
 
 study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData& data) {
@@ -400,6 +408,8 @@ study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData& data) {
         open = buildStudy(data, true);
         fillStudy(*open->study, data, patientOrEmpty(patients_, studyId));
         storeEcgHeader(*open->signal, *open->study);
+        open->signal->commit();
+        open->beatList->flush();
         studies_.append(data);
         listed = true;
         studies_.save();
@@ -435,7 +445,10 @@ study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t studyId) {
     } catch (const std::exception&) {
         open->signal->setDeviceVersion("1");
     }
-    if (record.status == NEW_STUDY) storeEcgHeader(*open->signal, study);
+    if (record.status == NEW_STUDY) {
+        storeEcgHeader(*open->signal, study);
+        open->signal->commit();
+    }
     return registerStudy(std::move(open));
 }
 
@@ -445,7 +458,16 @@ void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy& study) {
     const StudyData record = studyRecordOf(study);
     const std::string header = ecgHeaderBytes(study);
     writeStudyFile(studyFilePath(dataFolder_, study.studyID, ".study"), record);
+    // The header stays in place: it is the first 4096 bytes of a recording of up to hundreds of
+    // megabytes, which cannot be copied at every save. It is synced with the recording here, before
+    // the index names the new state. A new study's recording holds nothing of value until the save
+    // that names it acquired; the acquisition writes it in place and that save makes it durable.
     open->signal->writeHeader(header.data(), static_cast<int>(header.size()));
+    open->signal->commit();
+    if (record.status == PROCESSED_STUDY) {
+        open->beatClassification->save();
+        open->beatList->flush();
+    }
     studies_.replaceFirst(record);
     studies_.save();
     patients_.replaceFirst(patientRecordOf(study));
@@ -471,7 +493,8 @@ void TRawFileZazudiDatabase::deleteStudy(std::int32_t studyId) {
     studies_.save();
     patients_.removeFirst(studyId);
     patients_.save();
-    deleteStudyFiles(studyId);
+    const std::string failures = deleteStudyFiles(studyId);
+    if (!failures.empty()) throw platform::ZazudiError("error writing file", failures);
 }
 
 void TRawFileZazudiDatabase::discardStudy(study::TZazudiStudy* study) {
@@ -525,7 +548,7 @@ std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy& study) {
             recording.writeHeader(header.data(), static_cast<int>(header.size()));
         } catch (...) {
             std::error_code ignored;
-            std::filesystem::remove(file, ignored);
+            platform::removeFile(file, ignored);
             throw;
         }
         return fileNumber;
@@ -555,7 +578,7 @@ void TRawFileZazudiDatabase::releaseSignal(std::unique_ptr<signal::TSignal>& sig
 
 bool TRawFileZazudiDatabase::deleteEcgFile(std::int32_t fileNumber) {
     std::error_code error;
-    return std::filesystem::remove(studyFilePath(dataFolder_, fileNumber, ".ecg"), error);
+    return platform::removeFile(studyFilePath(dataFolder_, fileNumber, ".ecg"), error);
 }
 
 bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) {
@@ -564,6 +587,7 @@ bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int3
     const std::filesystem::path source = studyFilePath(dataFolder_, sourceNumber, ".ecg");
     const std::filesystem::path target = studyFilePath(dataFolder_, targetNumber, ".ecg");
     try {
+        platform::syncFile(source);
         platform::renameFile(source, target);
         return true;
     } catch (const platform::ZazudiError&) {
@@ -646,8 +670,10 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
     for (const auto& entry : std::filesystem::directory_iterator(exportedStudy.parent_path(), listError)) {
         const std::string name = entry.path().filename().string();
         std::error_code typeError;
-        if (entry.is_regular_file(typeError) && name.size() > base.size() + 1 && name.starts_with(base + ".") &&
-            name.find('.', base.size() + 1) == std::string::npos) {
+        // Only the study's own files: nothing else of the folder reaches the data folder.
+        if (entry.is_regular_file(typeError) && name.starts_with(base) &&
+            std::find(kStudyExtensions.begin(), kStudyExtensions.end(), name.substr(base.size())) !=
+                kStudyExtensions.end()) {
             sources.push_back(entry.path());
         }
     }
@@ -659,18 +685,14 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
     try {
         for (const std::filesystem::path& source : sources) {
             const std::filesystem::path target = studyFilePath(dataFolder_, studyId, source.extension().string());
-            std::error_code copyError;
-            if (!std::filesystem::copy_file(source, target, copyError)) {
-                throw platform::ZazudiError("error writing file", target.string() + ": " + copyError.message());
-            }
+            platform::copyFile(source, target);
             copies.push_back(target);
-            platform::BinaryFile(target, platform::BinaryFile::Mode::OpenExisting).sync();
         }
         takeInStudy(studyId);
     } catch (...) {
         for (const std::filesystem::path& copy : copies) {
             std::error_code ignored;
-            std::filesystem::remove(copy, ignored);
+            platform::removeFile(copy, ignored);
         }
         throw;
     }

@@ -75,11 +75,14 @@ public:
     // (added by addPatient for it), so no orphan is left to take the number's place later.
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
-    // The header that does not fit its area fails the save before the header is touched.
+    // The header that does not fit its area fails the save before the header is touched. Whatever the
+    // study's state needs is durable before the index names it: the recording (synced, and a new one
+    // put in place when new) always, the beats and classes once processed.
     void saveStudy(study::TZazudiStudy& study) override;
     // Writes the events and the classes (each file replaced atomically) and the beats before it
     // releases anything: a failure reaches the caller and leaves the study open, nothing lost.
     void closeStudy(study::TZazudiStudy* study) override;
+    // A file that cannot be removed is reported ("error writing file") after the records are gone.
     void deleteStudy(std::int32_t studyId) override;
     // The files go before the records: on a full disk the recording is what makes room for the
     // indexes.
@@ -94,7 +97,7 @@ public:
     std::unique_ptr<signal::TSignal> openEcgFile(std::int32_t fileNumber) override;
     void releaseSignal(std::unique_ptr<signal::TSignal>& signal) override;
     bool deleteEcgFile(std::int32_t fileNumber) override;
-    // One atomic rename: false, with both files as they were, when it fails.
+    // The source synced, then one atomic rename: false, with both files as they were, when it fails.
     bool replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) override;
 
     std::unique_ptr<signal::TSignal> openSignal(const std::filesystem::path& ecgFile, const StudyData& data) override;
@@ -126,8 +129,9 @@ public:
     // a study twice, declares a file larger than a study file can be, or needs more room than the
     // disk has is refused whole before anything is written, with the reason as the error's text.
     std::int32_t restoreStudyArchive(const std::filesystem::path& zipFile) override;
-    // Copies "<exportedStudy>.<extension>" for every extension found. A study that cannot be taken
-    // in leaves no file and no record behind and throws.
+    // Copies "<exportedStudy>.<extension>" for every study file extension found, each to a new
+    // owner-only file made durable before the index lists the study. A study that cannot be taken in
+    // leaves no file and no record behind and throws.
     std::int32_t importStudy(const std::filesystem::path& exportedStudy) override;
 
     void rebuildStudyIndex() override;
@@ -157,7 +161,8 @@ private:
     std::unique_ptr<OpenStudy> buildStudy(const StudyData& record, bool createAll);
     study::TZazudiStudy* registerStudy(std::unique_ptr<OpenStudy> open);
     OpenStudy* findOpen(const study::TZazudiStudy* study);
-    void deleteStudyFiles(std::int32_t studyId);
+    // The files that could not be removed, with the reasons; empty when all are gone.
+    std::string deleteStudyFiles(std::int32_t studyId);
     // A study is listed only once its files exist. One still new whose study file (written first,
     // and synced) is there but whose recording is not was cut short by a power cut before the
     // recording's folder entry reached the disk; nothing can continue it.

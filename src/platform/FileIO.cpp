@@ -31,18 +31,25 @@ constexpr mode_t kPrivateFolderMode = 0700;
     throw ZazudiError(text, path.string() + ": " + std::strerror(error));
 }
 
-int injectedError(FileOperation operation) {
+int injectedError(FileOperation operation, const std::filesystem::path& file) {
     IFileFaultHook* hook = fileFaultHook();
-    return hook ? hook->beforeOperation(operation) : 0;
+    return hook ? hook->beforeFileOperation(operation, file) : 0;
 }
 
-// Writes every byte or returns the errno of the failure.
-int writeFully(int fd, const void* data, std::size_t count, std::uint64_t offset, bool atOffset) {
-    if (const int error = injectedError(FileOperation::Write)) return error;
+// Writes every byte or returns the errno of the failure. Under a fault hook a write goes in two
+// halves, so that tests can stop it or make it fail half done, as a full disk or a crash would.
+int writeFully(int fd, const std::filesystem::path& file, const void* data, std::size_t count, std::uint64_t offset,
+               bool atOffset) {
+    if (const int error = injectedError(FileOperation::Write, file)) return error;
     const auto* bytes = static_cast<const char*>(data);
+    std::size_t beforeRest = fileFaultHook() && count > 1 ? count / 2 : count;
     while (count > 0) {
-        const ssize_t written = atOffset ? ::pwrite(fd, bytes, count, static_cast<off_t>(offset))
-                                         : ::write(fd, bytes, count);
+        if (beforeRest == 0) {
+            if (const int error = injectedError(FileOperation::WriteRest, file)) return error;
+            beforeRest = count;
+        }
+        const ssize_t written = atOffset ? ::pwrite(fd, bytes, beforeRest, static_cast<off_t>(offset))
+                                         : ::write(fd, bytes, beforeRest);
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -50,28 +57,31 @@ int writeFully(int fd, const void* data, std::size_t count, std::uint64_t offset
         if (written == 0) return ENOSPC;
         bytes += written;
         count -= static_cast<std::size_t>(written);
+        beforeRest -= static_cast<std::size_t>(written);
         offset += static_cast<std::uint64_t>(written);
     }
     return 0;
 }
 
-int syncFile(int fd) {
-    if (const int error = injectedError(FileOperation::Sync)) return error;
+int syncDescriptor(int fd, const std::filesystem::path& file) {
+    if (const int error = injectedError(FileOperation::Sync, file)) return error;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int renameThroughSeam(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (const int error = injectedError(FileOperation::Rename)) return error;
+    if (const int error = injectedError(FileOperation::Rename, to)) return error;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// A rename is durable only once the folder entry is on disk.
+// A rename is durable only once the folder entry is on disk. A folder that cannot be synced leaves
+// the rename done and nothing to undo, so its failure is not reported.
 void syncFolderOf(const std::filesystem::path& file) {
-    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (injectedError(FileOperation::SyncFolder, folder) != 0) return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 
@@ -84,22 +94,29 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
            ("." + target.filename().string() + kTemporaryMarker + std::to_string(random() % 1000000000));
 }
 
-} // namespace
-
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
-    // A save stopped by a crash leaves its temporary file behind; its name is only ever skipped.
+// Creates a new owner-only file under a free temporary name beside the target; -1 with errno set
+// when none could be made. A save stopped by a crash leaves its temporary file behind; its name is
+// only ever skipped.
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
     constexpr int kNameAttempts = 100;
-    std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
         temporary = temporaryNameBeside(target);
         // Never through a link planted at the name, and owner-only whatever the umask.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+        fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
         if (fd < 0 && errno != EEXIST) break;
     }
+    return fd;
+}
+
+} // namespace
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
+    std::filesystem::path temporary;
+    const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0) fail(kWriteError, temporary, errno);
-    int error = writeFully(fd, content.data(), content.size(), 0, false);
-    if (error == 0) error = syncFile(fd);
+    int error = writeFully(fd, temporary, content.data(), content.size(), 0, false);
+    if (error == 0) error = syncDescriptor(fd, temporary);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) error = renameThroughSeam(temporary, target);
     if (error != 0) {
@@ -120,6 +137,33 @@ bool isReplacementTemporary(std::string_view fileName) {
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (const int error = renameThroughSeam(from, to)) fail(kWriteError, to, error);
     syncFolderOf(to);
+}
+
+bool removeFile(const std::filesystem::path& file, std::error_code& error) noexcept {
+    error.clear();
+    if (const int injected = injectedError(FileOperation::Remove, file)) {
+        error.assign(injected, std::generic_category());
+        return false;
+    }
+    if (::unlink(file.c_str()) == 0) return true;
+    if (errno != ENOENT) error.assign(errno, std::generic_category());
+    return false;
+}
+
+void syncFile(const std::filesystem::path& file) { BinaryFile(file, BinaryFile::Mode::ReadOnly).sync(); }
+
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    constexpr std::size_t kChunk = 1 << 20;
+    const BinaryFile source(from, BinaryFile::Mode::ReadOnly);
+    BinaryFile copy(to, BinaryFile::Mode::CreateReplacement);
+    std::string chunk(kChunk, '\0');
+    for (std::uint64_t offset = 0;;) {
+        const std::size_t got = source.readAt(offset, chunk.data(), chunk.size());
+        if (got == 0) break;
+        copy.writeAt(offset, chunk.data(), got);
+        offset += got;
+    }
+    copy.commit();
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -149,6 +193,13 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(pat
     // The modes that create never write through a link planted at the name.
     case Mode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW; errorText = kCreateError; break;
     case Mode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; errorText = kCreateError; break;
+    case Mode::CreateReplacement:
+        fd_ = createTemporaryBeside(path, temporary_);
+        if (fd_ < 0) fail(kCreateError, temporary_, errno);
+        return;
+    }
+    if (mode == Mode::CreateOrTruncate) {
+        if (const int error = injectedError(FileOperation::Truncate, path)) fail(errorText, path, error);
     }
     fd_ = ::open(path.c_str(), flags, kPrivateFileMode);
     if (fd_ < 0) fail(errorText, path, errno);
@@ -160,22 +211,32 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(pat
     }
 }
 
-BinaryFile::~BinaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
+BinaryFile::~BinaryFile() { closeDescriptor(); }
 
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_) {
+    other.temporary_.clear();
     other.fd_ = -1;
 }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        closeDescriptor();
         path_ = std::move(other.path_);
+        temporary_ = std::move(other.temporary_);
         fd_ = other.fd_;
+        other.temporary_.clear();
         other.fd_ = -1;
     }
     return *this;
+}
+
+void BinaryFile::closeDescriptor() noexcept {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
 }
 
 std::size_t BinaryFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) const {
@@ -194,7 +255,9 @@ std::size_t BinaryFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
 }
 
 void BinaryFile::writeAt(std::uint64_t offset, const void* data, std::size_t count) {
-    if (const int error = writeFully(fd_, data, count, offset, true)) fail(kWriteError, path_, error);
+    if (const int error = writeFully(fd_, temporary_.empty() ? path_ : temporary_, data, count, offset, true)) {
+        fail(kWriteError, path_, error);
+    }
 }
 
 void BinaryFile::append(const void* data, std::size_t count) { writeAt(size(), data, count); }
@@ -206,15 +269,29 @@ std::uint64_t BinaryFile::size() const {
 }
 
 void BinaryFile::truncate(std::uint64_t newSize) {
-    if (::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) fail(kWriteError, path_, errno);
+    int error = injectedError(FileOperation::Truncate, temporary_.empty() ? path_ : temporary_);
+    if (error == 0 && ::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) error = errno;
+    if (error != 0) fail(kWriteError, path_, error);
 }
 
 void BinaryFile::sync() {
-    if (const int error = syncFile(fd_)) fail(kWriteError, path_, error);
+    if (const int error = syncDescriptor(fd_, temporary_.empty() ? path_ : temporary_)) fail(kWriteError, path_, error);
+}
+
+void BinaryFile::commit() {
+    sync();
+    if (temporary_.empty()) return;
+    if (const int error = renameThroughSeam(temporary_, path_)) fail(kWriteError, path_, error);
+    temporary_.clear();
+    syncFolderOf(path_);
 }
 
 void BinaryFile::close() {
     if (fd_ < 0) return;
+    if (!temporary_.empty()) {
+        closeDescriptor();
+        return;
+    }
     const int result = ::close(fd_);
     fd_ = -1;
     if (result != 0) fail(kWriteError, path_, errno);

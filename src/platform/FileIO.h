@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 // The one place where the product's files are written. Errors are ZazudiErrors with the texts
@@ -23,6 +24,19 @@ bool isReplacementTemporary(std::string_view fileName);
 // file", both files as they were, when it fails. Every rename of the product's files goes here.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Removes the file, as std::filesystem::remove does: true when it was removed, false when there was
+// none or the removal failed (then with the error set). Every removal of the product's files goes here.
+bool removeFile(const std::filesystem::path& file, std::error_code& error) noexcept;
+
+// Makes the file's data durable, as the file stands; throws "error writing file".
+void syncFile(const std::filesystem::path& file);
+
+// Copies the file whole to a new file that only its owner can read or write, whatever the source's
+// rights: written under a temporary name beside the target, synced, renamed over the target, and the
+// folder synced. Throws "error opening file" or "error reading file" for the source and "error
+// writing file" for the copy, which then leaves no file behind.
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The whole file; throws "error opening file" or "error reading file".
 std::string readWholeFile(const std::filesystem::path& path);
 // The same for a file that may hold at most maxBytes: a larger one throws "error reading file"
@@ -38,6 +52,10 @@ public:
         OpenExisting,      // existing file for update ("rb+")
         CreateOrTruncate,  // created or emptied ("wb+")
         CreateExclusive,   // created; fails when the file exists, so nothing is overwritten
+        // Created empty under a temporary name beside the path, owner-only; it takes the path's
+        // place, replacing a file of that name, at the first commit. Until then the path is untouched,
+        // and a file never committed is removed when closed.
+        CreateReplacement,
     };
 
     BinaryFile() = default;
@@ -59,11 +77,17 @@ public:
     std::uint64_t size() const;
     void truncate(std::uint64_t size);
     void sync();
+    // Makes the file durable under its path: syncs it and, for a replacement not yet in place, renames
+    // it over the path and syncs the folder. Throws "error writing file", the path as it was.
+    void commit();
     // Closes the file; a failure to close (data not written) throws "error writing file".
     void close();
 
 private:
+    void closeDescriptor() noexcept;
+
     std::filesystem::path path_;
+    std::filesystem::path temporary_;  // where an uncommitted replacement lies; empty otherwise
     int fd_ = -1;
 };
 

@@ -14,7 +14,7 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
                                   int headerSize, int mode)
     : path_(path), headerSize_(std::max(headerSize, 0)) {
     static_assert(sizeof(T) == 1, "the recording file holds one byte per sample");
-    if (mode != kOpenExisting && mode != kCreate) throw platform::ZazudiError(errors::kInvalidOpenMode);
+    if (mode != kOpenExisting && mode != kCreate && mode != kReplace) throw platform::ZazudiError(errors::kInvalidOpenMode);
     // Checked before the file is touched, so that a refused creation never empties a file.
     this->setChannelCount(channelCount);
     this->setSamplingRate(samplingRate);
@@ -32,7 +32,8 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
         }
         setLengthFromFileSize(size);
     } else {
-        file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::CreateOrTruncate);
+        file_ = platform::BinaryFile(path, mode == kCreate ? platform::BinaryFile::Mode::CreateOrTruncate
+                                                           : platform::BinaryFile::Mode::CreateReplacement);
         const std::vector<char> zeros(static_cast<std::size_t>(headerSize_), '\0');
         file_.writeAt(0, zeros.data(), zeros.size());
         setLengthFromFileSize(zeros.size());

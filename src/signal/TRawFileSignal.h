@@ -21,6 +21,8 @@ class TRawFileSignal : public TBlockSignal<T> {
 public:
     static constexpr int kOpenExisting = 0;  // "rb+": the existing file, for reading and appending
     static constexpr int kCreate = 1;        // "wb+": created or emptied, then headerSize zero bytes
+    // As kCreate, but under a temporary name: the file of that name stays as it was until commit.
+    static constexpr int kReplace = 2;
     static constexpr int kBlockSize = 4096;
 
     // Throws "invalid open mode" for any other mode (before touching the file), "invalid channel
@@ -35,6 +37,9 @@ public:
     // Rewrites the whole header area: min(length, header size) bytes, then zero bytes. The
     // samples behind it are not touched. Throws "error writing file".
     void writeHeader(const void* buffer, int length);
+    // Makes the recording durable under its name as it stands (a kReplace one takes the name here);
+    // once per committed state, never per block. Throws "error writing file", the name as it was.
+    void commit() { file_.commit(); }
 
     // Writes the bytes unchanged at the end; a frame split between two calls is complete once the
     // second call has written the rest. A write that fails or falls short throws "error writing

@@ -87,7 +87,7 @@ TEST_F(TRawFileBeatListTest, VersionTellsTheFormatsApart) {
     EXPECT_EQ(errorOf([&] { getBeatFileVersion(folder_ / "missing.beats"); }), "error opening file");
     EXPECT_EQ(errorOf([&] { TRawFileBeatList(signal_.get(), folder_ / "missing.beats", OpenExisting); }),
               "error opening file");
-    EXPECT_EQ(errorOf([&] { TRawFileBeatList(signal_.get(), path(), 2); }), "invalid open mode");
+    EXPECT_EQ(errorOf([&] { TRawFileBeatList(signal_.get(), path(), 3); }), "invalid open mode");
     EXPECT_EQ(errorOf([&] { TRawFileBeatList(signal_.get(), folder_ / "no" / "s.beats", CreateNew); }),
               "error creating file");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <map>
 #include <set>
 #include <zip.h>
@@ -545,6 +546,23 @@ TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->properties["conclusion"], "Segundo");
     database_->closeStudy(imported);
+}
+
+TEST_F(StudyArchiveTest, ImportTakesOnlyStudyFilesAndMakesThemOwnerOnly) {
+    twoStudies();
+    const std::filesystem::path exported = folder_.path().parent_path() / "export";
+    std::filesystem::create_directory(exported);
+    for (const std::string& extension : kExtensions) {
+        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
+        std::filesystem::permissions(exported / ("base" + extension), std::filesystem::perms::all);
+    }
+    std::ofstream(exported / "base.sh") << "echo";
+    database_->importStudy(exported / "base");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(3, ".sh")));
+    for (const std::string& extension : kExtensions) {
+        const std::filesystem::perms rights = std::filesystem::status(folder_ / fileOf(3, extension)).permissions();
+        EXPECT_EQ(rights, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write) << extension;
+    }
 }
 
 } // namespace

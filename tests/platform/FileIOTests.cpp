@@ -51,6 +51,11 @@ TEST(FileIO, AtomicReplaceWritesTheNewContent) {
 
 class FileIOFailure : public ::testing::TestWithParam<FileOperation> {};
 
+std::string operationName(const ::testing::TestParamInfo<FileOperation>& info) {
+    static const char* const names[] = {"Write", "WriteRest", "Sync", "SyncFolder", "Rename", "Remove", "Truncate"};
+    return names[static_cast<int>(info.param)];
+}
+
 TEST_P(FileIOFailure, AtomicReplaceKeepsTheOldFileAndReportsTheFailure) {
     TempFolder folder;
     replaceFileAtomically(folder / "STUDIES", "old");
@@ -67,16 +72,95 @@ TEST_P(FileIOFailure, AtomicReplaceKeepsTheOldFileAndReportsTheFailure) {
     EXPECT_EQ(entriesIn(folder.path()), 1u) << "the temporary file was left behind";
 }
 
-std::string operationName(FileOperation operation) {
-    if (operation == FileOperation::Write) return "Write";
-    if (operation == FileOperation::Sync) return "Sync";
-    if (operation == FileOperation::Rename) return "Rename";
-    return "Operation" + std::to_string(static_cast<int>(operation));
+TEST_P(FileIOFailure, FailedCopyLeavesNoFileBehind) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "source.ecg", std::string(3000, 'x'));
+    {
+        FailOnce fault(GetParam());
+        EXPECT_THROW(copyFile(folder / "source.ecg", folder / "00000003.ecg"), ZazudiError);
+    }
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST_P(FileIOFailure, FailedReplacementLeavesTheFileOfItsNameAlone) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "00000001.beats", "old");
+    {
+        FailOnce fault(GetParam());
+        try {
+            BinaryFile file(folder / "00000001.beats", BinaryFile::Mode::CreateReplacement);
+            file.append("new beats", 9);
+            file.commit();
+            FAIL() << "the failure was not reported";
+        } catch (const ZazudiError& error) {
+            EXPECT_STREQ(error.what(), "error writing file");
+        }
+    }
+    EXPECT_EQ(readWholeFile(folder / "00000001.beats"), "old");
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "the temporary file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, FileIOFailure,
-                         ::testing::Values(FileOperation::Write, FileOperation::Sync, FileOperation::Rename),
-                         [](const auto& info) { return operationName(info.param); });
+                         ::testing::Values(FileOperation::Write, FileOperation::WriteRest, FileOperation::Sync,
+                                           FileOperation::Rename),
+                         operationName);
+
+TEST(FileIO, ReplacementTakesItsNameOnlyWhenCommitted) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "00000001.ecg", "old");
+    {
+        BinaryFile dropped(folder / "00000001.ecg", BinaryFile::Mode::CreateReplacement);
+        dropped.append("lost", 4);
+    }
+    EXPECT_EQ(readWholeFile(folder / "00000001.ecg"), "old");
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "an uncommitted replacement was left behind";
+
+    BinaryFile file(folder / "00000001.ecg", BinaryFile::Mode::CreateReplacement);
+    file.append("new", 3);
+    EXPECT_EQ(readWholeFile(folder / "00000001.ecg"), "old");
+    file.commit();
+    EXPECT_EQ(readWholeFile(folder / "00000001.ecg"), "new");
+    // Written on in place once committed, as an acquisition appends.
+    file.append("+more", 5);
+    file.commit();
+    file.close();
+    EXPECT_EQ(readWholeFile(folder / "00000001.ecg"), "new+more");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(FileIO, CopyIsWholeAndOwnerOnlyWhateverTheSourceRights) {
+    TempFolder folder;
+    std::string content(3 << 20, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+    replaceFileAtomically(folder / "source.ecg", content);
+    std::filesystem::permissions(folder / "source.ecg", std::filesystem::perms::all);
+    copyFile(folder / "source.ecg", folder / "00000003.ecg");
+    EXPECT_EQ(readWholeFile(folder / "00000003.ecg"), content);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "00000003.ecg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+TEST(FileIO, FailedRemovalAndTruncationAreReportedAndChangeNothing) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "00000001.ecg", "kept");
+    {
+        FailOnce fault(FileOperation::Remove);
+        std::error_code error;
+        EXPECT_FALSE(removeFile(folder / "00000001.ecg", error));
+        EXPECT_TRUE(error);
+    }
+    {
+        FailOnce fault(FileOperation::Truncate);
+        EXPECT_THROW(BinaryFile(folder / "00000001.ecg", BinaryFile::Mode::CreateOrTruncate), ZazudiError);
+    }
+    EXPECT_EQ(readWholeFile(folder / "00000001.ecg"), "kept");
+    std::error_code error;
+    EXPECT_TRUE(removeFile(folder / "00000001.ecg", error));
+    EXPECT_FALSE(removeFile(folder / "00000001.ecg", error));
+    EXPECT_FALSE(error) << "a file that is not there is no failure";
+}
 
 // Ends the process when the first rename begins, as a crash in the middle of a save would.
 class StopAtRename : public IFileFaultHook {

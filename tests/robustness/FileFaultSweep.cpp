@@ -19,15 +19,42 @@ bool isTemporary(const std::filesystem::path& file) {
 
 } // namespace
 
-OperationFaults::OperationFaults(Mode mode, std::int64_t n) : mode_(mode), n_(n) { platform::setFileFaultHook(this); }
+OperationFaults::OperationFaults(Mode mode, std::int64_t n, const std::filesystem::path& root)
+    : mode_(mode), n_(n), image_(mode == Mode::CutAfter ? std::make_unique<DurableImage>(root) : nullptr) {
+    platform::setFileFaultHook(this);
+}
 
 OperationFaults::~OperationFaults() { platform::setFileFaultHook(nullptr); }
 
-int OperationFaults::beforeOperation(platform::FileOperation) {
+int OperationFaults::beforeOperation(platform::FileOperation operation) {
     ++count_;
+    if (mode_ == Mode::Count) operations_.push_back(operation);
     if (mode_ == Mode::Fail && count_ == n_) return EIO;
     if (mode_ == Mode::StopAfter && count_ == n_ + 1) ::_exit(kStopped);
     return 0;
+}
+
+bool OperationFaults::changesWhatIsDurable(std::int64_t n) const {
+    if (n < 1 || n > static_cast<std::int64_t>(operations_.size())) return false;
+    const platform::FileOperation operation = operations_[static_cast<std::size_t>(n - 1)];
+    return operation == platform::FileOperation::Sync || operation == platform::FileOperation::SyncFolder;
+}
+
+bool OperationFaults::canFail(std::int64_t n) const {
+    return n >= 1 && n <= static_cast<std::int64_t>(operations_.size()) &&
+           operations_[static_cast<std::size_t>(n - 1)] != platform::FileOperation::SyncFolder;
+}
+
+void OperationFaults::cut() {
+    platform::setFileFaultHook(nullptr);
+    if (image_) image_->rebuild();
+    ::_exit(kStopped);
+}
+
+int OperationFaults::beforeFileOperation(platform::FileOperation operation, const std::filesystem::path& file) {
+    if (image_ && count_ == n_) cut();
+    if (image_) image_->noteOperation(operation, file);
+    return beforeOperation(operation);
 }
 
 bool runInChild(const std::function<void()>& action) {

@@ -1,10 +1,13 @@
 // The write-fault sweep: every operation of the file seam that a study's save, creation, close,
-// deletion, archive or restore performs is made to fail in turn, and the process is stopped right
-// after each in turn. After every one, each study that existed before must still open whole (each of
-// its files as it was, or as the operation was to leave it), every listed study must open, and a
-// failure must have reached the caller or the user unless it changed nothing.
+// deletion, archive, restore or import, or the whole new-study road, performs is made to fail in
+// turn, the process is stopped right after each in turn (a crash), and the power is cut right after
+// each in turn (only what was synced survives). After every one, each study that existed before must
+// still open whole (each of its files as it was, or as the operation was to leave it), every listed
+// study must open and read all its samples, and a failure must have reached the caller or the user
+// unless it changed nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "ClusterTestSupport.h"
 #include "FileFaultSweep.h"
 #include "TestSupport.h"
 #include "beats/BasicTypeLabels.h"
@@ -31,6 +35,8 @@
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiReportData.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/NewStudyRoad.h"
+#include "workflow/RecordingInput.h"
 
 using namespace zazudi;
 using database::TRawFileZazudiDatabase;
@@ -48,6 +54,10 @@ const bool onMemoryFileSystem = [] {
 
 constexpr std::int32_t kFirstStudy = 1;
 constexpr std::int32_t kSecondStudy = 2;
+// Every recording the sweep makes or keeps holds one block of frames, but the road's, which holds
+// enough for its detection to find beats.
+constexpr int kFrames = 4096;
+constexpr int kRoadFrames = 2 * kFrames;
 const std::vector<std::string> kExtensions = {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"};
 
 class RecordedErrors : public platform::IUserMessages {
@@ -60,7 +70,7 @@ public:
 
 // One block of three channels, a slow ramp.
 void appendFrames(signal::TSignal& recording) {
-    std::vector<signed char> frames(3 * 4096);
+    std::vector<signed char> frames(3 * kFrames);
     for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<signed char>(i / 3 % 200 - 100);
     recording.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
 }
@@ -99,10 +109,18 @@ void makeProcessedStudy(TRawFileZazudiDatabase& database, const std::string& sur
     database.closeStudy(study);
 }
 
-// Opens the study and reads everything the review reads; throws what the database throws.
-void openWhole(TRawFileZazudiDatabase& database, std::int32_t id) {
+// Opens the study and reads everything the review reads, every sample included; throws what the
+// database throws, or when an acquired study lacks frames or a processed one its beats.
+void openWhole(TRawFileZazudiDatabase& database, std::int32_t id, int frames) {
     study::TZazudiStudy* study = database.openStudy(id);
     if (!study) throw platform::ZazudiError("listed study not found");
+    const std::int32_t status = study->status;
+    const int samples = study->signal->getSampleCount();
+    const bool lacking = (study->status != database::NEW_STUDY && samples != frames) ||
+                         (study->status == database::PROCESSED_STUDY && study->beatList->getCount() == 0);
+    for (int c = 0; c < study->signal->getChannelCount(); ++c) {
+        for (int i = 0; i < samples; ++i) study->signal->getSample(c, i);
+    }
     beats::TBeat beat;
     for (std::int32_t i = 0; i < study->beatList->getCount(); ++i) study->beatList->getBeat(i, beat);
     for (beats::TBeatClass* c = study->beatClassification->getFirstClass(); c;
@@ -113,6 +131,10 @@ void openWhole(TRawFileZazudiDatabase& database, std::int32_t id) {
     study->reportData->getUserData("PATIENT_NAME");
     study->editedResults->hasValue("HEART_RATE/AVG_BPM");
     database.closeStudy(study);
+    if (lacking) {
+        throw platform::ZazudiError("incomplete study", platform::formatInt(samples) + " frames, status " +
+                                                            platform::formatInt(status));
+    }
 }
 
 std::set<std::int32_t> listedStudies(TRawFileZazudiDatabase& database) {
@@ -125,6 +147,7 @@ std::set<std::int32_t> listedStudies(TRawFileZazudiDatabase& database) {
 struct Scenario {
     const char* name;
     std::function<void(TRawFileZazudiDatabase&, const fs::path& root)> run;
+    int newStudyFrames = kFrames;  // in the recording of a study the scenario adds
 };
 
 const Scenario kScenarios[] = {
@@ -181,6 +204,14 @@ const Scenario kScenarios[] = {
      [](TRawFileZazudiDatabase& database, const fs::path& root) {
          database.restoreStudyArchive(root / "archive.zip");
      }},
+    {"NewStudyRoad",
+     [](TRawFileZazudiDatabase& database, const fs::path& root) {
+         workflow::NewStudyRoad road(database, nullptr);
+         road.run(workflow::recordingFileInput(root / "card.ecg"));
+     },
+     kRoadFrames},
+    {"ImportStudy",
+     [](TRawFileZazudiDatabase& database, const fs::path& root) { database.importStudy(root / "export" / "estudio"); }},
     {"SettingsAndTables",
      [](TRawFileZazudiDatabase& database, const fs::path&) {
          database::PatientData patient;
@@ -214,6 +245,7 @@ protected:
             makeProcessedStudy(database, "Soto");
             database.archiveStudies({kFirstStudy, kSecondStudy}, root() / "archive.zip");
         }
+        makeCardAndExport();
         before_ = test::snapshot(root());
     }
     ~WriteFaultSweep() override {
@@ -223,9 +255,30 @@ protected:
 
     const fs::path& root() const { return folders_.root(); }
 
+    // A recording file for the road (the second study's header, then a narrow biphasic beat a second)
+    // and the second study exported beside the data folder, for the import.
+    void makeCardAndExport() {
+        const auto file = [](std::int32_t id, const std::string& extension) {
+            return database::studyFilePath(platform::dataFolder(), id, extension);
+        };
+        std::string card = platform::readWholeFile(file(kSecondStudy, ".ecg")).substr(0, database::kEcgHeaderBytes);
+        for (int frame = 0; frame < kRoadFrames; ++frame) {
+            const double x = frame % 250 - 125;
+            const double wave = x < -6 || x > 10 ? 0.0 : 90.0 * std::exp(-x * x / 4.0) - 25.0 * std::exp(-(x - 5) * (x - 5) / 4.0);
+            card.append(3, static_cast<char>(std::lround(wave)));
+        }
+        platform::replaceFileAtomically(root() / "card.ecg", card);
+        fs::create_directory(root() / "export");
+        for (const std::string& extension : kExtensions) {
+            fs::copy_file(file(kSecondStudy, extension), root() / "export" / ("estudio" + extension));
+        }
+    }
+
     // Runs the scenario in a database started over the folder as it was before, with the faults
-    // installed for the scenario only; true when a failure reached the caller or the user.
-    bool runScenario(test::OperationFaults::Mode mode, std::int64_t n, std::int64_t* count = nullptr) {
+    // installed for the scenario only; true when a failure reached the caller or the user. Gives the
+    // number of operations, and the operations after which a power cut leaves something new.
+    bool runScenario(test::OperationFaults::Mode mode, std::int64_t n, std::int64_t* count = nullptr,
+                     std::vector<std::int64_t>* cutPoints = nullptr, std::set<std::int64_t>* unfailing = nullptr) {
         test::restore(root(), before_);
         messages_->errors.clear();
         bool reported = false;
@@ -238,6 +291,12 @@ protected:
                 reported = true;
             }
             if (count) *count = faults.count();
+            for (std::int64_t i = 1; cutPoints && i <= faults.count(); ++i) {
+                if (faults.changesWhatIsDurable(i)) cutPoints->push_back(i);
+            }
+            for (std::int64_t i = 1; unfailing && i <= faults.count(); ++i) {
+                if (!faults.canFail(i)) unfailing->insert(i);
+            }
         }
         return reported || !messages_->errors.empty();
     }
@@ -269,7 +328,7 @@ protected:
             }
             for (const std::int32_t id : listed) {
                 try {
-                    openWhole(database, id);
+                    openWhole(database, id, id <= kSecondStudy ? kFrames : GetParam().newStudyFrames);
                 } catch (const platform::ZazudiError& error) {
                     problems += " study " + platform::formatInt(id) + " does not open (" + error.what() + ": " +
                                 error.detail() + ");";
@@ -283,7 +342,9 @@ protected:
 
     void sweep() {
         std::int64_t operations = 0;
-        EXPECT_FALSE(runScenario(test::OperationFaults::Mode::Count, 0, &operations));
+        std::vector<std::int64_t> cutPoints;
+        std::set<std::int64_t> unfailing;
+        EXPECT_FALSE(runScenario(test::OperationFaults::Mode::Count, 0, &operations, &cutPoints, &unfailing));
         after_ = test::snapshot(root());
         {
             TRawFileZazudiDatabase database;
@@ -292,13 +353,14 @@ protected:
         ASSERT_GT(operations, 0) << "the scenario writes nothing through the file seam";
         RecordProperty("operations", static_cast<int>(operations));
         for (std::int64_t n = 1; n <= operations; ++n) {
-            const bool reported = runScenario(test::OperationFaults::Mode::Fail, n);
-            const bool unchanged = test::snapshot(root()) == after_;
-            EXPECT_TRUE(reported || unchanged) << "operation " << n << " of " << operations << " failed unreported";
-            EXPECT_EQ(test::temporaryFiles(root()), std::vector<std::string>{})
-                << "operation " << n << " of " << operations << " failed and left a partial file";
-            const std::string failed = problemsAfterFault();
-            EXPECT_EQ(failed, "") << "operation " << n << " of " << operations << " failed";
+            if (!unfailing.contains(n)) {
+                const bool reported = runScenario(test::OperationFaults::Mode::Fail, n);
+                const bool unchanged = test::snapshot(root()) == after_;
+                EXPECT_TRUE(reported || unchanged) << "operation " << n << " of " << operations << " failed unreported";
+                EXPECT_EQ(test::temporaryFiles(root()), std::vector<std::string>{})
+                    << "operation " << n << " of " << operations << " failed and left a partial file";
+                EXPECT_EQ(problemsAfterFault(), "") << "operation " << n << " of " << operations << " failed";
+            }
 
             test::restore(root(), before_);
             ASSERT_TRUE(test::runInChild([this, n] {
@@ -308,10 +370,25 @@ protected:
             })) << "operation " << n;
             EXPECT_EQ(problemsAfterFault(), "") << "stopped after operation " << n << " of " << operations;
         }
+        // Between two syncs a power cut leaves the same: one cut after each sync covers them all.
+        for (const std::int64_t n : cutPoints) {
+            test::restore(root(), before_);
+            ASSERT_TRUE(test::runInChild([this, n] {
+                TRawFileZazudiDatabase database;
+                test::OperationFaults power(test::OperationFaults::Mode::CutAfter, n, root());
+                try {
+                    GetParam().run(database, root());
+                } catch (...) {
+                }
+                power.cut();
+            })) << "operation " << n;
+            EXPECT_EQ(problemsAfterFault(), "") << "power cut after operation " << n << " of " << operations;
+        }
     }
 
 private:
     test::IsolatedFolders folders_;
+    const test::RRLabels rrLabels_;
     beats::BasicTypeLabels previousLabels_;
     std::shared_ptr<RecordedErrors> messages_;
     std::shared_ptr<platform::IUserMessages> previousMessages_;

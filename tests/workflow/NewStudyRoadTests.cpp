@@ -153,8 +153,13 @@ public:
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
+    // Only what writes data can run out of room: renames, removals and truncations make room or
+    // take none.
     int beforeOperation(platform::FileOperation operation) override {
-        if (operation == platform::FileOperation::Rename || used(folder_) < capacity_) return 0;
+        const bool takesRoom = operation == platform::FileOperation::Write ||
+                               operation == platform::FileOperation::WriteRest ||
+                               operation == platform::FileOperation::Sync;
+        if (!takesRoom || used(folder_) < capacity_) return 0;
         ++refused;
         return ENOSPC;
     }
