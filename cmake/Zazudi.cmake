@@ -52,15 +52,25 @@ function(zazudi_add_library folder)
     target_link_libraries(zazudi_${folder} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# zazudi_add_test(<name> SOURCES ... LINKS ...): one GoogleTest program whose cases CTest lists.
+# zazudi_add_test(<name> SOURCES ... LINKS ... [TIMEOUT s] [COST n]): one GoogleTest program whose cases
+# CTest lists.
 # A parameterised case is listed by the name its suite's generator gives, without the printed
 # value: a value GoogleTest cannot print shows as its bytes, pointers included, which would rename
 # the case on every build.
+# A program of long cases gives them a TIMEOUT of their own (seconds; CTest's --timeout holds for
+# the rest) and a COST, so that a parallel run starts them first instead of ending on them.
 function(zazudi_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LINKS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} zazudi_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
+    set(properties LABELS "${ARG_LABELS}")
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(ARG_COST)
+        list(APPEND properties COST ${ARG_COST})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # zazudi_add_benchmark(<name> SOURCES ... LINKS ...): benchmarks never fail a build or a test run.
