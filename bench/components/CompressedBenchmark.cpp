@@ -1,13 +1,11 @@
-// The compressed ECG page redrawn over a processed day (chosen as for the strip benchmark): each
+// The compressed ECG page redrawn over the processed day (DayBenchmark.h): each
 // iteration draws the page at the next of 50 places spread over the day, so most blocks it reads come
 // from the file, as when a user jumps through a study.
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
-#include "ProcessedDay.h"
+#include "DayBenchmark.h"
 #include "components/CompressedEcgControl.h"
 #include "components/CompressedEcgRenderer.h"
 #include "database/TZazudiDatabase.h"
@@ -20,14 +18,8 @@ using namespace zazudi;
 
 constexpr int kPlaces = 50;
 
-tools::ProcessedStudy& day() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy study(tools::dayCard(work.path()));
-    return study;
-}
-
 void drawPage(benchmark::State& state, int lineCount, double lineLength, int width, int height) {
-    tools::ProcessedStudy& processed = day();
+    tools::ProcessedStudy& processed = bench::processedDay();
     study::TZazudiStudy& study = processed.study();
     components::CompressedEcgControl control({}, {});
     if (const database::EcgColorData* group = processed.database().getColorGroup("default")) control.setColorGroup(*group);
@@ -67,14 +59,3 @@ void BM_CompressedShortLines(benchmark::State& state) {
 BENCHMARK(BM_CompressedShortLines)->Unit(benchmark::kMillisecond)->Iterations(kPlaces * 4);
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    day();  // processed once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

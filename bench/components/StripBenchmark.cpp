@@ -1,15 +1,12 @@
-// The ECG strip redrawn over a processed day: ZAZUDI_DAY_CARD names the day's card (as for the beat
-// benchmarks), otherwise the shared records are joined into one; the card is taken once through the
-// workstation's road. Each iteration draws the strip at the next of 50 places spread over the day,
-// so the blocks it reads mostly come from the file, as when a user jumps through a study.
-#include <QApplication>
+// The ECG strip redrawn over the processed day (DayBenchmark.h). Each iteration draws the strip at
+// the next of 50 places spread over the day, so the blocks it reads mostly come from the file, as
+// when a user jumps through a study.
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 
-#include "ProcessedDay.h"
+#include "DayBenchmark.h"
 #include "components/LinearEcgControl.h"
 #include "components/LinearEcgRenderer.h"
 #include "database/TZazudiDatabase.h"
@@ -22,15 +19,9 @@ using namespace zazudi;
 
 constexpr int kPlaces = 50;
 
-tools::ProcessedStudy& day() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy study(tools::dayCard(work.path()));
-    return study;
-}
-
 // A strip of the given span at the given paper speed, with the day's beats, classes and annotations.
 void drawStrip(benchmark::State& state, double viewTime, double widthUnit, int width, int height) {
-    tools::ProcessedStudy& processed = day();
+    tools::ProcessedStudy& processed = bench::processedDay();
     study::TZazudiStudy& study = processed.study();
     components::LinearEcgControl control;
     if (const database::EcgColorData* group = processed.database().getColorGroup("default")) control.setColorGroup(*group);
@@ -70,14 +61,3 @@ void BM_StripWidestWindow(benchmark::State& state) {
 BENCHMARK(BM_StripWidestWindow)->Unit(benchmark::kMillisecond)->Iterations(kPlaces * 4);
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    day();  // processed once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
