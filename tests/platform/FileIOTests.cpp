@@ -172,10 +172,9 @@ public:
     }
 };
 
-TEST(FileIO, TemporaryFileLeftByACrashedSaveNeverBlocksALaterOne) {
-    TempFolder folder;
-    replaceFileAtomically(folder / "STUDIES", "old");
-    // The child draws the temporary name this process draws next, and leaves that file behind.
+// A child saves STUDIES and crashes as its rename begins: its temporary file, under the name this
+// process draws next, stays behind.
+void saveOfSTUDIESCrashingAtItsRename(const std::filesystem::path& folder) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -186,6 +185,12 @@ TEST(FileIO, TemporaryFileLeftByACrashedSaveNeverBlocksALaterOne) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(FileIO, TemporaryFileLeftByACrashedSaveNeverBlocksALaterOne) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "STUDIES", "old");
+    ASSERT_NO_FATAL_FAILURE(saveOfSTUDIESCrashingAtItsRename(folder.path()));
     ASSERT_EQ(entriesIn(folder.path()), 2u);
     replaceFileAtomically(folder / "STUDIES", "new");
     EXPECT_EQ(readWholeFile(folder / "STUDIES"), "new");
@@ -324,16 +329,7 @@ TEST(FileIO, ALinkPlantedAtTheNextTemporaryNameIsNeverFollowed) {
     TempFolder folder;
     replaceFileAtomically(folder / "victim", "keep");
     // The child draws the temporary name this process draws next; the name then becomes a link.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const StopAtRename stop;
-        replaceFileAtomically(folder / "STUDIES", "lost");
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(saveOfSTUDIESCrashingAtItsRename(folder.path()));
     std::filesystem::path planted;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         if (isReplacementTemporary(entry.path().filename().string())) planted = entry.path();
