@@ -59,6 +59,11 @@ void BeatClassGridControl::setColorCode(std::string_view name, TColor colour) {
     if (onRepaint) onRepaint();
 }
 
+void BeatClassGridControl::setColorGroup(const database::EcgColorData& group) {
+    colours_.applyGroup(group);
+    if (onRepaint) onRepaint();
+}
+
 void BeatClassGridControl::updateGraphic() {
     grid_.setIds(classList());
     if (onRepaint) onRepaint();

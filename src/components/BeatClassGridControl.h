@@ -42,6 +42,8 @@ public:
     int selectedClassId() const noexcept { return grid_.selectedId(); }
     // -1 removes the code (its classes are then drawn black).
     void setColorCode(std::string_view name, TColor colour);
+    // Every code of the colour group (type codes under the basic type's name included).
+    void setColorGroup(const database::EcgColorData& group);
     // The study changed: the list is rebuilt (a new order or other classes clear the flags).
     void updateGraphic();
 

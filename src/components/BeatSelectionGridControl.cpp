@@ -59,6 +59,11 @@ void BeatSelectionGridControl::setColorCode(std::string_view name, TColor colour
     if (onRepaint) onRepaint();
 }
 
+void BeatSelectionGridControl::setColorGroup(const database::EcgColorData& group) {
+    colours_.applyGroup(group);
+    if (onRepaint) onRepaint();
+}
+
 void BeatSelectionGridControl::updateGraphic() {
     grid_.setAttached(getSelectedClass() != nullptr);
     grid_.setIds(memberList());

@@ -40,6 +40,8 @@ public:
     void setSelectedBeatId(int id);
     int selectedBeatId() const noexcept { return grid_.selectedId(); }
     void setColorCode(std::string_view name, TColor colour);
+    // Every code of the colour group (type codes under the basic type's name included).
+    void setColorGroup(const database::EcgColorData& group);
     // The study changed: the members are read again (other members clear the flags).
     void updateGraphic();
 
