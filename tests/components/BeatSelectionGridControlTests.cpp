@@ -115,6 +115,48 @@ TEST(BeatPattern, ABeatNearTheStartReadsZerosBeforeTheRecording) {
     for (int s = 0; s < 125; ++s) EXPECT_NEAR(pattern[s], want[s], 1e-12) << s;
 }
 
+struct PacedCase {
+    std::string name;
+    bool pacemaker;
+    int mark;
+    bool paced;
+};
+
+class PacedPattern : public ::testing::TestWithParam<PacedCase> {};
+
+// A flat signal with two consecutive pacemaker marks (-128) 13 samples into the window of a beat
+// at 0.5 s: the first becomes the mean of its left neighbour and the second, the second the mean
+// of the replaced first and its right neighbour; element 0 then holds the mark.
+TEST_P(PacedPattern, MarksAreSmoothedAndNotedInElementZero) {
+    const PacedCase& c = GetParam();
+    std::vector<std::vector<signed char>> samples(1, std::vector<signed char>(2 * 4096, 10));
+    samples[0][100] = -128;
+    samples[0][101] = -128;
+    test::MemorySignal signal(samples, 250);
+    signal.setPacemaker(c.pacemaker);
+    signal.setPacemakerMark(c.mark);
+    beats::TBeat beat(0, &signal);
+    beat.setMeasure(0, beats::TBeat::Fiducial, 0.5);
+    const signal::VectorPropio pattern = getBeatPattern(signal, beat, 0);
+    ASSERT_EQ(pattern.getCount(), 125);
+    EXPECT_EQ(pattern[0] == c.mark, c.paced);
+    if (c.paced) {
+        // 10, -59, -24.5, 10 before the mean is removed and the norm scaled.
+        const double scale = (pattern[15] - pattern[13]) / (10.0 - -59.0);
+        EXPECT_NEAR(pattern[14] - pattern[13], scale * (-24.5 - -59.0), 1e-9);
+        EXPECT_NEAR(pattern[12], pattern[15], 1e-12);
+    } else {
+        EXPECT_NEAR(pattern[13], pattern[14], 1e-12);
+        EXPECT_LT(pattern[13], pattern[12]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PacedPattern,
+                         ::testing::Values(PacedCase{"Paced", true, -128, true},
+                                           PacedCase{"AnalysisOff", false, -128, false},
+                                           PacedCase{"OldRecorderMark", true, -8192, false}),
+                         [](const ::testing::TestParamInfo<PacedCase>& info) { return info.param.name; });
+
 struct RrCase {
     std::string name;
     double rr;
