@@ -19,6 +19,8 @@
 #include "beats/TBeatList.h"
 #include "components/LinearEcgGeometry.h"
 #include "components/LocaleFormats.h"
+#include "components/TBeatClassDisplay.h"
+#include "components/TBeatSelectionDisplay.h"
 #include "components/TCompressedEcgDisplay.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
@@ -148,6 +150,48 @@ private:
     components::TCompressedEcgDisplay display_;
 };
 
+// The beat-class grid of every class and, beside it in the classification view, the beat grid of
+// the largest class, 900 x 440 each with their scroll bars.
+class GridPictures {
+public:
+    GridPictures(tools::ProcessedStudy& day, const fs::path& folder) : folder_(folder) {
+        study::TZazudiStudy& study = day.study();
+        for (components::CellGridWidget* display : {static_cast<components::CellGridWidget*>(&classes_),
+                                                    static_cast<components::CellGridWidget*>(&beats_)}) {
+            display->resize(900, 440);
+            display->show();
+        }
+        if (const database::EcgColorData* group = day.database().getColorGroup("default")) {
+            classes_.control().setColorGroup(*group);
+            beats_.control().setColorGroup(*group);
+        }
+        classes_.control().setBeatClassification(study.beatClassification);
+        beats_.control().setBeatClassification(study.beatClassification);
+    }
+    ~GridPictures() {
+        classes_.control().setBeatClassification(nullptr);
+        beats_.control().setBeatClassification(nullptr);
+    }
+
+    void render() {
+        save(classes_, "beat-class-grid");
+        beats_.control().setSelectedClassId(classes_.control().selectedClassId());
+        save(beats_, "beat-selection-grid");
+    }
+
+private:
+    void save(QWidget& display, const std::string& name) {
+        const fs::path file = folder_ / (name + ".png");
+        if (!display.grab().save(QString::fromStdString(file.string())))
+            throw platform::ZazudiError("error creating file", file.string());
+        std::printf("%s\n", file.c_str());
+    }
+
+    fs::path folder_;
+    components::TBeatClassDisplay classes_;
+    components::TBeatSelectionDisplay beats_;
+};
+
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
     tools::ScratchFolder work;
@@ -164,6 +208,7 @@ void render(const fs::path& folder, const fs::path& input) {
     CompressedPictures compressed(day, folder);
     compressed.page("compressed-ecg-page", ventricular >= 0 ? ventricular : count / 2, 10, 30);
     compressed.page("compressed-ecg-short-lines", normal >= 0 ? normal : count / 2, 6, 10);
+    GridPictures(day, folder).render();
 }
 
 } // namespace
