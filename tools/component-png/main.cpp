@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ProcessedDay.h"
 #include "beats/TBeat.h"
@@ -20,6 +21,7 @@
 #include "components/LinearEcgGeometry.h"
 #include "components/LocaleFormats.h"
 #include "components/TCompressedEcgDisplay.h"
+#include "components/THistogramGraphic.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/FormatSettings.h"
@@ -148,6 +150,41 @@ private:
     components::TCompressedEcgDisplay display_;
 };
 
+// The RR intervals of the day's valid beats, as the trend and histogram view hands them over.
+class RrValues : public components::THistogramGraphic::IHistogramValues {
+public:
+    explicit RrValues(study::TZazudiStudy& study) {
+        beats::TBeat beat;
+        const int count = study.beatList->getCount();
+        values_.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            if (study.beatList->getBeat(i, beat) && beat.valid) values_.push_back(beat.getValue(beats::TBeat::RR));
+        }
+    }
+    int count() const override { return static_cast<int>(values_.size()); }
+    double value(int i) const override { return values_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::vector<double> values_;
+};
+
+// The RR-interval distribution: 0 to 2 s in bins of 0.01 s, in the trend view's colour.
+void histogramPicture(study::TZazudiStudy& study, const fs::path& folder) {
+    const RrValues values(study);
+    components::THistogramGraphic chart;
+    components::HistogramControl& control = chart.control();
+    control.setMinValue(0.0);
+    control.setMaxValue(2.0);
+    control.setBinSize(0.01);
+    control.setValues(&values);
+    control.setTitle("RR");
+    control.setColor(0x808000);
+    const fs::path file = folder / "histogram-rr.png";
+    if (!chart.renderImage(QSize(600, 200)).save(QString::fromStdString(file.string())))
+        throw platform::ZazudiError("error creating file", file.string());
+    std::printf("%s\n", file.c_str());
+}
+
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
     tools::ScratchFolder work;
@@ -164,6 +201,7 @@ void render(const fs::path& folder, const fs::path& input) {
     CompressedPictures compressed(day, folder);
     compressed.page("compressed-ecg-page", ventricular >= 0 ? ventricular : count / 2, 10, 30);
     compressed.page("compressed-ecg-short-lines", normal >= 0 ? normal : count / 2, 6, 10);
+    histogramPicture(study, folder);
 }
 
 } // namespace
