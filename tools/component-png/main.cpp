@@ -11,8 +11,8 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "DayRrIntervals.h"
 #include "ProcessedDay.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
@@ -150,27 +150,9 @@ private:
     components::TCompressedEcgDisplay display_;
 };
 
-// The RR intervals of the day's valid beats, as the trend and histogram view hands them over.
-class RrValues : public components::THistogramGraphic::IHistogramValues {
-public:
-    explicit RrValues(study::TZazudiStudy& study) {
-        beats::TBeat beat;
-        const int count = study.beatList->getCount();
-        values_.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            if (study.beatList->getBeat(i, beat) && beat.valid) values_.push_back(beat.getValue(beats::TBeat::RR));
-        }
-    }
-    int count() const override { return static_cast<int>(values_.size()); }
-    double value(int i) const override { return values_[static_cast<std::size_t>(i)]; }
-
-private:
-    std::vector<double> values_;
-};
-
 // The RR-interval distribution: 0 to 2 s in bins of 0.01 s, in the trend view's colour.
 void histogramPicture(study::TZazudiStudy& study, const fs::path& folder) {
-    const RrValues values(study);
+    const tools::DayRrIntervals values(study);
     components::THistogramGraphic chart;
     components::HistogramControl& control = chart.control();
     control.setMinValue(0.0);
