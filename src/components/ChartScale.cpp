@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/FormatDateTime.h"
+#include "platform/FormatFloat.h"
+
 namespace zazudi::components {
 
 bool usableWindow(double lo, double hi) {
@@ -127,6 +130,28 @@ std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit) {
         v = next;
     }
     return marks;
+}
+
+std::string scaleLabel(std::string_view pattern, double value) {
+    return platform::isDateTimePattern(pattern) ? platform::formatDateTime(pattern, value)
+                                                : platform::formatFloat(pattern, value);
+}
+
+Plot3DRows::Plot3DRows(int rowCount, double depth)
+    : rowCount_(std::max(rowCount, 0)), rowStep_(rowCount > 0 ? depth / rowCount : 0.0) {}
+
+int Plot3DRows::offset(int row) const { return saturatePixel(row * rowStep_); }
+
+TColor Plot3DRows::colour(TColor colour, int row) const {
+    const double share = rowCount_ > 0 ? row * (1.0 / rowCount_) : 0.0;
+    TColor result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int c = (colour >> shift) & 0xFF;
+        const int tint = c < 60 ? c + 180 : 240;
+        const double channel = std::trunc(tint + (c - tint) * share);
+        result |= static_cast<TColor>(std::clamp(channel, 0.0, 255.0)) << shift;
+    }
+    return result;
 }
 
 } // namespace zazudi::components

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "components/ColorCodes.h"
 
 namespace zazudi::components {
 
@@ -83,5 +87,25 @@ struct ScaleMark {
 // before limit (below it for a positive scale, above it for a negative one). Empty without a usable
 // step or a finite scale.
 std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit);
+
+// The label of a scale value in the axis's form: a date and time pattern ("hh:mm") labels with the
+// time of day by formatDateTime, any other pattern ("0.0") formats the number by formatFloat.
+std::string scaleLabel(std::string_view pattern, double value);
+
+// The rows of the 3-D plot, from the back (row 0) toward the front, on a depth axis of depth pixels.
+class Plot3DRows {
+public:
+    Plot3DRows(int rowCount, double depth);
+
+    // The row's offset from the front, right and up alike: trunc(row x depth / rowCount).
+    int offset(int row) const;
+    // The row's colour: each byte c of colour goes from a light tint (c + 180 below 60, else 240) at
+    // the back toward c, which the front edge would reach.
+    TColor colour(TColor colour, int row) const;
+
+private:
+    int rowCount_;
+    double rowStep_;
+};
 
 } // namespace zazudi::components

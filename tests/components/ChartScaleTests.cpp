@@ -250,3 +250,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace zazudi::components
+
+namespace zazudi::components {
+namespace {
+
+struct LabelCase {
+    std::string name;
+    std::string pattern;
+    double value;
+    std::string label;
+};
+
+class ScaleLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ScaleLabelTest, FollowsThePatternsForm) {
+    EXPECT_EQ(scaleLabel(GetParam().pattern, GetParam().value), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, ScaleLabelTest,
+                         ::testing::Values(LabelCase{"NumberPattern", "0.0", 1.25, "1.3"},
+                                           LabelCase{"TimePatternGivesTimeOfDay", "hh:mm", 1.75, "18:00"},
+                                           LabelCase{"ThreeDecimals", "0.000", 0.004, "0.004"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Plot3DRowsTest, TwentyFourRowsPutTheLastAt191) {
+    const Plot3DRows rows(24, 200.0);
+    EXPECT_EQ(rows.offset(0), 0);
+    EXPECT_EQ(rows.offset(1), 8);
+    EXPECT_EQ(rows.offset(23), 191);
+}
+
+TEST(Plot3DRowsTest, NoRowsGiveNoOffset) {
+    EXPECT_EQ(Plot3DRows(0, 200.0).offset(5), 0);
+}
+
+struct TintCase {
+    std::string name;
+    TColor colour;
+    int row;
+    TColor expected;
+};
+
+class Plot3DTintTest : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(Plot3DTintTest, GoesFromTheTintTowardTheColour) {
+    EXPECT_EQ(Plot3DRows(24, 200.0).colour(GetParam().colour, GetParam().row), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Plot3DTintTest,
+    ::testing::Values(TintCase{"BlackBackRowIsLightGrey", 0x000000, 0, 0xB4B4B4},      // 0 + 180
+                      TintCase{"BrightBytesTintTo240", 0x0000FF, 0, 0xB4B4F0},         // red 255 tints to 240
+                      TintCase{"DarkByteBelow60", 0x3B3B3B, 0, 0xEFEFEF},              // 59 + 180
+                      TintCase{"ByteOf60TintsTo240", 0x3C3C3C, 0, 0xF0F0F0},
+                      TintCase{"HalfwayToBlack", 0x000000, 12, 0x5A5A5A},              // 180 - 90
+                      TintCase{"LastRowStopsShortOfTheColour", 0x000000, 23, 0x070707}),  // trunc(180 / 24)
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace zazudi::components
