@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DayRrIntervals.h"
 #include "ProcessedDay.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
@@ -22,6 +23,7 @@
 #include "components/TBeatClassDisplay.h"
 #include "components/TBeatSelectionDisplay.h"
 #include "components/TCompressedEcgDisplay.h"
+#include "components/THistogramGraphic.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/FormatSettings.h"
@@ -192,6 +194,23 @@ private:
     components::TBeatSelectionDisplay beats_;
 };
 
+// The RR-interval distribution: 0 to 2 s in bins of 0.01 s, in the trend view's colour.
+void histogramPicture(study::TZazudiStudy& study, const fs::path& folder) {
+    const tools::DayRrIntervals values(study);
+    components::THistogramGraphic chart;
+    components::HistogramControl& control = chart.control();
+    control.setMinValue(0.0);
+    control.setMaxValue(2.0);
+    control.setBinSize(0.01);
+    control.setValues(&values);
+    control.setTitle("RR");
+    control.setColor(0x808000);
+    const fs::path file = folder / "histogram-rr.png";
+    if (!chart.renderImage(QSize(600, 200)).save(QString::fromStdString(file.string())))
+        throw platform::ZazudiError("error creating file", file.string());
+    std::printf("%s\n", file.c_str());
+}
+
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
     tools::ScratchFolder work;
@@ -209,6 +228,8 @@ void render(const fs::path& folder, const fs::path& input) {
     compressed.page("compressed-ecg-page", ventricular >= 0 ? ventricular : count / 2, 10, 30);
     compressed.page("compressed-ecg-short-lines", normal >= 0 ? normal : count / 2, 6, 10);
     GridPictures(day, folder).render();
+
+    histogramPicture(study, folder);
 }
 
 } // namespace

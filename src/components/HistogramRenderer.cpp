@@ -1,0 +1,81 @@
+#include "components/HistogramRenderer.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+#include <algorithm>
+
+#include "components/ChartScale.h"
+#include "components/HistogramBars.h"
+#include "components/QtColor.h"
+#include "platform/FormatFloat.h"
+
+namespace zazudi::components {
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kMarkColour = 0xD0D0D0;
+constexpr TColor kShadeStep = 0x020202;
+constexpr int kShadeLines = 11;
+constexpr int kMarkReach = 15;  // marks end 5 rows into the band
+
+void drawAxisBand(QPainter& painter, int width, int height) {
+    TColor shade = kWhite;
+    for (int i = 0; i < kShadeLines; ++i) {
+        shade -= kShadeStep;
+        painter.setPen(toQColor(shade));
+        const int y = height - 2 * i;
+        painter.drawLine(0, y, width - 1, y);
+    }
+}
+
+void drawScale(QPainter& painter, int width, int height, const HistogramState& state) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSize(8);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)) + 10;
+    const int labelHeight = metrics.height() + 3;
+    const double pixelsPerUnit = width / (state.maxValue - state.minValue);
+    const ScaleStep step = markStep(labelWidth, pixelsPerUnit, state.scaleInterval);
+    if (!step.usable()) return;
+    for (const ScaleMark& mark : scaleMarks({0, state.minValue, pixelsPerUnit}, step.step, width)) {
+        painter.setPen(toQColor(kMarkColour));
+        painter.drawLine(mark.pixel, 0, mark.pixel, height - kMarkReach - 1);
+        painter.setPen(Qt::black);
+        const QString text = QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value));
+        painter.drawText(QRect(mark.pixel - labelWidth / 2, height - labelHeight, metrics.horizontalAdvance(text) + 1,
+                               labelHeight),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    }
+}
+
+} // namespace
+
+void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const HistogramState& state) const {
+    const QRect area = target.toRect();
+    const int width = area.width();
+    const int height = area.height();
+    painter.save();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    painter.fillRect(QRect(0, 0, width, height), toQColor(kWhite));
+    const std::vector<HistogramBar> bars = histogramBars(state.bins, state.color, width, height - kAxisBand);
+    if (state.values != nullptr && !bars.empty()) {
+        drawAxisBand(painter, width, height);
+        drawScale(painter, width, height, state);
+        const int base = height - kAxisBand;
+        for (const HistogramBar& bar : bars) {
+            const QColor colour = toQColor(bar.colour);
+            painter.setPen(colour);
+            painter.setBrush(colour);
+            // Outlined and filled: the rectangle's edges are its last columns and rows.
+            painter.drawRect(bar.left, base - bar.height, bar.right - bar.left - 1, bar.height - 1);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace zazudi::components

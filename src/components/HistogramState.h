@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "components/ColorCodes.h"
+
+namespace zazudi::components {
+
+class HistogramValues;
+
+// What a histogram shows: the counts of its values in equal bins over [minValue, maxValue), a bar
+// colour for the tallest bar, the scale's base interval and label pattern, and a title. The value
+// source is borrowed; its owner detaches it (sets null) before freeing it.
+struct HistogramState {
+    HistogramState();
+
+    const HistogramValues* values = nullptr;
+    double minValue = 0.0;
+    double maxValue = 1.0;
+    double binSize = 0.1;
+    std::vector<int> bins;  // one count per bin; empty: no bins, a white chart
+    TColor color = 0;
+    std::string numberFormat = "0.0";
+    double scaleInterval = 0.1;
+    std::string title;
+};
+
+} // namespace zazudi::components
