@@ -14,19 +14,19 @@ namespace {
 
 using Piece = CompressedEcgGeometry::Piece;
 
-struct BeatSpec {
+struct BeatRow {
     double time;
     double rr;          // <= 0: a gap in the beat sequence before this beat
     std::int32_t classId; // -1: deleted
 };
 
-void addBeats(test::MemoryBeatList& list, const std::vector<BeatSpec>& specs) {
-    for (const BeatSpec& spec : specs) {
+void addBeats(test::MemoryBeatList& list, const std::vector<BeatRow>& rows) {
+    for (const BeatRow& row : rows) {
         beats::TBeat beat;
-        beat.time = spec.time;
+        beat.time = row.time;
         beat.duration = 0.5;
-        beat.classId = spec.classId;
-        beat.setValue(beats::TBeat::RR, spec.rr);
+        beat.classId = row.classId;
+        beat.setValue(beats::TBeat::RR, row.rr);
         list.addBeat(beat);
     }
 }
