@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "components/DisplayInput.h"
+
 namespace zazudi::components {
 
 // The scroll bar of a cell grid, in rows.
@@ -19,12 +21,9 @@ struct GridScrollBar {
 // onSelect, of anything to redraw through onRepaint.
 class CellGridControl {
 public:
-    enum class Key { NumpadPlus, NumpadMinus, Down, Up, Left, Right, PageDown, PageUp, Home, End, Other };
-    enum class Button { Left, Middle, Right };
-    struct Modifiers {
-        bool shift = false;
-        bool ctrl = false;
-    };
+    using Key = DisplayKey;
+    using Button = MouseButton;
+    using Modifiers = KeyModifiers;
 
     static constexpr int kMinCellSize = 40;
     static constexpr int kMaxCellSize = 100;

@@ -6,38 +6,6 @@
 #include <QWheelEvent>
 
 namespace zazudi::components {
-namespace {
-
-CellGridControl::Key gridKey(const QKeyEvent& event) {
-    using Key = CellGridControl::Key;
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    switch (event.key()) {
-    case Qt::Key_Plus:
-        return keypad ? Key::NumpadPlus : Key::Other;
-    case Qt::Key_Minus:
-        return keypad ? Key::NumpadMinus : Key::Other;
-    case Qt::Key_Down:
-        return Key::Down;
-    case Qt::Key_Up:
-        return Key::Up;
-    case Qt::Key_Left:
-        return Key::Left;
-    case Qt::Key_Right:
-        return Key::Right;
-    case Qt::Key_PageDown:
-        return Key::PageDown;
-    case Qt::Key_PageUp:
-        return Key::PageUp;
-    case Qt::Key_Home:
-        return Key::Home;
-    case Qt::Key_End:
-        return Key::End;
-    default:
-        return Key::Other;
-    }
-}
-
-} // namespace
 
 CellGridWidget::CellGridWidget(QWidget* parent) : DisplayWidget(parent), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::ClickFocus);
@@ -72,21 +40,15 @@ void CellGridWidget::resizeEvent(QResizeEvent*) {
 
 void CellGridWidget::keyPressEvent(QKeyEvent* event) {
     // The key goes on to the owner as well: the grid does not consume it.
-    cellGrid().keyDown(gridKey(*event));
+    cellGrid().keyDown(displayKey(*event));
     event->ignore();
 }
 
 void CellGridWidget::mousePressEvent(QMouseEvent* event) {
     DisplayWidget::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
-    using Button = CellGridControl::Button;
-    const Button button = event->button() == Qt::LeftButton    ? Button::Left
-                          : event->button() == Qt::RightButton ? Button::Right
-                                                               : Button::Middle;
     const QPoint at = event->position().toPoint();
-    cellGrid().mouseDown(button,
-                         {event->modifiers().testFlag(Qt::ShiftModifier), event->modifiers().testFlag(Qt::ControlModifier)},
-                         at.x(), at.y());
+    cellGrid().mouseDown(mouseButton(*event), keyModifiers(event->modifiers()), at.x(), at.y());
 }
 
 void CellGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {

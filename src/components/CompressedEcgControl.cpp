@@ -171,13 +171,13 @@ void CompressedEcgControl::select(std::int32_t id) {
 bool CompressedEcgControl::keyDown(Key key) {
     if (state_.signal == nullptr) return false;
     switch (key) {
-    case Key::LineShorter:
+    case Key::NumpadPlus:
         if (state_.lineLength > kShortestStepped) {
             lineShorter();
             changed();
         }
         break;
-    case Key::LineLonger:
+    case Key::NumpadMinus:
         if (state_.lineLength < kLongestStepped) {
             lineLonger();
             changed();
@@ -207,6 +207,8 @@ bool CompressedEcgControl::keyDown(Key key) {
     case Key::Up:
         stepLine(false);
         break;
+    case Key::Other:
+        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "components/CompressedEcgState.h"
+#include "components/DisplayInput.h"
 
 namespace zazudi::components {
 
@@ -12,7 +13,8 @@ namespace zazudi::components {
 // focus do. The widget maps Qt's input to these calls and the results back to the screen.
 class CompressedEcgControl {
 public:
-    enum class Key { LineShorter, LineLonger, PageDown, PageUp, Home, End, Right, Left, Up, Down };
+    // The keypad's + makes the lines shorter, its - longer.
+    using Key = DisplayKey;
 
     // onChanged: the page or the scroll range changed (repaint, re-range the scroll bar);
     // onSelectBeat: the selection was set by the user's input.
@@ -58,7 +60,7 @@ public:
     // The size of the page in pixels, for the clicks.
     void setPageSize(int width, int height);
 
-    // False, and nothing done, without a signal.
+    // False, and nothing done, without a signal or for a key the page does not answer.
     bool keyDown(Key key);
     // Whole wheel steps, positive forward. With Control they change the line length as the + and -
     // keys do, otherwise they scroll a line each. Nothing without a signal.

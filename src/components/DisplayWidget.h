@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <string>
 
+#include "components/DisplayInput.h"
+
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QPaintEvent;
 
@@ -30,6 +34,10 @@ protected:
     virtual QRectF drawingArea() const { return QRectF(rect()); }
 
     void requestRepaint() { update(); }
+
+    static DisplayKey displayKey(const QKeyEvent& event);
+    static MouseButton mouseButton(const QMouseEvent& event);
+    static KeyModifiers keyModifiers(Qt::KeyboardModifiers modifiers);
     void paintEvent(QPaintEvent* event) override;
 
 private:

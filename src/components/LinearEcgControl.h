@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "components/DisplayInput.h"
 #include "components/LinearEcgState.h"
 
 namespace zazudi::database {
@@ -25,12 +26,9 @@ struct ScrollBarModel {
 // The widget turns Qt's input into these calls and draws the state; tests drive it directly.
 class LinearEcgControl {
 public:
-    enum class Key { NumpadPlus, NumpadMinus, PageDown, PageUp, Home, End, Up, Down, Right, Left, Other };
-    enum class Button { Left, Middle, Right };
-    struct Modifiers {
-        bool shift = false;
-        bool ctrl = false;
-    };
+    using Key = DisplayKey;
+    using Button = MouseButton;
+    using Modifiers = KeyModifiers;
 
     // The state changed: draw it again (the scroll bar may have changed too).
     std::function<void()> onRepaint;

@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
-#include <optional>
 
 namespace zazudi::components {
 
@@ -14,38 +13,6 @@ namespace {
 
 // The page never gets smaller than this, whatever the widget's size.
 constexpr int kSmallestSide = 40;
-
-std::optional<CompressedEcgControl::Key> keyOf(const QKeyEvent& event) {
-    using Key = CompressedEcgControl::Key;
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    switch (event.key()) {
-    case Qt::Key_Plus:
-        if (keypad) return Key::LineShorter;
-        break;
-    case Qt::Key_Minus:
-        if (keypad) return Key::LineLonger;
-        break;
-    case Qt::Key_PageDown:
-        return Key::PageDown;
-    case Qt::Key_PageUp:
-        return Key::PageUp;
-    case Qt::Key_Home:
-        return Key::Home;
-    case Qt::Key_End:
-        return Key::End;
-    case Qt::Key_Right:
-        return Key::Right;
-    case Qt::Key_Left:
-        return Key::Left;
-    case Qt::Key_Up:
-        return Key::Up;
-    case Qt::Key_Down:
-        return Key::Down;
-    default:
-        break;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -87,8 +54,7 @@ void TCompressedEcgDisplay::resizeEvent(QResizeEvent* event) {
 }
 
 void TCompressedEcgDisplay::keyPressEvent(QKeyEvent* event) {
-    const std::optional<CompressedEcgControl::Key> key = keyOf(*event);
-    if (key && control_.keyDown(*key)) {
+    if (control_.keyDown(displayKey(*event))) {
         event->accept();
         return;
     }

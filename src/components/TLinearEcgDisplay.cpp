@@ -6,42 +6,6 @@
 #include <QWheelEvent>
 
 namespace zazudi::components {
-namespace {
-
-LinearEcgControl::Key stripKey(const QKeyEvent& event) {
-    using Key = LinearEcgControl::Key;
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    switch (event.key()) {
-    case Qt::Key_Plus:
-        return keypad ? Key::NumpadPlus : Key::Other;
-    case Qt::Key_Minus:
-        return keypad ? Key::NumpadMinus : Key::Other;
-    case Qt::Key_PageDown:
-        return Key::PageDown;
-    case Qt::Key_PageUp:
-        return Key::PageUp;
-    case Qt::Key_Home:
-        return Key::Home;
-    case Qt::Key_End:
-        return Key::End;
-    case Qt::Key_Up:
-        return Key::Up;
-    case Qt::Key_Down:
-        return Key::Down;
-    case Qt::Key_Right:
-        return Key::Right;
-    case Qt::Key_Left:
-        return Key::Left;
-    default:
-        return Key::Other;
-    }
-}
-
-LinearEcgControl::Modifiers stripModifiers(Qt::KeyboardModifiers modifiers) {
-    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)};
-}
-
-} // namespace
 
 TLinearEcgDisplay::TLinearEcgDisplay(QWidget* parent)
     : DisplayWidget(parent), scrollBar_(new QScrollBar(Qt::Horizontal, this)) {
@@ -84,7 +48,7 @@ void TLinearEcgDisplay::resizeEvent(QResizeEvent*) {
 }
 
 void TLinearEcgDisplay::keyPressEvent(QKeyEvent* event) {
-    if (!control_.keyDown(stripKey(*event), stripModifiers(event->modifiers()))) {
+    if (!control_.keyDown(displayKey(*event), keyModifiers(event->modifiers()))) {
         event->ignore();
         return;
     }
@@ -94,12 +58,8 @@ void TLinearEcgDisplay::keyPressEvent(QKeyEvent* event) {
 
 void TLinearEcgDisplay::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    using Button = LinearEcgControl::Button;
-    const Button button = event->button() == Qt::LeftButton    ? Button::Left
-                          : event->button() == Qt::RightButton ? Button::Right
-                                                               : Button::Middle;
     const QPoint at = event->position().toPoint();
-    control_.mouseDown(button, stripModifiers(event->modifiers()), at.x(), at.y());
+    control_.mouseDown(mouseButton(*event), keyModifiers(event->modifiers()), at.x(), at.y());
     event->accept();
 }
 

@@ -86,18 +86,18 @@ TEST_P(CompressedEcgControlLineKeys, ControlWithTheWheelDoesTheSame) {
     const LineKeyCase& row = GetParam();
     control_.setLineLength(row.from);
     for (const double length : row.lengths) {
-        control_.wheel(row.key == Key::LineShorter ? 1 : -1, true);
+        control_.wheel(row.key == Key::NumpadPlus ? 1 : -1, true);
         EXPECT_EQ(state().lineLength, length);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompressedEcgControlLineKeys,
-    ::testing::Values(LineKeyCase{"minusFromTen", 10.0, Key::LineLonger, {20.0, 30.0, 30.0}},
-                      LineKeyCase{"plusFromThirty", 30.0, Key::LineShorter, {20.0, 10.0, 10.0}},
-                      LineKeyCase{"plusFromFortyFive", 45.0, Key::LineShorter, {35.0, 25.0, 15.0, 5.0, 5.0}},
-                      LineKeyCase{"minusFromFortyFive", 45.0, Key::LineLonger, {45.0}},
-                      LineKeyCase{"plusFromFifteen", 15.0, Key::LineShorter, {5.0, 5.0}}),
+    ::testing::Values(LineKeyCase{"minusFromTen", 10.0, Key::NumpadMinus, {20.0, 30.0, 30.0}},
+                      LineKeyCase{"plusFromThirty", 30.0, Key::NumpadPlus, {20.0, 10.0, 10.0}},
+                      LineKeyCase{"plusFromFortyFive", 45.0, Key::NumpadPlus, {35.0, 25.0, 15.0, 5.0, 5.0}},
+                      LineKeyCase{"minusFromFortyFive", 45.0, Key::NumpadMinus, {45.0}},
+                      LineKeyCase{"plusFromFifteen", 15.0, Key::NumpadPlus, {5.0, 5.0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompressedEcgControlTest, ScrollPositionCountsLinesOfTheRecording) {
@@ -135,7 +135,7 @@ TEST_F(CompressedEcgControlTest, NewLineCountOrLengthShowsTheStartAgain) {
 
 TEST_F(CompressedEcgControlTest, LineKeyKeepsThePlaceSnappedToAWholeLine) {
     control_.setScrollPosition(5);
-    control_.keyDown(Key::LineLonger);
+    control_.keyDown(Key::NumpadMinus);
     EXPECT_EQ(state().lineLength, 20.0);
     EXPECT_EQ(state().startTime, 40.0);
     EXPECT_EQ(control_.scrollPosition(), 2);
@@ -143,7 +143,7 @@ TEST_F(CompressedEcgControlTest, LineKeyKeepsThePlaceSnappedToAWholeLine) {
 
 TEST_F(CompressedEcgControlTest, SmallerRangePullsThePositionBack) {
     control_.setScrollPosition(90);
-    control_.keyDown(Key::LineLonger);
+    control_.keyDown(Key::NumpadMinus);
     EXPECT_EQ(control_.scrollMaximum(), 40);
     EXPECT_EQ(control_.scrollPosition(), 40);
     EXPECT_EQ(state().startTime, 800.0);
@@ -277,7 +277,7 @@ TEST(CompressedEcgControl, WithoutASignalKeysAndWheelAreIgnored) {
     CompressedEcgControl control([&redraws] { ++redraws; }, {});
     control.setStartTime(30.0);
     const int before = redraws;
-    for (const Key key : {Key::LineShorter, Key::LineLonger, Key::PageDown, Key::PageUp, Key::Home, Key::End}) {
+    for (const Key key : {Key::NumpadPlus, Key::NumpadMinus, Key::PageDown, Key::PageUp, Key::Home, Key::End}) {
         EXPECT_FALSE(control.keyDown(key));
     }
     control.wheel(3, false);
