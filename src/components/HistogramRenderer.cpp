@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
-#include <algorithm>
 
 #include "components/ChartScale.h"
 #include "components/HistogramBars.h"
@@ -46,8 +45,12 @@ void drawScale(QPainter& painter, int width, int height, const HistogramState& s
         painter.drawLine(mark.pixel, 0, mark.pixel, height - kMarkReach - 1);
         painter.setPen(Qt::black);
         const QString text = QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value));
-        painter.drawText(QRect(mark.pixel - labelWidth / 2, height - labelHeight, metrics.horizontalAdvance(text) + 1,
-                               labelHeight),
+        const int textWidth = metrics.horizontalAdvance(text) + 1;
+        // Centred under its mark; a label the edge of the picture would cut (the first mark stands at
+        // 0) is left out rather than shown in part or pushed onto its neighbour.
+        const int left = mark.pixel - labelWidth / 2;
+        if (left < 0 || left + textWidth > width) continue;
+        painter.drawText(QRect(left, height - labelHeight, textWidth, labelHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     }
 }
