@@ -49,9 +49,7 @@ void BeatClassGridControl::setSelectedTypeLabel(std::string_view label) {
 
 void BeatClassGridControl::setSelectedClassId(int id) {
     if (id == grid_.selectedId()) return;
-    const std::vector<int>& ids = grid_.ids();
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    if (found != ids.end()) grid_.setCurrentIndex(static_cast<int>(found - ids.begin()));
+    grid_.setCurrentId(id);
 }
 
 void BeatClassGridControl::setColorCode(std::string_view name, TColor colour) {

@@ -49,9 +49,7 @@ void BeatSelectionGridControl::setSelectedClassId(int id) {
 
 void BeatSelectionGridControl::setSelectedBeatId(int id) {
     if (id == grid_.selectedId() || getSelectedClass() == nullptr) return;
-    const std::vector<int>& ids = grid_.ids();
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    if (found != ids.end()) grid_.setCurrentIndex(static_cast<int>(found - ids.begin()));
+    grid_.setCurrentId(id);
 }
 
 void BeatSelectionGridControl::setColorCode(std::string_view name, TColor colour) {

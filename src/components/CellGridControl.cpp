@@ -45,6 +45,11 @@ void CellGridControl::setCurrentIndex(int p) {
     changed();
 }
 
+void CellGridControl::setCurrentId(int id) {
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    if (found != ids_.end()) setCurrentIndex(static_cast<int>(found - ids_.begin()));
+}
+
 void CellGridControl::setCellSize(int size) {
     if (size < kMinCellSize || size > kMaxCellSize || size == cellSize_) return;
     cellSize_ = size;

@@ -50,6 +50,8 @@ public:
     void selectionChanged();
     // Makes the position current and announces it; false when p holds no entry.
     void setCurrentIndex(int p);
+    // Makes the entry of that id current; nothing when the list does not hold it.
+    void setCurrentId(int id);
     // Current at 0, flags gone, scrolled to the top (a new list: a class, a filter, a study).
     void resetTo(std::vector<int> ids);
 
