@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "components/ChartDrag.h"
+#include "components/ChartRect.h"
+#include "components/DisplayInput.h"
+#include "components/Plot3DState.h"
+
+namespace zazudi::components {
+
+class Plot3DValues;
+
+// The rules of the 3-D plot chart apart from any widget: the setters and the drag on the scale
+// strips. A zoom drag moves only the far ends (the origin corner stays): right stretches the x axis,
+// up the heights. A pan drag redraws and changes no range; no view pans, and a pan that moved the
+// ranges would take the surface away from the scales, which count x and heights from 0.
+class Plot3DControl {
+public:
+    // onChanged: the picture changed (repaint).
+    explicit Plot3DControl(std::function<void()> onChanged);
+
+    const Plot3DState& state() const noexcept { return state_; }
+
+    // Borrowed; null detaches. Redraws.
+    void setValues(const Plot3DValues* values);
+    // Stored only.
+    void setInteraction(int interaction);
+    void setStyle(int style);
+    // The setters of ranges, intervals and patterns store only: the caller calls updateGraphic.
+    void setXValueLimits(double minimum, double maximum);
+    void setYValueLimits(double minimum, double maximum);
+    void setZValueLimits(double minimum, double maximum);
+    void setScaleInterval(double xInterval, double yInterval, double zInterval);
+    void setNumberFormat(const std::string& xPattern, const std::string& yPattern, const std::string& zPattern);
+    void setTitle(const std::string& title);
+    void setColor(TColor colour);
+    // Neither has an effect; kept for the views that call them.
+    void clear() {}
+    void normalize() {}
+    void updateGraphic();
+
+    // The paint area and its plot area, for the drags.
+    void setFrame(const ChartFrame& frame) { frame_ = frame; }
+    const ChartFrame& frame() const noexcept { return frame_; }
+
+    // True when a drag starts (the widget takes the focus on any left press).
+    bool mouseDown(MouseButton button, int x, int y);
+    void mouseMove(int x, int y);
+    void mouseUp() { drag_.release(); }
+    bool panning() const noexcept { return drag_.panning(); }
+    bool zooming() const noexcept { return drag_.zooming(); }
+
+private:
+    Plot3DState state_;
+    std::function<void()> onChanged_;
+    ChartFrame frame_;
+    ChartDrag drag_;
+};
+
+} // namespace zazudi::components

@@ -1,0 +1,136 @@
+#include "components/Plot3DGeometry.h"
+
+#include <cmath>
+
+#include "components/Plot3DValues.h"
+
+namespace zazudi::components {
+
+namespace {
+
+constexpr int kTick = 10;
+
+} // namespace
+
+Plot3DGeometry::Plot3DGeometry(const Plot3DState& state, const ChartRect& plot) : state_(state), plot_(plot) {
+    usable_ = state.values != nullptr && usableWindow(state.xMin, state.xMax) &&
+              usableWindow(state.yMin, state.yMax) && usableWindow(state.zMin, state.zMax) &&
+              plot.right - kDepth > plot.left && plot.top + kDepth < plot.bottom;
+    if (!usable_) return;
+    // The floor's front edge is the plot width less the depth; the height scale spans the whole
+    // plot height (the surface's rows only the height less the depth).
+    xScale_ = (plot.right - plot.left - kDepth) / (state.xMax - state.xMin);
+    zScale_ = (plot.top - plot.bottom) / (state.zMax - state.zMin);
+    yScale_ = kDepth / (state.yMax - state.yMin);
+}
+
+std::vector<Plot3DMark> Plot3DGeometry::heightMarks(int labelHeight) const {
+    std::vector<Plot3DMark> marks;
+    if (!usable_) return marks;
+    const ScaleStep step = markStep(labelHeight, -zScale_, state_.zInterval);
+    if (!step.usable()) return marks;
+    const int l = plot_.left;
+    for (const ScaleMark& mark : scaleMarks({plot_.bottom, state_.zMin, zScale_}, step.step, 0)) {
+        const int y = mark.pixel;
+        marks.push_back({mark.value,
+                         {{l - kTick, y}, {l, y}, {l + kDepth, y - kDepth}, {plot_.right, y - kDepth}},
+                         {0, y - labelHeight / 2}});
+    }
+    return marks;
+}
+
+std::vector<Plot3DMark> Plot3DGeometry::xMarks(int labelWidth, int labelTop) const {
+    std::vector<Plot3DMark> marks;
+    if (!usable_) return marks;
+    const ScaleStep step = markStep(labelWidth, xScale_, state_.xInterval);
+    if (!step.usable()) return marks;
+    const int b = plot_.bottom;
+    for (const ScaleMark& mark : scaleMarks({plot_.left, state_.xMin, xScale_}, step.step, plot_.right)) {
+        const int x = mark.pixel;
+        marks.push_back({mark.value,
+                         {{x, b + kTick}, {x, b}, {x + kDepth, b - kDepth}, {x + kDepth, plot_.top}},
+                         {x - labelWidth / 2, labelTop}});
+    }
+    return marks;
+}
+
+std::vector<Plot3DMark> Plot3DGeometry::depthMarks(int labelHeight) const {
+    std::vector<Plot3DMark> marks;
+    if (!usable_) return marks;
+    const ScaleStep step = markStep(labelHeight, yScale_, state_.yInterval);
+    if (!step.usable()) return marks;
+    // Offsets 0 (the back) to D (the front edge) inclusive.
+    for (const ScaleMark& mark : scaleMarks({0, state_.yMin, yScale_}, step.step, kDepth + 1)) {
+        const int d = mark.pixel;
+        const int y = plot_.bottom - kDepth + d;
+        const int wall = plot_.left + kDepth - d;
+        marks.push_back({mark.value, {{plot_.right, y}, {wall, y}, {wall, plot_.top}},
+                         {plot_.right - d, y - labelHeight / 2}});
+    }
+    return marks;
+}
+
+std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bars) const {
+    std::vector<Plot3DRow> result;
+    if (!usable_) return result;
+    const int nx = values.xCount();
+    const int ny = values.yCount();
+    if (nx <= 0 || ny <= 0) return result;
+    const Plot3DRows rowPlaces(ny, kDepth);
+    const double rowStep = static_cast<double>(kDepth) / ny;
+    std::vector<double> xs(static_cast<std::size_t>(nx));
+    for (int j = 0; j < nx; ++j) xs[static_cast<std::size_t>(j)] = values.x(j);
+    std::vector<int> px(static_cast<std::size_t>(nx));
+    result.reserve(static_cast<std::size_t>(ny));
+    for (int i = 0; i < ny; ++i) {
+        Plot3DRow row;
+        row.colour = rowPlaces.colour(state_.color, i);
+        const int offset = rowPlaces.offset(i);
+        const int left = plot_.left + kDepth - offset;
+        const int right = plot_.right - offset;
+        const int top = plot_.top + offset;
+        const int base = plot_.bottom - kDepth + offset;
+        // Counted from 0, not from xMin and zMin.
+        const AxisMap xAxis{left, 0.0, (right - left) / (state_.xMax - state_.xMin)};
+        const AxisMap zAxis{base, 0.0, (top - base) / (state_.zMax - state_.zMin)};
+        for (int j = 0; j < nx; ++j) px[static_cast<std::size_t>(j)] = xAxis.pixel(xs[static_cast<std::size_t>(j)]);
+        const auto columnUsable = [&](int j, double z) {
+            return std::isfinite(xs[static_cast<std::size_t>(j)]) && std::isfinite(z);
+        };
+        if (bars) {
+            for (int j = 0; j + 1 < nx; ++j) {
+                const double z = values.z(j, i);
+                if (!columnUsable(j, z) || !std::isfinite(xs[static_cast<std::size_t>(j + 1)])) continue;
+                row.bars.push_back({PlotStroke::Bar,
+                                    {px[static_cast<std::size_t>(j)], base},
+                                    {px[static_cast<std::size_t>(j + 1)], zAxis.pixel(z)}});
+            }
+        } else {
+            std::vector<PixelPoint> curve;
+            const bool front = i == ny - 1;
+            for (int j = 0; j < nx; ++j) {
+                const double z = values.z(j, i);
+                if (!columnUsable(j, z)) {
+                    if (!curve.empty()) row.curves.push_back(std::move(curve));
+                    curve.clear();
+                    continue;
+                }
+                const PixelPoint point{px[static_cast<std::size_t>(j)], zAxis.pixel(z)};
+                curve.push_back(point);
+                if (front) continue;
+                // The same column of the next row, placed in this row's frame and moved one row step
+                // toward the front.
+                const double next = values.z(j, i + 1);
+                if (!std::isfinite(next)) continue;
+                row.connectors.push_back({PlotStroke::Line, point,
+                                          {saturatePixel(point.x - rowStep),
+                                           saturatePixel(zAxis.pixel(next) + rowStep)}});
+            }
+            if (!curve.empty()) row.curves.push_back(std::move(curve));
+        }
+        result.push_back(std::move(row));
+    }
+    return result;
+}
+
+} // namespace zazudi::components

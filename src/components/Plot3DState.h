@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "components/ColorCodes.h"
+
+namespace zazudi::components {
+
+class Plot3DValues;
+
+// What a 3-D plot shows: the grid of its source as rows of curves or bars, row 0 at the back, over
+// the x range along the front edge, the depth (y) range from the back (yMin) to the front (yMax) and
+// the height (z) range; scales at multiples of the intervals, labelled by the patterns. The front
+// row is drawn toward color. Style and interaction stay the report's integers: any style but 0
+// draws bars, any interaction but 0 zooms. The source is borrowed; its owner detaches it first.
+struct Plot3DState {
+    enum TGraphStyle : int { gsLine = 0, gsBar = 1 };
+    enum TGraphInteraction : int { giPan = 0, giZoom = 1 };
+
+    const Plot3DValues* values = nullptr;
+    double xMin = -1.0;
+    double xMax = 1.0;
+    double yMin = -1.0;
+    double yMax = 1.0;
+    double zMin = -1.0;
+    double zMax = 1.0;
+    double xInterval = 1.0;
+    double yInterval = 1.0;
+    double zInterval = 1.0;
+    std::string xNumberFormat = "0.0";
+    std::string yNumberFormat = "0.0";
+    std::string zNumberFormat = "0.0";
+    TColor color = 0;
+    std::string title;
+    int style = gsLine;
+    int interaction = giPan;
+};
+
+} // namespace zazudi::components

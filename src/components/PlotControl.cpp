@@ -1,0 +1,98 @@
+#include "components/PlotControl.h"
+
+#include <cmath>
+#include <utility>
+
+#include "components/PlotValues.h"
+
+namespace zazudi::components {
+
+PlotControl::PlotControl(std::function<void()> onChanged) : onChanged_(std::move(onChanged)) {}
+
+void PlotControl::setValues(const PlotValues* values) {
+    state_.values = values;
+    updateGraphic();
+}
+
+void PlotControl::setInteraction(int interaction) { state_.interaction = interaction; }
+
+void PlotControl::setStyle(int style) {
+    state_.style = style;
+    updateGraphic();
+}
+
+void PlotControl::setXValueLimits(double minimum, double maximum) {
+    state_.xMin = minimum;
+    state_.xMax = maximum;
+}
+
+void PlotControl::setYValueLimits(double minimum, double maximum) {
+    state_.yMin = minimum;
+    state_.yMax = maximum;
+}
+
+void PlotControl::setScaleInterval(double xInterval, double yInterval) {
+    state_.xInterval = xInterval;
+    state_.yInterval = yInterval;
+}
+
+void PlotControl::setNumberFormat(const std::string& xPattern, const std::string& yPattern) {
+    state_.xNumberFormat = xPattern;
+    state_.yNumberFormat = yPattern;
+}
+
+void PlotControl::setTitle(const std::string& title) {
+    if (title == state_.title) return;
+    state_.title = title;
+    updateGraphic();
+}
+
+void PlotControl::setColor(TColor colour) {
+    if (colour == state_.color) return;
+    state_.color = colour;
+    updateGraphic();
+}
+
+void PlotControl::normalize() {
+    double lo = 0.0;
+    double hi = 0.0;
+    bool any = false;
+    const int count = state_.values != nullptr ? state_.values->count() : 0;
+    for (int i = 0; i < count; ++i) {
+        // One NaN or infinity would make the range unusable, and with it the whole chart.
+        const double y = state_.values->y(i);
+        if (!std::isfinite(y)) continue;
+        lo = any ? std::fmin(lo, y) : y;
+        hi = any ? std::fmax(hi, y) : y;
+        any = true;
+    }
+    state_.yMin = lo - state_.yInterval;
+    state_.yMax = hi + state_.yInterval;
+}
+
+void PlotControl::updateGraphic() {
+    if (onChanged_) onChanged_();
+}
+
+bool PlotControl::mouseDown(MouseButton button, int x, int y) {
+    return drag_.press(button, x, y, frame_.plot, state_.interaction);
+}
+
+void PlotControl::mouseMove(int x, int y) {
+    ChartDrag::Move step;
+    if (!drag_.move(x, y, step)) return;
+    if (frame_.width > 0 && frame_.height > 0) {
+        const double gx = (state_.xMax - state_.xMin) * step.dx / frame_.width;
+        const double gy = -(state_.yMax - state_.yMin) * step.dy / frame_.height;
+        if (drag_.zooming()) {
+            ChartDrag::moveWindow(state_.xMin, state_.xMax, gx, -gx);
+            ChartDrag::moveWindow(state_.yMin, state_.yMax, gy, -gy);
+        } else {
+            ChartDrag::moveWindow(state_.xMin, state_.xMax, -gx, -gx);
+            ChartDrag::moveWindow(state_.yMin, state_.yMax, -gy, -gy);
+        }
+    }
+    updateGraphic();
+}
+
+} // namespace zazudi::components
