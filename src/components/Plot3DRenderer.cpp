@@ -1,0 +1,68 @@
+#include "components/Plot3DRenderer.h"
+
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+#include "components/Plot3DGeometry.h"
+#include "components/PlotPanelDrawing.h"
+#include "components/QtColor.h"
+
+namespace zazudi::components {
+
+namespace {
+
+QPolygon polygonOf(const std::vector<PixelPoint>& points) {
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    return polygon;
+}
+
+void drawMarks(QPainter& painter, const std::vector<Plot3DMark>& marks, const std::string& pattern) {
+    for (const Plot3DMark& mark : marks) {
+        painter.setPen(toQColor(kGridColour));
+        painter.drawPolyline(polygonOf(mark.line));
+        drawScaleLabel(painter, mark.label, scaleLabel(pattern, mark.value));
+    }
+}
+
+void drawRow(QPainter& painter, const Plot3DRow& row) {
+    const QColor colour = toQColor(row.colour);
+    painter.setPen(QPen(colour, 0));
+    painter.setBrush(colour);
+    for (const std::vector<PixelPoint>& curve : row.curves) {
+        if (curve.size() == 1)
+            painter.drawPoint(curve.front().x, curve.front().y);
+        else
+            painter.drawPolyline(polygonOf(curve));
+    }
+    for (const PlotStroke& line : row.connectors) painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+    for (const PlotStroke& bar : row.bars)
+        painter.drawRect(QRect(QPoint(bar.from.x, bar.from.y), QPoint(bar.to.x, bar.to.y)).normalized());
+}
+
+} // namespace
+
+void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DState& state) const {
+    const QRect area = target.toRect();
+    painter.save();
+    painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
+    const ChartLayout layout(area.width(), area.height());
+    const Plot3DGeometry geometry(state, layout.plot);
+    if (geometry.usable()) {
+        shadeScaleStrips(painter, layout);
+        const QFontMetrics metrics = setUpScaleText(painter);
+        const int labelHeight = metrics.height() + 5;
+        const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.xNumberFormat)) + 10;
+        drawMarks(painter, geometry.heightMarks(labelHeight), state.zNumberFormat);
+        drawMarks(painter, geometry.xMarks(labelWidth, layout.height - labelHeight), state.xNumberFormat);
+        drawMarks(painter, geometry.depthMarks(labelHeight), state.yNumberFormat);
+        for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
+            drawRow(painter, row);
+    }
+    painter.restore();
+}
+
+} // namespace zazudi::components
