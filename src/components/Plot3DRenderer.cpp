@@ -18,11 +18,12 @@ QPolygon polygonOf(const std::vector<PixelPoint>& points) {
     return polygon;
 }
 
-void drawMarks(QPainter& painter, const std::vector<Plot3DMark>& marks, const std::string& pattern) {
+void drawMarks(QPainter& painter, const ChartLayout& layout, const std::vector<Plot3DMark>& marks,
+               const std::string& pattern) {
     for (const Plot3DMark& mark : marks) {
         painter.setPen(toQColor(kGridColour));
         painter.drawPolyline(polygonOf(mark.line));
-        drawScaleLabel(painter, mark.label, scaleLabel(pattern, mark.value));
+        drawScaleLabel(painter, layout, mark.label, scaleLabel(pattern, mark.value));
     }
 }
 
@@ -56,9 +57,9 @@ void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DS
         const QFontMetrics metrics = setUpScaleText(painter);
         const int labelHeight = metrics.height() + 5;
         const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.xNumberFormat)) + 10;
-        drawMarks(painter, geometry.heightMarks(labelHeight), state.zNumberFormat);
-        drawMarks(painter, geometry.xMarks(labelWidth, layout.height - labelHeight), state.xNumberFormat);
-        drawMarks(painter, geometry.depthMarks(labelHeight), state.yNumberFormat);
+        drawMarks(painter, layout, geometry.heightMarks(labelHeight), state.zNumberFormat);
+        drawMarks(painter, layout, geometry.xMarks(labelWidth, layout.height - labelHeight), state.xNumberFormat);
+        drawMarks(painter, layout, geometry.depthMarks(labelHeight), state.yNumberFormat);
         for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
             drawRow(painter, row);
     }

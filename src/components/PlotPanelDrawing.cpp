@@ -45,12 +45,13 @@ QFontMetrics setUpScaleText(QPainter& painter) {
     return QFontMetrics(font);
 }
 
-void drawScaleLabel(QPainter& painter, PixelPoint at, const std::string& text) {
-    painter.setPen(Qt::black);
+void drawScaleLabel(QPainter& painter, const ChartLayout& layout, PixelPoint at, const std::string& text) {
     const QString label = QString::fromStdString(text);
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QRect(at.x, at.y, metrics.horizontalAdvance(label) + 1, metrics.height() + 5),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
+    const QRect box(at.x, at.y, metrics.horizontalAdvance(label) + 1, metrics.height());
+    if (!QRect(0, 0, layout.width, layout.height).contains(box)) return;
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
 }
 
 } // namespace zazudi::components

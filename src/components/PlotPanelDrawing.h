@@ -27,7 +27,9 @@ inline constexpr TColor kGridColour = 0xD0D0D0;
 void shadeScaleStrips(QPainter& painter, const ChartLayout& layout);
 // Sans 8 pt, black; the metrics of the scale text.
 QFontMetrics setUpScaleText(QPainter& painter);
-// A label with its top-left corner at the point.
-void drawScaleLabel(QPainter& painter, PixelPoint at, const std::string& text);
+// A label with its top-left corner at the point. A label the paint area's edge would cut (the top
+// mark of a scale that reaches the top, the depth labels near the back) is left out rather than
+// shown in part.
+void drawScaleLabel(QPainter& painter, const ChartLayout& layout, PixelPoint at, const std::string& text);
 
 } // namespace zazudi::components

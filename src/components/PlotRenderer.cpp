@@ -23,13 +23,13 @@ void drawScales(QPainter& painter, const ChartLayout& layout, const PlotGeometry
     for (const ScaleMark& mark : geometry.yMarks(labelHeight, layout.valueStrip.top)) {
         painter.setPen(toQColor(kGridColour));
         painter.drawLine(plot.left - 10, mark.pixel, plot.right, mark.pixel);
-        drawScaleLabel(painter, {layout.valueStrip.left, mark.pixel - labelHeight / 2},
+        drawScaleLabel(painter, layout, {layout.valueStrip.left, mark.pixel - labelHeight / 2},
                        scaleLabel(state.yNumberFormat, mark.value));
     }
     for (const ScaleMark& mark : geometry.xMarks(labelWidth, layout.timeStrip.right)) {
         painter.setPen(toQColor(kGridColour));
         painter.drawLine(mark.pixel, plot.top, mark.pixel, plot.bottom + 10);
-        drawScaleLabel(painter, {mark.pixel - labelWidth / 2, layout.height - labelHeight},
+        drawScaleLabel(painter, layout, {mark.pixel - labelWidth / 2, layout.height - labelHeight},
                        scaleLabel(state.xNumberFormat, mark.value));
     }
 }

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "DayHourlySpectra.h"
+#include "DayLorenzPoints.h"
 #include "DayRrIntervals.h"
 #include "ProcessedDay.h"
 #include "beats/TBeat.h"
@@ -24,6 +27,8 @@
 #include "components/TBeatSelectionDisplay.h"
 #include "components/TCompressedEcgDisplay.h"
 #include "components/THistogramGraphic.h"
+#include "components/TPlot3DGraphic.h"
+#include "components/TPlotGraphic.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/FormatSettings.h"
@@ -211,6 +216,47 @@ void histogramPicture(study::TZazudiStudy& study, const fs::path& folder) {
     std::printf("%s\n", file.c_str());
 }
 
+void saveImage(const QImage& image, const fs::path& file) {
+    if (!image.save(QString::fromStdString(file.string())))
+        throw platform::ZazudiError("error creating file", file.string());
+    std::printf("%s\n", file.c_str());
+}
+
+// The Lorenz plot of successive RR intervals, as the HRV view sets it: 0 to 2 s on both axes,
+// marks every 0.5 s, grey points.
+void lorenzPicture(study::TZazudiStudy& study, const fs::path& folder) {
+    const tools::DayLorenzPoints points(study);
+    components::TPlotGraphic chart;
+    components::PlotControl& control = chart.control();
+    control.setXValueLimits(0.0, 2.0);
+    control.setYValueLimits(0.0, 2.0);
+    control.setScaleInterval(0.5, 0.5);
+    control.setColor(0x808080);
+    control.setTitle("RR(n) - RR(n+1)");
+    control.setValues(&points);
+    saveImage(chart.renderImage(QSize(400, 400)), folder / "plot-lorenz.png");
+}
+
+// The hourly power spectra of the HRV analysis, as the HRV view sets its 3-D plot.
+void spectraPicture(tools::ProcessedStudy& day, const fs::path& folder) {
+    const double start = day.signalStart();
+    const tools::DayHourlySpectra spectra(day.study(), start - std::floor(start));
+    components::TPlot3DGraphic chart;
+    components::Plot3DControl& control = chart.control();
+    control.setXValueLimits(0.0, 0.5);
+    control.setYValueLimits(spectra.y(0), spectra.y(std::max(spectra.yCount(), 1)));
+    control.setZValueLimits(0.0, 0.005);
+    control.setScaleInterval(0.05, 1.0 / 24, 0.001);
+    control.setNumberFormat("0.00", "hh:mm", "0.000");
+    control.setInteraction(components::TPlot3DGraphic::giZoom);
+    control.setColor(0);
+    control.setTitle(platform::tr("Espectro de potencia - 24 horas"));
+    control.setValues(&spectra);
+    saveImage(chart.renderImage(QSize(800, 500)), folder / "plot3d-hourly-spectra.png");
+    control.setStyle(components::TPlot3DGraphic::gsBar);
+    saveImage(chart.renderImage(QSize(800, 500)), folder / "plot3d-hourly-spectra-bars.png");
+}
+
 void render(const fs::path& folder, const fs::path& input) {
     fs::create_directories(folder);
     tools::ScratchFolder work;
@@ -230,6 +276,8 @@ void render(const fs::path& folder, const fs::path& input) {
     GridPictures(day, folder).render();
 
     histogramPicture(study, folder);
+    lorenzPicture(study, folder);
+    spectraPicture(day, folder);
 }
 
 } // namespace
