@@ -57,6 +57,7 @@ public:
     std::vector<Plot3DRow> rows(const Plot3DValues& values, bool bars) const;
 
 private:
+    // A copy: a geometry may outlive the state it was made from (a temporary in a caller).
     Plot3DState state_;
     ChartRect plot_;
     bool usable_ = false;

@@ -45,6 +45,7 @@ public:
     std::vector<PlotStroke> strokes(const PlotValues& values, bool bars) const;
 
 private:
+    // A copy: a geometry may outlive the state it was made from (a temporary in a caller).
     PlotState state_;
     ChartRect plot_;
     AxisMap xAxis_;
