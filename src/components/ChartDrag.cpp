@@ -4,8 +4,8 @@
 
 namespace zazudi::components {
 
-bool ChartDrag::press(MouseButton button, int x, int y, const ChartRect& plot, int interaction) {
-    if (button != MouseButton::Left || !plot.outside(x, y)) return false;
+bool ChartDrag::press(MouseButton button, int x, int y, const ChartPanelLayout& layout, int interaction) {
+    if (button != MouseButton::Left || !layout.outsidePlot(x, y)) return false;
     lastX_ = x;
     lastY_ = y;
     zooming_ = interaction != 0;

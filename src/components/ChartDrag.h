@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/ChartRect.h"
+#include "components/ChartPanelLayout.h"
 #include "components/DisplayInput.h"
 
 namespace zazudi::components {
@@ -16,7 +16,7 @@ public:
     };
 
     // True when a drag starts.
-    bool press(MouseButton button, int x, int y, const ChartRect& plot, int interaction);
+    bool press(MouseButton button, int x, int y, const ChartPanelLayout& layout, int interaction);
     // False outside a drag; otherwise the step since the last point, which becomes the point.
     bool move(int x, int y, Move& step);
     void release() noexcept { panning_ = zooming_ = false; }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "components/ChartScale.h"
+#include "components/ChartScalePainter.h"
 #include "components/HistogramBars.h"
 #include "components/QtColor.h"
 #include "platform/FormatFloat.h"
@@ -31,8 +32,7 @@ void drawAxisBand(QPainter& painter, int width, int height) {
 }
 
 void drawScale(QPainter& painter, int width, int height, const HistogramState& state) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSize(8);
+    const QFont font = ChartScalePainter::scaleFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)) + 10;

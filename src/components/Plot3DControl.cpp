@@ -63,17 +63,17 @@ void Plot3DControl::updateGraphic() {
 }
 
 bool Plot3DControl::mouseDown(MouseButton button, int x, int y) {
-    return drag_.press(button, x, y, frame_.plot, state_.interaction);
+    return drag_.press(button, x, y, layout_, state_.interaction);
 }
 
 void Plot3DControl::mouseMove(int x, int y) {
     ChartDrag::Move step;
     if (!drag_.move(x, y, step)) return;
-    if (drag_.zooming() && frame_.width > 0 && frame_.height > 0) {
+    if (drag_.zooming() && layout_.width() > 0 && layout_.height() > 0) {
         ChartDrag::moveWindow(state_.xMin, state_.xMax, 0.0,
-                              -(state_.xMax - state_.xMin) * step.dx / frame_.width);
+                              -(state_.xMax - state_.xMin) * step.dx / layout_.width());
         ChartDrag::moveWindow(state_.zMin, state_.zMax, 0.0,
-                              (state_.zMax - state_.zMin) * step.dy / frame_.height);
+                              (state_.zMax - state_.zMin) * step.dy / layout_.height());
     }
     updateGraphic();
 }

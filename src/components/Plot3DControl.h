@@ -4,7 +4,7 @@
 #include <string>
 
 #include "components/ChartDrag.h"
-#include "components/ChartRect.h"
+#include "components/ChartPanelLayout.h"
 #include "components/DisplayInput.h"
 #include "components/Plot3DState.h"
 
@@ -41,9 +41,9 @@ public:
     void normalize() {}
     void updateGraphic();
 
-    // The paint area and its plot area, for the drags.
-    void setFrame(const ChartFrame& frame) { frame_ = frame; }
-    const ChartFrame& frame() const noexcept { return frame_; }
+    // The picture's size (the paint box), which scales the drags and places the plot area.
+    void setPictureSize(int width, int height) { layout_ = ChartPanelLayout(width, height); }
+    const ChartPanelLayout& layout() const noexcept { return layout_; }
 
     // True when a drag starts (the widget takes the focus on any left press).
     bool mouseDown(MouseButton button, int x, int y);
@@ -55,7 +55,7 @@ public:
 private:
     Plot3DState state_;
     std::function<void()> onChanged_;
-    ChartFrame frame_;
+    ChartPanelLayout layout_{0, 0};
     ChartDrag drag_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "components/ChartRect.h"
+#include "components/ChartPanelLayout.h"
 #include "components/ChartScale.h"
 #include "components/ColorCodes.h"
 #include "components/Plot3DState.h"

@@ -5,7 +5,8 @@
 #include <QString>
 
 #include "components/Plot3DGeometry.h"
-#include "components/PlotPanelDrawing.h"
+#include "components/ChartPanelLayout.h"
+#include "components/ChartScalePainter.h"
 #include "components/QtColor.h"
 
 namespace zazudi::components {
@@ -18,12 +19,17 @@ QPolygon polygonOf(const std::vector<PixelPoint>& points) {
     return polygon;
 }
 
-void drawMarks(QPainter& painter, const ChartLayout& layout, const std::vector<Plot3DMark>& marks,
-               const std::string& pattern) {
+void drawMarks(QPainter& painter, ChartScalePainter& scale, const ChartPanelLayout& layout,
+               const std::vector<Plot3DMark>& marks, const std::string& pattern) {
     for (const Plot3DMark& mark : marks) {
-        painter.setPen(toQColor(kGridColour));
+        painter.setPen(toQColor(static_cast<TColor>(ChartScalePainter::kGridColour)));
         painter.drawPolyline(polygonOf(mark.line));
-        drawScaleLabel(painter, layout, mark.label, scaleLabel(pattern, mark.value));
+        // A label the picture's edge would cut (the top height, the depth labels near the back) is
+        // left out rather than shown in part.
+        const QString label = QString::fromStdString(scaleLabel(pattern, mark.value));
+        const QRect box(mark.label.x, mark.label.y, scale.textWidth(label), scale.labelHeight() - 5);
+        if (!QRect(0, 0, layout.width(), layout.height()).contains(box)) continue;
+        scale.text(mark.label.x, mark.label.y, label);
     }
 }
 
@@ -50,16 +56,17 @@ void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DS
     painter.setClipRect(area);
     painter.translate(area.topLeft());
     painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
-    const ChartLayout layout(area.width(), area.height());
-    const Plot3DGeometry geometry(state, layout.plot);
+    const ChartPanelLayout layout(area.width(), area.height());
+    const Plot3DGeometry geometry(state, layout.plotArea());
     if (geometry.usable()) {
-        shadeScaleStrips(painter, layout);
-        const QFontMetrics metrics = setUpScaleText(painter);
-        const int labelHeight = metrics.height() + 5;
-        const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.xNumberFormat)) + 10;
-        drawMarks(painter, layout, geometry.heightMarks(labelHeight), state.zNumberFormat);
-        drawMarks(painter, layout, geometry.xMarks(labelWidth, layout.height - labelHeight), state.xNumberFormat);
-        drawMarks(painter, layout, geometry.depthMarks(labelHeight), state.yNumberFormat);
+        ChartScalePainter scale(painter, layout);
+        scale.shadeStrips();
+        const int labelHeight = scale.labelHeight();
+        const int labelWidth = scale.textWidth(QString::fromStdString(state.xNumberFormat)) + 10;
+        drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat);
+        drawMarks(painter, scale, layout, geometry.xMarks(labelWidth, layout.height() - labelHeight),
+                  state.xNumberFormat);
+        drawMarks(painter, scale, layout, geometry.depthMarks(labelHeight), state.yNumberFormat);
         for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
             drawRow(painter, row);
     }

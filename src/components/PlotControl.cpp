@@ -75,15 +75,15 @@ void PlotControl::updateGraphic() {
 }
 
 bool PlotControl::mouseDown(MouseButton button, int x, int y) {
-    return drag_.press(button, x, y, frame_.plot, state_.interaction);
+    return drag_.press(button, x, y, layout_, state_.interaction);
 }
 
 void PlotControl::mouseMove(int x, int y) {
     ChartDrag::Move step;
     if (!drag_.move(x, y, step)) return;
-    if (frame_.width > 0 && frame_.height > 0) {
-        const double gx = (state_.xMax - state_.xMin) * step.dx / frame_.width;
-        const double gy = -(state_.yMax - state_.yMin) * step.dy / frame_.height;
+    if (layout_.width() > 0 && layout_.height() > 0) {
+        const double gx = (state_.xMax - state_.xMin) * step.dx / layout_.width();
+        const double gy = -(state_.yMax - state_.yMin) * step.dy / layout_.height();
         if (drag_.zooming()) {
             ChartDrag::moveWindow(state_.xMin, state_.xMax, gx, -gx);
             ChartDrag::moveWindow(state_.yMin, state_.yMax, gy, -gy);

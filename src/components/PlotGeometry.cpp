@@ -6,28 +6,24 @@
 
 namespace zazudi::components {
 
-PlotGeometry::PlotGeometry(const PlotState& state, const ChartRect& plot) : state_(state), plot_(plot) {
-    usable_ = usableWindow(state.xMin, state.xMax) && usableWindow(state.yMin, state.yMax) && !plot.empty();
-    if (!usable_) return;
-    xAxis_ = {plot.left, state.xMin, (plot.right - plot.left) / (state.xMax - state.xMin)};
-    yAxis_ = {plot.bottom, state.yMin, (plot.top - plot.bottom) / (state.yMax - state.yMin)};
-}
+PlotGeometry::PlotGeometry(const PlotState& state, const ChartRect& plot)
+    : state_(state), mapping_(plot, state.xMin, state.xMax, state.yMin, state.yMax) {}
 
 std::vector<ScaleMark> PlotGeometry::xMarks(double labelWidth, int limit) const {
-    if (!usable_) return {};
-    const ScaleStep step = markStep(labelWidth, xAxis_.scale, state_.xInterval);
-    return step.usable() ? scaleMarks(xAxis_, step.step, limit) : std::vector<ScaleMark>{};
+    if (!usable()) return {};
+    const ScaleStep step = markStep(labelWidth, xAxis().scale, state_.xInterval);
+    return step.usable() ? scaleMarks(xAxis(), step.step, limit) : std::vector<ScaleMark>{};
 }
 
 std::vector<ScaleMark> PlotGeometry::yMarks(double labelHeight, int limit) const {
-    if (!usable_) return {};
-    const ScaleStep step = markStep(labelHeight, -yAxis_.scale, state_.yInterval);
-    return step.usable() ? scaleMarks(yAxis_, step.step, limit) : std::vector<ScaleMark>{};
+    if (!usable()) return {};
+    const ScaleStep step = markStep(labelHeight, -yAxis().scale, state_.yInterval);
+    return step.usable() ? scaleMarks(yAxis(), step.step, limit) : std::vector<ScaleMark>{};
 }
 
 std::vector<PlotStroke> PlotGeometry::strokes(const PlotValues& values, bool bars) const {
     std::vector<PlotStroke> result;
-    if (!usable_) return result;
+    if (!usable()) return result;
     const int n = values.count();
     const auto next = [&](int i) {
         for (++i; i < n; ++i) {
@@ -35,9 +31,9 @@ std::vector<PlotStroke> PlotGeometry::strokes(const PlotValues& values, bool bar
         }
         return i;
     };
-    const double pixelX = 1.0 / xAxis_.scale;
-    const auto point = [&](double x, double y) { return PixelPoint{xAxis_.pixel(x), yAxis_.pixel(y)}; };
-    const int zero = yAxis_.pixel(0.0);
+    const double pixelX = 1.0 / xAxis().scale;
+    const auto point = [&](double x, double y) { return PixelPoint{xAxis().pixel(x), yAxis().pixel(y)}; };
+    const int zero = yAxis().pixel(0.0);
 
     int i = next(-1);
     if (i >= n) return result;
@@ -47,7 +43,7 @@ std::vector<PlotStroke> PlotGeometry::strokes(const PlotValues& values, bool bar
         const double yi = values.y(i);
         if (values.x(j) - xi >= pixelX) {
             if (bars)
-                result.push_back({PlotStroke::Bar, {xAxis_.pixel(xi), zero}, point(values.x(j), yi)});
+                result.push_back({PlotStroke::Bar, {xAxis().pixel(xi), zero}, point(values.x(j), yi)});
             else
                 result.push_back({PlotStroke::Line, point(xi, yi), point(values.x(j), values.y(j))});
             i = j;
@@ -63,12 +59,12 @@ std::vector<PlotStroke> PlotGeometry::strokes(const PlotValues& values, bool bar
             hi = std::fmax(hi, values.y(k));
             last = k;
         }
-        const int x = xAxis_.pixel(xi);
+        const int x = xAxis().pixel(xi);
         if (bars) {
-            result.push_back({PlotStroke::Line, {x, zero}, {x, yAxis_.pixel(std::fmin(lo, 0.0))}});
-            result.push_back({PlotStroke::Line, {x, zero}, {x, yAxis_.pixel(std::fmax(hi, 0.0))}});
+            result.push_back({PlotStroke::Line, {x, zero}, {x, yAxis().pixel(std::fmin(lo, 0.0))}});
+            result.push_back({PlotStroke::Line, {x, zero}, {x, yAxis().pixel(std::fmax(hi, 0.0))}});
         } else {
-            result.push_back({PlotStroke::Line, {x, yAxis_.pixel(lo)}, {x, yAxis_.pixel(hi)}});
+            result.push_back({PlotStroke::Line, {x, yAxis().pixel(lo)}, {x, yAxis().pixel(hi)}});
         }
         i = last;
     }

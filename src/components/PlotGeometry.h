@@ -2,13 +2,20 @@
 
 #include <vector>
 
-#include "components/ChartRect.h"
+#include "components/ChartMapping.h"
+#include "components/ChartPanelLayout.h"
 #include "components/ChartScale.h"
 #include "components/PlotState.h"
 
 namespace zazudi::components {
 
 class PlotValues;
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
 
 // One stroke of the line and bar styles in chart pixels. A line runs from `from` to `to` (one pixel
 // when they coincide); a bar fills the rectangle the two corners span.
@@ -28,9 +35,10 @@ class PlotGeometry {
 public:
     PlotGeometry(const PlotState& state, const ChartRect& plot);
 
-    bool usable() const noexcept { return usable_; }
-    const AxisMap& xAxis() const noexcept { return xAxis_; }
-    const AxisMap& yAxis() const noexcept { return yAxis_; }
+    bool usable() const noexcept { return mapping_.usable(); }
+    const ChartMapping& mapping() const noexcept { return mapping_; }
+    const AxisMap& xAxis() const noexcept { return mapping_.xAxis(); }
+    const AxisMap& yAxis() const noexcept { return mapping_.yAxis(); }
 
     // The marks of the x scale at a step wider than labelWidth, from the first multiple at or above
     // xMin up to the limit (the bottom strip's right edge).
@@ -47,10 +55,7 @@ public:
 private:
     // A copy: a geometry may outlive the state it was made from (a temporary in a caller).
     PlotState state_;
-    ChartRect plot_;
-    AxisMap xAxis_;
-    AxisMap yAxis_;
-    bool usable_ = false;
+    ChartMapping mapping_;
 };
 
 } // namespace zazudi::components

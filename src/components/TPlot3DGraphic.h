@@ -1,15 +1,16 @@
 #pragma once
 
+#include "components/ChartPanelWidget.h"
 #include "components/Plot3DControl.h"
-#include "components/PlotPanelWidget.h"
 #include "components/Plot3DRenderer.h"
 #include "components/Plot3DValues.h"
 
 namespace zazudi::components {
 
-// The 3-D plot chart: a grid of heights as rows of curves or bars seen obliquely, under a title. The
-// rules live in its control, the paint area's picture in its renderer.
-class TPlot3DGraphic : public PlotPanelWidget {
+// The 3-D plot chart: a grid of heights as rows of curves or bars seen obliquely, in a chart panel.
+// The rules live in its control, the picture in its renderer; the widget only hands the control the
+// mouse.
+class TPlot3DGraphic : public ChartPanelWidget {
 public:
     using IPlot3DValues = Plot3DValues;
     using TGraphStyle = Plot3DState::TGraphStyle;
@@ -23,12 +24,13 @@ public:
     const Plot3DState& state() const noexcept { return control_.state(); }
 
 protected:
-    const std::string& title() const override { return control_.state().title; }
-    void renderPaintArea(QPainter& painter, const QRectF& target) const override;
-    void paintAreaResized(const ChartFrame& frame) override { control_.setFrame(frame); }
-    void chartMouseDown(MouseButton button, int x, int y) override { control_.mouseDown(button, x, y); }
-    void chartMouseMove(int x, int y) override { control_.mouseMove(x, y); }
-    void chartMouseUp() override { control_.mouseUp(); }
+    std::string chartTitle() const override { return control_.state().title; }
+    void renderChart(QPainter& painter, const QRectF& target) const override;
+    void chartResized(int width, int height) override { control_.setPictureSize(width, height); }
+    void chartPress(MouseButton button, int x, int y, KeyModifiers) override;
+    void chartMove(int x, int y, KeyModifiers) override { control_.mouseMove(x, y); }
+    void chartRelease(MouseButton, int, int) override { control_.mouseUp(); }
+    void chartClick(int, int) override {}
 
 private:
     Plot3DControl control_;

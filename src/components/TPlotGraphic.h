@@ -1,15 +1,15 @@
 #pragma once
 
+#include "components/ChartPanelWidget.h"
 #include "components/PlotControl.h"
-#include "components/PlotPanelWidget.h"
 #include "components/PlotRenderer.h"
 #include "components/PlotValues.h"
 
 namespace zazudi::components {
 
-// The plot chart: points, a line or bars of (x, y) values under a title. The rules live in its
-// control, the paint area's picture in its renderer.
-class TPlotGraphic : public PlotPanelWidget {
+// The plot chart: points, a line or bars of (x, y) values in a chart panel. The rules live in its
+// control, the picture in its renderer; the widget only hands the control the mouse.
+class TPlotGraphic : public ChartPanelWidget {
 public:
     using IPlotValues = PlotValues;
     using TGraphStyle = PlotState::TGraphStyle;
@@ -23,12 +23,13 @@ public:
     const PlotState& state() const noexcept { return control_.state(); }
 
 protected:
-    const std::string& title() const override { return control_.state().title; }
-    void renderPaintArea(QPainter& painter, const QRectF& target) const override;
-    void paintAreaResized(const ChartFrame& frame) override { control_.setFrame(frame); }
-    void chartMouseDown(MouseButton button, int x, int y) override { control_.mouseDown(button, x, y); }
-    void chartMouseMove(int x, int y) override { control_.mouseMove(x, y); }
-    void chartMouseUp() override { control_.mouseUp(); }
+    std::string chartTitle() const override { return control_.state().title; }
+    void renderChart(QPainter& painter, const QRectF& target) const override;
+    void chartResized(int width, int height) override { control_.setPictureSize(width, height); }
+    void chartPress(MouseButton button, int x, int y, KeyModifiers) override;
+    void chartMove(int x, int y, KeyModifiers) override { control_.mouseMove(x, y); }
+    void chartRelease(MouseButton, int, int) override { control_.mouseUp(); }
+    void chartClick(int, int) override {}
 
 private:
     PlotControl control_;

@@ -8,7 +8,10 @@
 namespace zazudi::components {
 namespace {
 
-const ChartFrame kFrame{292, 175, {40, 0, 292, 145}};
+// A 292 x 175 picture: the plot area (40, 0, 292, 145) right of the 40-pixel scale strip and above
+// the 30-pixel one.
+constexpr int kWidth = 292;
+constexpr int kHeight = 175;
 
 TEST(Plot3DControlTest, StartsAsTheViewsExpect) {
     const Plot3DControl control({});
@@ -58,7 +61,7 @@ TEST_P(Plot3DDragTest, MovesOnlyTheFarEnds) {
     const DragCase& c = GetParam();
     int redraws = 0;
     Plot3DControl control([&] { ++redraws; });
-    control.setFrame(kFrame);
+    control.setPictureSize(kWidth, kHeight);
     control.setXValueLimits(0, 0.5);
     control.setZValueLimits(0, 0.005);
     control.setInteraction(c.interaction);
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Plot3DControlTest, PressInsideOrWithAnotherButtonStartsNothing) {
     Plot3DControl control({});
-    control.setFrame(kFrame);
+    control.setPictureSize(kWidth, kHeight);
     EXPECT_FALSE(control.mouseDown(MouseButton::Left, 100, 50));
     EXPECT_FALSE(control.mouseDown(MouseButton::Right, 20, 160));
     EXPECT_FALSE(control.panning() || control.zooming());

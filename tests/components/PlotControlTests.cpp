@@ -13,12 +13,14 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A 292 x 175 paint area: the plot right of the 40-pixel scale strip and above the 30-pixel one.
-const ChartFrame kFrame{292, 175, {40, 0, 292, 145}};
+// A 292 x 175 picture: the plot area (40, 0, 292, 145) right of the 40-pixel scale strip and above
+// the 30-pixel one.
+constexpr int kWidth = 292;
+constexpr int kHeight = 175;
 
 class PlotControlTest : public ::testing::Test {
 protected:
-    PlotControlTest() { control_.setFrame(kFrame); }
+    PlotControlTest() { control_.setPictureSize(kWidth, kHeight); }
 
     int redraws_ = 0;
     PlotControl control_{[this] { ++redraws_; }};
@@ -124,7 +126,7 @@ TEST_P(PlotDragTest, MovesTheRanges) {
     const DragCase& c = GetParam();
     int redraws = 0;
     PlotControl control([&] { ++redraws; });
-    control.setFrame(kFrame);
+    control.setPictureSize(kWidth, kHeight);
     control.setInteraction(c.interaction);
     const bool started = control.mouseDown(c.button, c.pressX, c.pressY);
     control.mouseMove(c.moveX, c.moveY);
@@ -180,7 +182,7 @@ TEST_F(PlotControlTest, EveryMoveStepsFromTheLastPoint) {
 }
 
 TEST_F(PlotControlTest, WithoutAPaintAreaADragMovesNothing) {
-    control_.setFrame({0, 0, {}});
+    control_.setPictureSize(0, 0);
     ASSERT_TRUE(control_.mouseDown(MouseButton::Left, 20, 160));
     control_.mouseMove(30, 170);
     EXPECT_EQ(control_.state().xMin, -1);

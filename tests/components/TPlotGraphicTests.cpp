@@ -14,14 +14,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(TPlotGraphicTest, PaintAreaLiesBelowTheTitleWithinTheFrame) {
-    EXPECT_EQ(PlotPanelWidget::paintArea(QSize(300, 200)), QRect(4, 20, 292, 175));
-    EXPECT_EQ(PlotPanelWidget::paintArea(QSize(10, 10)), QRect(4, 20, 42, 25));
-    const ChartFrame frame = PlotPanelWidget::frameOf(QSize(292, 175));
-    EXPECT_EQ(frame.width, 292);
-    EXPECT_EQ(frame.plot, (ChartRect{40, 0, 292, 145}));
-}
-
 void send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button) {
     QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
@@ -45,7 +37,7 @@ TEST(TPlotGraphicTest, ZoomDragReachesTheControlInPaintAreaPixels) {
 TEST(TPlotGraphicTest, DoubleClickOnThePaintAreaIsReported) {
     TPlot3DGraphic chart;
     int doubleClicks = 0;
-    QObject::connect(&chart, &PlotPanelWidget::doubleClicked, [&] { ++doubleClicks; });
+    QObject::connect(&chart, &ChartPanelWidget::doubleClicked, [&] { ++doubleClicks; });
     send(chart, QEvent::MouseButtonDblClick, QPoint(100, 100), Qt::LeftButton);
     send(chart, QEvent::MouseButtonDblClick, QPoint(100, 5), Qt::LeftButton);  // on the title
     EXPECT_EQ(doubleClicks, 1);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "components/ColorCodes.h"
+
+namespace zazudi::components {
+
+class TrendValues;
+
+// What a trend chart shows: one series over a time window and a value window, a cursor at the
+// selected sample, and while the user drags a range over the curve, the band of that range. The
+// windows move with every interaction; the limits are where reset returns. Times are in days
+// (TDateTime), pixels in picture pixels. The value source is borrowed; its owner detaches it (sets
+// null) before freeing it.
+struct TrendState {
+    // The integers the report saves: 0 draws a curve, every other value bars.
+    enum TGraphStyle : int { gsLine = 0, gsBar = 1 };
+
+    static constexpr double kTenSeconds = 10.0 / 86400.0;
+
+    const TrendValues* values = nullptr;
+    double viewStart = 0.0;
+    double viewEnd = 0.0;
+    double viewMin = -1.0;
+    double viewMax = 1.0;
+    double timeLimitStart = 0.0;
+    double timeLimitEnd = 0.0;
+    double valueLimitMin = 0.0;
+    double valueLimitMax = 0.0;
+    // The scales' base steps; the drawing chooses its own, so these matter only to normalize.
+    double timeInterval = kTenSeconds;
+    double valueInterval = 1.0;
+    std::string numberFormat = "0.0";
+    std::string title;
+    TColor color = 0;
+    TGraphStyle style = gsLine;
+
+    bool rangeSelecting = false;
+    int rangeStartX = 0;
+    int rangeEndX = 0;
+
+    // 0: nothing selected.
+    double selectedTime = 0.0;
+    double selectedValue = 0.0;
+
+    bool drawsBars() const noexcept { return style != gsLine; }
+};
+
+} // namespace zazudi::components
