@@ -101,9 +101,8 @@ std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bar
             for (int j = 0; j + 1 < nx; ++j) {
                 const double z = values.z(j, i);
                 if (!columnUsable(j, z) || !std::isfinite(xs[static_cast<std::size_t>(j + 1)])) continue;
-                row.bars.push_back({PlotStroke::Bar,
-                                    {px[static_cast<std::size_t>(j)], base},
-                                    {px[static_cast<std::size_t>(j + 1)], zAxis.pixel(z)}});
+                row.bars.push_back({TrendShape::Bar, px[static_cast<std::size_t>(j)], base,
+                                    px[static_cast<std::size_t>(j + 1)], zAxis.pixel(z)});
             }
         } else {
             std::vector<PixelPoint> curve;
@@ -122,9 +121,8 @@ std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bar
                 // toward the front.
                 const double next = values.z(j, i + 1);
                 if (!std::isfinite(next)) continue;
-                row.connectors.push_back({PlotStroke::Line, point,
-                                          {saturatePixel(point.x - rowStep),
-                                           saturatePixel(zAxis.pixel(next) + rowStep)}});
+                row.connectors.push_back({TrendShape::Segment, point.x, point.y, saturatePixel(point.x - rowStep),
+                                          saturatePixel(zAxis.pixel(next) + rowStep)});
             }
             if (!curve.empty()) row.curves.push_back(std::move(curve));
         }

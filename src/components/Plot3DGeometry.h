@@ -25,8 +25,8 @@ struct Plot3DMark {
 struct Plot3DRow {
     TColor colour = 0;
     std::vector<std::vector<PixelPoint>> curves;
-    std::vector<PlotStroke> connectors;
-    std::vector<PlotStroke> bars;
+    std::vector<TrendShape> connectors;  // segments
+    std::vector<TrendShape> bars;
 };
 
 // Where the 3-D plot's box, scales and surface fall in a plot area (L, T, R, B) seen in an oblique

@@ -43,9 +43,9 @@ void drawRow(QPainter& painter, const Plot3DRow& row) {
         else
             painter.drawPolyline(polygonOf(curve));
     }
-    for (const PlotStroke& line : row.connectors) painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
-    for (const PlotStroke& bar : row.bars)
-        painter.drawRect(QRect(QPoint(bar.from.x, bar.from.y), QPoint(bar.to.x, bar.to.y)).normalized());
+    for (const TrendShape& line : row.connectors) painter.drawLine(line.x1, line.y1, line.x2, line.y2);
+    for (const TrendShape& bar : row.bars)
+        painter.drawRect(QRect(QPoint(bar.x1, bar.y1), QPoint(bar.x2, bar.y2)).normalized());
 }
 
 } // namespace

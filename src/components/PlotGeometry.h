@@ -6,6 +6,7 @@
 #include "components/ChartPanelLayout.h"
 #include "components/ChartScale.h"
 #include "components/PlotState.h"
+#include "components/TrendGeometry.h"
 
 namespace zazudi::components {
 
@@ -17,23 +18,15 @@ struct PixelPoint {
     bool operator==(const PixelPoint&) const = default;
 };
 
-// One stroke of the line and bar styles in chart pixels. A line runs from `from` to `to` (one pixel
-// when they coincide); a bar fills the rectangle the two corners span.
-struct PlotStroke {
-    enum Kind { Line, Bar };
-    Kind kind = Line;
-    PixelPoint from;
-    PixelPoint to;
-    bool operator==(const PlotStroke&) const = default;
-};
-
-// Where a plot chart's scales and data fall in its plot area: the x and y mappings (pixel = edge +
-// trunc(offset x scale + 0.5)), the labelled marks, and the strokes of the line and bar styles.
-// Nothing is drawn without a usable x and y range and a plot area; a NaN or infinite coordinate
-// never reaches a pixel.
+// Where a plot chart's scales and data fall in a picture of width x height: the x and y mappings
+// (pixel = edge + trunc(offset x scale + 0.5)), the labelled marks, and the shapes of the line and
+// bar styles. Nothing is drawn without a usable x and y range and a plot area; a NaN or infinite
+// coordinate never reaches a pixel.
 class PlotGeometry {
 public:
-    PlotGeometry(const PlotState& state, const ChartRect& plot);
+    PlotGeometry(const PlotState& state, int width, int height);
+
+    const ChartPanelLayout& layout() const noexcept { return layout_; }
 
     bool usable() const noexcept { return mapping_.usable(); }
     const ChartMapping& mapping() const noexcept { return mapping_; }
@@ -46,15 +39,16 @@ public:
     // The marks of the y scale at a step taller than labelHeight, up to the limit (the left strip's top).
     std::vector<ScaleMark> yMarks(double labelHeight, int limit) const;
 
-    // The line style (style 1) or the bar style (any other but 0): the points walked in index order
-    // from the last one before xMin to the first at or after xMax; a segment per pair at least a pixel
-    // apart in x, one vertical stroke from the lowest to the highest y of a run closer than a pixel.
-    // Bars stand on y = 0; the last point gets none. Points with a non-finite coordinate are skipped.
-    std::vector<PlotStroke> strokes(const PlotValues& values, bool bars) const;
+    // The line style (style 1) or the bar style (any other but 0): the walk of the trend chart's curve
+    // with x for time and y for value (TrendGeometry::shapes), over ascending x from the last point
+    // before xMin to the first at or after xMax. Bars stand on y = 0; the last point gets none. A
+    // segment or bar that would touch a non-finite coordinate is left out.
+    std::vector<TrendShape> shapes(const PlotValues& values, bool bars) const;
 
 private:
     // A copy: a geometry may outlive the state it was made from (a temporary in a caller).
     PlotState state_;
+    ChartPanelLayout layout_;
     ChartMapping mapping_;
 };
 

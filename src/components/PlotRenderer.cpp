@@ -27,17 +27,17 @@ void drawScales(QPainter& painter, const ChartPanelLayout& layout, const PlotGeo
         scale.bottomMark(mark.pixel, QString::fromStdString(scaleLabel(state.xNumberFormat, mark.value)), labelWidth);
 }
 
-void drawStrokes(QPainter& painter, const std::vector<PlotStroke>& strokes, const QColor& colour) {
+// Not clipped to the plot area: a segment reaching outside it is drawn over the scale strips.
+void drawShapes(QPainter& painter, const std::vector<TrendShape>& shapes, const QColor& colour) {
     painter.setPen(QPen(colour, 0));
     painter.setBrush(colour);
-    for (const PlotStroke& stroke : strokes) {
-        if (stroke.kind == PlotStroke::Bar) {
-            painter.drawRect(QRect(QPoint(stroke.from.x, stroke.from.y), QPoint(stroke.to.x, stroke.to.y)).normalized());
-        } else if (stroke.from == stroke.to) {
-            painter.drawPoint(stroke.from.x, stroke.from.y);
-        } else {
-            painter.drawLine(stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y);
-        }
+    for (const TrendShape& shape : shapes) {
+        if (shape.kind == TrendShape::Bar)
+            painter.drawRect(QRect(QPoint(shape.x1, shape.y1), QPoint(shape.x2, shape.y2)).normalized());
+        else if (shape.x1 == shape.x2 && shape.y1 == shape.y2)
+            painter.drawPoint(shape.x1, shape.y1);
+        else
+            painter.drawLine(shape.x1, shape.y1, shape.x2, shape.y2);
     }
 }
 
@@ -49,8 +49,8 @@ void PlotRenderer::draw(QPainter& painter, const QRectF& target, const PlotState
     painter.setClipRect(area);
     painter.translate(area.topLeft());
     painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
-    const ChartPanelLayout layout(area.width(), area.height());
-    const PlotGeometry geometry(state, layout.plotArea());
+    const PlotGeometry geometry(state, area.width(), area.height());
+    const ChartPanelLayout& layout = geometry.layout();
     // Without a source the chart shows no scales.
     if (state.values != nullptr && geometry.usable()) {
         drawScales(painter, layout, geometry, state);
@@ -63,7 +63,7 @@ void PlotRenderer::draw(QPainter& painter, const QRectF& target, const PlotState
             painter.setPen(QPen(colour, 0));
             painter.drawPoints(points);
         } else {
-            drawStrokes(painter, geometry.strokes(*state.values, state.style != PlotState::gsLine), colour);
+            drawShapes(painter, geometry.shapes(*state.values, state.style != PlotState::gsLine), colour);
         }
     }
     painter.restore();

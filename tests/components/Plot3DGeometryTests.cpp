@@ -98,8 +98,7 @@ TEST(Plot3DGeometryTest, ConnectorsReachTheNextRowOneStepForward) {
     const std::vector<Plot3DRow> rows = Plot3DGeometry(spectrumState(values), kPlot).rows(values, false);
     ASSERT_EQ(rows[0].connectors.size(), 3U);
     // From row 0's first column (240, 170), moved by (-200/24, +200/24) and truncated.
-    EXPECT_EQ(rows[0].connectors[0].from, (PixelPoint{240, 170}));
-    EXPECT_EQ(rows[0].connectors[0].to, (PixelPoint{231, 178}));
+    EXPECT_EQ(rows[0].connectors[0], (TrendShape{TrendShape::Segment, 240, 170, 231, 178}));
     EXPECT_TRUE(rows[23].connectors.empty());
 }
 
@@ -123,8 +122,7 @@ TEST(Plot3DGeometryTest, BarsStandOnTheRowsBase) {
     const GridPlot3DValues values = hourlyRows(0.004);
     const std::vector<Plot3DRow> rows = Plot3DGeometry(spectrumState(values), kPlot).rows(values, true);
     ASSERT_EQ(rows[23].bars.size(), 2U);
-    EXPECT_EQ(rows[23].bars[1].from, (PixelPoint{229, 361}));
-    EXPECT_EQ(rows[23].bars[1].to, (PixelPoint{409, 226}));
+    EXPECT_EQ(rows[23].bars[1], (TrendShape{TrendShape::Bar, 229, 361, 409, 226}));
 }
 
 TEST(Plot3DGeometryTest, ScalesAcrossTheBox) {
