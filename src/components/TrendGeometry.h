@@ -37,7 +37,9 @@ struct TrendShape {
 // neither hang the walk nor stretch the picture.
 class TrendGeometry {
 public:
+    // Reads the state it is given while it lives; a temporary state would be gone before the reading.
     TrendGeometry(const TrendState& state, int width, int height);
+    TrendGeometry(TrendState&& state, int width, int height) = delete;
 
     const ChartPanelLayout& layout() const noexcept { return layout_; }
     const ChartMapping& mapping() const noexcept { return mapping_; }

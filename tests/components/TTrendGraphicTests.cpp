@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -79,6 +80,29 @@ TEST_F(TTrendGraphicTest, DoubleClickIsReported) {
     mouse(QEvent::MouseButtonDblClick, 150, 50);
     mouse(QEvent::MouseButtonRelease, 150, 50);
     EXPECT_EQ(doubleClicks_, 1);
+}
+
+TEST_F(TTrendGraphicTest, KeypadPlusZoomsAndThePlainPlusPassesOn) {
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+    QApplication::sendEvent(&chart_, &plain);
+    EXPECT_FALSE(plain.isAccepted());
+    EXPECT_EQ(chart_.state().viewEnd, 252.0);
+    QKeyEvent keypad(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+    QApplication::sendEvent(&chart_, &keypad);
+    EXPECT_EQ(chart_.state().viewStart, 31.5);
+    EXPECT_EQ(chart_.state().viewEnd, 220.5);
+}
+
+// Over the time scale (picture row 160), Shift and a forward notch narrow the window by 30 / 292 of
+// its width at each end.
+TEST_F(TTrendGraphicTest, ShiftWheelOverTheTimeScaleZooms) {
+    const QPointF at(100 + 4, 160 + 20);
+    QWheelEvent event(at, chart_.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&chart_, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_DOUBLE_EQ(chart_.state().viewStart, 252.0 * 30 / 292);
+    EXPECT_DOUBLE_EQ(chart_.state().viewEnd, 252.0 - 252.0 * 30 / 292);
 }
 
 TEST_F(TTrendGraphicTest, WheelOverThePlotPassesOn) {

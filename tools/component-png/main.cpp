@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DayBeatTrend.h"
 #include "DayHourlySpectra.h"
 #include "DayLorenzPoints.h"
 #include "DayRrIntervals.h"
@@ -27,9 +28,10 @@
 #include "components/TBeatSelectionDisplay.h"
 #include "components/TCompressedEcgDisplay.h"
 #include "components/THistogramGraphic.h"
+#include "components/TLinearEcgDisplay.h"
 #include "components/TPlot3DGraphic.h"
 #include "components/TPlotGraphic.h"
-#include "components/TLinearEcgDisplay.h"
+#include "components/TTrendGraphic.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/FormatSettings.h"
 #include "platform/Translator.h"
@@ -216,6 +218,47 @@ void histogramPicture(study::TZazudiStudy& study, const fs::path& folder) {
     std::printf("%s\n", file.c_str());
 }
 
+// Per-beat trends over the day as the graphics view stacks them, 1200 x 260: the RR intervals and
+// the heart rate over the whole day with the cursor on a sample, and the RR intervals of the last
+// hour as bars.
+void trendPictures(tools::ProcessedStudy& day, const fs::path& folder) {
+    const tools::DayBeatTrend rr(day.study(), day.signalStart(), beats::TBeat::RR);
+    const tools::DayBeatTrend heartRate(day.study(), day.signalStart(), beats::TBeat::HeartRate);
+    const auto save = [&](components::TTrendGraphic& chart, const std::string& name) {
+        const fs::path file = folder / (name + ".png");
+        if (!chart.renderImage(QSize(1200, 260)).save(QString::fromStdString(file.string())))
+            throw platform::ZazudiError("error creating file", file.string());
+        std::printf("%s\n", file.c_str());
+    };
+    components::TTrendGraphic chart;
+    chart.resize(1200, 260);
+    components::TrendControl& control = chart.control();
+    control.setValueLimits(0.0, 2.0);
+    control.setScaleInterval(30.0 / 1440.0, 0.1);
+    control.setNumberFormat("0.00");
+    control.setColor(0x808000);
+    control.setTitle(platform::tr("Intervalo RR por latido (s)"));
+    control.setValues(&rr);
+    control.setSelectedTime(control.startTime() + 0.5);
+    save(chart, "trend-rr-day");
+    control.setTimeLimits(control.endTime() - 1.0 / 24.0, control.endTime());
+    control.setStyle(components::TTrendGraphic::gsBar);
+    control.setSelectedTime(control.endTime() - 1.0 / 48.0);
+    save(chart, "trend-rr-last-hour-bars");
+
+    components::TTrendGraphic rate;
+    rate.resize(1200, 260);
+    components::TrendControl& rateControl = rate.control();
+    rateControl.setValueLimits(0.0, 200.0);
+    rateControl.setNumberFormat("0");
+    rateControl.setColor(0x0000C0);
+    rateControl.setTitle(platform::tr("Frecuencia cardíaca por latido (lpm)"));
+    rateControl.setValues(&heartRate);
+    save(rate, "trend-heart-rate-day");
+    control.setValues(nullptr);
+    rateControl.setValues(nullptr);
+}
+
 void saveImage(const QImage& image, const fs::path& file) {
     if (!image.save(QString::fromStdString(file.string())))
         throw platform::ZazudiError("error creating file", file.string());
@@ -276,6 +319,7 @@ void render(const fs::path& folder, const fs::path& input) {
     GridPictures(day, folder).render();
 
     histogramPicture(study, folder);
+    trendPictures(day, folder);
     lorenzPicture(study, folder);
     spectraPicture(day, folder);
 }
