@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "components/ChartDrag.h"
 #include "components/ChartMapping.h"
 #include "components/ChartScale.h"
 #include "components/TrendGeometry.h"
@@ -122,15 +123,6 @@ void TrendControl::setPictureSize(int width, int height) {
 
 ChartCursor TrendControl::cursorAt(int x, int y, bool ctrl) const { return layout().cursorAt(x, y, ctrl); }
 
-bool TrendControl::moveWindow(double& start, double& end, double atStart, double atEnd) {
-    const double newStart = start + atStart;
-    const double newEnd = end + atEnd;
-    if (!usableWindow(newStart, newEnd)) return false;
-    start = newStart;
-    end = newEnd;
-    return true;
-}
-
 void TrendControl::mouseDown(MouseButton button, int x, int y) {
     if (button != MouseButton::Left) return;
     if (layout().outsidePlot(x, y)) {
@@ -149,11 +141,11 @@ void TrendControl::mouseMove(int x, int y, bool ctrl) {
         const double gt = (state_.viewEnd - state_.viewStart) * (x - lastX_) / width_;
         const double gv = -(state_.viewMax - state_.viewMin) * (y - lastY_) / height_;
         if (ctrl) {
-            moveWindow(state_.viewStart, state_.viewEnd, gt, -gt);
-            moveWindow(state_.viewMin, state_.viewMax, gv, -gv);
+            ChartDrag::moveWindow(state_.viewStart, state_.viewEnd, gt, -gt);
+            ChartDrag::moveWindow(state_.viewMin, state_.viewMax, gv, -gv);
         } else {
-            moveWindow(state_.viewStart, state_.viewEnd, -gt, -gt);
-            moveWindow(state_.viewMin, state_.viewMax, -gv, -gv);
+            ChartDrag::moveWindow(state_.viewStart, state_.viewEnd, -gt, -gt);
+            ChartDrag::moveWindow(state_.viewMin, state_.viewMax, -gv, -gv);
         }
         lastX_ = x;
         lastY_ = y;
@@ -217,10 +209,10 @@ bool TrendControl::wheel(int delta, int x, int y, bool shift) {
     const ChartPanelLayout picture = layout();
     if (picture.bottomStrip().containsInclusive(x, y)) {
         const double e = (state_.viewEnd - state_.viewStart) * pixels / width_;
-        moveWindow(state_.viewStart, state_.viewEnd, e, shift ? -e : e);
+        ChartDrag::moveWindow(state_.viewStart, state_.viewEnd, e, shift ? -e : e);
     } else if (picture.leftStrip().containsInclusive(x, y)) {
         const double f = (state_.viewMax - state_.viewMin) * pixels / height_;
-        moveWindow(state_.viewMin, state_.viewMax, f, shift ? -f : f);
+        ChartDrag::moveWindow(state_.viewMin, state_.viewMax, f, shift ? -f : f);
     } else {
         return false;
     }

@@ -80,8 +80,6 @@ public:
 private:
     void changed();
     ChartPanelLayout layout() const { return {width_, height_}; }
-    // Adds the amounts to the window's ends when the result is a usable window.
-    static bool moveWindow(double& start, double& end, double atStart, double atEnd);
 
     TrendState state_;
     std::function<void()> onChanged_;
