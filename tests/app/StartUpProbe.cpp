@@ -10,6 +10,7 @@
 //   run               the main window alone; the loop runs until "quit"
 //   throw-at-N        the 29 rows as plain widgets, row N throws
 //   no-database       the database cannot be opened
+//   event-throws      a timer's handler throws unguarded inside the loop; then the window closes
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
@@ -69,9 +70,16 @@ int main(int argc, char** argv) {
         services.openDatabase = []() -> std::unique_ptr<database::TZazudiDatabase> {
             throw platform::ZazudiError("No se pudo crear la carpeta de datos", "permiso denegado");
         };
-    services.runLoop = [](QWidget& mainWindow) {
+    services.runLoop = [scenario](QWidget& mainWindow) {
         note("loop", "");
         mainWindow.show();
+        if (scenario == "event-throws") {
+            QTimer::singleShot(0, &mainWindow, [] { throw platform::ZazudiError("Fallo en un evento"); });
+            QTimer::singleShot(50, &mainWindow, [&mainWindow] {
+                note("after", "");
+                mainWindow.close();
+            });
+        }
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &mainWindow, [&mainWindow] {
             if (std::filesystem::exists(facts / "quit")) mainWindow.close();

@@ -141,6 +141,14 @@ TEST_F(StartUp, WithoutTheDatabaseTheUserIsToldAndNoWindowOpens) {
     EXPECT_EQ(count(kEndLine), 1);
 }
 
+TEST_F(StartUp, WhatAnEventHandlerLetsThroughIsShownAndTheLoopGoesOn) {
+    EXPECT_EQ(run("first", "event-throws"), 0);
+    EXPECT_EQ(lines(facts("first") / "prompts.txt"), std::vector<std::string>{"Fallo en un evento"});
+    EXPECT_TRUE(fs::exists(facts("first") / "after"));
+    EXPECT_EQ(count("Error: Fallo en un evento"), 1);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
 TEST_F(StartUp, ASecondCopyTellsTheUserAndLeavesTheFirstAlone) {
     const pid_t first = start("first", "run");
     ASSERT_TRUE(waitFor(facts("first") / "ready"));
