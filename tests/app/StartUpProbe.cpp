@@ -10,6 +10,7 @@
 //   run               the main window alone; the loop runs until "quit"
 //   throw-at-N        the 29 rows as plain widgets, row N throws
 //   no-database       the database cannot be opened
+//   checker-throws    the update checker cannot start
 //   event-throws      a timer's handler throws unguarded inside the loop; then the window closes
 #include <QApplication>
 #include <QTimer>
@@ -19,7 +20,10 @@
 
 #include "app/ApplicationStart.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/IUpdateChecker.h"
+#include "platform/OfflineUpdateChecker.h"
 #include "platform/Prompts.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 namespace {
@@ -45,6 +49,7 @@ app::WindowFactory plainWindow(const char* name, int number, int throwingRow) {
     return [name, number, throwingRow](app::StartContext&) -> std::unique_ptr<QWidget> {
         if (number == throwingRow) throw platform::ZazudiError("No se pudo crear la ventana");
         note("made.txt", name);
+        if (number == 1) note("language.txt", platform::translator().language());
         return std::make_unique<QWidget>();
     };
 }
@@ -66,6 +71,14 @@ int main(int argc, char** argv) {
         services.windows[i].make =
             number == 1 || throwingRow != 0 ? plainWindow(services.windows[i].name, number, throwingRow) : nullptr;
     }
+    if (scenario == "checker-throws")
+        services.makeUpdateChecker = []() -> std::unique_ptr<platform::IUpdateChecker> {
+            // A feed the checker refuses: its set-up throws.
+            class Refusing : public platform::OfflineUpdateChecker {
+                void setFeedUrl(std::string_view) override { throw platform::ZazudiError("sin canal de novedades"); }
+            };
+            return std::make_unique<Refusing>();
+        };
     if (scenario == "no-database")
         services.openDatabase = []() -> std::unique_ptr<database::TZazudiDatabase> {
             throw platform::ZazudiError("No se pudo crear la carpeta de datos", "permiso denegado");
@@ -73,6 +86,7 @@ int main(int argc, char** argv) {
     services.runLoop = [scenario](QWidget& mainWindow) {
         note("loop", "");
         mainWindow.show();
+        if (scenario == "checker-throws") QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.close(); });
         if (scenario == "event-throws") {
             QTimer::singleShot(0, &mainWindow, [] { throw platform::ZazudiError("Fallo en un evento"); });
             QTimer::singleShot(50, &mainWindow, [&mainWindow] {
