@@ -108,8 +108,8 @@ void MainWindowCommands::studyEdited(const study::TZazudiStudy& study) {
     failedSinceEdit_.erase(&study);
 }
 
-void MainWindowCommands::studyClosed(const study::TZazudiStudy& study) {
-    failedSinceEdit_.erase(&study);
+void MainWindowCommands::studyClosed(const study::TZazudiStudy* study) {
+    failedSinceEdit_.erase(study);
 }
 
 void MainWindowCommands::run(Command command) {

@@ -45,8 +45,9 @@ public:
 
     // The study's beats, classes or events were edited: the automatic update may try again.
     void studyEdited(const study::TZazudiStudy& study);
-    // The study window of the study is gone.
-    void studyClosed(const study::TZazudiStudy& study);
+    // The study window of the study is gone; the study may be deleted already (only its address
+    // is used).
+    void studyClosed(const study::TZazudiStudy* study);
 
 private:
     void run(Command command);

@@ -328,7 +328,7 @@ TEST_F(MainWindowCommandsTest, AutomaticUpdateForgetsAClosedStudy) {
     main.failUpdates = true;
     test::ShownErrors shown;
     refresh();
-    commands.studyClosed(window.study);
+    commands.studyClosed(&window.study);
     refresh();
     EXPECT_EQ(main.updates, 2);
 }
