@@ -1,20 +1,20 @@
 #include "app/InterfaceLanguage.h"
 
-#include <array>
-
 namespace zazudi::app {
 
-std::string chooseInterfaceLanguage(std::string_view setting, std::string_view systemLocaleName) {
-    if (!setting.empty()) {
-        return std::string(setting);
+std::string systemInterfaceLanguage(QLocale::Language system) {
+    switch (system) {
+    case QLocale::Spanish: return "es";
+    case QLocale::Italian: return "it";
+    case QLocale::Portuguese: return "pt";
+    default: return "en";
     }
-    const std::string_view language = systemLocaleName.substr(0, systemLocaleName.find_first_of("_-.@"));
-    for (const std::string_view spoken : std::array<std::string_view, 4>{"en", "es", "it", "pt"}) {
-        if (language == spoken) {
-            return std::string(spoken);
-        }
-    }
-    return "en";
+}
+
+std::string interfaceLanguage(std::string_view configured, QLocale::Language system) {
+    // The language dialog stores short codes; a longer text is no code at all and counts as unset.
+    if (!configured.empty() && configured.size() <= kMaxLanguageCode) return std::string(configured);
+    return systemInterfaceLanguage(system);
 }
 
 } // namespace zazudi::app

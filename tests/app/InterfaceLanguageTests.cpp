@@ -2,35 +2,36 @@
 
 #include "app/InterfaceLanguage.h"
 
-namespace zazudi::app {
+using zazudi::app::interfaceLanguage;
+
 namespace {
 
-TEST(InterfaceLanguage, SettingFirstThenTheSystemsLanguageThenEnglish) {
-    struct Row {
-        const char* setting;
-        const char* system;
-        const char* chosen;
-    };
-    const Row rows[] = {
-        {"it", "es_ES.UTF-8", "it"},  // the setting wins, whatever the system says
-        {"pt", "", "pt"},
-        {"de", "es_ES", "de"},        // a code without catalogue is taken as it stands
-        {"", "es_ES.UTF-8", "es"},
-        {"", "es_AR", "es"},
-        {"", "es", "es"},
-        {"", "en_GB", "en"},
-        {"", "it_IT@euro", "it"},
-        {"", "pt-BR", "pt"},
-        {"", "fr_FR", "en"},          // a language the workstation does not speak
-        {"", "C", "en"},
-        {"", "", "en"},
-        {"", "est_EE", "en"},         // only the whole language part counts
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(chooseInterfaceLanguage(row.setting, row.system), row.chosen)
-            << "setting \"" << row.setting << "\", system \"" << row.system << "\"";
-    }
+struct LanguageRow {
+    const char* name;
+    std::string configured;
+    QLocale::Language system;
+    const char* expected;
+};
+
+class InterfaceLanguage : public ::testing::TestWithParam<LanguageRow> {};
+
+TEST_P(InterfaceLanguage, SettingFirstThenTheSystemThenEnglish) {
+    EXPECT_EQ(interfaceLanguage(GetParam().configured, GetParam().system), GetParam().expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterfaceLanguage,
+    ::testing::Values(LanguageRow{"spanish_system", "", QLocale::Spanish, "es"},
+                      LanguageRow{"english_system", "", QLocale::English, "en"},
+                      LanguageRow{"italian_system", "", QLocale::Italian, "it"},
+                      LanguageRow{"portuguese_system", "", QLocale::Portuguese, "pt"},
+                      LanguageRow{"french_system_gives_english", "", QLocale::French, "en"},
+                      LanguageRow{"c_locale_gives_english", "", QLocale::C, "en"},
+                      LanguageRow{"setting_wins_over_system", "it", QLocale::Spanish, "it"},
+                      LanguageRow{"setting_without_catalogue_kept", "fr", QLocale::Spanish, "fr"},
+                      LanguageRow{"setting_of_31_characters_kept", std::string(31, 'x'), QLocale::Spanish,
+                                  "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+                      LanguageRow{"setting_too_long_counts_as_unset", std::string(32, 'x'), QLocale::Italian, "it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
-} // namespace zazudi::app
