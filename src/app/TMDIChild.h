@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ namespace zazudi::workflow {
 class StudyAnalyses;
 }
 namespace zazudi::views {
+class StudyFrame;
 class TFrameArrhythmia;
 class TFrameAverage;
 class TFrameClassification;
@@ -139,11 +141,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Scrolls the report preview while the report is shown without the strip.
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createFrames();
     void connectFrames();
+    // Every frame, in the order they are handed the study.
+    std::array<views::StudyFrame*, 15> frames() const;
     void applyLayout();
+    // The strip at the remembered height below the view area, while both show.
+    void placeEcgPanel();
     void runShowEffects(const StudyWindowLayout::ShowEffects& effects);
     // The strip positioned by a time in seconds from the recording's start.
     void centreStripOn(double seconds);
@@ -178,10 +185,6 @@ private:
     views::TFrameQT* frameQT_ = nullptr;
     views::TFramePR* framePR_ = nullptr;
 
-    bool applyingLayout_ = false;
-    // Set while a beat selection is being routed: a frame that reports the same beat back while
-    // the window is still routing it is not followed again.
-    int routingBeatId_ = -1;
 };
 
 } // namespace zazudi::app
