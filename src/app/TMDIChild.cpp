@@ -70,6 +70,8 @@ std::string reasonOf(const std::exception& error) {
     return reason;
 }
 
+constexpr int kSummaryWidth = 320;  // pixels
+
 QWidget* bareWidget(QWidget* parent) {
     auto* widget = new QWidget(parent);
     auto* layout = new QVBoxLayout(widget);
@@ -112,6 +114,8 @@ TMDIChild::TMDIChild(database::TZazudiDatabase& database, QWidget* parent) : QWi
     viewArea->addWidget(frameDataView_);
     viewArea->setStretchFactor(0, 1);
     viewArea->setStretchFactor(1, 0);
+    // The report-data summary is a narrow column beside the conclusion.
+    viewArea->setSizes({3 * kSummaryWidth, kSummaryWidth});
     splitterData_->setSizes({4 * StudyWindowLayout::kDesignDataWidth, StudyWindowLayout::kDesignDataWidth});
     applyLayout();
 }
