@@ -92,6 +92,10 @@ TEST_F(MainFormTest, TheHomePageHidesWhileTheProgressPanelShows) {
     form->showPanel();
     EXPECT_FALSE(form->isHomeShown());
     EXPECT_TRUE(form->panelAnalysisProgress()->isVisible());
+    // In front of the workspace that took the home page's place.
+    const QWidget* atCentre =
+        form->centralWidget()->childAt(form->panelAnalysisProgress()->geometry().center());
+    EXPECT_TRUE(atCentre == form->panelAnalysisProgress() || form->panelAnalysisProgress()->isAncestorOf(atCentre));
     form->setRange(0, 5000);
     form->setPosition(2000);
     EXPECT_EQ(form->analysisProgressBar()->value(), 2000);
