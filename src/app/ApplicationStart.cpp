@@ -1,10 +1,12 @@
 #include "app/ApplicationStart.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QStyleFactory>
 #include <clocale>
 
 #include "app/InterfaceLanguage.h"
+#include "app/ProductArt.h"
 #include "app/VersionString.h"
 #include "app/ZazudiApplication.h"
 #include "components/Guarded.h"
@@ -67,6 +69,7 @@ int runApplication(int& argc, char** argv, StartUpServices services) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quenalt Zazudi"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(QIcon(programIcon(64)));
     platform::setFormatSettings(components::formatSettingsOf(QLocale::system()));
     // Before any text: a second copy speaks the language the system chooses.
     useLanguage({});

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/WindowTable.h"
+#include "database/TZazudiDatabase.h"
+#include "platform/IUpdateChecker.h"
 
 namespace zazudi::database {
 class TZazudiDatabase;
