@@ -24,6 +24,7 @@
 
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
+#include "app/MdiChildStudyWindow.h"
 #include "app/NewestProcessedStudy.h"
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
@@ -57,7 +58,8 @@ QString fromText(std::string_view text) {
 } // namespace
 
 TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateChecker* updateChecker, QWidget* parent)
-    : QMainWindow(parent), database_(database), updateChecker_(updateChecker) {
+    : QMainWindow(parent), database_(database), updateChecker_(updateChecker),
+      makeStudyWindow_(&MdiChildStudyWindow::make) {
     setObjectName(QStringLiteral("MainForm"));
     setBeatLabels();
 
@@ -80,8 +82,9 @@ TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateCheck
 }
 
 TMainForm::~TMainForm() {
-    // Study windows left open still hold studies of the database, which goes after this window.
-    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
+    // Study windows left open still hold studies of the database, which goes after this window;
+    // closed ones may still wait for their deletion. All go while this window's members live.
+    for (QMdiSubWindow* subWindow : fMain_->findChildren<QMdiSubWindow*>()) {
         delete subWindow;
     }
     watches_.clear();
