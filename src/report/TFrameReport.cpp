@@ -36,6 +36,7 @@ TFrameReport::TFrameReport(database::TZazudiDatabase& database, QWidget* parent)
     tools->addWidget(new QLabel(_("Encabezado:"), this));
     tools->addWidget(cbHeadings_);
     tools->addStretch();
+    tools->setContentsMargins(6, 4, 6, 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(tools);

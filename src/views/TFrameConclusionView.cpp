@@ -17,6 +17,7 @@ TFrameConclusionView::TFrameConclusionView(QWidget* parent) : StudyFrame(parent)
     auto* tools = new QHBoxLayout;
     tools->addWidget(dataButton_);
     tools->addStretch();
+    tools->setContentsMargins(6, 4, 6, 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(tools);

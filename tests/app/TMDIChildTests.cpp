@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -263,6 +264,16 @@ TEST_F(TMDIChildTest, DoubleClickOnTheStripShowsTheBeatsClass) {
     EXPECT_EQ(window_->currentView(), "classification");
     EXPECT_EQ(window_->frameClassification().shownBeatId(), 30);
     EXPECT_EQ(changes, 1);
+
+    // A real double click: the strip takes it as a press, then the frame asks for the class.
+    window_->showView("tables");
+    components::TLinearEcgDisplay& display = window_->frameECG().ecgDisplay();
+    const QPointF middle(display.width() / 2.0, display.height() / 3.0);
+    QMouseEvent click(QEvent::MouseButtonDblClick, middle, display.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&display, &click);
+    EXPECT_EQ(window_->currentView(), "classification");
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(TMDIChildTest, EventRowCentresTheStripAndHighlightsTheEvent) {
