@@ -11,14 +11,19 @@
 //   throw-at-N        the 29 rows as plain widgets, row N throws
 //   no-database       the database cannot be opened
 //   checker-throws    the update checker cannot start
+//   workstation       the real windows; the main window notes its toolbar and automatic-update
+//                     states ("preferences.txt") and closes at once
 //   event-throws      a timer's handler throws unguarded inside the loop; then the window closes
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/ApplicationStart.h"
+#include "app/TMainForm.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/IUpdateChecker.h"
 #include "platform/OfflineUpdateChecker.h"
@@ -65,6 +70,20 @@ int main(int argc, char** argv) {
     app::StartUpServices services = app::workstationServices();
     services.makePrompts = [] { return std::make_shared<FilePrompts>(); };
     services.windows = app::windowTable();
+    if (scenario == "workstation") {
+        services.runLoop = [](QWidget& mainWindow) {
+            auto& form = dynamic_cast<app::TMainForm&>(mainWindow);
+            form.showMaximized();
+            QTimer::singleShot(0, &form, [&form] {
+                note("preferences.txt", form.toolbar()->isVisible() ? "1" : "0");
+                note("preferences.txt",
+                     form.action(app::Command::ConfigAutoUpdateResults)->isChecked() ? "1" : "0");
+                form.close();
+            });
+            QApplication::exec();
+        };
+        return app::runApplication(applicationArgc, argv, std::move(services));
+    }
     const int throwingRow = scenario.rfind("throw-at-", 0) == 0 ? std::stoi(scenario.substr(9)) : 0;
     for (std::size_t i = 0; i < services.windows.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
