@@ -13,6 +13,10 @@
 
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
+#include "ScriptedPrompts.h"
+#include "WorkflowTestSupport.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
@@ -337,6 +341,78 @@ TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), QString::fromUtf8(row.updating));
     }
+}
+
+// Until the open-study dialog comes, "Abrir estudio" opens the newest processed study; a study
+// already shown is brought to the front rather than opened twice.
+TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
+    auto form = makeFormWithPlainWindows();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+
+    form->action(FileOpen)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
+
+    database::StudyData data = test::studyRecord(0);
+    database->closeStudy(database->createStudy(data));
+    study::TZazudiStudy& shown = studies.add("Abierto");
+    shown.studyID = data.id;
+    form->showStudy(shown);
+    form->showStudy(studies.add("Otro"));
+    QApplication::processEvents();
+    ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
+
+    form->action(FileOpen)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->activeStudy(), &shown);
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
+    EXPECT_EQ(prompts->messages().size(), 1u);
+    form->close();
+}
+
+// The whole road of the command on a stored processed study: opened, analysed, shown in the study
+// window with up-to-date results; its close ends the study in the database.
+TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
+    test::WorkflowDatabase db;
+    study::TZazudiStudy& stored = db.createStudy(250, 250 * 120, [](int, int frame) {
+        return static_cast<signed char>(frame % 200 == 100 ? 60 : 0);
+    });
+    for (int i = 0; i < 100; ++i) {
+        beats::TBeat beat;
+        beat.time = 0.4 + i * 0.8;
+        stored.beatList->addBeat(beat);
+    }
+    stored.status = database::PROCESSED_STUDY;
+    db.database().saveStudy(stored);
+    const std::int32_t studyId = stored.studyID;
+    db.database().closeStudy(&stored);
+
+    TMainForm form(db.database());
+    form.show();
+    form.action(FileOpen)->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form.activeStudy(), nullptr);
+    EXPECT_EQ(form.activeStudy()->studyID, studyId);
+    EXPECT_TRUE(form.activeStudy()->resultsValid);
+    EXPECT_NE(form.activeStudy()->getAnalysis("HEART_RATE"), nullptr);
+    EXPECT_FALSE(form.isHomeShown());
+    EXPECT_TRUE(db.database().isStudyOpen(studyId));
+
+    form.action(FileClose)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(db.database().isStudyOpen(studyId));
+    EXPECT_TRUE(form.isHomeShown());
+}
+
+TEST_F(MainFormTest, AMissingManualIsSaid) {
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    form->action(HelpContents)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0].rfind("No se encontró el manual: ", 0), 0u);
+    EXPECT_NE(prompts->messages()[0].find("Quenalt Zazudi.pdf"), std::string::npos);
 }
 
 } // namespace
