@@ -49,6 +49,11 @@ analysis::TZazudiAnalysis* TZazudiStudy::getAnalysis(std::string_view name) cons
 void TZazudiStudy::updateResults(analysis::IZazudiAnalyzerObserver* progress) {
     log::Traza& traza = log::Traza::getInstance();
     traza.print(log::modules::GUI, "Inicia updateResults");
+    // A study whose beats were never classified (a failed or interrupted processing) has nothing to
+    // analyse; its results stay out of date and the caller shows why.
+    if (beatClassification == nullptr) {
+        throw platform::ZazudiError("TZazudiStudy::updateResults : el estudio no tiene latidos clasificados");
+    }
     {
         analysis::TZazudiAnalyzer analyzer;
         for (const auto& [name, registered] : analyses) analyzer.addAnalysis(registered);

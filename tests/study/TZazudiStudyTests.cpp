@@ -123,6 +123,17 @@ TEST(TZazudiStudy, ResultsUpdateRunsTheAnalysesInNameOrderThenTellsTheObservers)
     EXPECT_EQ(s.observer.updated, 2);
 }
 
+TEST(TZazudiStudy, AStudyWithoutClassifiedBeatsIsRefusedAndKeepsItsResultsOutOfDate) {
+    test::EditedStudy s(test::regularBeats(3));
+    TZazudiStudy unclassified;
+    unclassified.addObserver(&s.observer);
+    unclassified.resultsValid = false;
+    EXPECT_EQ(test::errorOf([&] { unclassified.updateResults(nullptr); }),
+              "TZazudiStudy::updateResults : el estudio no tiene latidos clasificados");
+    EXPECT_FALSE(unclassified.resultsValid);
+    EXPECT_EQ(s.observer.updated, 0);
+}
+
 TEST(TZazudiStudy, AFailedAnalysisLeavesTheResultsOutOfDateAndTellsNobody) {
     std::vector<std::string> journal;
     test::EditedStudy s(test::regularBeats(3));
