@@ -1,0 +1,17 @@
+#include "SnapshotRows.h"
+
+#include "ComponentSnapshots.h"
+
+namespace zazudi::tools {
+
+const std::vector<SnapshotRow>& snapshotRows() {
+    static const std::vector<SnapshotRow> rows = {
+        {"linear-ecg", renderEcgStrips},
+        {"compressed-ecg", renderCompressedEcg},
+        {"beat-grids", renderBeatGrids},
+        {"histogram-rr", renderRrHistogram},
+    };
+    return rows;
+}
+
+} // namespace zazudi::tools
