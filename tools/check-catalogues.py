@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Finds message ids that a catalogue lacks: check-catalogues.py SOURCE_ROOT
 
-Every text the code passes to tr("...") or dtr("domain", "...") as a literal, and every id that any
+Every text the code passes to tr("...") or _("...") (domain "default") or dtr("domain", "...") as a
+literal, and every id that any
 language's catalogue of a domain holds (ids passed through named constants reach the catalogues that
 way), must stand in the catalogue of that domain of every language, with a translation that is not
 empty. Prints one line per missing id and exits 1 when there is any; prints a summary otherwise.
@@ -12,7 +13,8 @@ import sys
 
 LANGUAGES = ("en", "es", "it", "pt")
 STRING = r'"((?:[^"\\\n]|\\.)*)"'
-TR_CALL = re.compile(r"\btr\(\s*" + STRING)
+# tr() is platform::tr; _() the desktop's form of it. Both take the default domain.
+TR_CALL = re.compile(r"(?:\btr|(?<![\w])_)\(\s*" + STRING)
 DTR_CALL = re.compile(r"\bdtr\(\s*" + STRING + r"\s*,\s*" + STRING)
 
 

@@ -1,0 +1,70 @@
+#include "app/WindowTable.h"
+
+#include <cstring>
+
+#include "app/TAboutBox.h"
+
+namespace zazudi::app {
+
+std::vector<WindowRow> windowTable() {
+    return {
+        {"TMainForm", "MainForm", {}},
+        {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
+        {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
+        {"TFormStudyData", "FormStudyData", {}},
+        {"TFormReportOptions", "FormReportOptions", {}},
+        {"TFormReportDataEditor", "FormReportDataEditor", {}},
+        {"TFormProcess", "FormProcess", {}},
+        {"TFormPreProcess", "FormPreProcess", {}},
+        {"TFormPatientList", "FormPatientList", {}},
+        {"TFormPatientData", "FormPatientData", {}},
+        {"TFormOpenStudy", "FormOpenStudy", {}},
+        {"TFormLeadsConfig", "FormLeadsConfig", {}},
+        {"TFormLanguageConfig", "FormLanguageConfig", {}},
+        {"TFormImportLegacy", "FormImportLegacy", {}},
+        {"TFormImport", "FormImport", {}},
+        {"TFormGainConfig", "FormGainConfig", {}},
+        {"TFormFilterConfig", "FormFilterConfig", {}},
+        {"TFormEventEditor", "FormEventEditor", {}},
+        {"TFormDumpRecorderEvents", "FormDumpRecorderEvents", {}},
+        {"TFormCreateBeatSubclass", "FormCreateBeatSubclass", {}},
+        {"TFormColorCodeConfig", "FormColorCodeConfig", {}},
+        {"TFormClearRecorder", "FormClearRecorder", {}},
+        {"TFormAnalysisConfig", "FormAnalysisConfig", {}},
+        {"TFormAcquire", "FormAcquire", {}},
+        {"TAboutBox", "AboutBox", [](StartContext& context) { return std::make_unique<TAboutBox>(context.mainWindow); }},
+        {"TFormAuxConfig", "FormAuxConfig", {}},
+        {"TFormInstitutionDataConfig", "FormInstitutionDataConfig", {}},
+        {"TFormReportProgress", "FormReportProgress", {}},
+        {"TFormPhraseEdit", "FormPhraseEdit", {}},
+    };
+}
+
+StartWindows::~StartWindows() { destroy(); }
+
+void StartWindows::make(const std::vector<WindowRow>& rows, StartContext& context) {
+    for (const WindowRow& row : rows) {
+        if (!row.make) continue;
+        std::unique_ptr<QWidget> window = row.make(context);
+        if (!window) continue;
+        window->setObjectName(QString::fromLatin1(row.name));
+        if (windows_.empty()) context.mainWindow = window.get();
+        windows_.push_back(std::move(window));
+        names_.push_back(row.name);
+    }
+}
+
+void StartWindows::destroy() {
+    while (!windows_.empty()) {
+        windows_.pop_back();
+        names_.pop_back();
+    }
+}
+
+QWidget* StartWindows::find(const char* name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (std::strcmp(names_[i], name) == 0) return windows_[i].get();
+    return nullptr;
+}
+
+} // namespace zazudi::app

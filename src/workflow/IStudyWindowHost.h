@@ -1,0 +1,27 @@
+#pragma once
+
+namespace zazudi::study {
+class TZazudiStudy;
+}
+
+namespace zazudi::workflow {
+
+// What the roads of the workflow need of the main window, which opens and holds the study windows.
+// The shell implements it; the roads below it never name a window.
+class IStudyWindowHost {
+public:
+    // Opens a study window for a study that is open in the database and hands the study to it
+    // (caption: studyWindowCaption). From then on the window holds the study, and closing the window
+    // closes the study. The busy cursor shows while the window takes the study; an error raised
+    // meanwhile reaches the caller with the window left open as far as it got.
+    virtual void showStudy(study::TZazudiStudy& study) = 0;
+    // The study of the current study window, or none.
+    virtual study::TZazudiStudy* activeStudy() = 0;
+    // Recomputes the study's results under the main window's progress panel.
+    virtual void updateStudyResults(study::TZazudiStudy& study) = 0;
+
+protected:
+    ~IStudyWindowHost() = default;
+};
+
+} // namespace zazudi::workflow

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Runs the start-up probe as the workstation runs: its own process, with every folder of the
+// user below a temporary root.
+class StartUp : public ::testing::Test {
+protected:
+    zazudi::test::TempFolder root_;
+
+    fs::path facts(const std::string& run) const { return root_ / ("facts-" + run); }
+
+    pid_t start(const std::string& run, const std::string& scenario, const std::string& language = "es_ES.UTF-8") {
+        fs::create_directories(facts(run));
+        std::vector<std::string> variables;
+        const auto replaced = [](const std::string& variable) {
+            for (const char* name : {"XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "LANG=", "LC_ALL=",
+                                     "LANGUAGE=", "LC_MESSAGES=", "QT_QPA_PLATFORM="})
+                if (variable.rfind(name, 0) == 0) return true;
+            return false;
+        };
+        for (char** entry = environ; *entry; ++entry)
+            if (!replaced(*entry)) variables.emplace_back(*entry);
+        variables.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
+        variables.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+        variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "runtime").string());
+        variables.push_back("LANG=" + language);
+        variables.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> arguments = {(zazudi::test::programFolder() / "zazudi-startup-probe").string(),
+                                              facts(run).string(), scenario};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+        return pid;
+    }
+
+    // The exit code; -1 for a process that did not exit (killed, crashed or still running after 30 s).
+    static int finish(pid_t pid) {
+        for (int tries = 0; tries < 3000; ++tries) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::this_thread::sleep_for(10ms);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+
+    int run(const std::string& run, const std::string& scenario) { return finish(start(run, scenario)); }
+
+    bool waitFor(const fs::path& file) const {
+        for (int tries = 0; tries < 3000; ++tries) {
+            if (fs::exists(file)) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    static std::vector<std::string> lines(const fs::path& file) {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    // The texts of the application log's lines, every run together, in order.
+    std::vector<std::string> logged() const {
+        std::vector<std::string> texts;
+        const fs::path folder = root_ / "data" / "Tobris" / "QuenaltZazudi" / "Traza";
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            for (const std::string& line : lines(entry.path())) {
+                const std::size_t text = line.find("  ");
+                texts.push_back(text == std::string::npos ? line : line.substr(text + 2));
+            }
+        return texts;
+    }
+
+    int count(const std::string& text) const {
+        const auto texts = logged();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+};
+
+constexpr const char* kStartLine = "Iniciando la aplicacion (Version: " ZAZUDI_TEST_VERSION ")";
+constexpr const char* kEndLine = "Finalizando la aplicacion";
+
+TEST_F(StartUp, ARunLogsItsStartAndEndAroundTheLoop) {
+    const pid_t pid = start("first", "run");
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    std::ofstream(facts("first") / "quit");
+    EXPECT_EQ(finish(pid), 0);
+    // The start line comes first; the end line once, before the windows and the database go (the
+    // database logs its own last save after it).
+    ASSERT_FALSE(logged().empty());
+    EXPECT_EQ(logged().front(), kStartLine);
+    EXPECT_EQ(count(kEndLine), 1);
+    EXPECT_TRUE(lines(facts("first") / "prompts.txt").empty());
+}
+
+TEST_F(StartUp, AWindowThatCannotBeMadeStopsTheLaterRowsAndTheLoop) {
+    EXPECT_EQ(run("first", "throw-at-12"), 0);
+    const auto made = lines(facts("first") / "made.txt");
+    ASSERT_EQ(made.size(), 11U);
+    EXPECT_EQ(made.front(), "MainForm");
+    EXPECT_EQ(made.back(), "FormOpenStudy");
+    EXPECT_FALSE(fs::exists(facts("first") / "loop"));
+    EXPECT_EQ(lines(facts("first") / "prompts.txt"), std::vector<std::string>{"No se pudo crear la ventana"});
+    EXPECT_EQ(count(kStartLine), 1);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
+TEST_F(StartUp, WithoutTheDatabaseTheUserIsToldAndNoWindowOpens) {
+    EXPECT_EQ(run("first", "no-database"), 0);
+    EXPECT_FALSE(fs::exists(facts("first") / "made.txt"));
+    EXPECT_FALSE(fs::exists(facts("first") / "loop"));
+    EXPECT_EQ(lines(facts("first") / "prompts.txt"), std::vector<std::string>{"No se pudo crear la carpeta de datos"});
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
+TEST_F(StartUp, ASecondCopyTellsTheUserAndLeavesTheFirstAlone) {
+    const pid_t first = start("first", "run");
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    EXPECT_EQ(run("second", "run"), 0);
+    EXPECT_EQ(lines(facts("second") / "prompts.txt"),
+              std::vector<std::string>{"Quenalt Zazudi ya se está ejecutando en este equipo."});
+    EXPECT_FALSE(fs::exists(facts("second") / "made.txt"));
+    EXPECT_FALSE(fs::exists(facts("second") / "loop"));
+    // Both copies wrote their start line; the second wrote no end line.
+    EXPECT_EQ(count(kStartLine), 2);
+    EXPECT_EQ(count(kEndLine), 0);
+    std::ofstream(facts("first") / "quit");
+    EXPECT_EQ(finish(first), 0);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
+TEST_F(StartUp, TheSecondCopysMessageFollowsTheSystemLanguage) {
+    const pid_t first = start("first", "run");
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    EXPECT_EQ(finish(start("second", "run", "en_US.UTF-8")), 0);
+    EXPECT_EQ(lines(facts("second") / "prompts.txt"),
+              std::vector<std::string>{"Quenalt Zazudi is already running on this computer."});
+    std::ofstream(facts("first") / "quit");
+    EXPECT_EQ(finish(first), 0);
+}
+
+TEST_F(StartUp, ACopyKilledOutrightDoesNotKeepTheNextOut) {
+    const pid_t first = start("first", "run");
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    kill(first, SIGKILL);
+    EXPECT_EQ(finish(first), -1);
+    const pid_t second = start("second", "run");
+    ASSERT_TRUE(waitFor(facts("second") / "ready"));
+    std::ofstream(facts("second") / "quit");
+    EXPECT_EQ(finish(second), 0);
+    EXPECT_TRUE(lines(facts("second") / "prompts.txt").empty());
+    EXPECT_EQ(count(kStartLine), 2);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
+} // namespace
