@@ -1,11 +1,13 @@
 #include "SnapshotRows.h"
 
 #include "ComponentSnapshots.h"
+#include "WindowSnapshots.h"
 
 namespace zazudi::tools {
 
 const std::vector<SnapshotRow>& snapshotRows() {
     static const std::vector<SnapshotRow> rows = {
+        {"start-windows", renderStartWindows},
         {"linear-ecg", renderEcgStrips},
         {"compressed-ecg", renderCompressedEcg},
         {"beat-grids", renderBeatGrids},
