@@ -7,7 +7,9 @@ namespace zazudi::tools {
 
 const std::vector<SnapshotRow>& snapshotRows() {
     static const std::vector<SnapshotRow> rows = {
-        {"start-windows", renderStartWindows},
+        {"main-window", renderMainWindow},
+        {"study-window", renderStudyWindow},
+        {"start-dialogs", renderStartDialogs},
         {"linear-ecg", renderEcgStrips},
         {"compressed-ecg", renderCompressedEcg},
         {"beat-grids", renderBeatGrids},

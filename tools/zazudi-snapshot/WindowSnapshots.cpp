@@ -4,46 +4,83 @@
 #include <QWidget>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "SnapshotContext.h"
+#include "app/StudyWindowLayout.h"
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
 #include "app/WindowTable.h"
+#include "workflow/StudyAnalyses.h"
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::tools {
 namespace {
 
-// The main window as a maximised window on a common screen; a dialog at the size its layout asks.
-constexpr int kMainWidth = 1400;
-constexpr int kMainHeight = 900;
+// The main window and the study window as maximised windows on a common screen.
+constexpr int kWindowWidth = 1400;
+constexpr int kWindowHeight = 900;
 
-void draw(SnapshotContext& context, QWidget& window, bool mainWindow, const std::string& name) {
-    if (mainWindow) {
-        window.resize(kMainWidth, kMainHeight);
-    } else {
-        window.adjustSize();
-    }
+constexpr app::ViewKey kViewKeys[] = {
+    app::ViewKey::Ecg,       app::ViewKey::Data,       app::ViewKey::CompressedEcg, app::ViewKey::Classification,
+    app::ViewKey::Graphics,  app::ViewKey::Events,     app::ViewKey::Tables,        app::ViewKey::Conclusion,
+    app::ViewKey::Arrhythmia, app::ViewKey::Average,   app::ViewKey::Hrv,           app::ViewKey::QtInterval,
+    app::ViewKey::PrInterval, app::ViewKey::Report,
+};
+
+// Shows the window, lets it lay itself out and paint, and saves it.
+void draw(SnapshotContext& context, QWidget& window, const std::string& name) {
     window.show();
     QApplication::processEvents();
     context.save(window, name);
-    window.hide();
-    QApplication::processEvents();
 }
+
+// The checker keeps its state in the snapshot's own settings, below its work folder.
+struct SnapshotUpdateChecker {
+    SnapshotUpdateChecker() { platform::setUpUpdateChecker(checker); }
+    platform::OfflineUpdateChecker checker;
+};
 
 } // namespace
 
-void renderStartWindows(SnapshotContext& context) {
-    // The checker keeps its state in the snapshot's own settings, below its work folder.
-    platform::OfflineUpdateChecker checker;
-    platform::setUpUpdateChecker(checker);
-    app::StartContext start{context.database(), checker, nullptr};
+void renderMainWindow(SnapshotContext& context) {
+    SnapshotUpdateChecker updates;
+    app::TMainForm window(context.database(), &updates.checker);
+    window.resize(kWindowWidth, kWindowHeight);
+    draw(context, window, "main-window");
+}
+
+void renderStudyWindow(SnapshotContext& context) {
+    app::TMDIChild window(context.database());
+    window.resize(kWindowWidth, kWindowHeight);
+    window.setStudy(context.study(), context.computedAnalyses());
+    window.show();
+    for (const app::ViewKey key : kViewKeys) {
+        const std::string text(app::viewKeyText(key));
+        window.showView(text);
+        draw(context, window, "study-window-" + text);
+    }
+    // The close hands the study back to the database, as the user's close does.
+    if (window.closeStudy()) context.studyEnded();
+}
+
+void renderStartDialogs(SnapshotContext& context) {
+    SnapshotUpdateChecker updates;
+    app::StartContext start{context.database(), updates.checker, nullptr};
     app::StartWindows windows;
     std::string failed;
-    for (const app::WindowRow& row : app::windowTable()) {
+    const std::vector<app::WindowRow> rows = app::windowTable();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const app::WindowRow& row = rows[i];
         if (!row.make) continue;
         try {
             windows.make({row}, start);
-            if (QWidget* window = windows.find(row.name)) draw(context, *window, window == windows.mainWindow(), row.name);
+            if (QWidget* window = windows.find(row.name)) {
+                window->adjustSize();
+                draw(context, *window, row.name);
+                window->hide();
+            }
         } catch (const std::exception& error) {
             failed += std::string(failed.empty() ? "" : "; ") + row.name + ": " + error.what();
         }
