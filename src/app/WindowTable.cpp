@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "app/TAboutBox.h"
+#include "app/TMainForm.h"
 
 namespace zazudi::app {
 
 std::vector<WindowRow> windowTable() {
     return {
-        {"TMainForm", "MainForm", {}},
+        {"TMainForm", "MainForm",
+         [](StartContext& context) { return std::make_unique<TMainForm>(context.database, &context.updateChecker); }},
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
         {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
         {"TFormStudyData", "FormStudyData", {}},
