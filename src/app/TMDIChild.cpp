@@ -11,11 +11,12 @@
 
 #include "analysis/AnalysisNames.h"
 #include "app/StripPositions.h"
+#include "components/Guarded.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Translator.h"
-#include "platform/UserMessages.h"
+#include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
 #include "report/TFrameReport.h"
 #include "study/TZazudiEvent.h"
@@ -69,6 +70,8 @@ std::string reasonOf(const std::exception& error) {
     return reason;
 }
 
+constexpr int kSummaryWidth = 320;  // pixels
+
 QWidget* bareWidget(QWidget* parent) {
     auto* widget = new QWidget(parent);
     auto* layout = new QVBoxLayout(widget);
@@ -111,6 +114,8 @@ TMDIChild::TMDIChild(database::TZazudiDatabase& database, QWidget* parent) : QWi
     viewArea->addWidget(frameDataView_);
     viewArea->setStretchFactor(0, 1);
     viewArea->setStretchFactor(1, 0);
+    // The report-data summary is a narrow column beside the conclusion.
+    viewArea->setSizes({3 * kSummaryWidth, kSummaryWidth});
     splitterData_->setSizes({4 * StudyWindowLayout::kDesignDataWidth, StudyWindowLayout::kDesignDataWidth});
     applyLayout();
 }
@@ -141,7 +146,6 @@ void TMDIChild::createFrames() {
     frameTables_ = inViewFrames(new views::TFrameTables(viewFrames_));
     frameDataView_ = new views::TFrameDataView(panelView_);
     frameConclusion_ = inViewFrames(new views::TFrameConclusionView(viewFrames_));
-    connect(&frameConclusion_->dataButton(), &QToolButton::clicked, this, &TMDIChild::conclusionDataClick);
     frameArrhythmia_ = inViewFrames(new views::TFrameArrhythmia(viewFrames_));
     frameAverage_ = inViewFrames(new views::TFrameAverage(viewFrames_));
     frameHRV_ = inViewFrames(new views::TFrameHRV(viewFrames_));
@@ -149,20 +153,26 @@ void TMDIChild::createFrames() {
     framePR_ = inViewFrames(new views::TFramePR(viewFrames_));
 }
 
+// Every frame event reaches its handler guarded: a failure is logged and shown, and the window
+// goes on.
 void TMDIChild::connectFrames() {
-    connect(frameECG_, &views::TFrameECG::selectBeat, this, &TMDIChild::ecgBeatSelected);
-    connect(frameECG_, &views::TFrameECG::newEvent, this, &TMDIChild::ecgEventSaved);
-    connect(frameCompressedECG_, &views::TFrameCompressedECG::selectBeat, this, &TMDIChild::compressedEcgBeatSelected);
-    connect(frameClassification_, &views::TFrameClassification::selectBeat, this, &TMDIChild::classificationBeatSelected);
-    connect(frameEvents_, &views::TFrameEvents::selectEvent, this, &TMDIChild::eventSelected);
-    connect(frameGraphics_, &views::TFrameGraphics::selectTime, this, &TMDIChild::graphicsTimeSelected);
-    connect(frameTables_, &views::TFrameTables::selectTime, this, &TMDIChild::tablesTimeSelected);
-    connect(frameArrhythmia_, &views::TFrameArrhythmia::selectEvent, this, &TMDIChild::arrhythmiaEventSelected);
-    connect(frameECG_, &views::TFrameECG::showBeatClass, this, &TMDIChild::ecgShowBeatClass);
-    connect(frameHRV_, &views::TFrameHRV::selectTime, this, &TMDIChild::hrvTimeSelected);
-    connect(frameQT_, &views::TFrameQT::selectTime, this, &TMDIChild::qtTimeSelected);
-    connect(framePR_, &views::TFramePR::selectTime, this, &TMDIChild::prTimeSelected);
-    connect(splitterECG_, &QSplitter::splitterMoved, this, &TMDIChild::splitterECGMoved);
+    const auto follow = [this](auto* frame, auto event, void (TMDIChild::*handler)()) {
+        connect(frame, event, this, components::guardedSlot([this, handler] { (this->*handler)(); }));
+    };
+    follow(frameECG_, &views::TFrameECG::selectBeat, &TMDIChild::ecgBeatSelected);
+    follow(frameECG_, &views::TFrameECG::newEvent, &TMDIChild::ecgEventSaved);
+    follow(frameCompressedECG_, &views::TFrameCompressedECG::selectBeat, &TMDIChild::compressedEcgBeatSelected);
+    follow(frameClassification_, &views::TFrameClassification::selectBeat, &TMDIChild::classificationBeatSelected);
+    follow(frameEvents_, &views::TFrameEvents::selectEvent, &TMDIChild::eventSelected);
+    follow(frameGraphics_, &views::TFrameGraphics::selectTime, &TMDIChild::graphicsTimeSelected);
+    follow(frameTables_, &views::TFrameTables::selectTime, &TMDIChild::tablesTimeSelected);
+    follow(frameArrhythmia_, &views::TFrameArrhythmia::selectEvent, &TMDIChild::arrhythmiaEventSelected);
+    follow(frameECG_, &views::TFrameECG::showBeatClass, &TMDIChild::ecgShowBeatClass);
+    follow(frameHRV_, &views::TFrameHRV::selectTime, &TMDIChild::hrvTimeSelected);
+    follow(frameQT_, &views::TFrameQT::selectTime, &TMDIChild::qtTimeSelected);
+    follow(framePR_, &views::TFramePR::selectTime, &TMDIChild::prTimeSelected);
+    follow(&frameConclusion_->dataButton(), &QToolButton::clicked, &TMDIChild::conclusionDataClick);
+    follow(splitterECG_, &QSplitter::splitterMoved, &TMDIChild::splitterECGMoved);
 }
 
 std::array<views::StudyFrame*, 15> TMDIChild::frames() const {
@@ -278,7 +288,7 @@ bool TMDIChild::closeStudy() {
     } catch (const std::exception& error) {
         trace.print(log::modules::GUI, "No se pudo guardar el estudio %d al cerrarlo: %s", study_->studyID,
                     reasonOf(error).c_str());
-        platform::userMessages().showError(
+        platform::prompts().showError(
             platform::tr("No se pudieron guardar los cambios del estudio. La ventana sigue abierta: libere espacio en el disco y ciérrela de nuevo.") +
             "\n" + reasonOf(error));
         return false;
@@ -307,12 +317,14 @@ bool TMDIChild::closeStudy() {
     logLine("BORRARfChildWin.Action = caFree");
     emit studyClosed();
     if (!failure.empty())
-        platform::userMessages().showError(platform::tr("El estudio se cerró con errores.") + "\n" + failure);
+        platform::prompts().showError(platform::tr("El estudio se cerró con errores.") + "\n" + failure);
     return true;
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
-    if (closeStudy()) {
+    bool closed = false;
+    components::guarded([this, &closed] { closed = closeStudy(); });
+    if (closed) {
         event->accept();
     } else {
         event->ignore();
@@ -320,7 +332,10 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 }
 
 void TMDIChild::wheelEvent(QWheelEvent* event) {
-    if (layout_.wheelScrollsReport()) frameReport_->scrollPreview(event->angleDelta().y());
+    const int delta = event->angleDelta().y();
+    components::guarded([this, delta] {
+        if (layout_.wheelScrollsReport()) frameReport_->scrollPreview(delta);
+    });
     event->ignore();
 }
 

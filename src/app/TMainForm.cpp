@@ -24,8 +24,10 @@
 
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
+#include "app/MdiChildStudyWindow.h"
 #include "app/NewestProcessedStudy.h"
 #include "app/StudyWatch.h"
+#include "app/TAboutBox.h"
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
@@ -56,7 +58,8 @@ QString fromText(std::string_view text) {
 } // namespace
 
 TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateChecker* updateChecker, QWidget* parent)
-    : QMainWindow(parent), database_(database), updateChecker_(updateChecker) {
+    : QMainWindow(parent), database_(database), updateChecker_(updateChecker),
+      makeStudyWindow_(&MdiChildStudyWindow::make) {
     setObjectName(QStringLiteral("MainForm"));
     setBeatLabels();
 
@@ -79,8 +82,9 @@ TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateCheck
 }
 
 TMainForm::~TMainForm() {
-    // Study windows left open still hold studies of the database, which goes after this window.
-    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
+    // Study windows left open still hold studies of the database, which goes after this window;
+    // closed ones may still wait for their deletion. All go while this window's members live.
+    for (QMdiSubWindow* subWindow : fMain_->findChildren<QMdiSubWindow*>()) {
         delete subWindow;
     }
     watches_.clear();
@@ -428,8 +432,9 @@ void TMainForm::showPanel() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     centreProgressPanel();
     panelAnalysisProgress_->show();
-    panelAnalysisProgress_->raise();
+    // After the home page gives way: the workspace that takes its place comes to the front.
     updateHome();
+    panelAnalysisProgress_->raise();
     // The update does not let the event loop run: paint now.
     panelAnalysisProgress_->repaint();
 }
@@ -496,6 +501,9 @@ void TMainForm::runCommand(Command command) {
     case Command::HelpIndex:
         showHelp();
         return;
+    case Command::HelpAbout:
+        showAboutBox();
+        return;
     default:
         // The dialogs and roads of these commands come with their own windows; until then the
         // command's log line is all it does.
@@ -533,6 +541,16 @@ void TMainForm::openNewestStudy() {
     }
     // From here the study window holds the study, also when it fails to take it.
     showStudy(*study, std::move(analyses));
+}
+
+void TMainForm::showAboutBox() {
+    // Start-up makes the one about box with this window as its parent.
+    if (auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        dialogs::runModal(*box);
+        return;
+    }
+    TAboutBox box(this);
+    dialogs::runModal(box);
 }
 
 void TMainForm::showHelp() {

@@ -115,6 +115,7 @@ private:
     void checkForUpdates();
     void openNewestStudy();
     void showHelp();
+    void showAboutBox();
     void watchStudyWindow(IStudyWindow& window, QMdiSubWindow& subWindow, study::TZazudiStudy& study);
     IStudyWindow* studyWindowOf(const QMdiSubWindow* subWindow) const;
 

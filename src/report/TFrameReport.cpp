@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
-#include "platform/Translator.h"
 #include "views/ViewPlaceholder.h"
 
 namespace zazudi::report {
@@ -26,16 +26,17 @@ TFrameReport::TFrameReport(database::TZazudiDatabase& database, QWidget* parent)
       database_(database),
       cbHeadings_(new QComboBox(this)),
       frxPreview1_(new QScrollArea(this)),
-      page_(new views::ViewPlaceholder(QString::fromStdString(platform::tr("Vista preliminar del informe")))) {
+      page_(new views::ViewPlaceholder(_("Vista preliminar del informe"))) {
     cbHeadings_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     page_->setFixedSize(kPageWidth, kPageHeight);
     frxPreview1_->setWidget(page_);
     frxPreview1_->setAlignment(Qt::AlignHCenter);
     frxPreview1_->setBackgroundRole(QPalette::Dark);
     auto* tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(QString::fromStdString(platform::tr("Encabezado:")), this));
+    tools->addWidget(new QLabel(_("Encabezado:"), this));
     tools->addWidget(cbHeadings_);
     tools->addStretch();
+    tools->setContentsMargins(6, 4, 6, 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(tools);

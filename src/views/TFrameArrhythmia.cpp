@@ -1,11 +1,12 @@
 #include "views/TFrameArrhythmia.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameArrhythmia::TFrameArrhythmia(QWidget* parent) : StudyFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de arritmias")));
+    addPlaceholder(_("Vista de arritmias"));
 }
 
 void TFrameArrhythmia::focusEvent(double startS, double endS) {

@@ -1,11 +1,12 @@
 #include "views/TFrameAverage.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameAverage::TFrameAverage(QWidget* parent) : StudyFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de latido promediado")));
+    addPlaceholder(_("Vista de latido promediado"));
 }
 
 void TFrameAverage::setBeat(int beatId) {

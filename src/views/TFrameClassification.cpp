@@ -2,13 +2,13 @@
 
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
-#include "platform/Translator.h"
+#include "components/Translate.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::views {
 
 TFrameClassification::TFrameClassification(QWidget* parent) : BeatPickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de morfologías")));
+    addPlaceholder(_("Vista de morfologías"));
 }
 
 void TFrameClassification::showBeat(int beatId) {

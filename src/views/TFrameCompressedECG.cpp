@@ -1,11 +1,12 @@
 #include "views/TFrameCompressedECG.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameCompressedECG::TFrameCompressedECG(QWidget* parent) : BeatPickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de ECG comprimido")));
+    addPlaceholder(_("Vista de ECG comprimido"));
 }
 
 } // namespace zazudi::views

@@ -1,11 +1,12 @@
 #include "views/TFrameData.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Datos del latido seleccionado")));
+    addPlaceholder(_("Datos del latido seleccionado"));
 }
 
 void TFrameData::setBeat(int beatId) {

@@ -1,11 +1,12 @@
 #include "views/TFrameDataView.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameDataView::TFrameDataView(QWidget* parent) : StudyFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Resumen de los datos del informe")));
+    addPlaceholder(_("Resumen de los datos del informe"));
 }
 
 void TFrameDataView::updateView() {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiStudy.h"
@@ -28,7 +28,7 @@ QString clockTime(double recordingStart, double seconds) {
 } // namespace
 
 TFrameEvents::TFrameEvents(QWidget* parent) : StudyFrame(parent), list_(new QListWidget(this)) {
-    auto* title = new QLabel(QString::fromStdString(platform::tr("Vista de eventos")), this);
+    auto* title = new QLabel(_("Vista de eventos"), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

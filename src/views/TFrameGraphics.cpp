@@ -1,11 +1,12 @@
 #include "views/TFrameGraphics.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameGraphics::TFrameGraphics(QWidget* parent) : TimePickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de gráficos")));
+    addPlaceholder(_("Vista de gráficos"));
 }
 
 } // namespace zazudi::views

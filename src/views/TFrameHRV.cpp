@@ -1,11 +1,12 @@
 #include "views/TFrameHRV.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameHRV::TFrameHRV(QWidget* parent) : TimePickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de análisis HRV")));
+    addPlaceholder(_("Vista de análisis HRV"));
 }
 
 } // namespace zazudi::views

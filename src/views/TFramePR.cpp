@@ -1,11 +1,12 @@
 #include "views/TFramePR.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFramePR::TFramePR(QWidget* parent) : TimePickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de análisis PR")));
+    addPlaceholder(_("Vista de análisis PR"));
 }
 
 } // namespace zazudi::views

@@ -1,11 +1,12 @@
 #include "views/TFrameQT.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameQT::TFrameQT(QWidget* parent) : TimePickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de análisis QT")));
+    addPlaceholder(_("Vista de análisis QT"));
 }
 
 } // namespace zazudi::views

@@ -1,11 +1,12 @@
 #include "views/TFrameTables.h"
 
-#include "platform/Translator.h"
+#include "components/Translate.h"
+
 
 namespace zazudi::views {
 
 TFrameTables::TFrameTables(QWidget* parent) : TimePickingFrame(parent) {
-    addPlaceholder(QString::fromStdString(platform::tr("Vista de tablas")));
+    addPlaceholder(_("Vista de tablas"));
 }
 
 void TFrameTables::selectHourRow(int row) {

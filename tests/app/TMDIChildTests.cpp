@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FailWrites.h"
+#include "ScriptedPrompts.h"
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
 #include "analysis/AnalysisNames.h"
@@ -22,7 +24,7 @@
 #include "beats/TBeatList.h"
 #include "components/TLinearEcgDisplay.h"
 #include "platform/FileFaults.h"
-#include "platform/UserMessages.h"
+#include "platform/Prompts.h"
 #include "report/TFrameReport.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
@@ -54,14 +56,6 @@ constexpr int kBeats = 700;        // the first 9 minutes and a half
 constexpr double kVisibleS = 10.0;  // the strip's span at its default speed
 constexpr double kDay = 24.0 * 60 * 60;
 
-class RecordedMessages : public platform::IUserMessages {
-public:
-    void showError(const std::string& text) override { errors.push_back(text); }
-    void showInformation(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::vector<std::string> errors;
-};
-
 // Lets every file operation through but a rename onto a file that was renamed onto before in its
 // scope: the close's own writes fail after the flush's succeeded.
 class FailSecondRename : public platform::IFileFaultHook {
@@ -85,8 +79,8 @@ protected:
     TMDIChildTest()
         : study_(db_.createStudy(kRateHz, kRateHz * kRecordingS, [](int, int) { return static_cast<signed char>(0); })),
           studyId_(study_.studyID),
-          messages_(std::make_shared<RecordedMessages>()),
-          previousMessages_(platform::setUserMessages(messages_)) {
+          prompts_(std::make_shared<test::ScriptedPrompts>()),
+          scopedPrompts_(prompts_) {
         for (int i = 0; i < kBeats; ++i) {
             beats::TBeat beat;
             beat.time = 1.0 + i * kBeatEveryS;
@@ -108,10 +102,7 @@ protected:
         window_->show();
         QApplication::processEvents();
     }
-    ~TMDIChildTest() override {
-        window_.reset();
-        platform::setUserMessages(previousMessages_);
-    }
+    ~TMDIChildTest() override { window_.reset(); }
 
     components::LinearEcgControl& strip() { return window_->frameECG().ecgDisplay().control(); }
     double beatTime(int id) {
@@ -136,8 +127,8 @@ protected:
     test::WorkflowDatabase db_;
     study::TZazudiStudy& study_;
     const std::int32_t studyId_;
-    std::shared_ptr<RecordedMessages> messages_;
-    std::shared_ptr<platform::IUserMessages> previousMessages_;
+    std::shared_ptr<test::ScriptedPrompts> prompts_;
+    platform::ScopedPrompts scopedPrompts_;
     std::unique_ptr<TMDIChild> window_;
 };
 
@@ -273,6 +264,16 @@ TEST_F(TMDIChildTest, DoubleClickOnTheStripShowsTheBeatsClass) {
     EXPECT_EQ(window_->currentView(), "classification");
     EXPECT_EQ(window_->frameClassification().shownBeatId(), 30);
     EXPECT_EQ(changes, 1);
+
+    // A real double click: the strip takes it as a press, then the frame asks for the class.
+    window_->showView("tables");
+    components::TLinearEcgDisplay& display = window_->frameECG().ecgDisplay();
+    const QPointF middle(display.width() / 2.0, display.height() / 3.0);
+    QMouseEvent click(QEvent::MouseButtonDblClick, middle, display.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&display, &click);
+    EXPECT_EQ(window_->currentView(), "classification");
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(TMDIChildTest, EventRowCentresTheStripAndHighlightsTheEvent) {
@@ -352,7 +353,7 @@ TEST_F(TMDIChildTest, CloseDeletesTheAnalysesTheStudyHas) {
     EXPECT_EQ(window_->study(), nullptr);
     EXPECT_EQ(window_->analyses(), nullptr);
     EXPECT_EQ(closedSignals, 1);
-    EXPECT_TRUE(messages_->errors.empty());
+    EXPECT_TRUE(prompts_->messages().empty());
     EXPECT_FALSE(window_->frameECG().ecgDisplay().state().signal);
 }
 
@@ -369,13 +370,14 @@ TEST_F(TMDIChildTest, FailedFlushKeepsTheWindowWithItsAnalyses) {
     EXPECT_EQ(study_.analyses.size(), 11u);
     EXPECT_TRUE(db_.database().isStudyOpen(studyId_));
     EXPECT_EQ(test::countLogged(closedLine), closedBefore);
-    EXPECT_EQ(messages_->errors.size(), 1u);
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+    EXPECT_EQ(prompts_->messages()[0].rfind("No se pudieron guardar los cambios del estudio.", 0), 0u);
     // The window still works, and closes once the disk takes the files.
     window_->frameCompressedECG().pickBeat(10);
     EXPECT_EQ(window_->frameData().beatId(), 10);
     EXPECT_TRUE(window_->close());
     EXPECT_FALSE(db_.database().isStudyOpen(studyId_));
-    EXPECT_EQ(messages_->errors.size(), 1u);
+    EXPECT_EQ(prompts_->messages().size(), 1u);
 }
 
 TEST_F(TMDIChildTest, FailureAfterTheFlushStillEndsTheStudyAndIsReported) {
@@ -386,7 +388,8 @@ TEST_F(TMDIChildTest, FailureAfterTheFlushStillEndsTheStudyAndIsReported) {
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(window_->study(), nullptr);
     EXPECT_EQ(window_->analyses(), nullptr);
-    EXPECT_EQ(messages_->errors.size(), 1u);
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+    EXPECT_EQ(prompts_->messages()[0].rfind("El estudio se cerró con errores.", 0), 0u);
 }
 
 TEST(TMDIChild, WindowWithoutStudyClosesQuietly) {

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QCommandLinkButton>
 #include <QLabel>
 #include <QMdiArea>
@@ -10,17 +12,85 @@
 #include <memory>
 
 #include "BeatTestSupport.h"
+#include "CommandFakes.h"
 #include "DatabaseTestSupport.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFrameHome.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
+#include "study/TZazudiStudy.h"
+#include "workflow/StudyAnalyses.h"
 
 namespace zazudi::app {
 namespace {
 
 using enum Command;
+
+
+// A study window without frames: the views of the command fakes, a study the test owns, and a
+// close that can be refused as when the study's edits cannot be written.
+class PlainStudyWindow : public QWidget, public IStudyWindow {
+public:
+    explicit PlainStudyWindow(std::vector<std::string>* closed) : closed_(closed) {}
+
+    QWidget& widget() override { return *this; }
+    void setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses>) override { study_ = &study; }
+    study::TZazudiStudy* study() const override { return study_; }
+    void setListeners(std::function<void()> viewsChanged, std::function<void()> studyClosed) override {
+        viewsChanged_ = std::move(viewsChanged);
+        studyClosed_ = std::move(studyClosed);
+    }
+    void showView(std::string_view key) override { views.showView(key); }
+    void hideView(std::string_view key) override { views.hideView(key); }
+    bool isViewVisible(std::string_view key) const override { return views.isViewVisible(key); }
+    void executeCommand(std::string_view key) override { views.executeCommand(key); }
+
+    test::FakeStudyWindow views;  // its layout rules; its own study is not used
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuseClose) {
+            event->ignore();
+            return;
+        }
+        closed_->push_back(windowTitle().toStdString());
+        study_ = nullptr;
+        if (studyClosed_) {
+            studyClosed_();
+        }
+        event->accept();
+    }
+
+private:
+    std::vector<std::string>* closed_;
+    study::TZazudiStudy* study_ = nullptr;
+    std::function<void()> viewsChanged_;
+    std::function<void()> studyClosed_;
+};
+
+// Counts the results updates in place of running the analyses, and makes the results valid as
+// an update does.
+class CountingMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    void updateStudyResults(study::TZazudiStudy& study) override {
+        ++updates;
+        study.resultsValid = true;
+    }
+    int updates = 0;
+};
+
+// Studies that outlive the windows showing them, named by the patient's surname.
+struct OpenStudies {
+    std::vector<std::unique_ptr<study::TZazudiStudy>> studies;
+    study::TZazudiStudy& add(const std::string& surname) {
+        auto& study = *studies.emplace_back(std::make_unique<study::TZazudiStudy>());
+        study.properties["patient/surname"] = surname;
+        return study;
+    }
+};
 
 // A main window over an empty data folder of its own, with the registry of the test's root.
 class MainFormTest : public ::testing::Test {
@@ -50,7 +120,101 @@ protected:
     test::BasicLabels labels;
     test::DatabaseFolder folder;
     std::unique_ptr<database::TRawFileZazudiDatabase> database;
+    std::vector<std::string> closed;  // captions of the study windows closed, in order
+    std::vector<PlainStudyWindow*> windows;
+    OpenStudies studies;
+
+    std::unique_ptr<TMainForm> makeFormWithPlainWindows() {
+        auto form = makeForm();
+        form->setStudyWindowFactory([this](database::TZazudiDatabase&) {
+            windows.push_back(new PlainStudyWindow(&closed));
+            return windows.back();
+        });
+        return form;
+    }
 };
+
+TEST_F(MainFormTest, AStudyWindowTakesTheHomePagesPlaceUntilItCloses) {
+    auto form = makeFormWithPlainWindows();
+    form->showStudy(studies.add("Pérez"));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isHomeShown());
+    ASSERT_NE(form->activeStudyWindow(), nullptr);
+    EXPECT_EQ(form->activeStudy(), studies.studies[0].get());
+    EXPECT_TRUE(form->fMain()->currentSubWindow()->windowTitle().contains(QStringLiteral("Pérez")));
+    for (const CommandInfo& info : commandTable()) {
+        const bool enabled = info.enabling == Enabling::Always || info.enabling == Enabling::StudyWindow;
+        EXPECT_EQ(form->action(info.command)->isEnabled(), enabled) << info.name;
+    }
+    EXPECT_TRUE(form->action(ShowECG)->isChecked());
+
+    form->action(FileClose)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(form->isHomeShown());
+    EXPECT_FALSE(form->action(FileClose)->isEnabled());
+    EXPECT_FALSE(form->action(ShowECG)->isChecked());
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
+    auto form = makeFormWithPlainWindows();
+    for (const char* surname : {"Uno", "Dos", "Tres"}) {
+        form->showStudy(studies.add(surname));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_NE(closed[0].find("Tres"), std::string::npos);
+    EXPECT_NE(closed[1].find("Dos"), std::string::npos);
+    EXPECT_NE(closed[2].find("Uno"), std::string::npos);
+}
+
+// A study whose edits could not be written keeps its window, and with it the main window.
+TEST_F(MainFormTest, AStudyWindowThatStaysOpenKeepsTheMainWindowOpen) {
+    auto form = makeFormWithPlainWindows();
+    for (const char* surname : {"Uno", "Dos", "Tres"}) {
+        form->showStudy(studies.add(surname));
+    }
+    windows[1]->refuseClose = true;
+    QApplication::processEvents();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_NE(closed[0].find("Tres"), std::string::npos);
+    QApplication::processEvents();
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
+    EXPECT_TRUE(form->action(FileClose)->isEnabled());
+}
+
+// An edit told by the study brings the results of a shown results view up to date once, after the
+// edit's own work is over; with the setting off they stay out of date until asked for.
+TEST_F(MainFormTest, AnEditUpdatesTheResultsOfAShownResultsViewOnce) {
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    for (const bool automatic : {true, false}) {
+        CountingMainForm form(*database);
+        form.setStudyWindowFactory([this](database::TZazudiDatabase&) {
+            windows.push_back(new PlainStudyWindow(&closed));
+            return windows.back();
+        });
+        form.show();
+        if (form.action(ConfigAutoUpdateResults)->isChecked() != automatic) {
+            form.action(ConfigAutoUpdateResults)->trigger();
+        }
+        study::TZazudiStudy& study = studies.add(automatic ? "Auto" : "Manual");
+        form.showStudy(study);
+        form.action(ShowGraphics)->trigger();
+        ASSERT_TRUE(windows.back()->isViewVisible("graphics"));
+        study.invalidateResults();
+        EXPECT_EQ(form.updates, 0);  // not inside the edit
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(form.updates, automatic ? 1 : 0) << automatic;
+        EXPECT_EQ(study.resultsValid, automatic);
+        EXPECT_EQ(form.action(StudyUpdateResults)->isEnabled(), !automatic);
+        form.close();
+    }
+}
+
 
 TEST_F(MainFormTest, FirstStartShowsTheToolbarAndUpdatesAutomaticallyAndWritesBoth) {
     {
@@ -92,6 +256,10 @@ TEST_F(MainFormTest, TheHomePageHidesWhileTheProgressPanelShows) {
     form->showPanel();
     EXPECT_FALSE(form->isHomeShown());
     EXPECT_TRUE(form->panelAnalysisProgress()->isVisible());
+    // In front of the workspace that took the home page's place.
+    const QWidget* atCentre =
+        form->centralWidget()->childAt(form->panelAnalysisProgress()->geometry().center());
+    EXPECT_TRUE(atCentre == form->panelAnalysisProgress() || form->panelAnalysisProgress()->isAncestorOf(atCentre));
     form->setRange(0, 5000);
     form->setPosition(2000);
     EXPECT_EQ(form->analysisProgressBar()->value(), 2000);
