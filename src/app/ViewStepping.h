@@ -8,7 +8,7 @@ namespace zazudi::app {
 struct ViewStep {
     enum class Action { Show, Hide };
     Action action;
-    View view;
+    ViewKey view;
     friend bool operator==(const ViewStep&, const ViewStep&) = default;
 };
 

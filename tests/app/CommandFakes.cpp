@@ -4,20 +4,20 @@
 
 namespace zazudi::test {
 
-using app::View;
+using app::ViewKey;
 
 void FakeStudyWindow::showView(std::string_view key) {
-    const auto view = app::viewOf(key);
-    if (view == View::Report) {
+    const auto view = app::viewKeyOf(key);
+    if (view == ViewKey::Report) {
         hideView("conclusion");
         ecgShown = false;
         dataShown = false;
     }
-    if (view == View::Ecg) {
+    if (view == ViewKey::Ecg) {
         ecgShown = true;
         return;
     }
-    if (view == View::Data) {
+    if (view == ViewKey::Data) {
         dataShown = true;
         return;
     }
@@ -26,31 +26,31 @@ void FakeStudyWindow::showView(std::string_view key) {
 }
 
 void FakeStudyWindow::hideView(std::string_view key) {
-    const auto view = app::viewOf(key);
+    const auto view = app::viewKeyOf(key);
     if (!view) {
         return;
     }
-    if (*view == View::Ecg) {
+    if (*view == ViewKey::Ecg) {
         ecgShown = false;
-    } else if (*view == View::Data) {
+    } else if (*view == ViewKey::Data) {
         dataShown = false;
     } else {
         areaShown = false;
-        if (*view == View::Report) {
+        if (*view == ViewKey::Report) {
             ecgShown = true;
         }
     }
 }
 
 bool FakeStudyWindow::isViewVisible(std::string_view key) const {
-    const auto view = app::viewOf(key);
+    const auto view = app::viewKeyOf(key);
     if (!view) {
         return false;
     }
-    if (*view == View::Ecg) {
+    if (*view == ViewKey::Ecg) {
         return ecgShown;
     }
-    if (*view == View::Data) {
+    if (*view == ViewKey::Data) {
         return dataShown;
     }
     return areaShown && areaView == view;
@@ -59,7 +59,7 @@ bool FakeStudyWindow::isViewVisible(std::string_view key) const {
 std::string FakeStudyWindow::shownKeys() const {
     std::string keys;
     for (std::size_t i = 0; i < app::kViewCount; ++i) {
-        const std::string_view key = app::viewKey(static_cast<View>(i));
+        const std::string_view key = app::viewKeyText(static_cast<ViewKey>(i));
         if (isViewVisible(key)) {
             keys += keys.empty() ? "" : " ";
             keys += key;
