@@ -49,6 +49,11 @@ void renderMainWindow(SnapshotContext& context) {
     app::TMainForm window(context.database(), &updates.checker);
     window.resize(kWindowWidth, kWindowHeight);
     draw(context, window, "main-window");
+    window.showStudy(context.study(), context.computedAnalyses());
+    draw(context, window, "main-window-study");
+    // Closing the main window closes its study windows, each ending its study.
+    window.close();
+    if (!window.activeStudy()) context.studyEnded();
 }
 
 void renderStudyWindow(SnapshotContext& context) {

@@ -5,7 +5,8 @@ namespace zazudi::tools {
 
 class SnapshotContext;
 
-// The main window as it opens, its home page shown ("main-window").
+// The main window as it opens, its home page shown ("main-window"), then with the study open in its
+// study window ("main-window-study"); closed as the user closes it.
 void renderMainWindow(SnapshotContext& context);
 
 // The study window on the study, each view key shown in turn ("study-window-<key>": "ecg", "data",
