@@ -28,7 +28,7 @@ bool checkedBy(const CommandInfo& info, const ShellState& state) {
     if (info.viewKey.empty() || !state.studyWindow) {
         return false;
     }
-    const auto view = viewKeyOf(info.viewKey);
+    const auto view = viewOf(info.viewKey);
     return view && state.visibleViews.test(static_cast<std::size_t>(*view));
 }
 

@@ -42,7 +42,7 @@ ShellState MainWindowCommands::state() const {
         state.studyWindow = true;
         state.resultsValid = window->shownStudy().resultsValid;
         for (std::size_t i = 0; i < kViewCount; ++i) {
-            state.visibleViews.set(i, window->isViewVisible(viewKeyText(static_cast<ViewKey>(i))));
+            state.visibleViews.set(i, window->isViewVisible(viewKey(static_cast<View>(i))));
         }
     }
     return state;
@@ -65,8 +65,8 @@ bool MainWindowCommands::automaticUpdateDue() const {
         return false;
     }
     for (std::size_t i = 0; i < kViewCount; ++i) {
-        const auto view = static_cast<ViewKey>(i);
-        if (presentsResults(view) && window->isViewVisible(viewKeyText(view))) {
+        const auto view = static_cast<View>(i);
+        if (presentsResults(view) && window->isViewVisible(viewKey(view))) {
             return true;
         }
     }
@@ -178,14 +178,14 @@ void MainWindowCommands::stepView(Command command, IStudyWindowView& window) {
     const ViewStep step = command == Command::ActionNextView ? nextViewStep(now.visibleViews)
                                                              : previousViewStep(now.visibleViews);
     if (step.action == ViewStep::Action::Show) {
-        window.showView(viewKeyText(step.view));
+        window.showView(viewKey(step.view));
     } else {
-        window.hideView(viewKeyText(step.view));
+        window.hideView(viewKey(step.view));
     }
 }
 
 void MainWindowCommands::showReport(IStudyWindowView& window) {
-    const std::string_view report = viewKeyText(ViewKey::Report);
+    const std::string_view report = viewKey(View::Report);
     if (window.isViewVisible(report)) {
         logLine("BORRARfMain.Oculta el informe");
         window.hideView(report);
@@ -202,7 +202,7 @@ void MainWindowCommands::showReport(IStudyWindowView& window) {
 }
 
 void MainWindowCommands::runReportCommand(IStudyWindowView& window, const char* key) {
-    const std::string_view report = viewKeyText(ViewKey::Report);
+    const std::string_view report = viewKey(View::Report);
     // A report already shown is saved or printed as it stands; otherwise it is built first, from
     // up-to-date results.
     if (!window.isViewVisible(report)) {

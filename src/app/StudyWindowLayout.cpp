@@ -1,47 +1,6 @@
 #include "app/StudyWindowLayout.h"
 
-#include <array>
-#include <utility>
-
 namespace zazudi::app {
-namespace {
-
-constexpr std::array<std::pair<std::string_view, ViewKey>, 14> kViewKeys{{
-    {"ecg", ViewKey::Ecg},
-    {"data", ViewKey::Data},
-    {"compressedEcg", ViewKey::CompressedEcg},
-    {"classification", ViewKey::Classification},
-    {"graphics", ViewKey::Graphics},
-    {"events", ViewKey::Events},
-    {"tables", ViewKey::Tables},
-    {"conclusion", ViewKey::Conclusion},
-    {"arrhythmia", ViewKey::Arrhythmia},
-    {"average", ViewKey::Average},
-    {"hrv", ViewKey::Hrv},
-    {"qt", ViewKey::QtInterval},
-    {"pr", ViewKey::PrInterval},
-    {"report", ViewKey::Report},
-}};
-
-} // namespace
-
-std::optional<ViewKey> viewKeyOf(std::string_view text) {
-    for (const auto& [name, key] : kViewKeys) {
-        if (name == text) return key;
-    }
-    return std::nullopt;
-}
-
-std::string_view viewKeyText(ViewKey key) {
-    for (const auto& [name, candidate] : kViewKeys) {
-        if (candidate == key) return name;
-    }
-    return {};
-}
-
-bool inViewArea(ViewKey key) {
-    return key != ViewKey::Ecg && key != ViewKey::Data;
-}
 
 void StudyWindowLayout::studySet() {
     viewAreaVisible_ = false;
@@ -55,29 +14,29 @@ void StudyWindowLayout::closeViewArea() {
 
 StudyWindowLayout::ShowEffects StudyWindowLayout::showView(std::string_view text) {
     ShowEffects effects;
-    const std::optional<ViewKey> key = viewKeyOf(text);
-    if (key == ViewKey::Report) {
+    const std::optional<View> key = viewOf(text);
+    if (key == View::Report) {
         // The report takes the window: the conclusion's area closes, strip and beat data go.
         hideView("conclusion");
         ecgVisible_ = false;
         dataVisible_ = false;
         effects.buildReport = true;
     }
-    if (key == ViewKey::Ecg) {
+    if (key == View::Ecg) {
         ecgVisible_ = true;
         return effects;
     }
-    if (key == ViewKey::Data) {
+    if (key == View::Data) {
         dataVisible_ = true;
         return effects;
     }
     // Any other text, one that names no view included, opens the view area with its frame (or none).
     viewAreaVisible_ = true;
     shownFrame_ = key;
-    effects.rebuildAverage = key == ViewKey::Average;
+    effects.rebuildAverage = key == View::Average;
     // The strip's visibility stays: after the report it stays hidden below the next view.
     ecgPlacement_ = EcgPlacement::Bottom;
-    if (key == ViewKey::Conclusion) {
+    if (key == View::Conclusion) {
         effects.focusConclusion = true;
         dataViewVisible_ = true;
         dataButtonDown_ = true;
@@ -88,16 +47,16 @@ StudyWindowLayout::ShowEffects StudyWindowLayout::showView(std::string_view text
 }
 
 void StudyWindowLayout::hideView(std::string_view text) {
-    const std::optional<ViewKey> key = viewKeyOf(text);
+    const std::optional<View> key = viewOf(text);
     if (!key) return;
     switch (*key) {
-    case ViewKey::Ecg:
+    case View::Ecg:
         ecgVisible_ = false;
         break;
-    case ViewKey::Data:
+    case View::Data:
         dataVisible_ = false;
         break;
-    case ViewKey::Report:
+    case View::Report:
         closeViewArea();
         ecgVisible_ = true;
         break;
@@ -109,14 +68,14 @@ void StudyWindowLayout::hideView(std::string_view text) {
 }
 
 bool StudyWindowLayout::isViewVisible(std::string_view text) const {
-    const std::optional<ViewKey> key = viewKeyOf(text);
+    const std::optional<View> key = viewOf(text);
     if (!key) return false;
-    if (key == ViewKey::Ecg) return ecgVisible_;
-    if (key == ViewKey::Data) return dataVisible_;
+    if (key == View::Ecg) return ecgVisible_;
+    if (key == View::Data) return dataVisible_;
     return viewAreaVisible_ && shownFrame_ == key;
 }
 
-std::optional<ViewKey> StudyWindowLayout::currentView() const {
+std::optional<View> StudyWindowLayout::currentView() const {
     return viewAreaVisible_ ? shownFrame_ : std::nullopt;
 }
 
@@ -130,7 +89,7 @@ void StudyWindowLayout::ecgSplitterMoved(int height) {
 }
 
 bool StudyWindowLayout::wheelScrollsReport() const {
-    return viewAreaVisible_ && shownFrame_ == ViewKey::Report && !ecgVisible_;
+    return viewAreaVisible_ && shownFrame_ == View::Report && !ecgVisible_;
 }
 
 } // namespace zazudi::app

@@ -3,34 +3,12 @@
 #include <optional>
 #include <string_view>
 
+#include "app/StudyViews.h"
+
 // The study window's layout rules without a widget: which of its three areas show, where the ECG
 // strip sits, which view of the view area is shown, and what each view operation changes. The
 // window maps this state onto its splitters and frames; tests drive it directly.
 namespace zazudi::app {
-
-// The fourteen views a key names.
-enum class ViewKey {
-    Ecg,             // "ecg": the ECG strip area
-    Data,            // "data": the beat data pane
-    CompressedEcg,   // the twelve views of the view area follow
-    Classification,
-    Graphics,
-    Events,
-    Tables,
-    Conclusion,      // shown with the report-data summary at its right
-    Arrhythmia,
-    Average,
-    Hrv,
-    QtInterval,      // "qt"
-    PrInterval,      // "pr"
-    Report,          // showing it also hides the strip and the beat data pane
-};
-
-// The view the text names, compared exactly (case included); nothing for any other text.
-std::optional<ViewKey> viewKeyOf(std::string_view text);
-std::string_view viewKeyText(ViewKey key);
-// The twelve views that take turns in the view area: all but "ecg" and "data".
-bool inViewArea(ViewKey key);
 
 class StudyWindowLayout {
 public:
@@ -58,7 +36,7 @@ public:
     void hideView(std::string_view key);
     bool isViewVisible(std::string_view key) const;
     // The view the view area shows; nothing while it is closed or shows none.
-    std::optional<ViewKey> currentView() const;
+    std::optional<View> currentView() const;
     // The "Datos" button of the conclusion editor was clicked; down is its state after the click.
     void dataButtonClicked(bool down);
     // The strip's splitter was dragged; the strip is that high now, whatever its placement.
@@ -73,7 +51,7 @@ public:
     bool dataVisible() const noexcept { return dataVisible_; }
     bool viewAreaVisible() const noexcept { return viewAreaVisible_; }
     // The frame of the view area that is visible within it (seen only while the area is open).
-    std::optional<ViewKey> shownFrame() const noexcept { return shownFrame_; }
+    std::optional<View> shownFrame() const noexcept { return shownFrame_; }
     bool dataViewVisible() const noexcept { return dataViewVisible_; }
     bool dataButtonDown() const noexcept { return dataButtonDown_; }
 
@@ -85,7 +63,7 @@ private:
     int ecgPanelHeight_ = kDesignEcgHeight;
     bool dataVisible_ = true;
     bool viewAreaVisible_ = true;
-    std::optional<ViewKey> shownFrame_;
+    std::optional<View> shownFrame_;
     bool dataViewVisible_ = true;
     bool dataButtonDown_ = true;  // the conclusion frame leaves it pressed
 };

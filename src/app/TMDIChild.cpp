@@ -191,13 +191,13 @@ void TMDIChild::setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::S
 }
 
 void TMDIChild::applyLayout() {
-    const std::pair<views::StudyFrame*, ViewKey> viewFrames[] = {
-        {frameReport_, ViewKey::Report},         {frameCompressedECG_, ViewKey::CompressedEcg},
-        {frameClassification_, ViewKey::Classification}, {frameGraphics_, ViewKey::Graphics},
-        {frameEvents_, ViewKey::Events},         {frameTables_, ViewKey::Tables},
-        {frameConclusion_, ViewKey::Conclusion}, {frameArrhythmia_, ViewKey::Arrhythmia},
-        {frameAverage_, ViewKey::Average},       {frameHRV_, ViewKey::Hrv},
-        {frameQT_, ViewKey::QtInterval},         {framePR_, ViewKey::PrInterval},
+    const std::pair<views::StudyFrame*, View> viewFrames[] = {
+        {frameReport_, View::Report},         {frameCompressedECG_, View::CompressedEcg},
+        {frameClassification_, View::Classification}, {frameGraphics_, View::Graphics},
+        {frameEvents_, View::Events},         {frameTables_, View::Tables},
+        {frameConclusion_, View::Conclusion}, {frameArrhythmia_, View::Arrhythmia},
+        {frameAverage_, View::Average},       {frameHRV_, View::HRV},
+        {frameQT_, View::QT},         {framePR_, View::PR},
     };
     // Hidden ones first, so that the area never holds two frames at once.
     for (const auto& [frame, key] : viewFrames) {
@@ -264,8 +264,8 @@ bool TMDIChild::isViewVisible(std::string_view key) const {
 }
 
 std::string TMDIChild::currentView() const {
-    const std::optional<ViewKey> key = layout_.currentView();
-    return key ? std::string(viewKeyText(*key)) : std::string();
+    const std::optional<View> view = layout_.currentView();
+    return view ? std::string(viewKey(*view)) : std::string();
 }
 
 void TMDIChild::executeCommand(std::string_view key) {

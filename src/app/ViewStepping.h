@@ -8,7 +8,7 @@ namespace zazudi::app {
 struct ViewStep {
     enum class Action { Show, Hide };
     Action action;
-    ViewKey view;
+    View view;
     friend bool operator==(const ViewStep&, const ViewStep&) = default;
 };
 

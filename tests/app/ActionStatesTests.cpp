@@ -10,9 +10,9 @@ namespace {
 
 using enum Command;
 
-ViewSet shown(std::initializer_list<ViewKey> views) {
+ViewSet shown(std::initializer_list<View> views) {
     ViewSet set;
-    for (ViewKey view : views) {
+    for (View view : views) {
         set.set(static_cast<std::size_t>(view));
     }
     return set;
@@ -23,7 +23,7 @@ ShellState openedStudy(bool resultsValid) {
     ShellState state;
     state.studyWindow = true;
     state.resultsValid = resultsValid;
-    state.visibleViews = shown({ViewKey::Ecg, ViewKey::Data});
+    state.visibleViews = shown({View::Ecg, View::Data});
     return state;
 }
 
@@ -79,7 +79,7 @@ TEST_P(ActionStatesEnabled, EnablesExactlyTheCommandsTheStateAllows) {
 
 ShellState reportShown() {
     ShellState state = openedStudy(false);
-    state.visibleViews = shown({ViewKey::Report});
+    state.visibleViews = shown({View::Report});
     return state;
 }
 
@@ -131,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckedCase{"NoStudy", ShellState{}, {ActionShowToolbar, ConfigAutoUpdateResults}},
         // A window that is gone leaves no view checked, whatever was last seen of it.
-        CheckedCase{"NoStudyStaleViews", with(ShellState{}, shown({ViewKey::Ecg, ViewKey::Graphics})),
+        CheckedCase{"NoStudyStaleViews", with(ShellState{}, shown({View::Ecg, View::Graphics})),
                     {ActionShowToolbar, ConfigAutoUpdateResults}},
         CheckedCase{"SettingsOff", with(ShellState{}, {}, false, false), {}},
         CheckedCase{"JustOpened", openedStudy(true),
                     {ShowECG, ShowData, ActionShowToolbar, ConfigAutoUpdateResults}},
         CheckedCase{"GraphicsShown",
-                    with(openedStudy(true), shown({ViewKey::Ecg, ViewKey::Data, ViewKey::Graphics}), true, false),
+                    with(openedStudy(true), shown({View::Ecg, View::Data, View::Graphics}), true, false),
                     {ShowECG, ShowData, ShowGraphics, ActionShowToolbar}},
-        CheckedCase{"ReportShown", with(openedStudy(true), shown({ViewKey::Report}), false, true),
+        CheckedCase{"ReportShown", with(openedStudy(true), shown({View::Report}), false, true),
                     {ShowReport, ConfigAutoUpdateResults}},
         // Busy leaves the marks alone: they show what is on screen.
-        CheckedCase{"Busy", busyWith(with(openedStudy(true), shown({ViewKey::QtInterval}))),
+        CheckedCase{"Busy", busyWith(with(openedStudy(true), shown({View::QT}))),
                     {ShowQT, ActionShowToolbar, ConfigAutoUpdateResults}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -153,7 +153,7 @@ TEST(ActionStates, EachViewCommandIsCheckedByItsOwnViewOnly) {
             continue;
         }
         ShellState state = openedStudy(true);
-        state.visibleViews = shown({*viewKeyOf(shownCommand.viewKey)});
+        state.visibleViews = shown({*viewOf(shownCommand.viewKey)});
         for (const CommandInfo& info : commandTable()) {
             if (!info.viewKey.empty()) {
                 EXPECT_EQ(actionState(info.command, state).checked, info.command == shownCommand.command)

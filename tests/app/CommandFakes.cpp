@@ -4,20 +4,20 @@
 
 namespace zazudi::test {
 
-using app::ViewKey;
+using app::View;
 
 void FakeStudyWindow::showView(std::string_view key) {
-    const auto view = app::viewKeyOf(key);
-    if (view == ViewKey::Report) {
+    const auto view = app::viewOf(key);
+    if (view == View::Report) {
         hideView("conclusion");
         ecgShown = false;
         dataShown = false;
     }
-    if (view == ViewKey::Ecg) {
+    if (view == View::Ecg) {
         ecgShown = true;
         return;
     }
-    if (view == ViewKey::Data) {
+    if (view == View::Data) {
         dataShown = true;
         return;
     }
@@ -26,31 +26,31 @@ void FakeStudyWindow::showView(std::string_view key) {
 }
 
 void FakeStudyWindow::hideView(std::string_view key) {
-    const auto view = app::viewKeyOf(key);
+    const auto view = app::viewOf(key);
     if (!view) {
         return;
     }
-    if (*view == ViewKey::Ecg) {
+    if (*view == View::Ecg) {
         ecgShown = false;
-    } else if (*view == ViewKey::Data) {
+    } else if (*view == View::Data) {
         dataShown = false;
     } else {
         areaShown = false;
-        if (*view == ViewKey::Report) {
+        if (*view == View::Report) {
             ecgShown = true;
         }
     }
 }
 
 bool FakeStudyWindow::isViewVisible(std::string_view key) const {
-    const auto view = app::viewKeyOf(key);
+    const auto view = app::viewOf(key);
     if (!view) {
         return false;
     }
-    if (*view == ViewKey::Ecg) {
+    if (*view == View::Ecg) {
         return ecgShown;
     }
-    if (*view == ViewKey::Data) {
+    if (*view == View::Data) {
         return dataShown;
     }
     return areaShown && areaView == view;
@@ -59,7 +59,7 @@ bool FakeStudyWindow::isViewVisible(std::string_view key) const {
 std::string FakeStudyWindow::shownKeys() const {
     std::string keys;
     for (std::size_t i = 0; i < app::kViewCount; ++i) {
-        const std::string_view key = app::viewKeyText(static_cast<ViewKey>(i));
+        const std::string_view key = app::viewKey(static_cast<View>(i));
         if (isViewVisible(key)) {
             keys += keys.empty() ? "" : " ";
             keys += key;

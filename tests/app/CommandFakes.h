@@ -24,7 +24,7 @@ public:
     bool ecgShown = true;
     bool dataShown = true;
     bool areaShown = false;
-    std::optional<app::ViewKey> areaView;
+    std::optional<app::View> areaView;
     std::vector<std::string> commands;  // executeCommand keys, in order
 
     study::TZazudiStudy& shownStudy() override { return study; }
@@ -33,7 +33,7 @@ public:
     bool isViewVisible(std::string_view key) const override;
     void executeCommand(std::string_view key) override { commands.emplace_back(key); }
 
-    // The views shown, by key, in the order of app::ViewKey ("ecg data graphics").
+    // The views shown, by key, in the order of app::View ("ecg data graphics").
     std::string shownKeys() const;
 };
 

@@ -26,7 +26,7 @@ TEST(MainCommands, NamesShortcutsAndViewKeysAreEachUsedOnce) {
             EXPECT_TRUE(shortcuts.insert(info.shortcut).second) << info.shortcut;
         }
         if (!info.viewKey.empty()) {
-            EXPECT_TRUE(viewKeyOf(info.viewKey).has_value()) << info.viewKey;
+            EXPECT_TRUE(viewOf(info.viewKey).has_value()) << info.viewKey;
             EXPECT_TRUE(keys.insert(info.viewKey).second) << info.viewKey;
             EXPECT_TRUE(info.checkable) << info.name;
         }

@@ -39,7 +39,7 @@ std::string describe(const StudyWindowLayout& layout) {
         << (layout.ecgPlacement() == StudyWindowLayout::EcgPlacement::Fill ? "fill" : "bottom") << ' '
         << layout.ecgPanelHeight() << "; data " << (layout.dataVisible() ? "shown" : "hidden") << "; area "
         << (layout.viewAreaVisible() ? "shown" : "hidden") << "; frame "
-        << (layout.shownFrame() ? viewKeyText(*layout.shownFrame()) : "none") << "; summary "
+        << (layout.shownFrame() ? viewKey(*layout.shownFrame()) : "none") << "; summary "
         << (layout.dataViewVisible() ? "shown" : "hidden") << "; datos " << (layout.dataButtonDown() ? "down" : "up");
     return out.str();
 }
@@ -134,7 +134,7 @@ TEST(StudyWindowLayout, EveryAreaKeyShowsItsOwnFrameAndNoOther) {
         layout.studySet();
         layout.showView(key);
         ASSERT_TRUE(layout.currentView().has_value()) << key;
-        EXPECT_EQ(viewKeyText(*layout.currentView()), key);
+        EXPECT_EQ(viewKey(*layout.currentView()), key);
         for (const char* other : kViewAreaKeys) EXPECT_EQ(layout.isViewVisible(other), std::string(other) == key) << key << " " << other;
     }
 }
@@ -175,20 +175,6 @@ TEST(StudyWindowLayout, WheelScrollsTheReportOnlyWithoutTheStrip) {
         for (const std::string& step : row.steps) apply(layout, step);
         EXPECT_EQ(layout.wheelScrollsReport(), row.scrolls) << describe(layout);
     }
-}
-
-TEST(ViewKeys, ExactTextOnly) {
-    EXPECT_EQ(viewKeyOf("compressedEcg"), ViewKey::CompressedEcg);
-    EXPECT_EQ(viewKeyOf("qt"), ViewKey::QtInterval);
-    EXPECT_EQ(viewKeyOf("pr"), ViewKey::PrInterval);
-    for (const char* text : {"", "ECG", "compressedECG", " ecg", "report ", "Informe"}) EXPECT_FALSE(viewKeyOf(text)) << text;
-    for (const char* key : kViewAreaKeys) {
-        ASSERT_TRUE(viewKeyOf(key)) << key;
-        EXPECT_EQ(viewKeyText(*viewKeyOf(key)), key);
-        EXPECT_TRUE(inViewArea(*viewKeyOf(key))) << key;
-    }
-    EXPECT_FALSE(inViewArea(ViewKey::Ecg));
-    EXPECT_FALSE(inViewArea(ViewKey::Data));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
+#include "ScriptedPrompts.h"
 #include "DatabaseTestSupport.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
@@ -337,6 +338,44 @@ TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), QString::fromUtf8(row.updating));
     }
+}
+
+// Until the open-study dialog comes, "Abrir estudio" opens the newest processed study; a study
+// already shown is brought to the front rather than opened twice.
+TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
+    auto form = makeFormWithPlainWindows();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+
+    form->action(FileOpen)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
+
+    database::StudyData data = test::studyRecord(0);
+    database->closeStudy(database->createStudy(data));
+    study::TZazudiStudy& shown = studies.add("Abierto");
+    shown.studyID = data.id;
+    form->showStudy(shown);
+    form->showStudy(studies.add("Otro"));
+    QApplication::processEvents();
+    ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
+
+    form->action(FileOpen)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->activeStudy(), &shown);
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
+    EXPECT_EQ(prompts->messages().size(), 1u);
+    form->close();
+}
+
+TEST_F(MainFormTest, AMissingManualIsSaid) {
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    form->action(HelpContents)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0].rfind("No se encontró el manual: ", 0), 0u);
+    EXPECT_NE(prompts->messages()[0].find("Quenalt Zazudi.pdf"), std::string::npos);
 }
 
 } // namespace
