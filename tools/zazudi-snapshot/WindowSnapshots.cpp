@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SnapshotContext.h"
-#include "app/StudyWindowLayout.h"
+#include "app/StudyViews.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
@@ -21,13 +21,6 @@ namespace {
 // The main window and the study window as maximised windows on a common screen.
 constexpr int kWindowWidth = 1400;
 constexpr int kWindowHeight = 900;
-
-constexpr app::ViewKey kViewKeys[] = {
-    app::ViewKey::Ecg,       app::ViewKey::Data,       app::ViewKey::CompressedEcg, app::ViewKey::Classification,
-    app::ViewKey::Graphics,  app::ViewKey::Events,     app::ViewKey::Tables,        app::ViewKey::Conclusion,
-    app::ViewKey::Arrhythmia, app::ViewKey::Average,   app::ViewKey::Hrv,           app::ViewKey::QtInterval,
-    app::ViewKey::PrInterval, app::ViewKey::Report,
-};
 
 // Shows the window, lets it lay itself out and paint, and saves it.
 void draw(SnapshotContext& context, QWidget& window, const std::string& name) {
@@ -61,8 +54,8 @@ void renderStudyWindow(SnapshotContext& context) {
     window.resize(kWindowWidth, kWindowHeight);
     window.setStudy(context.study(), context.computedAnalyses());
     window.show();
-    for (const app::ViewKey key : kViewKeys) {
-        const std::string text(app::viewKeyText(key));
+    for (std::size_t view = 0; view < app::kViewCount; ++view) {
+        const std::string text(app::viewKey(static_cast<app::View>(view)));
         window.showView(text);
         draw(context, window, "study-window-" + text);
     }
