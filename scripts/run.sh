@@ -1,27 +1,46 @@
 #!/bin/sh
-# Installs what is missing, builds the workstation and runs its main job.
-# The workstation's window does not exist yet: until it does, the main job is the headless road of
-# a new study (zazudi-process) over a shared MIT-BIH record converted into a memory card, both in a
-# temporary folder that is removed at the end.
+# Installs what is missing, builds, and starts the workstation (build/bin/quenalt-zazudi).
+# While the user's study database holds no study, it first brings in the demonstration recording
+# (MIT-BIH record 101, data/demo) through the workstation's own road, into the real study database
+# (not a temporary one), so that "Abrir estudio" has a processed study to open. A second run finds
+# the study there and imports nothing. Without a display the window opens under Xvfb.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
 
-# The shared reference data lie beside the project (one folder further up from a git worktree).
-shared=${ZAZUDI_SHARED:-}
-if [ -z "$shared" ]; then
-    for candidate in "$root/../shared" "$root/../../shared"; do
-        if [ -f "$candidate/tools/wfdb2card.py" ]; then shared=$candidate; break; fi
+# The study database, where the workstation looks for it: $XDG_DATA_HOME (when absolute), else
+# ~/.local/share, then Tobris/QuenaltZazudi.
+case "${XDG_DATA_HOME:-}" in
+    /*) data_home=$XDG_DATA_HOME ;;
+    *) data_home=$HOME/.local/share ;;
+esac
+data="$data_home/Tobris/QuenaltZazudi"
+
+has_study() {
+    for study in "$data"/[0-9]*.study; do
+        [ -f "$study" ] && return 0
     done
-fi
-if [ -z "$shared" ] || [ ! -f "$shared/data/mitdb/101.hea" ]; then
-    echo "run: the shared MIT-BIH records were not found (set ZAZUDI_SHARED)" >&2
-    exit 1
+    return 1
+}
+
+if ! has_study; then
+    echo "run: no study yet in $data: bringing in MIT-BIH record 101 as the first study"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    python3 "$root/tools/wfdb2ecg.py" "$root/data/demo/101" "$work/101.ecg"
+    "$root/build/bin/zazudi-process" "$work/101.ecg" "$data"
+    rm -rf "$work"
+    trap - EXIT
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-echo "The workstation's window is not built yet; processing MIT-BIH record 101 as a new study in its place."
-python3 "$shared/tools/wfdb2card.py" "$shared/data/mitdb/101" --out "$work/card" -q
-"$root/build/bin/zazudi-process" "$work/card" "$work/data"
+program="$root/build/bin/quenalt-zazudi"
+if [ ! -x "$program" ]; then
+    echo "run: $program was not built" >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: no display: starting the workstation under Xvfb (xvfb-run)"
+    exec xvfb-run -a "$program"
+fi
+exec "$program"

@@ -68,7 +68,7 @@ protected:
     TZazudiAnalysis();
 
     // Creates a result object owned by this analysis and registers it under the key; constructors
-    // call it in the documented key order and keep the reference.
+    // call it once per key, in the order their header lists the results, and keep the reference.
     template <typename T>
     T& addResult(const std::string& key, std::string caption = {}) {
         auto owned = std::make_unique<T>(0, std::move(caption));

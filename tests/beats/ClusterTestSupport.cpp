@@ -30,15 +30,15 @@ int shapes(int, int index) {
 ClusterFixture::ClusterFixture()
     : signal_(makeSignal(folder_ / "scale.ecg", 2, 4096, shapes)), transform_(signal_.get()) {}
 
-beats::TBeat ClusterFixture::beat(std::int32_t id, const BeatSpec& spec) const {
+beats::TBeat ClusterFixture::beat(std::int32_t id, const BeatMeasures& measures) const {
     beats::TBeat made(id, signal_.get());
-    made.setValue(beats::TBeat::RR, spec.rrS);
-    made.setValue(beats::TBeat::AverageRR, spec.averageRRS);
-    if (spec.paced) made.setValue(beats::TBeat::PacemakerPulse, 100.0);
+    made.setValue(beats::TBeat::RR, measures.rrS);
+    made.setValue(beats::TBeat::AverageRR, measures.averageRRS);
+    if (measures.paced) made.setValue(beats::TBeat::PacemakerPulse, 100.0);
     for (int c = 0; c < 2; ++c) {
-        made.setMeasure(c, beats::TBeat::Fiducial, spec.fiducialS);
-        made.setMeasure(c, beats::TBeat::QrsPolarity, spec.polarity[static_cast<std::size_t>(c)]);
-        if (spec.qrsWidthS > 0.0) made.setMeasure(c, beats::TBeat::QrsDuration, spec.qrsWidthS);
+        made.setMeasure(c, beats::TBeat::Fiducial, measures.fiducialS);
+        made.setMeasure(c, beats::TBeat::QrsPolarity, measures.polarity[static_cast<std::size_t>(c)]);
+        if (measures.qrsWidthS > 0.0) made.setMeasure(c, beats::TBeat::QrsDuration, measures.qrsWidthS);
     }
     return made;
 }

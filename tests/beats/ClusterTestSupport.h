@@ -38,7 +38,7 @@ inline constexpr double unitShapeS = 2.0;
 inline constexpr double limitShapeS = 4.0;
 inline constexpr double poorShapeS = 6.0;
 
-struct BeatSpec {
+struct BeatMeasures {
     double fiducialS = unitShapeS;
     double rrS = 0.8;
     double averageRRS = 0.8;
@@ -52,7 +52,7 @@ public:
     ClusterFixture();
 
     // A beat of the signal with that id, its fiducial point and QRS width the same on both channels.
-    beats::TBeat beat(std::int32_t id, const BeatSpec& spec) const;
+    beats::TBeat beat(std::int32_t id, const BeatMeasures& measures) const;
 
     signal::TSignal* signal() const { return signal_.get(); }
     FixedScaleTransform* transform() { return &transform_; }

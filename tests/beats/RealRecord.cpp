@@ -48,7 +48,7 @@ std::vector<ReferenceBeat> readReference(const std::filesystem::path& file) {
 
 ProcessedRecord processRecord(const std::string& record, double endS, bool classify) {
     const TempFolder folder;
-    convertRecordToCard(record, folder / "card");
+    copyCardExcerpt(record, folder / "card");
     if (::testing::Test::HasFatalFailure()) return {};
 
     // The card's samples as they come: 3 channels at 250 Hz after a 5632-byte header, recorder

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// Real ECG for the beat tests: a shared MIT-BIH record converted to a memory card in a temporary
-// folder, processed as the processing dialog does (pacemaker marks cleared, wavelet detection and,
+// Real ECG for the beat tests: the memory-card excerpt of an MIT-BIH record kept in tests/data
+// (converted once at 250 Hz, with its reference annotations), copied to a temporary folder, processed as the processing dialog does (pacemaker marks cleared, wavelet detection and,
 // when asked, the clustering classifier), and scored beat by beat against its reference
 // annotations as the EC57 rules do: 150 ms window, nearest one-to-one, from 5:00 on.
 namespace zazudi::test {
@@ -27,8 +27,8 @@ struct ProcessedRecord {
     std::vector<DetectedBeat> detected;
 };
 
-// Converts the record and processes its first endS seconds (with classification when classify).
-// On a failed conversion the calling test has failed and both lists are empty.
+// Copies the record's excerpt and processes its first endS seconds (with classification when
+// classify). When the excerpt cannot be copied the calling test has failed and both lists are empty.
 ProcessedRecord processRecord(const std::string& record, double endS, bool classify);
 
 struct Score {
@@ -60,7 +60,7 @@ struct RecordCase {
 };
 
 // Processes and scores the excerpt; the last second is left out, its beats still waiting for
-// their successors. All zero when the conversion failed (the calling test has failed).
+// their successors. All zero when the excerpt could not be copied (the calling test has failed).
 RecordScore scoreExcerpt(const RecordCase& excerpt, bool classify);
 
 // Expects at least one true positive and both figures at or above the floors; records them as

@@ -1,4 +1,4 @@
-// Beat classification on real ECG: a converted MIT-BIH record detected and classified as the
+// Beat classification on real ECG: the kept excerpt of an MIT-BIH record detected and classified as the
 // processing does, its ventricular beats scored against the reference annotations (EC57 rules,
 // from 5:00 on), over an excerpt short enough for every CI run.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The detector on real ECG: a converted MIT-BIH record, scored beat by beat against its reference
+// The detector on real ECG: the kept excerpt of an MIT-BIH record, scored beat by beat against its reference
 // annotations as the EC57 rules do (150 ms window, nearest one-to-one, the first 5 minutes not
 // scored), over an excerpt short enough for every CI run.
 #include <gtest/gtest.h>

@@ -40,7 +40,7 @@ public:
     std::vector<std::int32_t> classified;
 };
 
-struct ClassSpec {
+struct ClassMembers {
     int count = 3;
     double fiducialS = normalShapeS;
     double rrS = 0.8;
@@ -59,23 +59,23 @@ protected:
         classificator_.addObserver(&progress_);
     }
 
-    TBeat beat(const ClassSpec& spec) {
+    TBeat beat(const ClassMembers& members) {
         TBeat made(0, signal_.get());
-        made.setValue(TBeat::RR, spec.rrS);
-        made.setValue(TBeat::AverageRR, spec.averageRRS);
-        if (spec.paced) made.setValue(TBeat::PacemakerPulse, 10.0);
+        made.setValue(TBeat::RR, members.rrS);
+        made.setValue(TBeat::AverageRR, members.averageRRS);
+        if (members.paced) made.setValue(TBeat::PacemakerPulse, 10.0);
         for (int c = 0; c < 2; ++c) {
-            made.setMeasure(c, TBeat::Fiducial, spec.fiducialS);
-            made.setMeasure(c, TBeat::QrsPolarity, spec.polarity[static_cast<std::size_t>(c)]);
-            if (spec.qrsWidthS > 0.0) made.setMeasure(c, TBeat::QrsDuration, spec.qrsWidthS);
+            made.setMeasure(c, TBeat::Fiducial, members.fiducialS);
+            made.setMeasure(c, TBeat::QrsPolarity, members.polarity[static_cast<std::size_t>(c)]);
+            if (members.qrsWidthS > 0.0) made.setMeasure(c, TBeat::QrsDuration, members.qrsWidthS);
         }
         return made;
     }
 
-    // A new class (next id) of `count` new beats of the spec, appended to the beat list.
-    std::int32_t addClass(const ClassSpec& spec) {
+    // A new class (next id) of `count` new beats with the members' measures, appended to the beat list.
+    std::int32_t addClass(const ClassMembers& members) {
         TBeatClass* made = classification_.createNewClass();
-        for (int i = 0; i < spec.count; ++i) made->addBeat(beats_.addBeat(beat(spec)));
+        for (int i = 0; i < members.count; ++i) made->addBeat(beats_.addBeat(beat(members)));
         return made->getId();
     }
 
@@ -96,9 +96,9 @@ protected:
     zazudi::test::ProgressLog progress_;
 };
 
-const ClassSpec normal = {};
+const ClassMembers normal = {};
 // Early, wide and of another shape: a ventricular group by the rules.
-const ClassSpec ectopic = {.fiducialS = abnormalShapeS, .rrS = 0.5, .qrsWidthS = 0.14};
+const ClassMembers ectopic = {.fiducialS = abnormalShapeS, .rrS = 0.5, .qrsWidthS = 0.14};
 
 } // namespace
 
@@ -191,7 +191,7 @@ TEST_F(TBeatClassificatorTest, WithVAndSDisabledPrematureClassesBecomeIndetermin
 }
 
 TEST_F(TBeatClassificatorTest, ALoneIndeterminateBeatIsTypedByItsRhythmAndNarrowestQRS) {
-    const ClassSpec lone = {.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.16};
+    const ClassMembers lone = {.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.16};
     const std::int32_t first = addClass(lone);  // no earlier beat: its rhythm is unknown
     addClass({.count = 200});  // enough beats that a single one is no large class
     const std::int32_t wide = addClass(lone);

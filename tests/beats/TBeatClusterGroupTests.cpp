@@ -9,7 +9,7 @@
 #include "beats/TBeatClusterGroup.h"
 
 using namespace zazudi::beats;
-using zazudi::test::BeatSpec;
+using zazudi::test::BeatMeasures;
 using zazudi::test::poorShapeS;
 
 namespace {
@@ -31,18 +31,18 @@ protected:
         return ids;
     }
 
-    // A new cluster of the group holding `count` beats of the spec, left where createCluster put it.
-    TBeatCluster& fill(TBeatClusterGroup& group, int count, const BeatSpec& spec) {
+    // A new cluster of the group holding `count` beats with those measures, left where createCluster put it.
+    TBeatCluster& fill(TBeatClusterGroup& group, int count, const BeatMeasures& measures) {
         TBeatCluster& made = *group.createCluster();
-        for (int i = 0; i < count; ++i) made.addBeat(beat(nextBeat_++, spec));
+        for (int i = 0; i < count; ++i) made.addBeat(beat(nextBeat_++, measures));
         return made;
     }
 
     int nextBeat_ = 0;
 };
 
-const BeatSpec upright = {};
-const BeatSpec inverted = {.polarity = {-1, 1}};
+const BeatMeasures upright = {};
+const BeatMeasures inverted = {.polarity = {-1, 1}};
 
 } // namespace
 
@@ -113,7 +113,7 @@ namespace {
 
 struct ScoreCase {
     const char* name;
-    BeatSpec absorbed;
+    BeatMeasures absorbed;
     double score;  // -1: never merged
 };
 

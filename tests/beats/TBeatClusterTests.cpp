@@ -8,7 +8,7 @@
 #include "beats/TBeatClusterGroup.h"
 
 using namespace zazudi::beats;
-using zazudi::test::BeatSpec;
+using zazudi::test::BeatMeasures;
 using zazudi::test::limitShapeS;
 using zazudi::test::poorShapeS;
 
@@ -112,8 +112,8 @@ namespace {
 
 struct AcceptanceCase {
     const char* name;
-    BeatSpec founder;
-    BeatSpec candidate;
+    BeatMeasures founder;
+    BeatMeasures candidate;
     bool accepted;
 };
 

@@ -12,14 +12,14 @@
 #include "beats/TRawFileBeatClassification.h"
 
 using namespace zazudi::beats;
-using zazudi::test::BeatSpec;
+using zazudi::test::BeatMeasures;
 
 namespace {
 
 using Reports = std::vector<std::pair<std::string, double>>;
 
-const BeatSpec upright = {};
-const BeatSpec inverted = {.polarity = {-1, 1}};
+const BeatMeasures upright = {};
+const BeatMeasures inverted = {.polarity = {-1, 1}};
 
 class TBeatClusterizerTest : public ::testing::Test, protected zazudi::test::ClusterFixture {
 protected:
@@ -31,9 +31,9 @@ protected:
         clusterizer.begin(&beats_, signal(), nullptr);
     }
 
-    // Appends a beat of the spec to the beat list and hands it to the clusterizer as the detector would.
-    void detect(TBeatClusterizer& clusterizer, const BeatSpec& spec) {
-        TBeat made = beat(0, spec);
+    // Appends a beat with those measures to the beat list and hands it to the clusterizer as the detector would.
+    void detect(TBeatClusterizer& clusterizer, const BeatMeasures& measures) {
+        TBeat made = beat(0, measures);
         made.id = beats_.addBeat(made);
         clusterizer.beatDetected(nullptr, made);
     }
@@ -77,8 +77,8 @@ TEST_F(TBeatClusterizerTest, BeatsWithoutRRGoToTheDefaultClassTheOthersTakeTurns
 TEST_F(TBeatClusterizerTest, OfflineEveryClusterLeftAfterTheMergeBecomesAClassWithItsId) {
     TBeatClusterizer clusterizer(transform(), false);
     start(clusterizer);
-    for (const BeatSpec& spec : {upright, upright, upright, upright, inverted, inverted, upright, upright}) {
-        detect(clusterizer, spec);
+    for (const BeatMeasures& measures : {upright, upright, upright, upright, inverted, inverted, upright, upright}) {
+        detect(clusterizer, measures);
     }
     EXPECT_EQ(classification_.getClassCount(), 0);
 

@@ -68,6 +68,7 @@ private:
 // A real record on a card, read the way the acquisition reads it: through the card source, in
 // pieces of 8192 bytes, appended to a study's recording file and read back as samples.
 TEST(TMemoryCardRecord, RecordOnACardReadsBackThroughTheSourceAndTheRecordingFile) {
+    ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS();
     test::TempFolder folder;
     test::convertRecordToCard("101", folder / "card", {"--rate", "360"});
     if (HasFatalFailure()) return;

@@ -17,7 +17,7 @@
 // polarity and rhythm only.
 namespace zazudi::test {
 
-struct BeatSpec {
+struct SpikeBeat {
     double timeS;           // fiducial point and R wave on every channel
     double rrS;             // RR; the average RR starts equal to it unless given
     int polarity = 1;       // QRS polarity on every channel, and the sign of the drawn spike
@@ -25,7 +25,7 @@ struct BeatSpec {
 };
 
 // count beats rrS apart from firstS on, each with that RR.
-std::vector<BeatSpec> regularBeats(int count, double rrS = 0.8, double firstS = 1.0);
+std::vector<SpikeBeat> regularBeats(int count, double rrS = 0.8, double firstS = 1.0);
 
 class CountingObserver : public study::IZazudiStudyObserver {
 public:
@@ -39,7 +39,7 @@ class EditedStudy {
 public:
     static constexpr double kQrsS = 0.08;
 
-    explicit EditedStudy(const std::vector<BeatSpec>& beats, int channels = 2);
+    explicit EditedStudy(const std::vector<SpikeBeat>& beats, int channels = 2);
     ~EditedStudy();
     EditedStudy(const EditedStudy&) = delete;
     EditedStudy& operator=(const EditedStudy&) = delete;

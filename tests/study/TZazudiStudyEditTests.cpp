@@ -10,7 +10,7 @@
 
 using namespace zazudi;
 using beats::TBeat;
-using test::BeatSpec;
+using test::SpikeBeat;
 using test::EditedStudy;
 
 namespace {
@@ -23,8 +23,8 @@ double heartRate(EditedStudy& s, int i) { return s.beat(i).getValue(TBeat::Heart
 
 // Eight beats whose RR values are the usable ones of the median example, shuffled, then the
 // edited beat and two more.
-std::vector<BeatSpec> medianExample(std::vector<double> rrBefore) {
-    std::vector<BeatSpec> beats;
+std::vector<SpikeBeat> medianExample(std::vector<double> rrBefore) {
+    std::vector<SpikeBeat> beats;
     for (std::size_t k = 0; k < rrBefore.size(); ++k) beats.push_back({1.0 + 0.7 * k, rrBefore[k]});
     for (int k = 0; k < 3; ++k) beats.push_back({1.0 + 0.7 * (8 + k), 0.7});
     return beats;
@@ -72,7 +72,7 @@ const EditCase kEditCases[] = {
     {"ABeatEightSecondsAfterIsRevisitedOneMillisecondLaterIsNot",
      // 9.7 - 1.7 is 8.000000000000002 in doubles: the limit must hold for times from milliseconds.
      [] {
-         return std::make_unique<EditedStudy>(std::vector<BeatSpec>{
+         return std::make_unique<EditedStudy>(std::vector<SpikeBeat>{
              {0.9, 0.8}, {1.7, 0.8}, {5.7, 0.8, 1, 1.5}, {9.7, 0.8, 1, 1.5}, {9.701, 0.8, 1, 1.5}, {9.9, 0.8, 1, 1.5}});
      },
      [](EditedStudy& s) { s.study.deleteRR(1, true); },
@@ -87,7 +87,7 @@ const EditCase kEditCases[] = {
      }},
     {"RRIsTheSmallestChannelDifferenceAZeroGivingWayToTheNext",
      [] {
-         auto s = std::make_unique<EditedStudy>(std::vector<BeatSpec>{{1.0, 0.8}, {2.0, 0.0}}, 3);
+         auto s = std::make_unique<EditedStudy>(std::vector<SpikeBeat>{{1.0, 0.8}, {2.0, 0.0}}, 3);
          TBeat earlier(0, s->signal.get());
          TBeat later(1, s->signal.get());
          earlier.time = 0.9;
@@ -142,7 +142,7 @@ const EditCase kEditCases[] = {
      }},
     {"BatchDeleteOfAWholeClassGivenItsOwnMemberList",
      [] {
-         std::vector<BeatSpec> beats = test::regularBeats(12);
+         std::vector<SpikeBeat> beats = test::regularBeats(12);
          beats[3].polarity = beats[7].polarity = -1;
          auto s = std::make_unique<EditedStudy>(beats);
          s->makeClass({0, 1, 2, 4, 5, 6, 8, 9, 10, 11}, kN);
@@ -163,7 +163,7 @@ const EditCase kEditCases[] = {
      }},
     {"NextBeatWithoutRRKeepsItWhenTheBeatBeforeIsDeleted",
      [] {
-         std::vector<BeatSpec> beats = test::regularBeats(6);
+         std::vector<SpikeBeat> beats = test::regularBeats(6);
          beats[3].rrS = 0.0;
          return std::make_unique<EditedStudy>(beats);
      },
@@ -203,7 +203,7 @@ const EditCase kEditCases[] = {
      }},
     {"DeleteRRMakesAClassifiedBeatUnclassifiedAndItsClassForgetsItsRR",
      [] {
-         std::vector<BeatSpec> beats = test::regularBeats(8);
+         std::vector<SpikeBeat> beats = test::regularBeats(8);
          beats[5].rrS = 1.0;
          auto s = std::make_unique<EditedStudy>(beats);
          s->makeClass({0, 1, 2, 3, 4, 5, 6, 7}, kP);
@@ -238,9 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, TZazudiStudyEdits, ::testing::ValuesIn(kEditCases
 
 // A rhythm with premature inverted beats and their compensatory pauses, and noise: false beats
 // 0.3 s after some normal ones, inverted, in one class.
-std::vector<BeatSpec> noisyRhythm(std::vector<std::int32_t>& normal, std::vector<std::int32_t>& premature,
+std::vector<SpikeBeat> noisyRhythm(std::vector<std::int32_t>& normal, std::vector<std::int32_t>& premature,
                                   std::vector<std::int32_t>& noise) {
-    std::vector<BeatSpec> beats;
+    std::vector<SpikeBeat> beats;
     double t = 1.0;
     for (int k = 0; k < 60; ++k) {
         const bool early = k % 7 == 3;
@@ -276,18 +276,18 @@ std::string snapshot(EditedStudy& s) {
     return text;
 }
 
-struct ClassSpec {
+struct TypedClass {
     std::vector<std::int32_t> members;
     int basicType;
 };
 
 // A batch keeps its match candidates from one deletion to the next; it must end exactly where
 // the same deletions one by one end.
-void expectBatchEqualsSingles(const std::vector<BeatSpec>& beats, const std::vector<ClassSpec>& classes,
+void expectBatchEqualsSingles(const std::vector<SpikeBeat>& beats, const std::vector<TypedClass>& classes,
                               const std::vector<std::int32_t>& toDelete) {
     EditedStudy batch(beats), single(beats);
     for (EditedStudy* s : {&batch, &single}) {
-        for (const ClassSpec& c : classes) s->makeClass(c.members, c.basicType);
+        for (const TypedClass& c : classes) s->makeClass(c.members, c.basicType);
     }
     const std::string before = snapshot(batch);
     batch.study.deleteBeats(toDelete);
@@ -300,7 +300,7 @@ void expectBatchEqualsSingles(const std::vector<BeatSpec>& beats, const std::vec
 
 TEST(TZazudiStudyReclassification, ABatchDeletesAsSingleDeletionsDo) {
     std::vector<std::int32_t> normal, premature, noise;
-    const std::vector<BeatSpec> beats = noisyRhythm(normal, premature, noise);
+    const std::vector<SpikeBeat> beats = noisyRhythm(normal, premature, noise);
     expectBatchEqualsSingles(beats, {{normal, kN}, {premature, kV}, {noise, kU}}, noise);
 }
 
@@ -326,7 +326,7 @@ class TZazudiStudyRhythmRule : public ::testing::TestWithParam<RhythmCase> {};
 
 TEST_P(TZazudiStudyRhythmRule, LabelsABeatThatMatchesNoClass) {
     const RhythmCase& row = GetParam();
-    std::vector<BeatSpec> beats = test::regularBeats(6);
+    std::vector<SpikeBeat> beats = test::regularBeats(6);
     beats[2].rrS = row.previousRRS;
     beats[2].averageRRS = 0.8;
     EditedStudy s(beats);
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TZazudiStudyRhythmRule, ::testing::ValuesIn(kRhyt
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TZazudiStudyReclassification, ABeatAloneInItsClassMovesUnlessTheClassIsP) {
-    std::vector<BeatSpec> beats = test::regularBeats(10);
+    std::vector<SpikeBeat> beats = test::regularBeats(10);
     EditedStudy s(beats);
     s.makeClass({0, 1, 2, 4, 5, 6, 8, 9}, kN);
     const std::int32_t alone = s.makeClass({3}, kV);
@@ -381,7 +381,7 @@ TEST(TZazudiStudyReclassification, ABeatAloneInItsClassMovesUnlessTheClassIsP) {
 // a class of one is never tried, and the rhythm makes it N.
 TEST(TZazudiStudyReclassification, ClassesWithOneBeatAreNeverMatchTargets) {
     for (const bool pair : {true, false}) {
-        std::vector<BeatSpec> beats = test::regularBeats(10);
+        std::vector<SpikeBeat> beats = test::regularBeats(10);
         beats[5].polarity = beats[8].polarity = beats[9].polarity = -1;
         EditedStudy s(beats);
         s.makeClass(pair ? std::vector<std::int32_t>{0, 1, 2, 3, 4, 6, 7} : std::vector<std::int32_t>{0, 1, 2, 3, 4, 6, 7, 9},
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.index == 0 ? "Empty" : info.index == 1 ? "NoBasicType" : "NoSuchSubtype"); });
 
 TEST(TZazudiStudyMoves, ABatchMovesEveryMovableBeatIntoOneNewClass) {
-    std::vector<BeatSpec> beats = test::regularBeats(8);
+    std::vector<SpikeBeat> beats = test::regularBeats(8);
     beats[4].rrS = 0.0;
     EditedStudy s(beats);
     s.makeClass({0, 1, 2, 3, 4, 5, 6}, kN);

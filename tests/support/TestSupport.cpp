@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -69,6 +70,35 @@ std::filesystem::path sharedFolder() {
 }
 
 std::filesystem::path mitdbRecord(const std::string& record) { return sharedFolder() / "data" / "mitdb" / record; }
+
+std::optional<std::string> missingSharedRecords() {
+    for (const std::filesystem::path& needed :
+         {sharedFolder() / "data" / "mitdb", sharedFolder() / "tools" / "wfdb2card.py"}) {
+        if (!std::filesystem::exists(needed)) {
+            return "the shared reference records are missing: no " + needed.string() +
+                   " (set ZAZUDI_SHARED to the shared folder to run this test)";
+        }
+    }
+    return std::nullopt;
+}
+
+bool sharedRecordsRequired() {
+    const char* required = std::getenv("ZAZUDI_REQUIRE_SHARED");
+    return required && std::string_view(required) == "1";
+}
+
+std::filesystem::path testDataFolder() { return ZAZUDI_TEST_DATA_DIR; }
+
+void copyCardExcerpt(const std::string& record, const std::filesystem::path& cardFolder) {
+    const std::filesystem::path excerpt = testDataFolder() / "cards" / record;
+    std::error_code error;
+    std::filesystem::create_directories(cardFolder, error);
+    ASSERT_FALSE(error) << cardFolder << ": " << error.message();
+    for (const char* name : {"ZAZUDI.ECG", "reference.txt"}) {
+        std::filesystem::copy_file(excerpt / name, cardFolder / name, error);
+        ASSERT_FALSE(error) << "no card excerpt " << excerpt / name << ": " << error.message();
+    }
+}
 
 int runProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -84,6 +85,27 @@ std::filesystem::path programFolder();
 // The shared reference data and tools (../shared beside the project; $ZAZUDI_SHARED overrides).
 std::filesystem::path sharedFolder();
 std::filesystem::path mitdbRecord(const std::string& record);  // ".../data/mitdb/101" (no extension)
+
+// What a test that converts whole shared records lacks in a checkout without the shared folder:
+// a text naming the missing file or folder, or nothing when the records and the converter are there.
+// With $ZAZUDI_REQUIRE_SHARED set to 1 (CI) a missing shared folder is a failure, not a skip.
+std::optional<std::string> missingSharedRecords();
+
+// Skips the calling test, naming what is missing, when the shared records are not there.
+#define ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS()                                                      \
+    do {                                                                                          \
+        if (const auto zazudiMissing = ::zazudi::test::missingSharedRecords()) {                 \
+            if (::zazudi::test::sharedRecordsRequired()) FAIL() << *zazudiMissing;               \
+            GTEST_SKIP() << *zazudiMissing;                                                       \
+        }                                                                                         \
+    } while (false)
+bool sharedRecordsRequired();
+
+// The real excerpts kept in the repository (tests/data; README.md there names their sources).
+std::filesystem::path testDataFolder();
+// Copies the kept memory-card excerpt of a record ("tests/data/cards/<record>": ZAZUDI.ECG and its
+// reference.txt) into the folder, which is created. Fails the calling test when it cannot.
+void copyCardExcerpt(const std::string& record, const std::filesystem::path& cardFolder);
 
 // Runs a program with an argument list (no shell); returns its exit status.
 int runProgram(const std::vector<std::string>& arguments);

@@ -68,6 +68,6 @@ double wfdbRecordRate(const std::filesystem::path& headerFile) {
     return *value;
 }
 
-std::filesystem::path nsr2dbRecord(const std::string& record) { return sharedFolder() / "data" / "nsr2db" / record; }
+std::filesystem::path nsr2dbRecord(const std::string& record) { return testDataFolder() / "nsr2db" / record; }
 
 } // namespace zazudi::test

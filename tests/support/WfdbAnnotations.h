@@ -24,7 +24,8 @@ bool isWfdbBeat(int code);
 // The sampling (tick) rate of a record from its ".hea" header ("nsr001 0 128 0" -> 128).
 double wfdbRecordRate(const std::filesystem::path& headerFile);
 
-// ".../data/nsr2db/<record>" without extension: the annotations are "<record>.ecg".
+// "tests/data/nsr2db/<record>" without extension, the copy kept in the repository: the annotations
+// are "<record>.ecg".
 std::filesystem::path nsr2dbRecord(const std::string& record);
 
 } // namespace zazudi::test

@@ -301,10 +301,11 @@ double valueOf(const analysis::TZazudiAnalysis& analysis, const std::string& key
 TEST(NewStudyRoad, CardExcerptBecomesAProcessedStudyOnDisk) {
     const test::TempFolder folder;
     const std::filesystem::path card = folder / "card";
-    test::convertRecordToCard("101", card);
+    // The first kFrames frames of MIT-BIH record 101 on a card, kept in tests/data.
+    test::copyCardExcerpt("101", card);
     if (HasFatalFailure()) return;
-    std::filesystem::resize_file(card / signal::TMemoryCardZazudiDevice::kCardFileName,
-                                 signal::TMemoryCardZazudiDevice::kDataOffset + kFrames * kChannels);
+    ASSERT_EQ(std::filesystem::file_size(card / signal::TMemoryCardZazudiDevice::kCardFileName),
+              static_cast<std::uintmax_t>(signal::TMemoryCardZazudiDevice::kDataOffset + kFrames * kChannels));
     // Detection reads whole blocks only: the frames of the trailing partial block are kept but not
     // examined.
     const double readableEndS = static_cast<double>(kFrames / 4096 * 4096) / kRateHz;

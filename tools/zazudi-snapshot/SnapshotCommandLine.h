@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zazudi::tools {
+
+// zazudi-snapshot DATA STUDY OUTDIR [--lang xx]. "-h" or "--help" anywhere asks for the usage;
+// "--" ends the options.
+struct SnapshotCommandLine {
+    bool help = false;
+    std::string error;  // why the words cannot be run; empty when they can
+    std::filesystem::path dataFolder;
+    std::int32_t studyId = 0;
+    std::filesystem::path outputFolder;
+    std::string language = "es";  // one of the languages the workstation speaks
+};
+
+SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[]);
+
+// The usage text, ending with a line break.
+extern const char* const kSnapshotUsage;
+
+} // namespace zazudi::tools

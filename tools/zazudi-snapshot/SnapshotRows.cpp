@@ -1,0 +1,23 @@
+#include "SnapshotRows.h"
+
+#include "ComponentSnapshots.h"
+#include "WindowSnapshots.h"
+
+namespace zazudi::tools {
+
+const std::vector<SnapshotRow>& snapshotRows() {
+    static const std::vector<SnapshotRow> rows = {
+        {"main-window", renderMainWindow},
+        {"study-window", renderStudyWindow},
+        {"start-dialogs", renderStartDialogs},
+        {"linear-ecg", renderEcgStrips},
+        {"compressed-ecg", renderCompressedEcg},
+        {"beat-grids", renderBeatGrids},
+        {"histogram-rr", renderRrHistogram},
+        {"trends", renderBeatTrends},
+        {"hrv-plots", renderHrvPlots},
+    };
+    return rows;
+}
+
+} // namespace zazudi::tools

@@ -1,0 +1,90 @@
+#include "WindowSnapshots.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "SnapshotContext.h"
+#include "app/StudyViews.h"
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/WindowTable.h"
+#include "workflow/StudyAnalyses.h"
+#include "platform/OfflineUpdateChecker.h"
+#include "platform/ZazudiError.h"
+
+namespace zazudi::tools {
+namespace {
+
+// The main window and the study window as maximised windows on a common screen.
+constexpr int kWindowWidth = 1400;
+constexpr int kWindowHeight = 900;
+
+// Shows the window, lets it lay itself out and paint, and saves it.
+void draw(SnapshotContext& context, QWidget& window, const std::string& name) {
+    window.show();
+    QApplication::processEvents();
+    context.save(window, name);
+}
+
+// The checker keeps its state in the snapshot's own settings, below its work folder.
+struct SnapshotUpdateChecker {
+    SnapshotUpdateChecker() { platform::setUpUpdateChecker(checker); }
+    platform::OfflineUpdateChecker checker;
+};
+
+} // namespace
+
+void renderMainWindow(SnapshotContext& context) {
+    SnapshotUpdateChecker updates;
+    app::TMainForm window(context.database(), &updates.checker);
+    window.resize(kWindowWidth, kWindowHeight);
+    draw(context, window, "main-window");
+    window.showStudy(context.study(), context.computedAnalyses());
+    draw(context, window, "main-window-study");
+    // Closing the main window closes its study windows, each ending its study.
+    window.close();
+    if (!window.activeStudy()) context.studyEnded();
+}
+
+void renderStudyWindow(SnapshotContext& context) {
+    app::TMDIChild window(context.database());
+    window.resize(kWindowWidth, kWindowHeight);
+    window.setStudy(context.study(), context.computedAnalyses());
+    window.show();
+    for (std::size_t view = 0; view < app::kViewCount; ++view) {
+        const std::string text(app::viewKey(static_cast<app::View>(view)));
+        window.showView(text);
+        draw(context, window, "study-window-" + text);
+    }
+    // The close hands the study back to the database, as the user's close does.
+    if (window.closeStudy()) context.studyEnded();
+}
+
+void renderStartDialogs(SnapshotContext& context) {
+    SnapshotUpdateChecker updates;
+    app::StartContext start{context.database(), updates.checker, nullptr};
+    app::StartWindows windows;
+    std::string failed;
+    const std::vector<app::WindowRow> rows = app::windowTable();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const app::WindowRow& row = rows[i];
+        if (!row.make) continue;
+        try {
+            windows.make({row}, start);
+            if (QWidget* window = windows.find(row.name)) {
+                window->adjustSize();
+                draw(context, *window, row.name);
+                window->hide();
+            }
+        } catch (const std::exception& error) {
+            failed += std::string(failed.empty() ? "" : "; ") + row.name + ": " + error.what();
+        }
+    }
+    windows.destroy();
+    if (!failed.empty()) throw platform::ZazudiError("windows not drawn", failed);
+}
+
+} // namespace zazudi::tools

@@ -1,0 +1,22 @@
+#pragma once
+
+// The workstation's own windows on the study.
+namespace zazudi::tools {
+
+class SnapshotContext;
+
+// The main window as it opens, its home page shown ("main-window"), then with the study open in its
+// study window ("main-window-study"); closed as the user closes it.
+void renderMainWindow(SnapshotContext& context);
+
+// The study window on the study, each view key shown in turn ("study-window-<key>": "ecg", "data",
+// "compressedEcg", ... "report"), the window then closed as the user closes it.
+void renderStudyWindow(SnapshotContext& context);
+
+// Every dialog of the start-up table that is built so far, made as start-up makes them and drawn
+// one by one, each under its name in the table ("AboutBox", ...); the main window, the table's first
+// row, has its own renderer. A dialog added to the table appears here without a row of its own. One
+// that cannot be made or drawn is named in the error; the others are still drawn.
+void renderStartDialogs(SnapshotContext& context);
+
+} // namespace zazudi::tools
