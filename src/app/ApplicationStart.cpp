@@ -7,6 +7,7 @@
 
 #include "app/InterfaceLanguage.h"
 #include "app/ProductArt.h"
+#include "app/TerminationSignals.h"
 #include "app/VersionString.h"
 #include "app/ZazudiApplication.h"
 #include "components/Guarded.h"
@@ -101,7 +102,11 @@ int runApplication(int& argc, char** argv, StartUpServices services) {
     if (database) {
         StartContext context{*database, *updateChecker, nullptr};
         const bool made = components::guarded([&] { windows.make(services.windows, context); });
-        if (made && windows.mainWindow()) components::guarded([&] { services.runLoop(*windows.mainWindow()); });
+        if (made && windows.mainWindow()) {
+            QWidget& mainWindow = *windows.mainWindow();
+            const TerminationSignals termination([&mainWindow] { mainWindow.close(); });
+            components::guarded([&] { services.runLoop(mainWindow); });
+        }
     }
     traza.print(GUI, "Finalizando la aplicacion");
     // The main window goes last, after every dialog; the database outlives them all.

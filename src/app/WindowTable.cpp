@@ -8,6 +8,7 @@
 #include "app/TFormGainConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
+#include "app/TMainForm.h"
 
 namespace zazudi::app {
 
@@ -23,7 +24,8 @@ WindowFactory settingsDialog() {
 
 std::vector<WindowRow> windowTable() {
     return {
-        {"TMainForm", "MainForm", {}},
+        {"TMainForm", "MainForm",
+         [](StartContext& context) { return std::make_unique<TMainForm>(context.database, &context.updateChecker); }},
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
         {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
         {"TFormStudyData", "FormStudyData", {}},

@@ -1,5 +1,7 @@
 #include "workflow/StudyAnalyses.h"
 
+#include <algorithm>
+
 #include "analysis/AnalysisNames.h"
 #include "analysis/TAbnormalBeatAnalysis.h"
 #include "analysis/TArrhythmiaAnalysis.h"
@@ -27,6 +29,15 @@ StudyAnalyses::~StudyAnalyses() {
         const auto found = study_.analyses.find(name);
         if (found != study_.analyses.end() && found->second == analysis.get()) study_.analyses.erase(found);
     }
+}
+
+bool StudyAnalyses::deleteAnalysis(std::string_view name) {
+    const auto owned = std::find_if(owned_.begin(), owned_.end(), [name](const auto& entry) { return entry.first == name; });
+    if (owned == owned_.end()) return false;
+    const auto found = study_.analyses.find(name);
+    if (found != study_.analyses.end() && found->second == owned->second.get()) study_.analyses.erase(found);
+    owned_.erase(owned);
+    return true;
 }
 
 void StudyAnalyses::add(const char* name, std::unique_ptr<analysis::TZazudiAnalysis> analysis, int hourCount) {

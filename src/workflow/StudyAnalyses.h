@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     void createAnalyses(const database::TZazudiDatabase& database);
 
     study::TZazudiStudy& getStudy() const noexcept { return study_; }
+    // Takes the analysis made here under the name off the study and deletes it; false, nothing
+    // done, when none was made under that name (or it is gone already).
+    bool deleteAnalysis(std::string_view name);
 
 private:
     void add(const char* name, std::unique_ptr<analysis::TZazudiAnalysis> analysis, int hourCount);

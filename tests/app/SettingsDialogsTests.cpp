@@ -22,6 +22,8 @@
 #include "app/TFormGainConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
+#include "app/TMainForm.h"
+#include <QAction>
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Translator.h"
 #include "signal/TChannel.h"
@@ -481,6 +483,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageStored,
                                            LanguageCase{"uninstalled", "de", 0, ""},
                                            LanguageCase{"none", "", 0, ""}, LanguageCase{"italian", "it", 3, "it"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The main window's commands ----
+
+TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
+    app::TMainForm form(database());
+    const std::size_t messagesBefore = prompts_->messages().size();  // what making the window said
+    const std::pair<app::Command, const char*> commands[] = {
+        {app::Command::ConfigAnalysis, "FormAnalysisConfig"}, {app::Command::ConfigECGGain, "FormGainConfig"},
+        {app::Command::ConfigECGLeads, "FormLeadsConfig"},    {app::Command::ConfigFilter, "FormFilterConfig"},
+        {app::Command::ConfigLanguage, "FormLanguageConfig"}};
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    for (std::size_t i = 0; i < std::size(commands); ++i) runner->accept();
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        for (const auto& [command, name] : commands) form.action(command)->trigger();
+    }
+    ASSERT_EQ(runner->shown().size(), std::size(commands));
+    for (std::size_t i = 0; i < std::size(commands); ++i)
+        EXPECT_EQ(runner->shown()[i].objectName.toStdString(), commands[i].second);
+    // Each OK without a study wrote the settings only.
+    EXPECT_EQ(prompts_->messages().size(), messagesBefore);
+    EXPECT_EQ(setting("filter/noise"), "notch50hz");
+    EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
+}
 
 // ---- Pictures to look at: ZAZUDI_DIALOG_PNG=<folder> writes each dialog in English and Spanish ----
 

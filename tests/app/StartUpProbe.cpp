@@ -10,16 +10,25 @@
 //   run               the main window alone; the loop runs until "quit"
 //   throw-at-N        the 29 rows as plain widgets, row N throws
 //   no-database       the database cannot be opened
+//   checker-throws    the update checker cannot start
+//   workstation       the real windows; the main window notes its toolbar and automatic-update
+//                     states ("preferences.txt") and closes at once
 //   event-throws      a timer's handler throws unguarded inside the loop; then the window closes
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/ApplicationStart.h"
+#include "app/TMainForm.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/IUpdateChecker.h"
+#include "platform/OfflineUpdateChecker.h"
 #include "platform/Prompts.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 namespace {
@@ -45,6 +54,7 @@ app::WindowFactory plainWindow(const char* name, int number, int throwingRow) {
     return [name, number, throwingRow](app::StartContext&) -> std::unique_ptr<QWidget> {
         if (number == throwingRow) throw platform::ZazudiError("No se pudo crear la ventana");
         note("made.txt", name);
+        if (number == 1) note("language.txt", platform::translator().language());
         return std::make_unique<QWidget>();
     };
 }
@@ -60,12 +70,34 @@ int main(int argc, char** argv) {
     app::StartUpServices services = app::workstationServices();
     services.makePrompts = [] { return std::make_shared<FilePrompts>(); };
     services.windows = app::windowTable();
+    if (scenario == "workstation") {
+        services.runLoop = [](QWidget& mainWindow) {
+            auto& form = dynamic_cast<app::TMainForm&>(mainWindow);
+            form.showMaximized();
+            QTimer::singleShot(0, &form, [&form] {
+                note("preferences.txt", form.toolbar()->isVisible() ? "1" : "0");
+                note("preferences.txt",
+                     form.action(app::Command::ConfigAutoUpdateResults)->isChecked() ? "1" : "0");
+                form.close();
+            });
+            QApplication::exec();
+        };
+        return app::runApplication(applicationArgc, argv, std::move(services));
+    }
     const int throwingRow = scenario.rfind("throw-at-", 0) == 0 ? std::stoi(scenario.substr(9)) : 0;
     for (std::size_t i = 0; i < services.windows.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         services.windows[i].make =
             number == 1 || throwingRow != 0 ? plainWindow(services.windows[i].name, number, throwingRow) : nullptr;
     }
+    if (scenario == "checker-throws")
+        services.makeUpdateChecker = []() -> std::unique_ptr<platform::IUpdateChecker> {
+            // A feed the checker refuses: its set-up throws.
+            class Refusing : public platform::OfflineUpdateChecker {
+                void setFeedUrl(std::string_view) override { throw platform::ZazudiError("sin canal de novedades"); }
+            };
+            return std::make_unique<Refusing>();
+        };
     if (scenario == "no-database")
         services.openDatabase = []() -> std::unique_ptr<database::TZazudiDatabase> {
             throw platform::ZazudiError("No se pudo crear la carpeta de datos", "permiso denegado");
@@ -73,6 +105,7 @@ int main(int argc, char** argv) {
     services.runLoop = [scenario](QWidget& mainWindow) {
         note("loop", "");
         mainWindow.show();
+        if (scenario == "checker-throws") QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.close(); });
         if (scenario == "event-throws") {
             QTimer::singleShot(0, &mainWindow, [] { throw platform::ZazudiError("Fallo en un evento"); });
             QTimer::singleShot(50, &mainWindow, [&mainWindow] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/Registry.h"
 
 extern char** environ;
 
@@ -149,6 +150,14 @@ TEST_F(StartUp, WhatAnEventHandlerLetsThroughIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(count(kEndLine), 1);
 }
 
+TEST_F(StartUp, AnUpdateCheckerThatCannotStartIsLoggedAndTheWindowStillOpens) {
+    EXPECT_EQ(run("first", "checker-throws"), 0);
+    EXPECT_EQ(count("Fallo al iniciar winsparkle"), 1);
+    EXPECT_TRUE(fs::exists(facts("first") / "loop"));
+    EXPECT_TRUE(lines(facts("first") / "prompts.txt").empty());
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
 TEST_F(StartUp, ASecondCopyTellsTheUserAndLeavesTheFirstAlone) {
     const pid_t first = start("first", "run");
     ASSERT_TRUE(waitFor(facts("first") / "ready"));
@@ -175,6 +184,15 @@ TEST_F(StartUp, TheSecondCopysMessageFollowsTheSystemLanguage) {
     EXPECT_EQ(finish(first), 0);
 }
 
+TEST_F(StartUp, ARequestToEndClosesTheMainWindowAsTheExitCommandDoes) {
+    const pid_t pid = start("first", "run");
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(count("Pedido de finalizacion recibido"), 1);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
 TEST_F(StartUp, ACopyKilledOutrightDoesNotKeepTheNextOut) {
     const pid_t first = start("first", "run");
     ASSERT_TRUE(waitFor(facts("first") / "ready"));
@@ -188,5 +206,81 @@ TEST_F(StartUp, ACopyKilledOutrightDoesNotKeepTheNextOut) {
     EXPECT_EQ(count(kStartLine), 2);
     EXPECT_EQ(count(kEndLine), 1);
 }
+
+} // namespace
+
+namespace {
+
+struct LanguageRow {
+    const char* name;
+    const char* setting;  // "language/application"; empty: not set
+    const char* system;   // the user's locale
+    const char* expected;
+};
+
+class StartUpLanguage : public StartUp, public ::testing::WithParamInterface<LanguageRow> {};
+
+TEST_P(StartUpLanguage, IsChosenBeforeTheFirstWindowIsMade) {
+    const LanguageRow& row = GetParam();
+    if (*row.setting) {
+        zazudi::platform::RegistryStore store(root_ / "config" / "Tobris" / "registry");
+        store.setValue("Software\\Tobris\\Quenalt Zazudi 3\\DB\\Config", "language/application",
+                       zazudi::platform::RegistryValue::string(row.setting));
+    }
+    const pid_t pid = start("first", "run", row.system);
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    std::ofstream(facts("first") / "quit");
+    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(lines(facts("first") / "language.txt"), std::vector<std::string>{row.expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartUpLanguage,
+                         ::testing::Values(LanguageRow{"spanish_system", "", "es_ES.UTF-8", "es"},
+                                           LanguageRow{"portuguese_system", "", "pt_BR.UTF-8", "pt"},
+                                           LanguageRow{"french_system_gives_english", "", "fr_FR.UTF-8", "en"},
+                                           LanguageRow{"setting_wins", "it", "es_ES.UTF-8", "it"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct PreferencesRow {
+    const char* name;
+    const char* toolbar;     // stored before the run; nullptr: the section "MainForm" is missing
+    const char* autoUpdate;
+    std::vector<std::string> shown;  // toolbar, automatic update, as the window showed them
+    const char* toolbarAfter;        // stored after the run
+    const char* autoUpdateAfter;
+};
+
+class StartUpPreferences : public StartUp, public ::testing::WithParamInterface<PreferencesRow> {};
+
+TEST_P(StartUpPreferences, AreReadAtTheStartAndWrittenAtTheEnd) {
+    const PreferencesRow& row = GetParam();
+    const std::string section = "Software\\Tobris\\Quenalt Zazudi 3\\MainForm";
+    {
+        zazudi::platform::RegistryStore store(root_ / "config" / "Tobris" / "registry");
+        if (row.toolbar) store.setValue(section, "ShowToolbar", zazudi::platform::RegistryValue::string(row.toolbar));
+        if (row.autoUpdate)
+            store.setValue(section, "AutoUpdateResults", zazudi::platform::RegistryValue::string(row.autoUpdate));
+    }
+    EXPECT_EQ(run("first", "workstation"), 0);
+    EXPECT_EQ(lines(facts("first") / "preferences.txt"), row.shown);
+    zazudi::platform::RegistryStore store(root_ / "config" / "Tobris" / "registry");
+    const auto toolbar = store.value(section, "ShowToolbar");
+    const auto autoUpdate = store.value(section, "AutoUpdateResults");
+    ASSERT_TRUE(toolbar && autoUpdate);
+    EXPECT_EQ(toolbar->data, zazudi::platform::RegistryValue::string(row.toolbarAfter).data);
+    EXPECT_EQ(autoUpdate->data, zazudi::platform::RegistryValue::string(row.autoUpdateAfter).data);
+    EXPECT_EQ(count(kEndLine), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartUpPreferences,
+    ::testing::Values(PreferencesRow{"no_section_both_on", nullptr, nullptr, {"1", "1"}, "1", "1"},
+                      PreferencesRow{"toolbar_off_stays_off", "0", nullptr, {"0", "1"}, "0", "1"},
+                      PreferencesRow{"not_a_number_gives_on", "no", "0", {"1", "0"}, "1", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

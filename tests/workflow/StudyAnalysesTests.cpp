@@ -90,6 +90,30 @@ TEST_F(StudyAnalysesTest, DestructionTakesTheAnalysesOffTheStudy) {
     study_.analyses.clear();
 }
 
+TEST_F(StudyAnalysesTest, DeletingOneTakesOnlyItOffTheStudy) {
+    StudyAnalyses analyses(study_);
+    analyses.createAnalyses(database());
+    EXPECT_TRUE(analyses.deleteAnalysis(names::pvc));
+    EXPECT_EQ(study_.getAnalysis(names::pvc), nullptr);
+    EXPECT_EQ(study_.analyses.size(), 10u);
+    EXPECT_FALSE(analyses.deleteAnalysis(names::pvc));
+    EXPECT_FALSE(analyses.deleteAnalysis("OTHER"));
+    EXPECT_EQ(study_.analyses.size(), 10u);
+}
+
+// An analysis registered by someone else under a name made here stays: only what this object
+// made is taken off.
+TEST_F(StudyAnalysesTest, DeletingLeavesAForeignAnalysisUnderTheName) {
+    StudyAnalyses analyses(study_);
+    analyses.createAnalyses(database());
+    analysis::TZazudiAnalysis* foreign = study_.getAnalysis(names::qt);
+    study_.analyses[names::qt] = study_.getAnalysis(names::pr);
+    EXPECT_TRUE(analyses.deleteAnalysis(names::qt));
+    EXPECT_NE(study_.getAnalysis(names::qt), nullptr);
+    EXPECT_NE(study_.getAnalysis(names::qt), foreign);
+    study_.analyses.erase(names::qt);
+}
+
 // ---- Parameters
 
 struct NumberCase {

@@ -1,0 +1,99 @@
+// The study window opened on a processed day and every view shown once, as a user who opens a
+// study and goes through its views. The day is taken through the workstation's road once before
+// any timing (ZAZUDI_DAY_CARD names its card, as for the component benchmarks; otherwise the
+// shared records are joined into one). Each iteration opens the stored study again from the
+// database, as the open command does, so no cache of an earlier iteration's study helps.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+
+#include "ProcessedDay.h"
+#include "app/TMDIChild.h"
+#include "database/TZazudiDatabase.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiStudy.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace {
+
+using namespace zazudi;
+
+constexpr const char* kViews[] = {"compressedEcg", "classification", "arrhythmia", "average", "graphics",
+                                  "tables",        "events",         "conclusion", "pr",      "hrv",
+                                  "qt",            "report",         "ecg",        "data"};
+
+tools::ProcessedStudy& processedDay() {
+    static tools::ScratchFolder work;
+    static tools::ProcessedStudy day(tools::dayCard(work.path()));
+    return day;
+}
+
+// A window of the size a maximised window has on a 1920 x 1080 screen, inside the main window.
+std::unique_ptr<app::TMDIChild> openWindow(database::TZazudiDatabase& database, std::int32_t studyId) {
+    study::TZazudiStudy* study = database.openStudy(studyId);
+    auto analyses = std::make_unique<workflow::StudyAnalyses>(*study);
+    analyses->createAnalyses(database);
+    auto window = std::make_unique<app::TMDIChild>(database);
+    window->resize(1900, 900);
+    window->setStudy(*study, std::move(analyses));
+    window->show();
+    QApplication::processEvents();
+    window->repaint();
+    return window;
+}
+
+// Each view shown in turn and drawn once.
+void showEveryView(app::TMDIChild& window) {
+    for (const char* key : kViews) {
+        window.showView(key);
+        QApplication::processEvents();
+        window.repaint();
+    }
+}
+
+// Open, show every view; the close (which writes the study's files) is not timed.
+void BM_StudyWindowOpenedWithEveryView(benchmark::State& state) {
+    tools::ProcessedStudy& day = processedDay();
+    const std::int32_t studyId = day.study().studyID;
+    for (auto _ : state) {
+        std::unique_ptr<app::TMDIChild> window = openWindow(day.database(), studyId);
+        showEveryView(*window);
+        state.PauseTiming();
+        window->close();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["hours"] = day.study().signal->getDuration() / 3600;
+}
+BENCHMARK(BM_StudyWindowOpenedWithEveryView)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The close alone: the study's events, classes and beats written, the analyses deleted, the study
+// handed back to the database.
+void BM_StudyWindowClosed(benchmark::State& state) {
+    tools::ProcessedStudy& day = processedDay();
+    const std::int32_t studyId = day.study().studyID;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<app::TMDIChild> window = openWindow(day.database(), studyId);
+        state.ResumeTiming();
+        window->close();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StudyWindowClosed)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    processedDay();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

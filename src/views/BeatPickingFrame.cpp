@@ -1,0 +1,10 @@
+#include "views/BeatPickingFrame.h"
+
+namespace zazudi::views {
+
+void BeatPickingFrame::pickBeat(int beatId) {
+    selectedBeatId_ = beatId;
+    emit selectBeat();
+}
+
+} // namespace zazudi::views

@@ -1,0 +1,382 @@
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QCommandLinkButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "BeatTestSupport.h"
+#include "CommandFakes.h"
+#include "ScriptedPrompts.h"
+#include "DatabaseTestSupport.h"
+#include "app/TMainForm.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "dialogs/TFrameHome.h"
+#include "platform/Registry.h"
+#include "platform/Translator.h"
+#include "study/TZazudiStudy.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace zazudi::app {
+namespace {
+
+using enum Command;
+
+
+// A study window without frames: the views of the command fakes, a study the test owns, and a
+// close that can be refused as when the study's edits cannot be written.
+class PlainStudyWindow : public QWidget, public IStudyWindow {
+public:
+    explicit PlainStudyWindow(std::vector<std::string>* closed) : closed_(closed) {}
+
+    QWidget& widget() override { return *this; }
+    void setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses>) override { study_ = &study; }
+    study::TZazudiStudy* study() const override { return study_; }
+    void setListeners(std::function<void()> viewsChanged, std::function<void()> studyClosed) override {
+        viewsChanged_ = std::move(viewsChanged);
+        studyClosed_ = std::move(studyClosed);
+    }
+    void showView(std::string_view key) override { views.showView(key); }
+    void hideView(std::string_view key) override { views.hideView(key); }
+    bool isViewVisible(std::string_view key) const override { return views.isViewVisible(key); }
+    void executeCommand(std::string_view key) override { views.executeCommand(key); }
+
+    test::FakeStudyWindow views;  // its layout rules; its own study is not used
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuseClose) {
+            event->ignore();
+            return;
+        }
+        closed_->push_back(windowTitle().toStdString());
+        study_ = nullptr;
+        if (studyClosed_) {
+            studyClosed_();
+        }
+        event->accept();
+    }
+
+private:
+    std::vector<std::string>* closed_;
+    study::TZazudiStudy* study_ = nullptr;
+    std::function<void()> viewsChanged_;
+    std::function<void()> studyClosed_;
+};
+
+// Counts the results updates in place of running the analyses, and makes the results valid as
+// an update does.
+class CountingMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    void updateStudyResults(study::TZazudiStudy& study) override {
+        ++updates;
+        study.resultsValid = true;
+    }
+    int updates = 0;
+};
+
+// Studies that outlive the windows showing them, named by the patient's surname.
+struct OpenStudies {
+    std::vector<std::unique_ptr<study::TZazudiStudy>> studies;
+    study::TZazudiStudy& add(const std::string& surname) {
+        auto& study = *studies.emplace_back(std::make_unique<study::TZazudiStudy>());
+        study.properties["patient/surname"] = surname;
+        return study;
+    }
+};
+
+// A main window over an empty data folder of its own, with the registry of the test's root.
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest() { folder.create(); }
+    ~MainFormTest() override { platform::translator().setLanguage("es"); }
+
+    std::unique_ptr<TMainForm> makeForm() {
+        if (!database) {
+            database = std::make_unique<database::TRawFileZazudiDatabase>();
+        }
+        auto form = std::make_unique<TMainForm>(*database);
+        form->resize(1024, 700);
+        form->show();
+        return form;
+    }
+
+    static std::string preference(const char* name) {
+        const platform::RegistryIniFile ini(platform::RegistryStore::currentUser(), "Software\\Tobris\\Quenalt Zazudi 3");
+        return ini.readString("MainForm", name, "(missing)");
+    }
+    static void setPreference(const char* name, const char* value) {
+        const platform::RegistryIniFile ini(platform::RegistryStore::currentUser(), "Software\\Tobris\\Quenalt Zazudi 3");
+        ini.writeString("MainForm", name, value);
+    }
+
+    test::BasicLabels labels;
+    test::DatabaseFolder folder;
+    std::unique_ptr<database::TRawFileZazudiDatabase> database;
+    std::vector<std::string> closed;  // captions of the study windows closed, in order
+    std::vector<PlainStudyWindow*> windows;
+    OpenStudies studies;
+
+    std::unique_ptr<TMainForm> makeFormWithPlainWindows() {
+        auto form = makeForm();
+        form->setStudyWindowFactory([this](database::TZazudiDatabase&) {
+            windows.push_back(new PlainStudyWindow(&closed));
+            return windows.back();
+        });
+        return form;
+    }
+};
+
+TEST_F(MainFormTest, AStudyWindowTakesTheHomePagesPlaceUntilItCloses) {
+    auto form = makeFormWithPlainWindows();
+    form->showStudy(studies.add("Pérez"));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isHomeShown());
+    ASSERT_NE(form->activeStudyWindow(), nullptr);
+    EXPECT_EQ(form->activeStudy(), studies.studies[0].get());
+    EXPECT_TRUE(form->fMain()->currentSubWindow()->windowTitle().contains(QStringLiteral("Pérez")));
+    for (const CommandInfo& info : commandTable()) {
+        const bool enabled = info.enabling == Enabling::Always || info.enabling == Enabling::StudyWindow;
+        EXPECT_EQ(form->action(info.command)->isEnabled(), enabled) << info.name;
+    }
+    EXPECT_TRUE(form->action(ShowECG)->isChecked());
+
+    form->action(FileClose)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(form->isHomeShown());
+    EXPECT_FALSE(form->action(FileClose)->isEnabled());
+    EXPECT_FALSE(form->action(ShowECG)->isChecked());
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
+    auto form = makeFormWithPlainWindows();
+    for (const char* surname : {"Uno", "Dos", "Tres"}) {
+        form->showStudy(studies.add(surname));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_NE(closed[0].find("Tres"), std::string::npos);
+    EXPECT_NE(closed[1].find("Dos"), std::string::npos);
+    EXPECT_NE(closed[2].find("Uno"), std::string::npos);
+}
+
+// A study whose edits could not be written keeps its window, and with it the main window.
+TEST_F(MainFormTest, AStudyWindowThatStaysOpenKeepsTheMainWindowOpen) {
+    auto form = makeFormWithPlainWindows();
+    for (const char* surname : {"Uno", "Dos", "Tres"}) {
+        form->showStudy(studies.add(surname));
+    }
+    windows[1]->refuseClose = true;
+    QApplication::processEvents();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_NE(closed[0].find("Tres"), std::string::npos);
+    QApplication::processEvents();
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
+    EXPECT_TRUE(form->action(FileClose)->isEnabled());
+}
+
+// An edit told by the study brings the results of a shown results view up to date once, after the
+// edit's own work is over; with the setting off they stay out of date until asked for.
+TEST_F(MainFormTest, AnEditUpdatesTheResultsOfAShownResultsViewOnce) {
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    for (const bool automatic : {true, false}) {
+        CountingMainForm form(*database);
+        form.setStudyWindowFactory([this](database::TZazudiDatabase&) {
+            windows.push_back(new PlainStudyWindow(&closed));
+            return windows.back();
+        });
+        form.show();
+        if (form.action(ConfigAutoUpdateResults)->isChecked() != automatic) {
+            form.action(ConfigAutoUpdateResults)->trigger();
+        }
+        study::TZazudiStudy& study = studies.add(automatic ? "Auto" : "Manual");
+        form.showStudy(study);
+        form.action(ShowGraphics)->trigger();
+        ASSERT_TRUE(windows.back()->isViewVisible("graphics"));
+        study.invalidateResults();
+        EXPECT_EQ(form.updates, 0);  // not inside the edit
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(form.updates, automatic ? 1 : 0) << automatic;
+        EXPECT_EQ(study.resultsValid, automatic);
+        EXPECT_EQ(form.action(StudyUpdateResults)->isEnabled(), !automatic);
+        form.close();
+    }
+}
+
+
+TEST_F(MainFormTest, FirstStartShowsTheToolbarAndUpdatesAutomaticallyAndWritesBoth) {
+    {
+        auto form = makeForm();
+        EXPECT_TRUE(form->toolbar()->isVisible());
+        EXPECT_TRUE(form->action(ConfigAutoUpdateResults)->isChecked());
+        EXPECT_TRUE(form->action(ActionShowToolbar)->isChecked());
+    }
+    EXPECT_EQ(preference("ShowToolbar"), "1");
+    EXPECT_EQ(preference("AutoUpdateResults"), "1");
+}
+
+TEST_F(MainFormTest, PreferencesComeBackAfterARestart) {
+    setPreference("ShowToolbar", "0");
+    {
+        auto form = makeForm();
+        EXPECT_FALSE(form->toolbar()->isVisible());
+        EXPECT_FALSE(form->action(ActionShowToolbar)->isChecked());
+        form->action(ActionShowToolbar)->trigger();
+        form->action(ConfigAutoUpdateResults)->trigger();
+        EXPECT_TRUE(form->toolbar()->isVisible());
+        EXPECT_FALSE(form->action(ConfigAutoUpdateResults)->isChecked());
+    }
+    EXPECT_EQ(preference("ShowToolbar"), "1");
+    EXPECT_EQ(preference("AutoUpdateResults"), "0");
+}
+
+TEST_F(MainFormTest, WithoutAStudyTheHomePageShowsAndStudyCommandsAreOff) {
+    auto form = makeForm();
+    EXPECT_TRUE(form->isHomeShown());
+    EXPECT_EQ(form->activeStudyWindow(), nullptr);
+    for (const CommandInfo& info : commandTable()) {
+        EXPECT_EQ(form->action(info.command)->isEnabled(), info.enabling == Enabling::Always) << info.name;
+    }
+}
+
+TEST_F(MainFormTest, TheHomePageHidesWhileTheProgressPanelShows) {
+    auto form = makeForm();
+    form->showPanel();
+    EXPECT_FALSE(form->isHomeShown());
+    EXPECT_TRUE(form->panelAnalysisProgress()->isVisible());
+    // In front of the workspace that took the home page's place.
+    const QWidget* atCentre =
+        form->centralWidget()->childAt(form->panelAnalysisProgress()->geometry().center());
+    EXPECT_TRUE(atCentre == form->panelAnalysisProgress() || form->panelAnalysisProgress()->isAncestorOf(atCentre));
+    form->setRange(0, 5000);
+    form->setPosition(2000);
+    EXPECT_EQ(form->analysisProgressBar()->value(), 2000);
+    EXPECT_EQ(form->getMaximum(), 5000);
+    form->hidePanel();
+    EXPECT_TRUE(form->isHomeShown());
+    EXPECT_FALSE(form->panelAnalysisProgress()->isVisible());
+    // The panel is centred in the client area.
+    const QRect panel = form->panelAnalysisProgress()->geometry();
+    const QRect client = form->centralWidget()->rect();
+    EXPECT_LE(std::abs(panel.center().x() - client.center().x()), 1);
+    EXPECT_LE(std::abs(panel.center().y() - client.center().y()), 1);
+}
+
+TEST_F(MainFormTest, HomeLinksFollowTheirActions) {
+    auto form = makeForm();
+    dialogs::TFrameHome& home = *form->frameHome();
+    const std::pair<QCommandLinkButton*, Command> links[] = {
+        {home.sButtonNew(), FileNew}, {home.sButtonOpen(), FileOpen},
+        {home.sButtonStudyOrganizer(), FileOrganizer}, {home.sButtonExit(), FileExit}};
+    for (const auto& [link, command] : links) {
+        QAction* action = form->action(command);
+        EXPECT_EQ(link->text(), action->iconText());
+        EXPECT_FALSE(link->text().contains(QLatin1Char('&')));
+        EXPECT_EQ(link->toolTip(), action->toolTip());
+        EXPECT_TRUE(link->isEnabled());
+        action->setEnabled(false);
+        EXPECT_FALSE(link->isEnabled()) << action->objectName().toStdString();
+        action->setEnabled(true);
+        EXPECT_TRUE(link->isEnabled());
+    }
+    int triggered = 0;
+    QObject::connect(form->action(FileOrganizer), &QAction::triggered, [&] { ++triggered; });
+    home.sButtonStudyOrganizer()->click();
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(MainFormTest, ToolbarButtonsShowTheHintsTooltipAndStatusText) {
+    auto form = makeForm();
+    const QList<QToolButton*> buttons = form->toolbar()->findChildren<QToolButton*>();
+    int pictured = 0;
+    for (QAction* qaction : form->toolbar()->actions()) {
+        if (qaction->isSeparator()) {
+            continue;
+        }
+        ++pictured;
+        EXPECT_FALSE(qaction->icon().isNull()) << qaction->objectName().toStdString();
+        EXPECT_FALSE(qaction->toolTip().contains(QLatin1Char('|')));
+        EXPECT_FALSE(qaction->statusTip().isEmpty());
+    }
+    EXPECT_EQ(pictured, 16);
+    EXPECT_EQ(form->action(ShowECG)->toolTip(), QStringLiteral("ECG"));
+    EXPECT_EQ(form->action(ShowECG)->statusTip(),
+              QStringLiteral("Ver el electrocardiograma (24/48 horas en una sola tira)"));
+    EXPECT_EQ(form->action(ActionNextView)->statusTip(), QStringLiteral("Vista siguiente"));
+}
+
+// The language is chosen before the window is made; its texts follow it, its caption never does.
+TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
+    struct Row {
+        const char* language;
+        const char* exit;
+        const char* updating;
+    };
+    const Row rows[] = {{"en", "Exit", "Analysing..."}, {"es", "Salir", "Analizando..."},
+                        {"it", "Esci", "Analisi in corso..."}, {"pt", "Sair", "Analisando..."}};
+    for (const Row& row : rows) {
+        platform::translator().setLanguage(row.language);
+        auto form = makeForm();
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Quenalt Zazudi"));
+        EXPECT_EQ(form->action(FileExit)->text(), QString::fromUtf8(row.exit));
+        EXPECT_EQ(form->frameHome()->sButtonExit()->text(), QString::fromUtf8(row.exit));
+        EXPECT_EQ(form->frameHome()->sLabel1()->text(), QStringLiteral("Quenalt Zazudi"));
+        const auto* label = form->panelAnalysisProgress()->findChild<QLabel*>(QStringLiteral("Label1"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.updating));
+    }
+}
+
+// Until the open-study dialog comes, "Abrir estudio" opens the newest processed study; a study
+// already shown is brought to the front rather than opened twice.
+TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
+    auto form = makeFormWithPlainWindows();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+
+    form->action(FileOpen)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
+
+    database::StudyData data = test::studyRecord(0);
+    database->closeStudy(database->createStudy(data));
+    study::TZazudiStudy& shown = studies.add("Abierto");
+    shown.studyID = data.id;
+    form->showStudy(shown);
+    form->showStudy(studies.add("Otro"));
+    QApplication::processEvents();
+    ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
+
+    form->action(FileOpen)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->activeStudy(), &shown);
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
+    EXPECT_EQ(prompts->messages().size(), 1u);
+    form->close();
+}
+
+TEST_F(MainFormTest, AMissingManualIsSaid) {
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    form->action(HelpContents)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0].rfind("No se encontró el manual: ", 0), 0u);
+    EXPECT_NE(prompts->messages()[0].find("Quenalt Zazudi.pdf"), std::string::npos);
+}
+
+} // namespace
+} // namespace zazudi::app
