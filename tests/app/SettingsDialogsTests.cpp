@@ -484,6 +484,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageStored,
                                            LanguageCase{"none", "", 0, ""}, LanguageCase{"italian", "it", 3, "it"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsDialogsTest, LanguageNamesAreShownInTheInterfaceLanguage) {
+    platform::translator().setLanguage("en");
+    app::TFormLanguageConfig dialog(nullptr, database());
+    platform::translator().setLanguage("es");
+    ASSERT_EQ(dialog.cbAppLanguage->count(), 5);
+    EXPECT_EQ(dialog.cbAppLanguage->itemText(0).toStdString(), "(system default)");
+    EXPECT_EQ(dialog.cbAppLanguage->itemText(2).toStdString(), "Spanish");
+    // No report catalogue is installed: the system default alone.
+    EXPECT_EQ(dialog.cbReportLanguage->count(), 1);
+}
+
 // ---- The main window's commands ----
 
 TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
