@@ -28,6 +28,11 @@
 #include "app/NewestProcessedStudy.h"
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
+#include "app/TFormAnalysisConfig.h"
+#include "app/TFormFilterConfig.h"
+#include "app/TFormGainConfig.h"
+#include "app/TFormLanguageConfig.h"
+#include "app/TFormLeadsConfig.h"
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
@@ -484,8 +489,43 @@ void TMainForm::flushStudy(study::TZazudiStudy& study) {
 
 // ---- commands outside the rules -------------------------------------------------------------
 
+namespace {
+
+// Start-up makes each settings dialog once with the main window as its parent; a main window made
+// without them (tests) makes one for the command.
+template <typename Dialog, typename Show>
+void withSettingsDialog(QWidget& owner, database::TZazudiDatabase& database, Show show) {
+    if (auto* dialog = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+        show(*dialog);
+        return;
+    }
+    Dialog dialog(&owner, database);
+    show(dialog);
+}
+
+} // namespace
+
 void TMainForm::runCommand(Command command) {
     switch (command) {
+    case Command::ConfigAnalysis:
+        withSettingsDialog<TFormAnalysisConfig>(
+            *this, database_, [this](TFormAnalysisConfig& dialog) { configAnalysis(dialog, database_, activeStudy()); });
+        return;
+    case Command::ConfigECGGain:
+        withSettingsDialog<TFormGainConfig>(
+            *this, database_, [this](TFormGainConfig& dialog) { configECGGain(dialog, database_, activeStudy()); });
+        return;
+    case Command::ConfigECGLeads:
+        withSettingsDialog<TFormLeadsConfig>(
+            *this, database_, [this](TFormLeadsConfig& dialog) { configECGLeads(dialog, database_, activeStudy()); });
+        return;
+    case Command::ConfigFilter:
+        withSettingsDialog<TFormFilterConfig>(*this, database_, [](TFormFilterConfig& dialog) { configFilter(dialog); });
+        return;
+    case Command::ConfigLanguage:
+        withSettingsDialog<TFormLanguageConfig>(*this, database_,
+                                                [](TFormLanguageConfig& dialog) { configLanguage(dialog); });
+        return;
     case Command::FileOpen:
         openNewestStudy();
         return;

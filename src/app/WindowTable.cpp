@@ -3,9 +3,24 @@
 #include <cstring>
 
 #include "app/TAboutBox.h"
+#include "app/TFormAnalysisConfig.h"
+#include "app/TFormFilterConfig.h"
+#include "app/TFormGainConfig.h"
+#include "app/TFormLanguageConfig.h"
+#include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
 
 namespace zazudi::app {
+
+namespace {
+
+// A settings dialog works on the one study database.
+template <typename Dialog>
+WindowFactory settingsDialog() {
+    return [](StartContext& context) { return std::make_unique<Dialog>(context.mainWindow, context.database); };
+}
+
+} // namespace
 
 std::vector<WindowRow> windowTable() {
     return {
@@ -21,18 +36,18 @@ std::vector<WindowRow> windowTable() {
         {"TFormPatientList", "FormPatientList", {}},
         {"TFormPatientData", "FormPatientData", {}},
         {"TFormOpenStudy", "FormOpenStudy", {}},
-        {"TFormLeadsConfig", "FormLeadsConfig", {}},
-        {"TFormLanguageConfig", "FormLanguageConfig", {}},
+        {"TFormLeadsConfig", "FormLeadsConfig", settingsDialog<TFormLeadsConfig>()},
+        {"TFormLanguageConfig", "FormLanguageConfig", settingsDialog<TFormLanguageConfig>()},
         {"TFormImportLegacy", "FormImportLegacy", {}},
         {"TFormImport", "FormImport", {}},
-        {"TFormGainConfig", "FormGainConfig", {}},
-        {"TFormFilterConfig", "FormFilterConfig", {}},
+        {"TFormGainConfig", "FormGainConfig", settingsDialog<TFormGainConfig>()},
+        {"TFormFilterConfig", "FormFilterConfig", settingsDialog<TFormFilterConfig>()},
         {"TFormEventEditor", "FormEventEditor", {}},
         {"TFormDumpRecorderEvents", "FormDumpRecorderEvents", {}},
         {"TFormCreateBeatSubclass", "FormCreateBeatSubclass", {}},
         {"TFormColorCodeConfig", "FormColorCodeConfig", {}},
         {"TFormClearRecorder", "FormClearRecorder", {}},
-        {"TFormAnalysisConfig", "FormAnalysisConfig", {}},
+        {"TFormAnalysisConfig", "FormAnalysisConfig", settingsDialog<TFormAnalysisConfig>()},
         {"TFormAcquire", "FormAcquire", {}},
         {"TAboutBox", "AboutBox", [](StartContext& context) { return std::make_unique<TAboutBox>(context.mainWindow); }},
         {"TFormAuxConfig", "FormAuxConfig", {}},

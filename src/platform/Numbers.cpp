@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -99,5 +100,20 @@ std::optional<long long> parseInt(std::string_view text) {
 double scanDouble(std::string_view text) { return doublePrefix(text).first; }
 
 long long scanInt(std::string_view text) { return intPrefix(text).first; }
+
+std::string decimalPointText(std::string_view text) {
+    std::string pointed(text);
+    for (char& c : pointed) {
+        if (c == ',') c = '.';
+    }
+    return pointed;
+}
+
+double scanDecimal(std::string_view text) { return scanDouble(decimalPointText(text)); }
+
+double finiteDecimal(std::string_view text) {
+    const double value = scanDecimal(text);
+    return std::isfinite(value) ? value : 0.0;
+}
 
 } // namespace zazudi::platform

@@ -28,4 +28,13 @@ std::optional<long long> parseInt(std::string_view text);
 double scanDouble(std::string_view text);
 long long scanInt(std::string_view text);
 
+// Numbers a person types: a decimal comma and a decimal point both stand for the decimal separator,
+// whatever the language, so "2,5" typed in Spanish is 2.5 and not 2. decimalPointText gives the text
+// with every comma turned into a point (how such a number is kept); scanDecimal reads its leading
+// number as scanDouble does. finiteDecimal is that number when it is finite, else 0, so that "inf" or
+// "nan" is refused like any number that is not positive.
+std::string decimalPointText(std::string_view text);
+double scanDecimal(std::string_view text);
+double finiteDecimal(std::string_view text);
+
 } // namespace zazudi::platform

@@ -1,5 +1,8 @@
 #include "platform/Translator.h"
 
+#include <cctype>
+#include <set>
+
 #include "platform/Folders.h"
 #include "platform/ZazudiError.h"
 
@@ -30,12 +33,38 @@ void Translator::setDomainLanguage(std::string_view domain, std::string_view lan
     }
 }
 
+std::filesystem::path Translator::folderLocked() const {
+    return localeFolder_ ? *localeFolder_ : folders().programFolder() / "locale";
+}
+
+std::filesystem::path Translator::localeFolder() const {
+    const std::lock_guard guard(mutex_);
+    return folderLocked();
+}
+
+std::vector<std::string> Translator::installedLanguages(std::string_view domain) const {
+    std::set<std::string> codes;
+    std::error_code error;
+    const std::filesystem::path folder = localeFolder();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.front() == '.') continue;
+        const std::filesystem::path file = entry->path() / "LC_MESSAGES" / (std::string(domain) + ".mo");
+        std::error_code fileError;
+        if (!std::filesystem::is_regular_file(file, fileError)) continue;
+        std::string code = name;
+        for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        codes.insert(std::move(code));
+    }
+    return {codes.begin(), codes.end()};
+}
+
 const MoCatalog& Translator::catalogue(const std::string& language, const std::string& domain) {
     const auto key = std::make_pair(language, domain);
     if (const auto found = catalogues_.find(key); found != catalogues_.end()) return found->second;
     MoCatalog loaded;
     try {
-        const std::filesystem::path folder = localeFolder_ ? *localeFolder_ : folders().programFolder() / "locale";
+        const std::filesystem::path folder = folderLocked();
         const std::filesystem::path file = folder / language / "LC_MESSAGES" / (domain + ".mo");
         if (std::filesystem::exists(file)) loaded = MoCatalog::load(file);
     } catch (const ZazudiError&) {

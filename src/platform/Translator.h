@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/MoCatalog.h"
 
@@ -27,7 +28,14 @@ public:
     // The translation of msgid in the domain, or msgid itself when there is none.
     std::string translate(std::string_view domain, std::string_view msgid);
 
+    // The folder the catalogues are read from.
+    std::filesystem::path localeFolder() const;
+    // The codes of the languages with a catalogue of the domain installed
+    // ("<code>/LC_MESSAGES/<domain>.mo"), lower case, each once, sorted.
+    std::vector<std::string> installedLanguages(std::string_view domain) const;
+
 private:
+    std::filesystem::path folderLocked() const;
     const MoCatalog& catalogue(const std::string& language, const std::string& domain);
 
     mutable std::mutex mutex_;

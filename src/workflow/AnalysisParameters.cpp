@@ -33,7 +33,7 @@ std::string text(const study::TZazudiStudy& study, const database::TZazudiDataba
 }
 
 double number(const study::TZazudiStudy& study, const database::TZazudiDatabase& database, std::string_view key) {
-    const double value = platform::scanDouble(text(study, database, key));
+    const double value = platform::finiteDecimal(text(study, database, key));
     if (value > 0.0) return value;
     return platform::scanDouble(database.getDefaultConfigValue(settingKey(key)));
 }

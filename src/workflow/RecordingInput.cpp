@@ -90,7 +90,7 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database) {
     record.ECGSamplingRate = platform::formatInt(source.getSamplingRate());
     record.ECGResolution = platform::formatInt(source.getResolution());
     if (platform::scanInt(database.getConfigValue("adquisition/userDefinedECGGain")) != 0) {
-        const double gain = platform::scanDouble(database.getConfigValue("adquisition/ECGGain"));
+        const double gain = platform::scanDecimal(database.getConfigValue("adquisition/ECGGain"));
         record.ECGGainMin = gainText(-gain);
         record.ECGGainMax = gainText(gain);
     } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestSupport.h"
 #include "platform/Numbers.h"
 
@@ -66,4 +68,46 @@ TEST(Numbers, IntegersParseStrictlyAndScanLikeAtoi) {
     EXPECT_EQ(scanInt("12ab"), 12);
     EXPECT_EQ(scanInt("x"), 0);
     EXPECT_EQ(formatInt(-15), "-15");
+}
+
+// Numbers a person types: comma or point, the same value, in any locale.
+struct TypedCase {
+    const char* name;
+    const char* text;
+    double scanned;  // scanDecimal
+    double finite;   // finiteDecimal
+    const char* kept;  // decimalPointText
+};
+
+const TypedCase kTypedCases[] = {
+    {"point", "2.5", 2.5, 2.5, "2.5"},
+    {"comma", "2,5", 2.5, 2.5, "2.5"},
+    {"leadingBlank", " 120", 120.0, 120.0, " 120"},
+    {"trailingText", "12abc", 12.0, 12.0, "12abc"},
+    {"noNumber", "abc", 0.0, 0.0, "abc"},
+    {"empty", "", 0.0, 0.0, ""},
+    {"negativeComma", "-1,5", -1.5, -1.5, "-1.5"},
+    {"secondCommaStops", "1,5,3", 1.5, 1.5, "1.5.3"},
+    {"infinity", "inf", HUGE_VAL, 0.0, "inf"},
+    {"overflow", "1e999", HUGE_VAL, 0.0, "1e999"},
+};
+
+class NumbersTyped : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(NumbersTyped, CommaAndPointAreBothTheDecimalSeparator) {
+    const TypedCase& row = GetParam();
+    EXPECT_EQ(scanDecimal(row.text), row.scanned);
+    EXPECT_EQ(finiteDecimal(row.text), row.finite);
+    EXPECT_EQ(decimalPointText(row.text), row.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumbersTyped, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NumbersUnderSpanishLocale, TypedNumbersReadTheSame) {
+    for (const TypedCase& row : kTypedCases) {
+        EXPECT_EQ(finiteDecimal(row.text), row.finite) << row.name;
+    }
+    EXPECT_TRUE(std::isnan(scanDecimal("nan")));
+    EXPECT_EQ(finiteDecimal("nan"), 0.0);
 }

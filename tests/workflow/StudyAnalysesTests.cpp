@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"ZeroIsTheDefault", nullptr, "0", 2.0},
                     NumberCase{"NegativeIsTheDefault", nullptr, "-5", 2.0},
                     NumberCase{"NotANumberIsTheDefault", nullptr, "abc", 2.0},
-                    NumberCase{"CommaEndsTheNumber", nullptr, "1,5", 1.0},
+                    NumberCase{"CommaIsTheDecimalSeparator", nullptr, "1,5", 1.5},
+                    NumberCase{"InfinityIsTheDefault", "inf", "", 2.0},
                     NumberCase{"TrailingTextIgnored", "2.5 s", "", 2.5}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,560 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPixmap>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ScriptedModalRunner.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+#include "WorkflowTestSupport.h"
+#include "app/TFormAnalysisConfig.h"
+#include "app/TFormFilterConfig.h"
+#include "app/TFormGainConfig.h"
+#include "app/TFormLanguageConfig.h"
+#include "app/TFormLeadsConfig.h"
+#include "app/TMainForm.h"
+#include <QAction>
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/Translator.h"
+#include "signal/TChannel.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiStudy.h"
+
+using namespace zazudi;
+using app::AnalysisSettings;
+using app::FilterSettings;
+using app::GainSettings;
+using app::LanguageSettings;
+using app::LeadsSettings;
+using test::ScriptedModalRunner;
+using test::ScriptedPrompts;
+
+namespace {
+
+// A study database of its own, scripted prompts and a scripted modal runner.
+class SettingsDialogsTest : public ::testing::Test {
+protected:
+    SettingsDialogsTest() : prompts_(std::make_shared<ScriptedPrompts>()), promptScope_(prompts_) {}
+
+    database::TRawFileZazudiDatabase& database() { return store_.database(); }
+
+    // A study whose channels are named I, II, III (as many as asked) with gains of +/-4 mV.
+    study::TZazudiStudy& makeStudy(int channels) {
+        database::PatientData patient;
+        patient.surname = "Prueba";
+        database().addPatient(patient);
+        database::StudyData record;
+        record.studyDateTime = "20240311093000";
+        record.recordingDateTime = "20240309180000";
+        record.ECGSampleFormat = "signed char";
+        record.ECGChannels = std::to_string(channels);
+        record.ECGSamplingRate = "250";
+        record.ECGResolution = "8";
+        record.ECGGainMin = "-4.00";
+        record.ECGGainMax = "4.00";
+        record.ECGChannelNames = channels == 2 ? "0=I;1=II" : "0=I;1=II;2=III";
+        study::TZazudiStudy& study = *database().createStudy(record);
+        test::appendFrames(*study.signal, 0, 1000, [](int channel, int frame) {
+            return static_cast<signed char>((frame + channel) % 50);
+        });
+        database().saveStudy(study);
+        return study;
+    }
+
+    // Every file below the data folder with its bytes.
+    std::map<std::string, std::string> dataFiles() {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(store_.dataFolder())) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+
+    std::string setting(const char* key) { return database().getConfigValue(key); }
+
+    test::WorkflowDatabase store_;
+    std::shared_ptr<ScriptedPrompts> prompts_;
+    platform::ScopedPrompts promptScope_;
+};
+
+const char* const kPositive = "Debe ingresar un valor numérico positivo.";
+const char* const kTime = "Debe ingresar una hora válida (hh:mm).";
+
+// ---- Analysis parameters ----
+
+struct TypedCase {
+    const char* name;
+    const char* text;
+    const char* kept;  // null: refused
+};
+
+class AnalysisNumbers : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(AnalysisNumbers, PositiveNumbersAreKeptWithAPoint) {
+    const TypedCase& row = GetParam();
+    const auto kept = AnalysisSettings::checkedNumber(row.text);
+    if (row.kept) {
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*kept, row.kept);
+    } else {
+        EXPECT_FALSE(kept.has_value()) << *kept;
+    }
+}
+
+const TypedCase kNumberCases[] = {
+    {"zero", "0", nullptr},          {"negative", "-5", nullptr},   {"letters", "abc", nullptr},
+    {"empty", "", nullptr},          {"infinity", "inf", nullptr},  {"notANumber", "nan", nullptr},
+    {"overflow", "1e999", nullptr},  {"leadingBlank", " 120", " 120"}, {"half", "0.5", "0.5"},
+    {"trailingText", "12abc", "12abc"}, {"decimalComma", "1,5", "1.5"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisNumbers, ::testing::ValuesIn(kNumberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnalysisNumbersLength, TextsLongerThanASettingHoldsAreRefused) {
+    EXPECT_TRUE(AnalysisSettings::checkedNumber("1" + std::string(254, '0')).has_value());
+    EXPECT_FALSE(AnalysisSettings::checkedNumber("1" + std::string(255, '0')).has_value());
+}
+
+class AnalysisTimes : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(AnalysisTimes, TimesOfDayAreKeptWithTwoHourDigits) {
+    const TypedCase& row = GetParam();
+    const auto kept = AnalysisSettings::checkedTime(row.text);
+    if (row.kept) {
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*kept, row.kept);
+    } else {
+        EXPECT_FALSE(kept.has_value()) << *kept;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisTimes,
+                         ::testing::Values(TypedCase{"untouched", "  :  ", nullptr}, TypedCase{"empty", "", nullptr},
+                                           TypedCase{"hour24", "24:00", nullptr},
+                                           TypedCase{"minute60", "12:60", nullptr},
+                                           TypedCase{"blankHour", " 7:30", "07:30"},
+                                           TypedCase{"lastMinute", "23:59", "23:59"},
+                                           TypedCase{"midnight", "00:00", "00:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Spanish locale (a decimal comma in the C library) changes none of the readings.
+TEST(AnalysisNumbersSpanish, ReadTheSameUnderADecimalCommaLocale) {
+    test::GlobalLocale spanish("es_ES.UTF-8");
+    if (!spanish.active()) GTEST_SKIP() << "es_ES.UTF-8 is not installed";
+    for (const TypedCase& row : kNumberCases) {
+        const auto kept = AnalysisSettings::checkedNumber(row.text);
+        EXPECT_EQ(kept.has_value(), row.kept != nullptr) << row.name;
+        if (kept && row.kept) {
+            EXPECT_EQ(*kept, row.kept) << row.name;
+        }
+    }
+}
+
+TEST_F(SettingsDialogsTest, AnalysisRefusedAtRowFiveKeepsRowsOneToFourAndLeavesTheStudyAlone) {
+    study::TZazudiStudy& study = makeStudy(3);
+    const auto before = dataFiles();
+    const auto paramsBefore = study.analysisParams;
+    app::TFormAnalysisConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
+        const char* typed[] = {"130", "50", "2,5", "1.5", "0", "12:00", "18:00", "00:00", "06:00"};
+        for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row) form.settingEdits[row]->setText(typed[row]);
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        return form.result();
+    });
+    runner->reject();
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configAnalysis(dialog, database(), &study);
+    }
+    EXPECT_EQ(setting("analysis/arrhythmia/tachycardiaBPMLimit"), "130");
+    EXPECT_EQ(setting("analysis/arrhythmia/bradycardiaBPMLimit"), "50");
+    EXPECT_EQ(setting("analysis/arrhythmia/pauseInterval"), "2.5");
+    EXPECT_EQ(setting("analysis/ST/depressionLimit"), "1.5");
+    EXPECT_EQ(setting("analysis/ST/elevationLimit"), "1.0");  // the built-in default: never written
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{kPositive});
+    EXPECT_EQ(study.analysisParams, paramsBefore);
+    EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(SettingsDialogsTest, AnalysisAcceptedWritesTheStudysNineValuesAndSavesIt) {
+    study::TZazudiStudy& study = makeStudy(3);
+    study.analysisParams.erase("HRV/asleepEndTime");
+    app::TFormAnalysisConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
+        EXPECT_TRUE(form.studyEdits[8]->isEnabled());
+        EXPECT_EQ(form.studyEdits[8]->text().remove(QChar(':')).trimmed(), "");  // the mask keeps its colon
+        const char* typed[] = {"120", "60", "2.0", "1.0", "1.0", "12:00", "18:00", "00:00"};
+        for (std::size_t row = 0; row < 8; ++row) form.studyEdits[row]->setText(typed[row]);
+        // A value the study lacks is refused until it is filled in.
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        form.studyEdits[0]->setText("140");
+        form.studyEdits[8]->setText(" 7:30");
+        form.accept();
+        return form.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configAnalysis(dialog, database(), &study);
+    }
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{kTime});
+    EXPECT_EQ(study.analysisParams["arrhythmia/tachycardiaBPMLimit"], "140");
+    EXPECT_EQ(study.analysisParams["HRV/asleepEndTime"], "07:30");
+    for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row)
+        EXPECT_EQ(study.analysisParams.count(AnalysisSettings::studyKey(row)), 1U) << row;
+}
+
+TEST_F(SettingsDialogsTest, AnalysisWithoutAStudyDisablesTheStudysGroup) {
+    app::TFormAnalysisConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
+        EXPECT_FALSE(form.studyEdits[0]->isEnabled());
+        EXPECT_EQ(form.studyEdits[0]->text(), "");
+        EXPECT_EQ(form.settingEdits[0]->text(), "120");
+        form.accept();
+        return form.result();
+    });
+    dialogs::ScopedModalRunner scope(runner);
+    app::configAnalysis(dialog, database(), nullptr);
+    EXPECT_TRUE(prompts_->messages().empty());
+    EXPECT_EQ(setting("analysis/HRV/awakeStartTime"), "12:00");
+}
+
+// ---- ECG gain ----
+
+class GainTyped : public SettingsDialogsTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(GainTyped, TheNewStudyGainIsStoredWithAPointOrRefused) {
+    const TypedCase& row = GetParam();
+    GainSettings gain(database());
+    gain.load();
+    gain.userGain = true;
+    gain.defaultGain = row.text;
+    const int refused = gain.accept();
+    if (row.kept) {
+        EXPECT_EQ(refused, GainSettings::kAccepted);
+        EXPECT_EQ(setting("adquisition/ECGGain"), row.kept);
+        EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "1");
+    } else {
+        EXPECT_EQ(refused, GainSettings::kDefaultGain);
+        EXPECT_EQ(prompts_->messages(), std::vector<std::string>{kPositive});
+        EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainTyped,
+                         ::testing::Values(TypedCase{"decimalComma", "2,5", "2.50"}, TypedCase{"point", "4.5", "4.50"},
+                                           TypedCase{"trailingText", "12abc", "12.00"},
+                                           TypedCase{"zero", "0", nullptr}, TypedCase{"negative", "-1", nullptr},
+                                           TypedCase{"letters", "abc", nullptr}, TypedCase{"empty", "", nullptr},
+                                           TypedCase{"infinity", "inf", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogsTest, GainStoredWithACommaReadsAsTheDecimalNumber) {
+    database().setConfigValue("adquisition/userDefinedECGGain", "1");
+    database().setConfigValue("adquisition/ECGGain", "2,5");
+    GainSettings gain(database());
+    gain.load();
+    EXPECT_EQ(gain.defaultGain, "2.50");
+}
+
+TEST_F(SettingsDialogsTest, GainOfATwoChannelStudyShowsTwoRowsAndTakesACommaGain) {
+    study::TZazudiStudy& study = makeStudy(2);
+    app::TFormGainConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormGainConfig&>(shown);
+        EXPECT_TRUE(form.rbDeviceGain->isChecked());
+        EXPECT_EQ(form.edDefaultGain->text(), "");
+        EXPECT_TRUE(form.edCurrGainChannel[1]->isVisible());
+        EXPECT_FALSE(form.edCurrGainChannel[2]->isVisible());
+        EXPECT_EQ(form.edCurrGainChannel[0]->text(), "4.00");
+        form.edCurrGainChannel[1]->setText("2,5");
+        form.accept();
+        return form.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGGain(dialog, database(), &study);
+    }
+    EXPECT_EQ(study.signal->getChannel(0)->getMaximum(), 4.0);
+    EXPECT_EQ(study.signal->getChannel(1)->getMaximum(), 2.5);
+    EXPECT_EQ(study.signal->getChannel(1)->getMinimum(), -2.5);
+    EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
+}
+
+TEST_F(SettingsDialogsTest, GainRefusedAtAChannelKeepsTheNewStudySettingAndTheStudy) {
+    study::TZazudiStudy& study = makeStudy(3);
+    const auto before = dataFiles();
+    app::TFormGainConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormGainConfig&>(shown);
+        form.rbUserGain->click();
+        form.edDefaultGain->setText("3");
+        form.edCurrGainChannel[2]->setText("inf");
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        form.reject();
+        return form.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGGain(dialog, database(), &study);
+    }
+    EXPECT_EQ(setting("adquisition/ECGGain"), "3.00");
+    EXPECT_EQ(study.signal->getChannel(2)->getMaximum(), 4.0);
+    EXPECT_EQ(dataFiles(), before);
+}
+
+// ---- ECG filters ----
+
+TEST_F(SettingsDialogsTest, FiltersOfAFreshInstallAreBaselineAndFiftyHertz) {
+    FilterSettings filters(database());
+    filters.load();
+    EXPECT_TRUE(filters.baseline);
+    EXPECT_TRUE(filters.filter);
+    EXPECT_EQ(filters.noise, FilterSettings::Noise::Notch50hz);
+}
+
+TEST_F(SettingsDialogsTest, FilterNamedInAnotherLetterCaseIsNoFilterAndIsStoredNo) {
+    database().setConfigValue("filter/noise", "Notch50hz");
+    app::TFormFilterConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormFilterConfig&>(shown);
+        EXPECT_FALSE(form.checkFilter->isChecked());
+        EXPECT_FALSE(form.rbNotch50hz->isEnabled());
+        form.accept();
+        return form.result();
+    });
+    dialogs::ScopedModalRunner scope(runner);
+    app::configFilter(dialog);
+    EXPECT_EQ(setting("filter/noise"), "no");
+}
+
+TEST_F(SettingsDialogsTest, FilterOnWithoutAKindIsRefusedAfterTheBaselineIsWritten) {
+    database().setConfigValue("filter/noise", "no");
+    app::TFormFilterConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormFilterConfig&>(shown);
+        form.checkBaseline->setChecked(false);
+        form.checkFilter->setChecked(true);
+        EXPECT_TRUE(form.rbNotch60hz->isEnabled());
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        form.reject();
+        return form.result();
+    });
+    dialogs::ScopedModalRunner scope(runner);
+    app::configFilter(dialog);
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{"Debe seleccionar un tipo de filtro"});
+    EXPECT_EQ(setting("filter/baseline"), "no");
+    EXPECT_EQ(setting("filter/noise"), "no");
+}
+
+// ---- ECG leads ----
+
+class LeadNames : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(LeadNames, NamesTheStudyFilesCanHold) {
+    const TypedCase& row = GetParam();
+    EXPECT_EQ(LeadsSettings::refusal(row.text) == nullptr, row.kept != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadNames,
+    ::testing::Values(TypedCase{"empty", "", nullptr}, TypedCase{"blanks", " \t ", nullptr},
+                      TypedCase{"semicolon", "V1;V2", nullptr}, TypedCase{"comma", "V1,V2", nullptr},
+                      TypedCase{"twentyCharacters", "abcdefghijklmnopqrst", nullptr},
+                      TypedCase{"nineteenCharacters", "abcdefghijklmnopqrs", "ok"},
+                      TypedCase{"nineteenTwoByteCharacters", "ñññññññññññññññññññ", "ok"},
+                      TypedCase{"blanksAround", " V5 ", "ok"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogsTest, LeadsRefusedAtTheSecondStudyRowThenCancelledChangeNoStudy) {
+    study::TZazudiStudy& study = makeStudy(3);
+    const auto before = dataFiles();
+    app::TFormLeadsConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormLeadsConfig&>(shown);
+        EXPECT_EQ(form.edDefaultLead[0]->currentText(), "Canal 1");
+        form.edDefaultLead[0]->setEditText("V5");
+        form.edCurrLead[0]->setEditText("aVR");
+        form.edCurrLead[1]->setEditText("V1;V2");
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        form.reject();
+        return form.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGLeads(dialog, database(), &study);
+    }
+    EXPECT_EQ(prompts_->messages().size(), 1U);
+    EXPECT_EQ(setting("adquisition/lead1"), "V5");
+    EXPECT_STREQ(study.signal->getChannel(0)->getName(), "I");
+    EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(SettingsDialogsTest, LeadsChangedOnlyInLetterCaseAreSaved) {
+    study::TZazudiStudy& study = makeStudy(2);
+    const auto before = dataFiles();
+    app::TFormLeadsConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormLeadsConfig&>(shown);
+        EXPECT_FALSE(form.edCurrLead[2]->isVisible());
+        form.edCurrLead[1]->setEditText("ii");
+        form.accept();
+        return form.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGLeads(dialog, database(), &study);
+    }
+    EXPECT_STREQ(study.signal->getChannel(1)->getName(), "ii");
+    EXPECT_NE(dataFiles(), before);
+}
+
+TEST_F(SettingsDialogsTest, LeadsAcceptedUnchangedWriteNoStudy) {
+    study::TZazudiStudy& study = makeStudy(3);
+    const auto before = dataFiles();
+    app::TFormLeadsConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->accept();
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGLeads(dialog, database(), &study);
+    }
+    EXPECT_EQ(dataFiles(), before);
+}
+
+// ---- Languages ----
+
+TEST_F(SettingsDialogsTest, LanguagesOfferTheInstalledCataloguesAfterTheSystemDefault) {
+    const auto codes = LanguageSettings::offeredCodes("default");
+    EXPECT_EQ(codes, (std::vector<std::string>{"", "en", "es", "it", "pt"}));
+    EXPECT_EQ(LanguageSettings::offeredCodes("NoSuchDomain"), std::vector<std::string>{""});
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* stored;
+    std::size_t entry;
+    const char* kept;
+};
+
+class LanguageStored : public SettingsDialogsTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageStored, SelectsTheMatchingCodeAndStoresIt) {
+    const LanguageCase& row = GetParam();
+    database().setConfigValue("language/application", row.stored);
+    LanguageSettings languages(database(), {"", "en", "es", "it", "pt"}, {""});
+    languages.load();
+    EXPECT_EQ(languages.appIndex, row.entry);
+    languages.accept();
+    EXPECT_EQ(setting("language/application"), row.kept);
+    EXPECT_EQ(setting("language/report"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageStored,
+                         ::testing::Values(LanguageCase{"capitals", "ES", 2, "es"},
+                                           LanguageCase{"uninstalled", "de", 0, ""},
+                                           LanguageCase{"none", "", 0, ""}, LanguageCase{"italian", "it", 3, "it"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogsTest, LanguageNamesAreShownInTheInterfaceLanguage) {
+    platform::translator().setLanguage("en");
+    app::TFormLanguageConfig dialog(nullptr, database());
+    platform::translator().setLanguage("es");
+    ASSERT_EQ(dialog.cbAppLanguage->count(), 5);
+    EXPECT_EQ(dialog.cbAppLanguage->itemText(0).toStdString(), "(system default)");
+    EXPECT_EQ(dialog.cbAppLanguage->itemText(2).toStdString(), "Spanish");
+    // No report catalogue is installed: the system default alone.
+    EXPECT_EQ(dialog.cbReportLanguage->count(), 1);
+}
+
+// ---- The main window's commands ----
+
+TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
+    app::TMainForm form(database());
+    const std::size_t messagesBefore = prompts_->messages().size();  // what making the window said
+    const std::pair<app::Command, const char*> commands[] = {
+        {app::Command::ConfigAnalysis, "FormAnalysisConfig"}, {app::Command::ConfigECGGain, "FormGainConfig"},
+        {app::Command::ConfigECGLeads, "FormLeadsConfig"},    {app::Command::ConfigFilter, "FormFilterConfig"},
+        {app::Command::ConfigLanguage, "FormLanguageConfig"}};
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    for (std::size_t i = 0; i < std::size(commands); ++i) runner->accept();
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        for (const auto& [command, name] : commands) form.action(command)->trigger();
+    }
+    ASSERT_EQ(runner->shown().size(), std::size(commands));
+    for (std::size_t i = 0; i < std::size(commands); ++i)
+        EXPECT_EQ(runner->shown()[i].objectName.toStdString(), commands[i].second);
+    // Each OK without a study wrote the settings only.
+    EXPECT_EQ(prompts_->messages().size(), messagesBefore);
+    EXPECT_EQ(setting("filter/noise"), "notch50hz");
+    EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
+}
+
+// ---- Pictures to look at: ZAZUDI_DIALOG_PNG=<folder> writes each dialog in English and Spanish ----
+
+TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
+    const char* folder = std::getenv("ZAZUDI_DIALOG_PNG");
+    if (!folder || !*folder) GTEST_SKIP() << "ZAZUDI_DIALOG_PNG names no folder";
+    study::TZazudiStudy& study = makeStudy(3);
+    for (const char* language : {"en", "es"}) {
+        platform::translator().setLanguage(language);
+        auto picture = [&](QDialog& dialog, const char* name) {
+            auto runner = std::make_shared<ScriptedModalRunner>();
+            runner->answer([&](QDialog& shown) {
+                const QString file = QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" +
+                                     QString::fromUtf8(language) + ".png";
+                EXPECT_TRUE(shown.grab().save(file));
+                return int(QDialog::Rejected);
+            });
+            dialogs::ScopedModalRunner scope(runner);
+            dialogs::runModal(dialog);
+        };
+        app::TFormAnalysisConfig analysis(nullptr, database());
+        analysis.settings().studyOpen = true;
+        picture(analysis, "analysis");
+        app::TFormGainConfig gain(nullptr, database());
+        gain.settings().channelGain = {4.0, 4.0, 4.0};
+        picture(gain, "gain");
+        app::TFormFilterConfig filters(nullptr, database());
+        picture(filters, "filters");
+        app::TFormLeadsConfig leads(nullptr, database());
+        leads.settings().studyOpen = true;
+        leads.settings().studyLeads = {"I", "II", "III"};
+        picture(leads, "leads");
+        app::TFormLanguageConfig languages(nullptr, database());
+        picture(languages, "language");
+    }
+    platform::translator().setLanguage("es");
+    (void)study;
+}
+
+} // namespace
