@@ -352,10 +352,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // ---- study windows --------------------------------------------------------------------------
 
-void TMainForm::showStudy(study::TZazudiStudy& study) {
-    showStudy(study, nullptr);
-}
-
 void TMainForm::showStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) {
     if (!makeStudyWindow_) {
         throw std::runtime_error("TMainForm : no hay ventana de estudio");

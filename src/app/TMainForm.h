@@ -72,11 +72,8 @@ public:
     // not the active one), null when there is none.
     IStudyWindow* activeStudyWindow() const;
 
-    // Opens a study window for the study and hands it the study and its analyses.
-    void showStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses);
-
     // workflow::IStudyWindowHost
-    void showStudy(study::TZazudiStudy& study) override;
+    void showStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) override;
     study::TZazudiStudy* activeStudy() override;
     void updateStudyResults(study::TZazudiStudy& study) override;
 

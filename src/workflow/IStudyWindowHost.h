@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 namespace zazudi::study {
 class TZazudiStudy;
 }
 
 namespace zazudi::workflow {
+
+class StudyAnalyses;
 
 // What the roads of the workflow need of the main window, which opens and holds the study windows.
 // The shell implements it; the roads below it never name a window.
@@ -12,9 +16,11 @@ class IStudyWindowHost {
 public:
     // Opens a study window for a study that is open in the database and hands the study to it
     // (caption: studyWindowCaption). From then on the window holds the study, and closing the window
-    // closes the study. The busy cursor shows while the window takes the study; an error raised
-    // meanwhile reaches the caller with the window left open as far as it got.
-    virtual void showStudy(study::TZazudiStudy& study) = 0;
+    // closes the study. The window also owns the study's analyses, made by the caller, so that they
+    // go with the window and before the study; without them the window shows the study but no
+    // results. The busy cursor shows while the window takes the study; an error raised meanwhile
+    // reaches the caller with the window left open as far as it got.
+    virtual void showStudy(study::TZazudiStudy& study, std::unique_ptr<StudyAnalyses> analyses) = 0;
     // The study of the current study window, or none.
     virtual study::TZazudiStudy* activeStudy() = 0;
     // Recomputes the study's results under the main window's progress panel.

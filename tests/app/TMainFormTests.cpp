@@ -140,7 +140,7 @@ protected:
 
 TEST_F(MainFormTest, AStudyWindowTakesTheHomePagesPlaceUntilItCloses) {
     auto form = makeFormWithPlainWindows();
-    form->showStudy(studies.add("Pérez"));
+    form->showStudy(studies.add("Pérez"), nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(form->isHomeShown());
     ASSERT_NE(form->activeStudyWindow(), nullptr);
@@ -163,7 +163,7 @@ TEST_F(MainFormTest, AStudyWindowTakesTheHomePagesPlaceUntilItCloses) {
 TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
     auto form = makeFormWithPlainWindows();
     for (const char* surname : {"Uno", "Dos", "Tres"}) {
-        form->showStudy(studies.add(surname));
+        form->showStudy(studies.add(surname), nullptr);
     }
     QApplication::processEvents();
     EXPECT_TRUE(form->close());
@@ -177,7 +177,7 @@ TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
 TEST_F(MainFormTest, AStudyWindowThatStaysOpenKeepsTheMainWindowOpen) {
     auto form = makeFormWithPlainWindows();
     for (const char* surname : {"Uno", "Dos", "Tres"}) {
-        form->showStudy(studies.add(surname));
+        form->showStudy(studies.add(surname), nullptr);
     }
     windows[1]->refuseClose = true;
     QApplication::processEvents();
@@ -205,7 +205,7 @@ TEST_F(MainFormTest, AnEditUpdatesTheResultsOfAShownResultsViewOnce) {
             form.action(ConfigAutoUpdateResults)->trigger();
         }
         study::TZazudiStudy& study = studies.add(automatic ? "Auto" : "Manual");
-        form.showStudy(study);
+        form.showStudy(study, nullptr);
         form.action(ShowGraphics)->trigger();
         ASSERT_TRUE(windows.back()->isViewVisible("graphics"));
         study.invalidateResults();
@@ -358,8 +358,8 @@ TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
     database->closeStudy(database->createStudy(data));
     study::TZazudiStudy& shown = studies.add("Abierto");
     shown.studyID = data.id;
-    form->showStudy(shown);
-    form->showStudy(studies.add("Otro"));
+    form->showStudy(shown, nullptr);
+    form->showStudy(studies.add("Otro"), nullptr);
     QApplication::processEvents();
     ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
 
