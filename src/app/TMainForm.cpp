@@ -31,6 +31,7 @@
 #include "app/TFormAnalysisConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
+#include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
 #include "beats/TBeatClassification.h"
@@ -514,6 +515,10 @@ void TMainForm::runCommand(Command command) {
     case Command::ConfigECGLeads:
         withSettingsDialog<TFormLeadsConfig>(
             *this, database_, [this](TFormLeadsConfig& dialog) { configECGLeads(dialog, database_, activeStudy()); });
+        return;
+    case Command::ConfigInstitutionData:
+        withSettingsDialog<TFormInstitutionDataConfig>(
+            *this, database_, [](TFormInstitutionDataConfig& dialog) { configInstitutionData(dialog); });
         return;
     case Command::ConfigFilter:
         withSettingsDialog<TFormFilterConfig>(*this, database_, [](TFormFilterConfig& dialog) { configFilter(dialog); });

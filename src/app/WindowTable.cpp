@@ -6,9 +6,11 @@
 #include "app/TFormAnalysisConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
+#include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
+#include "dialogs/TFormAuxConfig.h"
 
 namespace zazudi::app {
 
@@ -50,8 +52,9 @@ std::vector<WindowRow> windowTable() {
         {"TFormAnalysisConfig", "FormAnalysisConfig", settingsDialog<TFormAnalysisConfig>()},
         {"TFormAcquire", "FormAcquire", {}},
         {"TAboutBox", "AboutBox", [](StartContext& context) { return std::make_unique<TAboutBox>(context.mainWindow); }},
-        {"TFormAuxConfig", "FormAuxConfig", {}},
-        {"TFormInstitutionDataConfig", "FormInstitutionDataConfig", {}},
+        {"TFormAuxConfig", "FormAuxConfig",
+         [](StartContext& context) { return std::make_unique<dialogs::TFormAuxConfig>(context.mainWindow); }},
+        {"TFormInstitutionDataConfig", "FormInstitutionDataConfig", settingsDialog<TFormInstitutionDataConfig>()},
         {"TFormReportProgress", "FormReportProgress", {}},
         {"TFormPhraseEdit", "FormPhraseEdit", {}},
     };

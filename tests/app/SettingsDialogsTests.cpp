@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,9 +24,11 @@
 #include "app/TFormAnalysisConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
+#include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
+#include "dialogs/TFormAuxConfig.h"
 #include <QAction>
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Translator.h"
@@ -503,7 +509,8 @@ TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
     const std::pair<app::Command, const char*> commands[] = {
         {app::Command::ConfigAnalysis, "FormAnalysisConfig"}, {app::Command::ConfigECGGain, "FormGainConfig"},
         {app::Command::ConfigECGLeads, "FormLeadsConfig"},    {app::Command::ConfigFilter, "FormFilterConfig"},
-        {app::Command::ConfigLanguage, "FormLanguageConfig"}};
+        {app::Command::ConfigLanguage, "FormLanguageConfig"},
+        {app::Command::ConfigInstitutionData, "FormInstitutionDataConfig"}};
     auto runner = std::make_shared<ScriptedModalRunner>();
     for (std::size_t i = 0; i < std::size(commands); ++i) runner->accept();
     {
@@ -552,9 +559,180 @@ TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
         picture(leads, "leads");
         app::TFormLanguageConfig languages(nullptr, database());
         picture(languages, "language");
+        const std::filesystem::path logo = store_.dataFolder() / "logo.png";
+        QImage square(100, 100, QImage::Format_RGB32);
+        square.fill(Qt::darkCyan);
+        square.save(QString::fromStdString(logo.string()));
+        database().headings = {{"Hospital Central", "Servicio de Cardiología", logo.string(), "", "1",
+                                "Av. Siempreviva 742", "Tel. 555-0100", "true"},
+                               {"Clínica Norte", "Dr. Gómez", "", "", "0", "", "", "false"}};
+        app::TFormInstitutionDataConfig institution(nullptr, database());
+        picture(institution, "institution");
+        std::vector<std::string> plans{"OSDE", "Swiss Medical", "Particular"};
+        dialogs::TFormAuxConfig aux(nullptr, "Convenio:", plans);
+        picture(aux, "aux");
     }
     platform::translator().setLanguage("es");
     (void)study;
 }
 
 } // namespace
+
+// ---- Institution data and report headings ----
+
+namespace {
+
+database::HeadingData heading(const char* name, bool isDefault) {
+    return {name, std::string(name) + " dpto", "/nada/logo.png", "", "1", "Calle 1", "Tel 2", isDefault ? "true" : "false"};
+}
+
+const char* const kInstitutionTexts[] = {"institution/name", "institution/department", "institution/data[0]",
+                                         "institution/data[1]", "institution/logo", "institution/sign"};
+
+} // namespace
+
+struct HeadingEditCase {
+    const char* name;
+    const char* settingName;  // "institution/name" before the edit
+    int row;                  // row edited; row 0 is the default
+    bool updates;
+};
+
+class InstitutionHeadingEdits : public SettingsDialogsTest, public ::testing::WithParamInterface<HeadingEditCase> {};
+
+TEST_P(InstitutionHeadingEdits, TheSettingsFollowTheDefaultAndTheHeadingOfTheSameName) {
+    const HeadingEditCase& row = GetParam();
+    database().headings = {heading("Hospital Central", true), heading("Clínica Norte", false)};
+    database().setConfigValue("institution/name", row.settingName);
+    app::InstitutionHeadings headings(database());
+    headings.load();
+    headings.selected = row.row;
+    headings.beginEdit();
+    app::HeadingFields fields = headings.fieldsOf(row.row);
+    fields.department = "Cardiología";
+    fields.printSign = false;
+    ASSERT_TRUE(headings.accept(fields));
+    EXPECT_EQ(database().headings[static_cast<std::size_t>(row.row)].department, "Cardiología");
+    EXPECT_EQ(setting("institution/department"), row.updates ? "Cardiología" : "");
+    EXPECT_EQ(setting("institution/name"), row.updates ? fields.name : std::string(row.settingName));
+    EXPECT_EQ(setting("institution/printSign"), row.updates ? "0" : "");
+    // Editing never moves the default.
+    EXPECT_EQ(database().headings[0].selected, "true");
+    EXPECT_EQ(database().headings[1].selected, "false");
+}
+
+const HeadingEditCase kHeadingEdits[] = {
+    {"defaultRow", "otro", 0, true},
+    {"sameNameNotDefault", "Clínica Norte", 1, true},
+    {"caseDiffersNotDefault", "clínica norte", 1, false},
+    {"otherNameNotDefault", "Hospital Central", 1, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InstitutionHeadingEdits, ::testing::ValuesIn(kHeadingEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogsTest, DeletingTheDefaultHeadingClearsTheInstitutionSettingsAndNoOtherBecomesDefault) {
+    for (const bool deleteDefault : {false, true}) {
+        database().headings = {heading("Hospital Central", true), heading("Clínica Norte", false)};
+        for (const char* key : kInstitutionTexts) database().setConfigValue(key, "valor");
+        database().setConfigValue("institution/printSign", "1");
+        app::InstitutionHeadings headings(database());
+        headings.load();
+        headings.selected = deleteDefault ? 0 : 1;
+        headings.remove();
+        ASSERT_EQ(database().headings.size(), 1U);
+        EXPECT_EQ(database().headings[0].selected, deleteDefault ? "false" : "true");
+        for (const char* key : kInstitutionTexts) EXPECT_EQ(setting(key), deleteDefault ? "" : "valor") << key;
+        EXPECT_EQ(setting("institution/printSign"), deleteDefault ? "0" : "1");
+    }
+}
+
+TEST_F(SettingsDialogsTest, ANewHeadingNeedsANameIsNotTheDefaultAndIsWrittenToTheFile) {
+    app::InstitutionHeadings headings(database());
+    headings.load();
+    headings.beginAdd();
+    app::HeadingFields fields;
+    fields.printSign = true;
+    EXPECT_FALSE(headings.accept(fields));
+    EXPECT_TRUE(headings.editing);
+    EXPECT_TRUE(database().headings.empty());
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{"Debe ingresar un nombre válido"});
+
+    fields.name = "Sanatorio Sur";
+    ASSERT_TRUE(headings.accept(fields));
+    EXPECT_FALSE(headings.editing);
+    ASSERT_EQ(database().headings.size(), 1U);
+    EXPECT_EQ(database().headings[0].printSign, "1");
+    EXPECT_EQ(database().headings[0].selected, "false");
+    EXPECT_EQ(headings.selected, 0);
+    EXPECT_EQ(setting("institution/name"), "");
+    std::ifstream file(store_.dataFolder() / "HEADINGS");
+    const std::string written((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(written.find("Sanatorio Sur"), std::string::npos);
+}
+
+TEST_F(SettingsDialogsTest, ASecondDataLineAloneMovesUpToTheMemosFirstLine) {
+    database().headings = {{"A", "", "", "", "0", "", "sólo la segunda", "false"}};
+    app::InstitutionHeadings headings(database());
+    headings.load();
+    const app::HeadingFields fields = headings.fieldsOf(0);
+    EXPECT_EQ(fields.data0, "sólo la segunda");
+    EXPECT_EQ(fields.data1, "");
+}
+
+TEST_F(SettingsDialogsTest, TheInstitutionDialogKeepsTwoMemoLinesAndShowsTheDefaultRowBold) {
+    database().headings = {heading("Hospital Central", false), heading("Clínica Norte", true)};
+    app::TFormInstitutionDataConfig dialog(nullptr, database());
+    dialog.show();
+    ASSERT_EQ(dialog.lvHeadings->topLevelItemCount(), 2);
+    EXPECT_FALSE(dialog.lvHeadings->topLevelItem(0)->font(0).bold());
+    EXPECT_TRUE(dialog.lvHeadings->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(dialog.editInstitutionName->text(), QStringLiteral("Hospital Central"));
+    EXPECT_FALSE(dialog.editInstitutionName->isEnabled());
+
+    dialog.btEditClick();
+    dialog.memoData->setPlainText(QStringLiteral("uno\ndos\ntres\ncuatro\ncinco"));
+    EXPECT_EQ(dialog.memoData->toPlainText(), QStringLiteral("uno\ndos"));
+    dialog.btOKClick();
+    EXPECT_EQ(database().headings[0].data0, "uno");
+    EXPECT_EQ(database().headings[0].data1, "dos");
+
+    // Predeterminado moves the bold row and the settings to the selected heading.
+    dialog.btDefaultClick();
+    EXPECT_TRUE(dialog.lvHeadings->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(dialog.lvHeadings->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(setting("institution/name"), "Hospital Central");
+    EXPECT_EQ(setting("institution/data[1]"), "dos");
+
+    // Eliminar asks first; No keeps the heading.
+    prompts_->answer(platform::MessageButton::No);
+    dialog.btDelClick();
+    EXPECT_EQ(database().headings.size(), 2U);
+    prompts_->answer(platform::MessageButton::Yes);
+    dialog.btDelClick();
+    EXPECT_EQ(database().headings.size(), 1U);
+    EXPECT_FALSE(dialog.btEdit->isEnabled());
+    EXPECT_EQ(setting("institution/name"), "");
+}
+
+TEST_F(SettingsDialogsTest, APictureThatCannotBeReadHidesThePreviewAndKeepsItsPath) {
+    const std::filesystem::path folder = store_.dataFolder();
+    const std::filesystem::path png = folder / "logo.png";
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(png.string()));
+    const std::filesystem::path metafile = folder / "logo.wmf";
+    std::ofstream(metafile, std::ios::binary) << "\xd7\xcd\xc6\x9a not a picture this reader knows";
+    struct {
+        std::filesystem::path path;
+        bool shown;
+    } const cases[] = {{png, true}, {metafile, false}, {folder / "missing.png", false}, {{}, false}};
+    for (const auto& row : cases) {
+        database().headings = {{"A", "", row.path.string(), "", "0", "", "", "true"}};
+        app::TFormInstitutionDataConfig dialog(nullptr, database());
+        dialog.show();
+        EXPECT_EQ(dialog.imgLogo->isVisible(), row.shown) << row.path;
+        EXPECT_EQ(dialog.editLogo->text().toStdString(), row.path.string());
+        dialog.btEditClick();
+        dialog.btOKClick();
+        EXPECT_EQ(database().headings[0].logo, row.path.string());
+    }
+}
+
