@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/SettingsDialog.h"
@@ -192,7 +194,11 @@ TFormInstitutionDataConfig::TFormInstitutionDataConfig(QWidget* parent, database
     lvHeadings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvHeadings->setHeaderLabels({_("Nombre de la institución"), _("Departamento / servicio / responsable"),
                                  _("Datos adicionales (línea 1)"), _("Datos adicionales (Línea 2)")});
-    for (int column = 0; column < 4; ++column) lvHeadings->setColumnWidth(column, 200);
+    // 200 pixels a column, wider where a translated caption needs more.
+    const QFontMetrics metrics(lvHeadings->header()->font());
+    for (int column = 0; column < 4; ++column)
+        lvHeadings->setColumnWidth(column,
+                                   std::max(200, metrics.horizontalAdvance(lvHeadings->headerItem()->text(column)) + 16));
     lvHeadings->setMinimumWidth(600);
     lvHeadings->setFixedHeight(150);
     btAdd = new QPushButton(_("Agregar"), pnList);
