@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DayBenchmark.h"
-#include "DayHourlySpectra.h"
+#include "DayHourlyPowerDensity.h"
 #include "DayLorenzPoints.h"
 #include "components/Plot3DControl.h"
 #include "components/Plot3DRenderer.h"
@@ -63,7 +63,7 @@ BENCHMARK(BM_LorenzPlotDraw)
     ->Unit(benchmark::kMillisecond);
 
 void BM_HourlySpectraDraw(benchmark::State& state) {
-    static const tools::DayHourlySpectra spectra(bench::processedDay().study(), 0.0);
+    static const tools::DayHourlyPowerDensity spectra(bench::processedDay().study(), 0.0);
     components::Plot3DControl control({});
     control.setXValueLimits(0.0, 0.5);
     control.setYValueLimits(0.0, std::max(spectra.yCount(), 1) / 24.0);

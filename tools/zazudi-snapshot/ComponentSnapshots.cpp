@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "DayBeatTrend.h"
-#include "DayHourlySpectra.h"
+#include "DayHourlyPowerDensity.h"
 #include "DayLorenzPoints.h"
 #include "DayRrIntervals.h"
 #include "SnapshotContext.h"
@@ -273,7 +273,7 @@ void renderHrvPlots(SnapshotContext& context) {
 
     const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
     const double start = context.signalStart();
-    const DayHourlySpectra spectra(context.study(), start - std::floor(start));
+    const DayHourlyPowerDensity spectra(context.study(), start - std::floor(start));
     components::TPlot3DGraphic chart;
     components::Plot3DControl& control = chart.control();
     control.setXValueLimits(0.0, 0.5);

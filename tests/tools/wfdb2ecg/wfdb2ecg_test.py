@@ -6,7 +6,6 @@ are, and a record it cannot read is refused with its reason.
 Usage: wfdb2ecg_test.py REPOSITORY [SHARED]. With the shared folder (its wfdb2card.py), the frames
 are also compared with those of the shared converter at the record's rate."""
 
-import importlib.util
 import os
 import subprocess
 import sys
@@ -15,9 +14,9 @@ import unittest
 
 ROOT = sys.argv[1]
 SHARED = sys.argv[2] if len(sys.argv) > 2 else ""
-spec = importlib.util.spec_from_file_location("wfdb2ecg", os.path.join(ROOT, "tools", "wfdb2ecg.py"))
-wfdb2ecg = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(wfdb2ecg)
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import wfdb2ecg  # noqa: E402  (found only once the tools folder is on the path)
 RECORD = os.path.join(ROOT, "data", "demo", "101")
 
 

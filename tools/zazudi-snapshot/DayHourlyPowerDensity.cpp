@@ -1,4 +1,4 @@
-#include "DayHourlySpectra.h"
+#include "DayHourlyPowerDensity.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 namespace zazudi::tools {
 
-DayHourlySpectra::DayHourlySpectra(study::TZazudiStudy& study, double startOfDay) : startOfDay_(startOfDay) {
+DayHourlyPowerDensity::DayHourlyPowerDensity(study::TZazudiStudy& study, double startOfDay) : startOfDay_(startOfDay) {
     const analysis::TZazudiAnalysis* hrv = study.getAnalysis(analysis::analysisNames::hrv);
     psd_ = hrv != nullptr ? hrv->findResult<analysis::TValueArray>("PSD_PER_HOUR") : nullptr;
     if (psd_ == nullptr) return;
@@ -17,7 +17,7 @@ DayHourlySpectra::DayHourlySpectra(study::TZazudiStudy& study, double startOfDay
     hours_ = std::min(hrv->getHourCount(), static_cast<int>(psd_->values.size() / kBins));
 }
 
-double DayHourlySpectra::z(int i, int j) const {
+double DayHourlyPowerDensity::z(int i, int j) const {
     return psd_->values[static_cast<std::size_t>(j) * kBins + static_cast<std::size_t>(i)];
 }
 

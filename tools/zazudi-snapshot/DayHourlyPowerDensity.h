@@ -14,12 +14,12 @@ namespace zazudi::tools {
 // The hourly power spectra of a processed study's HRV analysis ("PSD_PER_HOUR"): one row per hour
 // of the recording, column k at k / 512 Hz up to 0.5 Hz, as the HRV view hands them to the 3-D plot.
 // Row j's y is the hour's start as a time of day (days), from the recording's start.
-class DayHourlySpectra : public components::Plot3DValues {
+class DayHourlyPowerDensity : public components::Plot3DValues {
 public:
     static constexpr int kBins = 256;
 
     // startOfDay: the time of day of the first sample (days, 0 <= t < 1).
-    DayHourlySpectra(study::TZazudiStudy& study, double startOfDay);
+    DayHourlyPowerDensity(study::TZazudiStudy& study, double startOfDay);
 
     int xCount() const override { return psd_ != nullptr ? kBins : 0; }
     int yCount() const override { return hours_; }
