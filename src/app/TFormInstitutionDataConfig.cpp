@@ -22,7 +22,6 @@
 #include "app/SettingsDialog.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
-#include "database/TRawFileZazudiDatabase.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
 #include "platform/Prompts.h"
@@ -144,8 +143,7 @@ void InstitutionHeadings::writeSettings(const HeadingFields& fields) {
 
 void InstitutionHeadings::store() {
     database_.headings = rows;
-    // Only the file-backed database keeps a headings file.
-    if (auto* files = dynamic_cast<database::TRawFileZazudiDatabase*>(&database_)) files->saveHeadings();
+    database_.saveHeadings();
 }
 
 // ---- the dialog ------------------------------------------------------------------------------

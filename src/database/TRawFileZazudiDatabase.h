@@ -56,9 +56,6 @@ public:
     // estudio no válido".
     std::int32_t nextStudyID();
 
-    // Writes headings to "HEADINGS".
-    void saveHeadings();
-
     // Writes the default report options to their file; the application calls it before it ends,
     // so that a failure reaches the user.
     void saveDefaultReportOptions();
@@ -138,6 +135,8 @@ public:
     void rebuildPatientIndex() override;
     void resetDefaultReportOptions() override;
     void saveAuxTables() override;
+    // Writes the headings to "HEADINGS".
+    void saveHeadings() override;
 
     const EcgColorData* getColorGroup(std::string_view name) override;
     bool copyColorGroup(std::string_view sourceName, std::string_view newName) override;

@@ -8,6 +8,7 @@ void TZazudiDatabase::rebuildStudyIndex() {}
 void TZazudiDatabase::rebuildPatientIndex() {}
 void TZazudiDatabase::resetDefaultReportOptions() {}
 void TZazudiDatabase::saveAuxTables() {}
+void TZazudiDatabase::saveHeadings() {}
 
 void TZazudiDatabase::reserved1() {}
 void TZazudiDatabase::reserved2() {}

@@ -131,6 +131,8 @@ public:
     virtual void resetDefaultReportOptions();
     // Writes the six auxiliary lists to their file.
     virtual void saveAuxTables();
+    // Writes the report headings to their file.
+    virtual void saveHeadings();
 
     // Reserved operations; nothing calls them.
     virtual void reserved1();
