@@ -29,7 +29,8 @@ const IndexFormat<PatientData> kPatientIndexFormat = {
     .readSource = readEcgHeaderPatient,
     .damagedLogLine = "Error al cargar PATIENTS. Se reconstruye a partir de los registros ECG.",
     .damagedMessage = "El índice de pacientes estaba dañado y se reconstruyó a partir de los registros ECG.",
-    // Patients added before a study is made share the number the next study will take.
+    // In files of earlier versions, patients added before a study was made share the number that
+    // study took; all of them are kept.
     .oneRecordPerId = false,
     .largestRecordBytes = kLargestPatientRecordBytes,
 };

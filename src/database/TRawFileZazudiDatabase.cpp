@@ -119,9 +119,13 @@ void TRawFileZazudiDatabase::unlistNewStudiesWithoutRecording() {
     }
 }
 
+std::int32_t TRawFileZazudiDatabase::highestStudyNumber() const {
+    return std::max(studies_.highestId(), highestStudyFileNumber(dataFolder_));
+}
+
 std::int32_t TRawFileZazudiDatabase::nextStudyID() {
     studies_.endWalk();
-    const std::int32_t highest = std::max(studies_.highestId(), highestStudyFileNumber(dataFolder_));
+    const std::int32_t highest = std::max(highestStudyNumber(), patients_.highestId());
     if (highest == std::numeric_limits<std::int32_t>::max()) {
         throw platform::ZazudiError("número de estudio no válido", "ninguno sigue a " + platform::formatInt(highest));
     }
@@ -398,7 +402,11 @@ std::string TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
 }
 
 study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData& data) {
-    const std::int32_t studyId = nextStudyID();
+    // The new-study road adds the study's patient first: that record is the highest patient number
+    // and above every study. A patient of the list added earlier is below it and keeps its own.
+    const std::int32_t addedPatient = patients_.highestId();
+    const std::int32_t studyId = addedPatient > highestStudyNumber() ? addedPatient : nextStudyID();
+    studies_.endWalk();
     data.id = studyId;
     data.patientId = studyId;
     std::unique_ptr<OpenStudy> open;

@@ -49,11 +49,12 @@ public:
     // Every file of the database is this folder followed by the file's name.
     const std::filesystem::path& dataFolder() const noexcept { return dataFolder_; }
 
-    // The number the next new study gets: one above every number of the study index and every
-    // number that already names a file of the data folder, so a new study never takes over the
-    // files of another, even when the index has lost it. Ends a study walk in progress. A damaged
-    // index or file name holding the largest number there is leaves none to give: "número de
-    // estudio no válido".
+    // The number the next new study gets: one above every number of the study index, every
+    // number that already names a file of the data folder and every patient number, so a new study
+    // never takes over the files of another, even when the index has lost it, nor the patient of
+    // another (findPatient gives the first record of a number, and a patient entered on its own
+    // in the patient list has no study yet). Ends a study walk in progress. A damaged index or file
+    // name holding the largest number there is leaves none to give: "número de estudio no válido".
     std::int32_t nextStudyID();
 
     // Writes the default report options to their file; the application calls it before it ends,
@@ -68,8 +69,10 @@ public:
     // Called while an archive is compressed and written, with the fraction done; none by default.
     void setArchiveProgress(ArchiveProgress progress) { archiveProgress_ = std::move(progress); }
 
-    // A creation that fails removes the files it made and the patient record of the new number
-    // (added by addPatient for it), so no orphan is left to take the number's place later.
+    // The study takes the number of the patient added for it (the highest patient number, when
+    // no study or file has reached it yet), else nextStudyID. A creation that fails removes the
+    // files it made and the patient record of the new number, so no orphan is left to take the
+    // number's place later.
     study::TZazudiStudy* createStudy(StudyData& data) override;
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
     // The header that does not fit its area fails the save before the header is touched. Whatever the
@@ -157,6 +160,8 @@ private:
     };
 
     // The six file objects of the study's files, made or opened as its state calls for.
+    // The largest number of the study index and of the files of the data folder.
+    std::int32_t highestStudyNumber() const;
     std::unique_ptr<OpenStudy> buildStudy(const StudyData& record, bool createAll);
     study::TZazudiStudy* registerStudy(std::unique_ptr<OpenStudy> open);
     OpenStudy* findOpen(const study::TZazudiStudy* study);

@@ -49,8 +49,9 @@ public:
     virtual ~TZazudiDatabase();
 
     // Studies. The database owns every study it returns until closeStudy of that object.
-    // Gives the record the next study number as its number and its patient's, writes the study's
-    // files and its index record, and returns the open study.
+    // Gives the record the number of the patient just added for it (else the next study number)
+    // as its number and its patient's, writes the study's files and its index record, and returns
+    // the open study.
     virtual study::TZazudiStudy* createStudy(StudyData& data) = 0;
     // The stored study with its file objects as its state calls for; null when no record has the
     // number. Does not check whether the study is open already.
@@ -88,8 +89,8 @@ public:
         signal::TSignal& signal, beats::TBeatList& beatList, const std::filesystem::path& classFile) = 0;
 
     // Patients and the two index walks.
-    // Numbers the record with the next study number, so that the study created next shares it, and
-    // appends it to the patient index.
+    // Numbers the record with the next study number (above every study and patient number), so
+    // that the study created next shares it, and appends it to the patient index.
     virtual void addPatient(PatientData& data) = 0;
     // Replaces the first record with the record's number; the index is saved also when none matched.
     virtual void updatePatient(const PatientData& data) = 0;

@@ -153,6 +153,33 @@ TEST_F(StudyLifecycleTest, AHeaderTooLongForItsAreaFailsTheSaveAndKeepsTheOldOne
     database_->closeStudy(study);
 }
 
+TEST_F(StudyLifecycleTest, APatientOfTheListLeavesTheNextStudyItsOwnPatient) {
+    study::TZazudiStudy* earlier = newStudy();
+    database_->saveStudy(*earlier);
+    database_->closeStudy(earlier);
+    PatientData listed = test::patientRecord(0, "Lista");  // entered in the patient list, no study
+    database_->addPatient(listed);
+
+    study::TZazudiStudy* study = newStudy();  // adds its patient "Peña", then creates the study
+    EXPECT_NE(study->studyID, listed.id);
+    EXPECT_EQ(study->patientID, study->studyID);
+    EXPECT_EQ(study->properties["patient/surname"], "Peña");
+    database_->saveStudy(*study);
+    const std::int32_t id = study->studyID;
+    database_->closeStudy(study);
+
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->properties["patient/surname"], "Peña");
+    database_->closeStudy(reopened);
+    PatientData found;
+    ASSERT_TRUE(database_->findPatient(listed.id, found));
+    EXPECT_EQ(found.surname.str(), "Lista");
+    PatientData next = test::patientRecord(0, "Después");
+    database_->addPatient(next);
+    EXPECT_GT(next.id, id);
+}
+
 TEST_F(StudyLifecycleTest, MissingPatientGivesEmptyPatientKeys) {
     PatientData other = test::patientRecord(0, "Otro");
     database_->addPatient(other);

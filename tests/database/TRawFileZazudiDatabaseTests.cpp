@@ -5,6 +5,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseXml.h"
+#include "database/IndexFormats.h"
 #include "database/RecordIndex.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
@@ -308,14 +309,36 @@ TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {
     EXPECT_EQ(patient.id, 4);
 }
 
-TEST_F(TRawFileZazudiDatabaseTest, PatientEditsReachTheFirstRecordWithTheNumber) {
+TEST_F(TRawFileZazudiDatabaseTest, PatientsAddedWithoutAStudyAreNumberedApart) {
+    writeFiveStudies(folder_);
     TRawFileZazudiDatabase database;
     PatientData first = patientRecord(0, "Primero");
     PatientData second = patientRecord(0, "Segundo");
     database.addPatient(first);
-    database.addPatient(second);  // no study between them: both get number 1
-    EXPECT_EQ(first.id, 1);
-    EXPECT_EQ(second.id, 1);
+    database.addPatient(second);  // no study between them: still a number of its own
+    EXPECT_EQ(first.id, 6);
+    EXPECT_EQ(second.id, 7);
+    EXPECT_EQ(database.nextStudyID(), 8);
+
+    TRawFileZazudiDatabase reopened;
+    EXPECT_EQ(reopened.nextStudyID(), 8) << "the patients keep their numbers from the next study";
+    PatientData found;
+    ASSERT_TRUE(reopened.findPatient(6, found));
+    EXPECT_EQ(found.surname.str(), "Primero");
+}
+
+TEST_F(TRawFileZazudiDatabaseTest, PatientEditsReachTheFirstRecordWithTheNumber) {
+    folder_.create();
+    PatientData first = patientRecord(1, "Primero");
+    PatientData second = patientRecord(1, "Segundo");
+    {
+        // An index of an earlier version, where patients added before a study shared its number.
+        RecordIndex<PatientData> stored(folder_.path(), kPatientIndexFormat);
+        stored.append(first);
+        stored.append(second);
+        stored.save();
+    }
+    TRawFileZazudiDatabase database;
 
     PatientData changed = first;
     changed.surname = "Cambiado";
