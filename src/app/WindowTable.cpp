@@ -11,6 +11,7 @@
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormPatientList.h"
 
 namespace zazudi::app {
 
@@ -35,7 +36,8 @@ std::vector<WindowRow> windowTable() {
         {"TFormReportDataEditor", "FormReportDataEditor", {}},
         {"TFormProcess", "FormProcess", {}},
         {"TFormPreProcess", "FormPreProcess", {}},
-        {"TFormPatientList", "FormPatientList", {}},
+        {"TFormPatientList", "FormPatientList",
+         [](StartContext& context) { return std::make_unique<dialogs::TFormPatientList>(context.mainWindow, context.database); }},
         {"TFormPatientData", "FormPatientData", {}},
         {"TFormOpenStudy", "FormOpenStudy", {}},
         {"TFormLeadsConfig", "FormLeadsConfig", settingsDialog<TFormLeadsConfig>()},

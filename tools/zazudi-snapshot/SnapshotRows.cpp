@@ -16,6 +16,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"histogram-rr", renderRrHistogram},
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
+        {"patient-dialogs", renderPatientDialogs},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "WindowSnapshots.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QWidget>
 #include <exception>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
+#include "database/TZazudiDatabase.h"
+#include "dialogs/TFormPatientList.h"
 #include "workflow/StudyAnalyses.h"
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/ZazudiError.h"
@@ -85,6 +88,19 @@ void renderStartDialogs(SnapshotContext& context) {
     }
     windows.destroy();
     if (!failed.empty()) throw platform::ZazudiError("windows not drawn", failed);
+}
+
+void renderPatientDialogs(SnapshotContext& context) {
+    dialogs::TFormPatientList list(nullptr, context.database());
+    list.show();  // fills the list
+    if (list.listPatients->topLevelItemCount() > 0) list.listPatients->setCurrentItem(list.listPatients->topLevelItem(0));
+    draw(context, list, "patient-list");
+    dialogs::TFormPatientData& data = list.patientDataDialog();
+    data.newPatient = list.rows().empty();
+    if (!data.newPatient) context.database().findPatient(list.rows().front().id, data.patientData);
+    draw(context, data, "patient-data");
+    data.hide();
+    list.hide();
 }
 
 } // namespace zazudi::tools

@@ -19,4 +19,8 @@ void renderStudyWindow(SnapshotContext& context);
 // that cannot be made or drawn is named in the error; the others are still drawn.
 void renderStartDialogs(SnapshotContext& context);
 
+// The patient list on the database's patients, the first row selected ("patient-list"), and the
+// patient data dialog editing that patient ("patient-data").
+void renderPatientDialogs(SnapshotContext& context);
+
 } // namespace zazudi::tools
