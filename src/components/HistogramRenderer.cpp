@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include "components/ChartCanvas.h"
 #include "components/ChartScale.h"
 #include "components/ChartScalePainter.h"
 #include "components/HistogramBars.h"
@@ -58,13 +59,9 @@ void drawScale(QPainter& painter, int width, int height, const HistogramState& s
 } // namespace
 
 void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const HistogramState& state) const {
-    const QRect area = target.toRect();
-    const int width = area.width();
-    const int height = area.height();
-    painter.save();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
-    painter.fillRect(QRect(0, 0, width, height), toQColor(kWhite));
+    const ChartCanvas canvas(painter, target);
+    const int width = canvas.width();
+    const int height = canvas.height();
     const std::vector<HistogramBar> bars = histogramBars(state.bins, state.color, width, height - kAxisBand);
     if (state.values != nullptr && !bars.empty()) {
         drawAxisBand(painter, width, height);
@@ -78,7 +75,6 @@ void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const Hist
             painter.drawRect(bar.left, base - bar.height, bar.right - bar.left - 1, bar.height - 1);
         }
     }
-    painter.restore();
 }
 
 } // namespace zazudi::components

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include "components/ChartCanvas.h"
 #include "components/Plot3DGeometry.h"
 #include "components/ChartPanelLayout.h"
 #include "components/ChartScalePainter.h"
@@ -51,12 +52,8 @@ void drawRow(QPainter& painter, const Plot3DRow& row) {
 } // namespace
 
 void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DState& state) const {
-    const QRect area = target.toRect();
-    painter.save();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
-    painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
-    const ChartPanelLayout layout(area.width(), area.height());
+    const ChartCanvas canvas(painter, target);
+    const ChartPanelLayout layout(canvas.width(), canvas.height());
     const Plot3DGeometry geometry(state, layout.plotArea());
     if (geometry.usable()) {
         ChartScalePainter scale(painter, layout);
@@ -70,7 +67,6 @@ void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DS
         for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
             drawRow(painter, row);
     }
-    painter.restore();
 }
 
 } // namespace zazudi::components

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include "components/ChartCanvas.h"
 #include "components/ChartPanelLayout.h"
 #include "components/ChartScalePainter.h"
 #include "components/PlotGeometry.h"
@@ -44,12 +45,8 @@ void drawShapes(QPainter& painter, const std::vector<TrendShape>& shapes, const 
 } // namespace
 
 void PlotRenderer::draw(QPainter& painter, const QRectF& target, const PlotState& state) const {
-    const QRect area = target.toRect();
-    painter.save();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
-    painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
-    const PlotGeometry geometry(state, area.width(), area.height());
+    const ChartCanvas canvas(painter, target);
+    const PlotGeometry geometry(state, canvas.width(), canvas.height());
     const ChartPanelLayout& layout = geometry.layout();
     // Without a source the chart shows no scales.
     if (state.values != nullptr && geometry.usable()) {
@@ -66,7 +63,6 @@ void PlotRenderer::draw(QPainter& painter, const QRectF& target, const PlotState
             drawShapes(painter, geometry.shapes(*state.values, state.style != PlotState::gsLine), colour);
         }
     }
-    painter.restore();
 }
 
 } // namespace zazudi::components

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/ChartCanvas.h"
 #include "components/ChartScalePainter.h"
 #include "components/QtColor.h"
 #include "components/TrendGeometry.h"
@@ -103,13 +104,9 @@ void drawSelection(QPainter& painter, const TrendGeometry& geometry, const Trend
 } // namespace
 
 void TrendRenderer::draw(QPainter& painter, const QRectF& target, const TrendState& state) const {
-    const QRect area = target.toRect();
-    const int width = area.width();
-    const int height = area.height();
-    painter.save();
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
-    painter.fillRect(QRect(0, 0, width, height), toQColor(kWhite));
+    const ChartCanvas canvas(painter, target);
+    const int width = canvas.width();
+    const int height = canvas.height();
     if (state.rangeSelecting) {
         const int left = std::min(state.rangeStartX, state.rangeEndX);
         const int right = std::max(state.rangeStartX, state.rangeEndX);
@@ -119,7 +116,6 @@ void TrendRenderer::draw(QPainter& painter, const QRectF& target, const TrendSta
     drawScales(painter, geometry, state);
     drawData(painter, geometry, state);
     drawSelection(painter, geometry, state);
-    painter.restore();
 }
 
 } // namespace zazudi::components
