@@ -16,6 +16,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"histogram-rr", renderRrHistogram},
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
+        {"color-code-config", renderColorCodeConfig},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "WindowSnapshots.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QWidget>
 #include <exception>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "SnapshotContext.h"
 #include "app/StudyViews.h"
+#include "app/TFormColorCodeConfig.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
@@ -85,6 +87,15 @@ void renderStartDialogs(SnapshotContext& context) {
     }
     windows.destroy();
     if (!failed.empty()) throw platform::ZazudiError("windows not drawn", failed);
+}
+
+void renderColorCodeConfig(SnapshotContext& context) {
+    app::TFormColorCodeConfig dialog(nullptr, context.database());
+    for (int page = 0; page < dialog.PageControl1->count(); ++page) {
+        dialog.PageControl1->setCurrentIndex(page);
+        draw(context, dialog, "color-code-config-" + std::to_string(page));
+    }
+    dialog.hide();
 }
 
 } // namespace zazudi::tools

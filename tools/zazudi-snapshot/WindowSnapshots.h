@@ -19,4 +19,8 @@ void renderStudyWindow(SnapshotContext& context);
 // that cannot be made or drawn is named in the error; the others are still drawn.
 void renderStartDialogs(SnapshotContext& context);
 
+// The beat colour dialog on each of its three pages ("color-code-config-<page>", 0 to 2), its
+// preview on the demo recording beside the program.
+void renderColorCodeConfig(SnapshotContext& context);
+
 } // namespace zazudi::tools
