@@ -90,7 +90,9 @@ void ColorCodeSettings::load() {
     if (editing_ != NameEdit::None) return;
     names_.clear();
     for (auto name = database_.firstColorGroupName(); name; name = database_.nextColorGroupName()) names_.push_back(*name);
-    const auto found = std::find(names_.begin(), names_.end(), database_.getConfigValue(kSetting));
+    // The group the displays take is the one shown.
+    const database::EcgColorData* selected = database_.selectedColorGroup();
+    const auto found = selected ? std::find(names_.begin(), names_.end(), selected->name) : names_.end();
     index_ = names_.empty() ? -1 : found == names_.end() ? 0 : static_cast<int>(found - names_.begin());
 }
 

@@ -101,6 +101,18 @@ TEST_F(ColorCodeConfigTest, ShowsTheGroupOfTheSettingWithItsListsAndPreview) {
     });
 }
 
+TEST_F(ColorCodeConfigTest, ASettingThatNamesNoGroupShowsTheFirst) {
+    database().setConfigValue("colorGroup/name", "Gone");
+    TFormColorCodeConfig dialog(nullptr, database());
+    show(dialog, [](TFormColorCodeConfig& form) {
+        EXPECT_EQ(form.cbGroupName->currentText(), "Blue");
+        EXPECT_EQ(form.ecgDisplay->state().colorCodes.color("Background"), 16775924);
+        form.reject();
+    });
+    // Cancel points the setting at the group shown, which the displays use as well.
+    EXPECT_EQ(setting(), "Blue");
+}
+
 TEST_F(ColorCodeConfigTest, WithoutTheDemoFolderTheDialogOpensWithoutPreview) {
     TFormColorCodeConfig dialog(nullptr, database());
     dialog.settings().demoFolder = store_.dataFolder() / "DemoColores";
