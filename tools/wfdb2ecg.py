@@ -3,7 +3,9 @@
 publishes the MIT-BIH Arrhythmia Database) into a recording file the workstation imports.
 
 The recording keeps the record's own sampling rate: bringing it to the analysis rate of 250 Hz is
-the workstation's processing, as for any recorder that samples faster. Three channels as the
+the workstation's processing, as for any recorder that samples faster. (convert() can also cut the
+first seconds and interpolate them onto another rate, for the short demonstration files that are
+stored as a study's own files.) Three channels as the
 recorder has them: signal 0, signal 1, and signal 0 minus signal 1 (in millivolts, before
 quantisation). A sample of v stands for v x G / 128 mV with the range -G..+G mV (G = 4), so
 v = round(mV x 128 / G), halves away from zero, clipped to -127..127 (-128 is the pacemaker mark of
@@ -100,20 +102,40 @@ def header_xml(name, rate, frames, signals):
     ).encode("iso-8859-1")
 
 
-def convert(record, out):
+def resample(values, rate, new_rate):
+    """Linear interpolation between neighbouring samples onto the new rate's instants."""
+    count = int(len(values) * new_rate / rate)
+    result = []
+    for j in range(count):
+        at = j * rate / new_rate
+        i = min(int(at), len(values) - 2)
+        fraction = at - i
+        result.append(values[i] + (values[i + 1] - values[i]) * fraction)
+    return result
+
+
+def convert(record, out, seconds=None, new_rate=None):
+    """seconds: only the record's first seconds; new_rate: the samples interpolated onto that rate
+    (a short demonstration in a study's own rate). By default the whole record at its own rate."""
     name, rate, length, signals = read_header(record)
+    if seconds is not None:
+        length = min(length, int(seconds * rate))
     folder = os.path.dirname(record)
     first, second = read_212(os.path.join(folder, signals[0]["file"]), length)
-    frames = bytearray()
+    channels = [[], []]
     held = [0, 0]
     for raw in zip(first, second):
-        mv = []
         for k in range(2):
             if raw[k] != -2048:
                 held[k] = raw[k]
-            mv.append((held[k] - signals[k]["baseline"]) / signals[k]["gain"])
-        frames += bytes(v & 0xFF for v in (quantise(mv[0]), quantise(mv[1]), quantise(mv[0] - mv[1])))
-    header = header_xml(name, rate, len(first), signals) + b"\0"
+            channels[k].append((held[k] - signals[k]["baseline"]) / signals[k]["gain"])
+    if new_rate is not None and new_rate != rate:
+        channels = [resample(values, rate, new_rate) for values in channels]
+        rate = new_rate
+    frames = bytearray()
+    for a, b in zip(*channels):
+        frames += bytes(v & 0xFF for v in (quantise(a), quantise(b), quantise(a - b)))
+    header = header_xml(name, rate, len(channels[0]), signals) + b"\0"
     if len(header) > HEADER_SIZE:
         raise SystemExit("wfdb2ecg: the header does not fit its area")
     temporary = out + ".tmp"

@@ -184,7 +184,7 @@ std::array<views::StudyFrame*, 15> TMDIChild::frames() const {
 void TMDIChild::setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) {
     study_ = &study;
     analyses_ = std::move(analyses);
-    frameECG_->setColorGroup(database_.getColorGroup(database_.getConfigValue("colorGroup/name")));
+    frameECG_->setColorGroup(database_.selectedColorGroup());
     for (views::StudyFrame* frame : frames()) frame->setStudy(&study);
     layout_.studySet();
     applyLayout();

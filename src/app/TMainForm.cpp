@@ -29,6 +29,7 @@
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
+#include "app/TFormColorCodeConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
 #include "app/TFormInstitutionDataConfig.h"
@@ -526,6 +527,10 @@ void TMainForm::runCommand(Command command) {
     case Command::ConfigLanguage:
         withSettingsDialog<TFormLanguageConfig>(*this, database_,
                                                 [](TFormLanguageConfig& dialog) { configLanguage(dialog); });
+        return;
+    case Command::ConfigColorCode:
+        withSettingsDialog<TFormColorCodeConfig>(*this, database_,
+                                                 [](TFormColorCodeConfig& dialog) { configColorCode(dialog); });
         return;
     case Command::FileOpen:
         openNewestStudy();

@@ -4,6 +4,7 @@
 
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
+#include "app/TFormColorCodeConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
 #include "app/TFormInstitutionDataConfig.h"
@@ -49,7 +50,7 @@ std::vector<WindowRow> windowTable() {
         {"TFormEventEditor", "FormEventEditor", {}},
         {"TFormDumpRecorderEvents", "FormDumpRecorderEvents", {}},
         {"TFormCreateBeatSubclass", "FormCreateBeatSubclass", {}},
-        {"TFormColorCodeConfig", "FormColorCodeConfig", {}},
+        {"TFormColorCodeConfig", "FormColorCodeConfig", settingsDialog<TFormColorCodeConfig>()},
         {"TFormClearRecorder", "FormClearRecorder", {}},
         {"TFormAnalysisConfig", "FormAnalysisConfig", settingsDialog<TFormAnalysisConfig>()},
         {"TFormAcquire", "FormAcquire", {}},

@@ -10,12 +10,12 @@
 namespace zazudi::database {
 namespace {
 
-struct ColorKind {
+struct ColorListElement {
     const char* element;
     ColorList EcgColorData::*list;
 };
 
-constexpr std::array<ColorKind, 3> kColorKinds = {{
+constexpr std::array<ColorListElement, 3> kColorKinds = {{
     {"colorBase", &EcgColorData::baseColors},
     {"colorPoint", &EcgColorData::pointColors},
     {"colorClass", &EcgColorData::classColors},
@@ -130,7 +130,7 @@ void writeColorTable(pugi::xml_node root, const ColorTable& table) {
         pugi::xml_node element = root.append_child("colorGroup");
         element.append_attribute("name") = name.c_str();
         element.append_attribute("selected") = "0";
-        for (const ColorKind& kind : kColorKinds) {
+        for (const ColorListElement& kind : kColorKinds) {
             for (const ColorEntry& entry : (group.*kind.list).entries()) {
                 pugi::xml_node colour = element.append_child(kind.element);
                 colour.append_attribute("name") = entry.name.c_str();

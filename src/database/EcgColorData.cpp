@@ -1,6 +1,7 @@
 #include "database/EcgColorData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zazudi::database {
 namespace {
@@ -33,6 +34,28 @@ void ColorList::set(std::string_view name, std::string_view value) {
 std::string ColorList::value(std::string_view name) const {
     const std::size_t found = find(name);
     return found == entries_.size() ? std::string() : entries_[found].value;
+}
+
+bool ColorList::setValue(std::size_t index, std::string_view value) {
+    if (index >= entries_.size() || value.empty()) return false;
+    entries_[index].value = value;
+    return true;
+}
+
+ColorList& EcgColorData::list(ColorKind kind) {
+    return const_cast<ColorList&>(std::as_const(*this).list(kind));
+}
+
+const ColorList& EcgColorData::list(ColorKind kind) const {
+    switch (kind) {
+    case ColorKind::Point:
+        return pointColors;
+    case ColorKind::Class:
+        return classColors;
+    case ColorKind::Base:
+        break;
+    }
+    return baseColors;
 }
 
 } // namespace zazudi::database

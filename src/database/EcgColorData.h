@@ -23,6 +23,9 @@ public:
     void set(std::string_view name, std::string_view value);
     // The value under the name (letter case ignored); empty when there is none.
     std::string value(std::string_view name) const;
+    // Entry k takes the value, keeping its name and place; false when there is no entry k or the
+    // value is empty (an entry always holds a colour).
+    bool setValue(std::size_t index, std::string_view value);
     const std::vector<ColorEntry>& entries() const noexcept { return entries_; }
 
     friend bool operator==(const ColorList&, const ColorList&) = default;
@@ -34,6 +37,9 @@ private:
     std::vector<ColorEntry> entries_;
 };
 
+// The three lists of a colour group, in the order the colour dialog's pages show them.
+enum class ColorKind { Base, Point, Class };
+
 // One colour group of the ECG colour table: the colours the strip and compressed ECG displays take
 // under their colour-code names. Once loaded, every value is a whole decimal number.
 struct EcgColorData {
@@ -42,6 +48,9 @@ struct EcgColorData {
     ColorList classColors;  // one per basic beat type, under its label
     ColorList pointColors;  // the marks of the P, Q, R, S and T waves
     bool selected = false;  // kept and copied; nothing consults it
+
+    ColorList& list(ColorKind kind);
+    const ColorList& list(ColorKind kind) const;
 
     friend bool operator==(const EcgColorData&, const EcgColorData&) = default;
 };

@@ -283,6 +283,26 @@ bool TRawFileZazudiDatabase::deleteColorGroup(std::string_view name) {
     return true;
 }
 
+bool TRawFileZazudiDatabase::setColorGroupValue(std::string_view name, ColorKind kind, std::size_t entry,
+                                                std::string_view value) {
+    const auto found = colorTable_.find(name);
+    return found != colorTable_.end() && found->second.list(kind).setValue(entry, value);
+}
+
+bool TRawFileZazudiDatabase::renameColorGroup(std::string_view name, std::string_view newName) {
+    const auto found = colorTable_.find(name);
+    if (found == colorTable_.end() || newName.empty()) return false;
+    if (found->first == newName) return true;
+    if (colorTable_.contains(newName)) return false;
+    if (colorGroupCursor_ == found) ++colorGroupCursor_;
+    // The node moves with its group: pointers handed out by getColorGroup stay valid.
+    auto node = colorTable_.extract(found);
+    node.key() = newName;
+    node.mapped().name = newName;
+    colorTable_.insert(std::move(node));
+    return true;
+}
+
 std::optional<std::string> TRawFileZazudiDatabase::firstColorGroupName() {
     colorGroupCursor_ = colorTable_.begin();
     return nextColorGroupName();

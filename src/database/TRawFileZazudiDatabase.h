@@ -61,10 +61,6 @@ public:
     // so that a failure reaches the user.
     void saveDefaultReportOptions();
 
-    // The walk over the colour group names, in the table's order (byte order of the names); nothing
-    // past the last group. Copying and deleting groups during the walk is safe.
-    std::optional<std::string> firstColorGroupName();
-    std::optional<std::string> nextColorGroupName();
 
     // Called while an archive is compressed and written, with the fraction done; none by default.
     void setArchiveProgress(ArchiveProgress progress) { archiveProgress_ = std::move(progress); }
@@ -145,6 +141,13 @@ public:
     bool copyColorGroup(std::string_view sourceName, std::string_view newName) override;
     bool deleteColorGroup(std::string_view name) override;
     void saveColorTable() override;
+    // The walk over the colour group names, in the table's order (byte order of the names); nothing
+    // past the last group. Copying, renaming and deleting groups during the walk is safe; a renamed
+    // group is listed where its new name falls, so the walk may meet it once more or not at all.
+    std::optional<std::string> firstColorGroupName() override;
+    std::optional<std::string> nextColorGroupName() override;
+    bool setColorGroupValue(std::string_view name, ColorKind kind, std::size_t entry, std::string_view value) override;
+    bool renameColorGroup(std::string_view name, std::string_view newName) override;
 
 private:
     // An open study with the objects of its files; the members go in the order the study closes

@@ -1,5 +1,7 @@
 #include "database/TZazudiDatabase.h"
 
+#include "database/EcgColorData.h"
+
 namespace zazudi::database {
 
 TZazudiDatabase::~TZazudiDatabase() = default;
@@ -21,5 +23,15 @@ const EcgColorData* TZazudiDatabase::getColorGroup(std::string_view) { return nu
 bool TZazudiDatabase::copyColorGroup(std::string_view, std::string_view) { return true; }
 bool TZazudiDatabase::deleteColorGroup(std::string_view) { return true; }
 void TZazudiDatabase::saveColorTable() {}
+std::optional<std::string> TZazudiDatabase::firstColorGroupName() { return std::nullopt; }
+std::optional<std::string> TZazudiDatabase::nextColorGroupName() { return std::nullopt; }
+bool TZazudiDatabase::setColorGroupValue(std::string_view, ColorKind, std::size_t, std::string_view) { return false; }
+bool TZazudiDatabase::renameColorGroup(std::string_view, std::string_view) { return false; }
+
+const EcgColorData* TZazudiDatabase::selectedColorGroup() {
+    if (const EcgColorData* named = getColorGroup(getConfigValue("colorGroup/name"))) return named;
+    const std::optional<std::string> first = firstColorGroupName();
+    return first ? getColorGroup(*first) : nullptr;
+}
 
 } // namespace zazudi::database

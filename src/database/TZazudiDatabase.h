@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class TZazudiStudy;
 namespace zazudi::database {
 
 struct EcgColorData;
+enum class ColorKind;
 
 // The study database: the one door to the stored studies and patients, the settings, the report
 // headings, the auxiliary lists of the study data dialog, the default report options, the study
@@ -143,9 +145,24 @@ public:
     virtual void reserved5();
     virtual void reserved6();
 
-    // The ECG colour table. Groups belong to the database; callers only read them.
-    // Default: null.
+    // The ECG colour table. Groups belong to the database; callers change them only through the
+    // operations below. Default: null.
     virtual const EcgColorData* getColorGroup(std::string_view name);
+    // The group the ECG displays take: the one "colorGroup/name" names, else the first of the table,
+    // as the colour dialog shows it; null only when the table is empty. The setting may name no
+    // group (a rename the user cancelled, a hand-edited table), so every display asks here.
+    const EcgColorData* selectedColorGroup();
+    // The walk over the group names in the table's order; nothing past the last group (and nothing
+    // by default).
+    virtual std::optional<std::string> firstColorGroupName();
+    virtual std::optional<std::string> nextColorGroupName();
+    // Entry k of one of the group's lists takes the value (a colour in decimal); false without such
+    // a group or entry, or with an empty value. Default: false.
+    virtual bool setColorGroupValue(std::string_view name, ColorKind kind, std::size_t entry, std::string_view value);
+    // The group takes the new name and is found, listed and saved under it; pointers to it stay
+    // valid. False, changing nothing, without such a group or when the new name is empty or another
+    // group's (the table keeps one group per name). Default: false.
+    virtual bool renameColorGroup(std::string_view name, std::string_view newName);
     // Adds a copy of the source group under the new name; nothing without such a group. Default: true.
     virtual bool copyColorGroup(std::string_view sourceName, std::string_view newName);
     // Removes the group; nothing without such a group. Default: true.

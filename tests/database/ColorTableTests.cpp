@@ -164,4 +164,108 @@ TEST_F(ColorTableTest, CopyAndDeleteChangeTheTableUntilSaved) {
     EXPECT_EQ(groupNames(restarted), (std::vector<std::string>{"Blue", "Mine", "Negative", "default"}));
 }
 
+TEST_F(ColorTableTest, CopyCarriesAllThreeListsOfTheSource) {
+    TRawFileZazudiDatabase database;
+    ASSERT_TRUE(database.setColorGroupValue("Dark", ColorKind::Class, 1, "12345"));
+    database.copyColorGroup("Dark", "Mine");
+    const EcgColorData* source = database.getColorGroup("Dark");
+    const EcgColorData* copy = database.getColorGroup("Mine");
+    ASSERT_NE(copy, nullptr);
+    for (ColorKind kind : {ColorKind::Base, ColorKind::Point, ColorKind::Class}) {
+        EXPECT_EQ(copy->list(kind), source->list(kind)) << static_cast<int>(kind);
+    }
+    EXPECT_EQ(copy->classColors.entries()[1].value, "12345");
+    // The copy is a group of its own.
+    database.setColorGroupValue("Mine", ColorKind::Base, 0, "1");
+    EXPECT_NE(database.getColorGroup("Dark")->baseColors.entries()[0].value, "1");
+}
+
+TEST_F(ColorTableTest, SetValueChangesOneEntryOnly) {
+    struct Case {
+        const char* group;
+        ColorKind kind;
+        std::size_t entry;
+        const char* value;
+        bool accepted;
+    };
+    for (const Case& row : {Case{"Green", ColorKind::Base, 0, "255", true}, Case{"Green", ColorKind::Point, 4, "7", true},
+                            Case{"Green", ColorKind::Class, 5, "16777215", true},
+                            Case{"Green", ColorKind::Point, 5, "7", false},  // five point colours
+                            Case{"Green", ColorKind::Base, 1, "", false}, Case{"green", ColorKind::Base, 1, "7", false}}) {
+        TRawFileZazudiDatabase database;
+        const EcgColorData before = *database.getColorGroup("Green");
+        EXPECT_EQ(database.setColorGroupValue(row.group, row.kind, row.entry, row.value), row.accepted) << row.value;
+        EcgColorData expected = before;
+        if (row.accepted) {
+            ColorList& list = expected.list(row.kind);
+            const ColorEntry entry = list.entries()[row.entry];
+            list.set(entry.name, row.value);
+        }
+        EXPECT_EQ(*database.getColorGroup("Green"), expected) << row.entry;
+    }
+}
+
+TEST_F(ColorTableTest, RenameRekeysTheGroup) {
+    {
+        TRawFileZazudiDatabase database;
+        const EcgColorData* group = database.getColorGroup("Dark");
+        const EcgColorData before = *group;
+        EXPECT_TRUE(database.renameColorGroup("Dark", "zzz"));
+        EXPECT_EQ(database.getColorGroup("Dark"), nullptr);
+        EXPECT_EQ(database.getColorGroup("zzz"), group);  // the same object, still valid
+        EXPECT_EQ(group->name, "zzz");
+        EXPECT_EQ(group->baseColors, before.baseColors);
+        EXPECT_EQ(groupNames(database), (std::vector<std::string>{"Blue", "Green", "Negative", "default", "zzz"}));
+        database.saveColorTable();
+    }
+    TRawFileZazudiDatabase restarted;
+    EXPECT_EQ(groupNames(restarted), (std::vector<std::string>{"Blue", "Green", "Negative", "default", "zzz"}));
+    EXPECT_TRUE(restarted.deleteColorGroup("zzz"));
+    EXPECT_EQ(restarted.getColorGroup("zzz"), nullptr);
+}
+
+TEST_F(ColorTableTest, RenameRefusesWhatWouldLoseAGroup) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+    };
+    for (const Case& row : {Case{"Dark", "", false}, Case{"Dark", "Green", false}, Case{"Nothing", "Other", false},
+                            Case{"Dark", "Dark", true}, Case{"Dark", "dark", true}}) {
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(database.renameColorGroup(row.from, row.to), row.accepted) << row.from << " -> " << row.to;
+        const std::size_t expected = 5;
+        EXPECT_EQ(groupNames(database).size(), expected) << row.to;
+        EXPECT_NE(database.getColorGroup("Green"), nullptr);
+    }
+}
+
+TEST_F(ColorTableTest, RenameDuringTheWalkKeepsTheWalkValid) {
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.firstColorGroupName(), "Blue");
+    EXPECT_TRUE(database.renameColorGroup("Dark", "Aaa"));
+    EXPECT_EQ(database.nextColorGroupName(), "Green");
+}
+
+TEST_F(ColorTableTest, SelectedGroupFallsBackToTheFirst) {
+    struct Case {
+        const char* setting;
+        const char* selected;
+    };
+    for (const Case& row : {Case{"Dark", "Dark"}, Case{"default", "default"}, Case{"Gone", "Blue"},
+                            Case{"dark", "Blue"}}) {
+        TRawFileZazudiDatabase database;
+        database.setConfigValue("colorGroup/name", row.setting);
+        const EcgColorData* group = database.selectedColorGroup();
+        ASSERT_NE(group, nullptr) << row.setting;
+        EXPECT_EQ(group->name, row.selected) << row.setting;
+    }
+}
+
+TEST_F(ColorTableTest, SelectedGroupOfAnEmptyTableIsNone) {
+    folder_.write("COLORS", colorsFile(""));
+    TRawFileZazudiDatabase database;
+    EXPECT_EQ(database.selectedColorGroup(), nullptr);
+}
+
 } // namespace

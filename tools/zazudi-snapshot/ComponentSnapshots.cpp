@@ -64,8 +64,8 @@ PictureBeats pictureBeats(study::TZazudiStudy& study) {
     return beats;
 }
 
-const database::EcgColorData* defaultColours(SnapshotContext& context) {
-    return context.database().getColorGroup("default");
+const database::EcgColorData* selectedColours(SnapshotContext& context) {
+    return context.database().selectedColorGroup();
 }
 
 class StripPictures {
@@ -75,7 +75,7 @@ public:
         display_.resize(1600, 600);
         display_.show();
         components::LinearEcgControl& control = display_.control();
-        if (const database::EcgColorData* group = defaultColours(context)) control.setColorGroup(*group);
+        if (const database::EcgColorData* group = selectedColours(context)) control.setColorGroup(*group);
         control.setSignal(study.signal);
         control.setBeatList(study.beatList);
         control.setBeatClassification(study.beatClassification);
@@ -138,7 +138,7 @@ public:
         control.setBeatClassification(study.beatClassification);
         control.setSelectionMode(1);
         control.setSignalStart(context.signalStart());
-        if (const database::EcgColorData* group = defaultColours(context)) control.setColorGroup(*group);
+        if (const database::EcgColorData* group = selectedColours(context)) control.setColorGroup(*group);
     }
     ~CompressedPictures() { display_.control().detach(); }
 
@@ -188,7 +188,7 @@ void renderBeatGrids(SnapshotContext& context) {
         display->resize(900, 440);
         display->show();
     }
-    if (const database::EcgColorData* group = defaultColours(context)) {
+    if (const database::EcgColorData* group = selectedColours(context)) {
         classes.control().setColorGroup(*group);
         beats.control().setColorGroup(*group);
     }

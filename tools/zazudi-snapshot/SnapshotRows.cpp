@@ -17,6 +17,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
         {"patient-dialogs", renderPatientDialogs},
+        {"color-code-config", renderColorCodeConfig},
     };
     return rows;
 }

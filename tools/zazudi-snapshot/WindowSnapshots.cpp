@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <QTabWidget>
 #include <QWidget>
 #include <exception>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "SnapshotContext.h"
 #include "app/StudyViews.h"
+#include "app/TFormColorCodeConfig.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
@@ -101,6 +103,15 @@ void renderPatientDialogs(SnapshotContext& context) {
     draw(context, data, "patient-data");
     data.hide();
     list.hide();
+}
+
+void renderColorCodeConfig(SnapshotContext& context) {
+    app::TFormColorCodeConfig dialog(nullptr, context.database());
+    for (int page = 0; page < dialog.PageControl1->count(); ++page) {
+        dialog.PageControl1->setCurrentIndex(page);
+        draw(context, dialog, "color-code-config-" + std::to_string(page));
+    }
+    dialog.hide();
 }
 
 } // namespace zazudi::tools

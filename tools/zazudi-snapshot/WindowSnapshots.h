@@ -22,5 +22,8 @@ void renderStartDialogs(SnapshotContext& context);
 // The patient list on the database's patients, the first row selected ("patient-list"), and the
 // patient data dialog editing that patient ("patient-data").
 void renderPatientDialogs(SnapshotContext& context);
+// The beat colour dialog on each of its three pages ("color-code-config-<page>", 0 to 2), its
+// preview on the demo recording beside the program.
+void renderColorCodeConfig(SnapshotContext& context);
 
 } // namespace zazudi::tools

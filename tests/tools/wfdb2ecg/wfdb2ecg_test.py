@@ -75,6 +75,27 @@ class DemoRecord(unittest.TestCase):
             self.assertEqual(f.read()[4096:], self.data[4096:])
 
 
+class ShortPieceAtAnotherRate(unittest.TestCase):
+    def test_first_seconds_interpolated_onto_the_new_rate(self):
+        with tempfile.TemporaryDirectory() as folder:
+            whole, piece = os.path.join(folder, "whole.ecg"), os.path.join(folder, "piece.ecg")
+            wfdb2ecg.convert(RECORD, whole, seconds=2)
+            wfdb2ecg.convert(RECORD, piece, seconds=2, new_rate=250)
+            with open(whole, "rb") as f:
+                at_360 = f.read()
+            with open(piece, "rb") as f:
+                at_250 = f.read()
+        xml = at_250[:at_250.index(b"\0")].decode("iso-8859-1")
+        self.assertIn("<samplingRate>250</samplingRate>", xml)
+        self.assertEqual(len(at_360), 4096 + 720 * 3)
+        self.assertEqual(len(at_250), 4096 + 500 * 3)
+        # Where a new instant falls on an old sample (every 25th at 250 Hz, every 36th at 360 Hz)
+        # the frame is that sample's.
+        for j in range(0, 500, 25):
+            old = 4096 + (j * 360 // 250) * 3
+            self.assertEqual(at_250[4096 + j * 3:4096 + j * 3 + 3], at_360[old:old + 3], j)
+
+
 class Refusals(unittest.TestCase):
     def test_a_record_it_cannot_read_names_the_reason(self):
         cases = [("one signal", "r 1 360 10\nr.dat 212 200 11 1024 0 0 0 I\n", "two signals"),
