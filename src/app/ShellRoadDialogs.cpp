@@ -4,6 +4,9 @@
 
 #include "app/NewestProcessedStudy.h"
 #include "database/TZazudiDatabase.h"
+#include "dialogs/ModalRunner.h"
+#include "dialogs/TFormStudyData.h"
+#include "platform/TDateTime.h"
 #include "log/Traza.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
@@ -20,8 +23,23 @@ std::optional<std::int32_t> ShellRoadDialogs::chooseStudy() {
     return std::nullopt;
 }
 
-std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const workflow::NewStudyDataRequest&) {
-    return std::nullopt;
+dialogs::TFormStudyData& ShellRoadDialogs::studyDataDialog() {
+    if (!studyData_) studyData_ = new dialogs::TFormStudyData(&owner_, database_);
+    return *studyData_;
+}
+
+std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const workflow::NewStudyDataRequest& request) {
+    dialogs::TFormStudyData& dialog = studyDataDialog();
+    dialog.newStudy = true;
+    dialog.studyData = {};
+    dialog.patientData = {};
+    // A card without a readable start shows none.
+    dialog.recordingStart = platform::parseStudyDate(request.recordingStart).value_or(0.0);
+    dialog.recordingLength = request.recordingLength;
+    dialog.recordingSource = request.recordingSource;
+    dialog.recordingBattery = request.recordingBattery;
+    if (dialogs::runModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return workflow::StudyDataAnswer{dialog.studyData, dialog.patientData};
 }
 
 workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, signal::TSource& source) {
