@@ -8,15 +8,16 @@ namespace zazudi::database {
 class TZazudiDatabase;
 }
 namespace zazudi::dialogs {
+class TFormPreProcess;
+class TFormProcess;
 class TFormStudyData;
-}
+} // namespace zazudi::dialogs
 
 namespace zazudi::app {
 
 // The workstation's dialogs behind the roads, each made once, on first use, as a child of the
 // owner, and shown modally through the modal runner. Where a dialog does not exist yet, its mapping
-// answers as the user who stops there would: pre-processing and processing are cancelled, no manual
-// ST pass is started. Until the open-study dialog comes, the newest processed study is the one chosen; until
+// answers as the user who stops there would: no manual ST pass is started. Until the open-study dialog comes, the newest processed study is the one chosen; until
 // the acquisition dialog comes, the card is copied without one, under the busy cursor; the event
 // download and the card clearing show nothing.
 class ShellRoadDialogs : public workflow::IRoadDialogs {
@@ -35,10 +36,14 @@ public:
 
 private:
     dialogs::TFormStudyData& studyDataDialog();
+    dialogs::TFormPreProcess& preProcessDialog();
+    dialogs::TFormProcess& processDialog();
 
     QWidget& owner_;
     database::TZazudiDatabase& database_;
     dialogs::TFormStudyData* studyData_ = nullptr;
+    dialogs::TFormPreProcess* preProcess_ = nullptr;
+    dialogs::TFormProcess* process_ = nullptr;
 };
 
 } // namespace zazudi::app
