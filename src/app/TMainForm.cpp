@@ -46,10 +46,9 @@
 #include "platform/WindowPreferences.h"
 #include "study/BeatTypeLabel.h"
 #include "study/TZazudiStudy.h"
-#include "workflow/OpenStudyRoad.h"
 #include "workflow/RecorderStudyRoad.h"
-#include "workflow/ReprocessStudyRoad.h"
 #include "workflow/ResultsUpdate.h"
+#include "workflow/StoredStudyRoads.h"
 #include "workflow/StudyAnalyses.h"
 #include "workflow/StudyWindowCaption.h"
 
@@ -546,10 +545,10 @@ void TMainForm::runCommand(Command command) {
         workflow::RecorderStudyRoad(database_, *roadDialogs_, *this).run();
         return;
     case Command::FileOpen:
-        workflow::OpenStudyRoad(database_, *roadDialogs_, *this).run();
+        workflow::StoredStudyRoads(database_, *roadDialogs_, *this).open();
         return;
     case Command::StudyReprocess:
-        workflow::ReprocessStudyRoad(database_, *roadDialogs_, *this).run();
+        workflow::StoredStudyRoads(database_, *roadDialogs_, *this).reprocess();
         return;
     case Command::FileClose:
         if (QMdiSubWindow* subWindow = fMain_->currentSubWindow()) {

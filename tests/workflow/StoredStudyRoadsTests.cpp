@@ -17,8 +17,7 @@
 #include "database/StudyFiles.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
-#include "workflow/OpenStudyRoad.h"
-#include "workflow/ReprocessStudyRoad.h"
+#include "workflow/StoredStudyRoads.h"
 
 namespace zazudi::workflow {
 namespace {
@@ -28,7 +27,7 @@ using platform::MessageButton;
 constexpr int kRateHz = 250;
 constexpr int kFrames = kRateHz * 120;
 
-class StoredStudyTest : public testing::Test {
+class StoredStudyRoadsTest : public testing::Test {
 protected:
     // A stored, closed study of two minutes in the state, with a beat every 0.8 s when processed
     // and the two heart-rate extremes of an earlier processing.
@@ -114,9 +113,9 @@ const OpenRow kOpenRows[] = {
      database::PROCESSED_STUDY, "", 1, 1, 1},
 };
 
-class OpenStudyRoadEnd : public StoredStudyTest, public testing::WithParamInterface<OpenRow> {};
+class StoredStudyOpening : public StoredStudyRoadsTest, public testing::WithParamInterface<OpenRow> {};
 
-TEST_P(OpenStudyRoadEnd, LeavesTheStudyAsItsEndPromises) {
+TEST_P(StoredStudyOpening, LeavesTheStudyAsItsEndPromises) {
     const OpenRow& row = GetParam();
     const std::int32_t studyId = row.status < 0 ? 99 : store(row.status);
     auto prompts = std::make_shared<test::ScriptedPrompts>();
@@ -130,7 +129,7 @@ TEST_P(OpenStudyRoadEnd, LeavesTheStudyAsItsEndPromises) {
         test::FakeWindowHost host(db_.database());
         {
             const platform::ScopedPrompts scoped(prompts);
-            OpenStudyRoad(db_.database(), dialogs, host).run();
+            StoredStudyRoads(db_.database(), dialogs, host).open();
         }
         EXPECT_EQ(prompts->answersLeft(), 0u);
         EXPECT_EQ(host.homeRepaints, 1);
@@ -157,20 +156,20 @@ TEST_P(OpenStudyRoadEnd, LeavesTheStudyAsItsEndPromises) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, OpenStudyRoadEnd, testing::ValuesIn(kOpenRows),
+INSTANTIATE_TEST_SUITE_P(Ends, StoredStudyOpening, testing::ValuesIn(kOpenRows),
                          [](const testing::TestParamInfo<OpenRow>& info) { return std::string(info.param.name); });
 
-TEST_F(StoredStudyTest, ACancelledChoiceOpensNothing) {
+TEST_F(StoredStudyRoadsTest, ACancelledChoiceOpensNothing) {
     store(database::PROCESSED_STUDY);
     test::ScriptedRoadDialogs dialogs;
     test::FakeWindowHost host(db_.database());
-    OpenStudyRoad(db_.database(), dialogs, host).run();
+    StoredStudyRoads(db_.database(), dialogs, host).open();
     EXPECT_EQ(host.homeRepaints, 0);
     EXPECT_TRUE(host.windows.empty());
     EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
 }
 
-TEST_F(StoredStudyTest, TheLastLineOfAnOpeningNamesTheStudy) {
+TEST_F(StoredStudyRoadsTest, TheLastLineOfAnOpeningNamesTheStudy) {
     // Numbers are handed out one after the other: the 42nd study is study 42.
     for (int i = 1; i < 42; ++i) db_.database().closeStudy(&db_.createStudy(kRateHz, 1, [](int, int) { return 0; }));
     const std::int32_t studyId = store(database::PROCESSED_STUDY);
@@ -178,14 +177,14 @@ TEST_F(StoredStudyTest, TheLastLineOfAnOpeningNamesTheStudy) {
     test::ScriptedRoadDialogs dialogs;
     dialogs.chosenStudy = studyId;
     test::FakeWindowHost host(db_.database());
-    OpenStudyRoad(db_.database(), dialogs, host).run();
+    StoredStudyRoads(db_.database(), dialogs, host).open();
     ASSERT_FALSE(test::loggedTexts().empty());
     EXPECT_EQ(test::loggedTexts().back(), "Estudio abierto Id:42");
 }
 
 // Reprocessing a study shown in its window, then stopping at pre-processing: no window, the study
 // stored acquired with no beats, the extremes of the first processing kept, once each.
-TEST_F(StoredStudyTest, ReprocessingStoppedAtPreProcessingLeavesAnAcquiredStudyWithItsEvents) {
+TEST_F(StoredStudyRoadsTest, ReprocessingStoppedAtPreProcessingLeavesAnAcquiredStudyWithItsEvents) {
     const std::int32_t studyId = store(database::PROCESSED_STUDY);
     test::ScriptedRoadDialogs dialogs;
     dialogs.chosenStudy = studyId;
@@ -195,10 +194,10 @@ TEST_F(StoredStudyTest, ReprocessingStoppedAtPreProcessingLeavesAnAcquiredStudyW
     const int cancelled = test::countLogged("Pre-procesamiento cancelado");
     {
         test::FakeWindowHost host(db_.database());
-        OpenStudyRoad(db_.database(), dialogs, host).run();
+        StoredStudyRoads(db_.database(), dialogs, host).open();
         ASSERT_EQ(host.windows.size(), 1u);
         const platform::ScopedPrompts scoped(prompts);
-        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+        StoredStudyRoads(db_.database(), dialogs, host).reprocess();
         EXPECT_TRUE(host.windows.empty());
         EXPECT_FALSE(db_.database().isStudyOpen(studyId));
     }
@@ -212,7 +211,7 @@ TEST_F(StoredStudyTest, ReprocessingStoppedAtPreProcessingLeavesAnAcquiredStudyW
 }
 
 // Reprocessing to its end gives a new window over the reprocessed study, and adds no extremes.
-TEST_F(StoredStudyTest, ReprocessingToTheEndShowsTheStudyAgainWithoutNewExtremes) {
+TEST_F(StoredStudyRoadsTest, ReprocessingToTheEndShowsTheStudyAgainWithoutNewExtremes) {
     const std::int32_t studyId = store(database::PROCESSED_STUDY);
     test::ScriptedRoadDialogs dialogs;
     dialogs.chosenStudy = studyId;
@@ -220,10 +219,10 @@ TEST_F(StoredStudyTest, ReprocessingToTheEndShowsTheStudyAgainWithoutNewExtremes
     prompts->answer(MessageButton::Yes);
     const int preProcessed = test::countLogged("Estudio pre-procesado");
     test::FakeWindowHost host(db_.database());
-    OpenStudyRoad(db_.database(), dialogs, host).run();
+    StoredStudyRoads(db_.database(), dialogs, host).open();
     {
         const platform::ScopedPrompts scoped(prompts);
-        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+        StoredStudyRoads(db_.database(), dialogs, host).reprocess();
     }
     ASSERT_EQ(host.windows.size(), 1u);
     study::TZazudiStudy& shown = *host.windows[0].study;
@@ -234,17 +233,17 @@ TEST_F(StoredStudyTest, ReprocessingToTheEndShowsTheStudyAgainWithoutNewExtremes
     EXPECT_EQ(dialogs.stDialogs, 1);
 }
 
-TEST_F(StoredStudyTest, ReprocessingAnsweredNoChangesNothing) {
+TEST_F(StoredStudyRoadsTest, ReprocessingAnsweredNoChangesNothing) {
     const std::int32_t studyId = store(database::PROCESSED_STUDY);
     test::ScriptedRoadDialogs dialogs;
     dialogs.chosenStudy = studyId;
     auto prompts = std::make_shared<test::ScriptedPrompts>();
     prompts->answer(MessageButton::No);
     test::FakeWindowHost host(db_.database());
-    OpenStudyRoad(db_.database(), dialogs, host).run();
+    StoredStudyRoads(db_.database(), dialogs, host).open();
     {
         const platform::ScopedPrompts scoped(prompts);
-        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+        StoredStudyRoads(db_.database(), dialogs, host).reprocess();
     }
     ASSERT_EQ(host.windows.size(), 1u);
     EXPECT_EQ(host.windows[0].study->status, database::PROCESSED_STUDY);
