@@ -34,6 +34,7 @@
 #include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
+#include "dialogs/TFormStudyData.h"
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
@@ -49,6 +50,7 @@
 #include "study/TZazudiStudy.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StudyAnalyses.h"
+#include "workflow/StudyDataExchange.h"
 #include "workflow/StudyWindowCaption.h"
 
 namespace zazudi::app {
@@ -526,6 +528,14 @@ void TMainForm::runCommand(Command command) {
     case Command::ConfigLanguage:
         withSettingsDialog<TFormLanguageConfig>(*this, database_,
                                                 [](TFormLanguageConfig& dialog) { configLanguage(dialog); });
+        return;
+    case Command::StudyData:
+        withSettingsDialog<dialogs::TFormStudyData>(*this, database_, [this](dialogs::TFormStudyData& dialog) {
+            if (study::TZazudiStudy* study = activeStudy()) {
+                workflow::editStudyData(database_, *study, dialog,
+                                        [&dialog] { return dialogs::runModal(dialog) == QDialog::Accepted; });
+            }
+        });
         return;
     case Command::FileOpen:
         openNewestStudy();
