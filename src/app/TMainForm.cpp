@@ -33,6 +33,7 @@
 #include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
+#include "dialogs/TFormStudyData.h"
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
@@ -50,6 +51,7 @@
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StoredStudyRoads.h"
 #include "workflow/StudyAnalyses.h"
+#include "workflow/StudyDataExchange.h"
 #include "workflow/StudyWindowCaption.h"
 
 namespace zazudi::app {
@@ -543,6 +545,14 @@ void TMainForm::runCommand(Command command) {
         return;
     case Command::FileNew:
         workflow::RecorderStudyRoad(database_, *roadDialogs_, *this).run();
+        return;
+    case Command::StudyData:
+        withSettingsDialog<dialogs::TFormStudyData>(*this, database_, [this](dialogs::TFormStudyData& dialog) {
+            if (study::TZazudiStudy* study = activeStudy()) {
+                workflow::editStudyData(database_, *study, dialog,
+                                        [&dialog] { return dialogs::runModal(dialog) == QDialog::Accepted; });
+            }
+        });
         return;
     case Command::FileOpen:
         workflow::StoredStudyRoads(database_, *roadDialogs_, *this).open();

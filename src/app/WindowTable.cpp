@@ -11,6 +11,7 @@
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormStudyData.h"
 
 namespace zazudi::app {
 
@@ -30,7 +31,7 @@ std::vector<WindowRow> windowTable() {
          [](StartContext& context) { return std::make_unique<TMainForm>(context.database, &context.updateChecker); }},
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
         {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
-        {"TFormStudyData", "FormStudyData", {}},
+        {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
         {"TFormReportOptions", "FormReportOptions", {}},
         {"TFormReportDataEditor", "FormReportDataEditor", {}},
         {"TFormProcess", "FormProcess", {}},

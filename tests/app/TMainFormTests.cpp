@@ -20,6 +20,7 @@
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
+#include "ScriptedModalRunner.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormStudyData.h"
@@ -175,6 +176,34 @@ TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
     EXPECT_NE(closed[0].find("Tres"), std::string::npos);
     EXPECT_NE(closed[1].find("Dos"), std::string::npos);
     EXPECT_NE(closed[2].find("Uno"), std::string::npos);
+}
+
+// F2 hands the active study to the study data dialog; "Cancelar" leaves the study as it was.
+TEST_F(MainFormTest, TheStudyDataCommandShowsTheActiveStudyAndCancelLeavesIt) {
+    auto form = makeFormWithPlainWindows();
+    study::TZazudiStudy& study = studies.add("Pérez");
+    study.studyID = 7;
+    study.recordingDateTime = "20240311093037";
+    study.properties["doctorName"] = "Dra. Gómez";
+    form->showStudy(study, nullptr);
+    const auto before = study.properties;
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& dialog = dynamic_cast<dialogs::TFormStudyData&>(shown);
+        EXPECT_FALSE(dialog.newStudy);
+        EXPECT_EQ(dialog.studyData.id, 7);
+        EXPECT_EQ(dialog.studyData.doctorName, "Dra. Gómez");
+        dialog.reject();
+        return dialog.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        form->action(StudyData)->trigger();
+    }
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, "FormStudyData");
+    EXPECT_EQ(study.properties, before);
+    EXPECT_EQ(study.recordingDateTime, "20240311093037");
 }
 
 // A study whose edits could not be written keeps its window, and with it the main window.
