@@ -1,6 +1,7 @@
 #include "SnapshotRows.h"
 
 #include "ComponentSnapshots.h"
+#include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
 
 namespace zazudi::tools {
@@ -16,6 +17,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"histogram-rr", renderRrHistogram},
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
+        {"study-dialogs", renderStudyDialogs},
     };
     return rows;
 }
