@@ -24,6 +24,7 @@
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormStudyData.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Registry.h"
@@ -330,8 +331,13 @@ TEST_F(MainFormTest, HomeLinksFollowTheirActions) {
     }
     int triggered = 0;
     QObject::connect(form->action(FileOrganizer), &QAction::triggered, [&] { ++triggered; });
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->reject();
+    dialogs::ScopedModalRunner scoped(runner);
     home.sButtonStudyOrganizer()->click();
     EXPECT_EQ(triggered, 1);
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, QStringLiteral("FormStudyOrganizer"));
 }
 
 TEST_F(MainFormTest, ToolbarButtonsShowTheHintsTooltipAndStatusText) {
