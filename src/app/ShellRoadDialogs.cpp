@@ -2,32 +2,40 @@
 
 #include <QApplication>
 
-#include "app/NewestProcessedStudy.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormPreProcess.h"
 #include "dialogs/TFormProcess.h"
 #include "dialogs/TFormStudyData.h"
-#include "platform/TDateTime.h"
 #include "log/Traza.h"
-#include "platform/Prompts.h"
-#include "platform/Translator.h"
+#include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/AcquisitionRun.h"
 
 namespace zazudi::app {
 
+namespace {
+
+// The dialog start-up made as a child of the owner, else one made now; kept for the next use.
+template <typename Dialog, typename Make>
+Dialog& dialogOf(QWidget& owner, Dialog*& kept, Make make) {
+    if (!kept) kept = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!kept) kept = make();
+    return *kept;
+}
+
+} // namespace
+
 std::optional<std::int32_t> ShellRoadDialogs::chooseStudy() {
-    // A study shown in a window already is not opened twice.
-    const auto studyId = newestProcessedStudy(database_);
-    if (studyId && !database_.isStudyOpen(*studyId)) return studyId;
-    platform::prompts().showInformation(platform::tr("No hay ningún estudio procesado para abrir."));
-    return std::nullopt;
+    dialogs::TFormOpenStudy& dialog =
+        dialogOf(owner_, openStudy_, [this] { return new dialogs::TFormOpenStudy(&owner_, database_); });
+    if (dialogs::runModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedStudyID;
 }
 
 dialogs::TFormStudyData& ShellRoadDialogs::studyDataDialog() {
-    if (!studyData_) studyData_ = new dialogs::TFormStudyData(&owner_, database_);
-    return *studyData_;
+    return dialogOf(owner_, studyData_, [this] { return new dialogs::TFormStudyData(&owner_, database_); });
 }
 
 std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const workflow::NewStudyDataRequest& request) {
@@ -62,14 +70,12 @@ void ShellRoadDialogs::downloadEvents(study::TZazudiStudy&) {}
 void ShellRoadDialogs::clearRecorder() {}
 
 dialogs::TFormPreProcess& ShellRoadDialogs::preProcessDialog() {
-    if (!preProcess_) preProcess_ = new dialogs::TFormPreProcess(&owner_, database_);
-    return *preProcess_;
+    return dialogOf(owner_, preProcess_, [this] { return new dialogs::TFormPreProcess(&owner_, database_); });
 }
 
 dialogs::TFormProcess& ShellRoadDialogs::processDialog() {
     // The main window hides with the dialog when the run goes to the background.
-    if (!process_) process_ = new dialogs::TFormProcess(&owner_, database_, &owner_);
-    return *process_;
+    return dialogOf(owner_, process_, [this] { return new dialogs::TFormProcess(&owner_, database_, &owner_); });
 }
 
 workflow::DialogResult ShellRoadDialogs::preProcess(study::TZazudiStudy& study, signal::TSignal& output) {

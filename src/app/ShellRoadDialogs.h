@@ -8,6 +8,7 @@ namespace zazudi::database {
 class TZazudiDatabase;
 }
 namespace zazudi::dialogs {
+class TFormOpenStudy;
 class TFormPreProcess;
 class TFormProcess;
 class TFormStudyData;
@@ -15,11 +16,10 @@ class TFormStudyData;
 
 namespace zazudi::app {
 
-// The workstation's dialogs behind the roads, each made once, on first use, as a child of the
-// owner, and shown modally through the modal runner. Where a dialog does not exist yet, its mapping
-// answers as the user who stops there would: no manual ST pass is started. Until the open-study dialog comes, the newest processed study is the one chosen; until
-// the acquisition dialog comes, the card is copied without one, under the busy cursor; the event
-// download and the card clearing show nothing.
+// The workstation's dialogs behind the roads, shown modally through the modal runner: those that
+// start-up made as children of the owner, else made on first use and kept. Until the acquisition
+// dialog comes, the card is copied without one, under the busy cursor; the event download and the
+// card clearing show nothing; until the manual ST dialog comes, no measuring pass is started.
 class ShellRoadDialogs : public workflow::IRoadDialogs {
 public:
     // The owner parents the dialogs and must outlive this object's use.
@@ -41,6 +41,7 @@ private:
 
     QWidget& owner_;
     database::TZazudiDatabase& database_;
+    dialogs::TFormOpenStudy* openStudy_ = nullptr;
     dialogs::TFormStudyData* studyData_ = nullptr;
     dialogs::TFormPreProcess* preProcess_ = nullptr;
     dialogs::TFormProcess* process_ = nullptr;

@@ -13,6 +13,8 @@
 #include "dialogs/TFormAuxConfig.h"
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/TFormOpenStudy.h"
+#include "dialogs/TFormPreProcess.h"
+#include "dialogs/TFormProcess.h"
 #include "dialogs/TFormStudyOrganizer.h"
 
 namespace zazudi::app {
@@ -36,8 +38,12 @@ std::vector<WindowRow> windowTable() {
         {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
         {"TFormReportOptions", "FormReportOptions", {}},
         {"TFormReportDataEditor", "FormReportDataEditor", {}},
-        {"TFormProcess", "FormProcess", {}},
-        {"TFormPreProcess", "FormPreProcess", {}},
+        // Its run hides the main window with it when it goes to the background.
+        {"TFormProcess", "FormProcess",
+         [](StartContext& context) {
+             return std::make_unique<dialogs::TFormProcess>(context.mainWindow, context.database, context.mainWindow);
+         }},
+        {"TFormPreProcess", "FormPreProcess", settingsDialog<dialogs::TFormPreProcess>()},
         {"TFormPatientList", "FormPatientList", {}},
         {"TFormPatientData", "FormPatientData", {}},
         // Its organizer button shows the organizer made above.

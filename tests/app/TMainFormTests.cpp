@@ -23,6 +23,7 @@
 #include "ScriptedModalRunner.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
@@ -382,25 +383,28 @@ TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
     }
 }
 
-// Until the open-study dialog comes, "Abrir estudio" chooses the newest processed study; one that
-// is open already is not opened twice.
-TEST_F(MainFormTest, OpenStudyWithoutAProcessedStudyToChooseSaysSo) {
+// "Abrir estudio" lets the user choose in the open-study dialog; cancelled, it opens nothing.
+TEST_F(MainFormTest, OpenStudyCancelledInTheOpenStudyDialogOpensNothing) {
     auto form = makeFormWithPlainWindows();
-    const auto prompts = std::make_shared<test::ScriptedPrompts>();
-    const platform::ScopedPrompts scoped(prompts);
-
-    form->action(FileOpen)->trigger();
-    ASSERT_EQ(prompts->messages().size(), 1u);
-    EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
-
     database::StudyData data = test::studyRecord(0);
     data.status = database::PROCESSED_STUDY;
-    study::TZazudiStudy* open = database->createStudy(data);
-    form->action(FileOpen)->trigger();
+    database->closeStudy(database->createStudy(data));
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    bool openStudyDialog = false;
+    runner->answer([&](QDialog& dialog) {
+        openStudyDialog = dynamic_cast<dialogs::TFormOpenStudy*>(&dialog) != nullptr;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    {
+        const dialogs::ScopedModalRunner scoped(runner);
+        form->action(FileOpen)->trigger();
+    }
     QApplication::processEvents();
-    EXPECT_EQ(prompts->messages().size(), 2u);
+    EXPECT_EQ(runner->answersLeft(), 0u);
+    EXPECT_TRUE(openStudyDialog);
     EXPECT_EQ(form->fMain()->subWindowList().size(), 0);
-    database->closeStudy(open);
+    EXPECT_FALSE(database->isStudyOpen(data.id));
+    EXPECT_TRUE(form->isHomeShown());
 }
 
 // While a road runs, its dialogs pump events: no command starts and the results are not updated
