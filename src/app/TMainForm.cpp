@@ -25,7 +25,6 @@
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
-#include "app/NewestProcessedStudy.h"
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
@@ -35,11 +34,13 @@
 #include "app/TFormInstitutionDataConfig.h"
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
+#include "dialogs/TFormStudyData.h"
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
+#include "dialogs/TFormStudyOrganizer.h"
 #include "dialogs/TFrameHome.h"
 #include "log/Traza.h"
 #include "platform/IUpdateChecker.h"
@@ -48,8 +49,11 @@
 #include "platform/WindowPreferences.h"
 #include "study/BeatTypeLabel.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/RecorderStudyRoad.h"
 #include "workflow/ResultsUpdate.h"
+#include "workflow/StoredStudyRoads.h"
 #include "workflow/StudyAnalyses.h"
+#include "workflow/StudyDataExchange.h"
 #include "workflow/StudyWindowCaption.h"
 
 namespace zazudi::app {
@@ -429,6 +433,19 @@ void TMainForm::updateStudyResults(study::TZazudiStudy& study) {
     workflow::updateStudyResults(study, *this);
 }
 
+bool TMainForm::closeStudyWindow(study::TZazudiStudy& study) {
+    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
+        const IStudyWindow* window = studyWindowOf(subWindow);
+        if (window && window->study() == &study) return subWindow->close();
+    }
+    return false;
+}
+
+void TMainForm::repaintHome() {
+    updateHome();
+    centralWidget()->repaint();
+}
+
 // ---- progress panel -------------------------------------------------------------------------
 
 void TMainForm::showPanel() {
@@ -478,7 +495,7 @@ void TMainForm::setToolbarVisible(bool visible) {
 }
 
 bool TMainForm::isBusy() const {
-    return dialogs::isModalRunning() || QApplication::activeModalWidget() != nullptr;
+    return busy_ || dialogs::isModalRunning() || QApplication::activeModalWidget() != nullptr;
 }
 
 void TMainForm::flushStudy(study::TZazudiStudy& study) {
@@ -532,8 +549,26 @@ void TMainForm::runCommand(Command command) {
         withSettingsDialog<TFormColorCodeConfig>(*this, database_,
                                                  [](TFormColorCodeConfig& dialog) { configColorCode(dialog); });
         return;
+    case Command::FileNew:
+        workflow::RecorderStudyRoad(database_, *roadDialogs_, *this).run();
+        return;
+    case Command::StudyData:
+        withSettingsDialog<dialogs::TFormStudyData>(*this, database_, [this](dialogs::TFormStudyData& dialog) {
+            if (study::TZazudiStudy* study = activeStudy()) {
+                workflow::editStudyData(database_, *study, dialog,
+                                        [&dialog] { return dialogs::runModal(dialog) == QDialog::Accepted; });
+            }
+        });
+        return;
     case Command::FileOpen:
-        openNewestStudy();
+        workflow::StoredStudyRoads(database_, *roadDialogs_, *this).open();
+        return;
+    case Command::StudyReprocess:
+        workflow::StoredStudyRoads(database_, *roadDialogs_, *this).reprocess();
+        return;
+    case Command::FileOrganizer:
+        withSettingsDialog<dialogs::TFormStudyOrganizer>(*this, database_,
+                                                         [](dialogs::TFormStudyOrganizer& dialog) { dialogs::runModal(dialog); });
         return;
     case Command::FileClose:
         if (QMdiSubWindow* subWindow = fMain_->currentSubWindow()) {
@@ -555,38 +590,6 @@ void TMainForm::runCommand(Command command) {
         // command's log line is all it does.
         return;
     }
-}
-
-void TMainForm::openNewestStudy() {
-    const auto studyId = newestProcessedStudy(database_);
-    if (!studyId) {
-        platform::userMessages().showInformation(platform::tr("No hay ningún estudio procesado para abrir."));
-        return;
-    }
-    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
-        const IStudyWindow* window = studyWindowOf(subWindow);
-        if (window && window->study() && window->study()->studyID == *studyId) {
-            fMain_->setActiveSubWindow(subWindow);
-            return;
-        }
-    }
-    study::TZazudiStudy* study = database_.openStudy(*studyId);
-    if (!study) {
-        platform::userMessages().showError(platform::tr("Error al abrir estudio: ") +
-                                           platform::tr("Los datos del estudio seleccionado no son válidos"));
-        return;
-    }
-    auto analyses = std::make_unique<workflow::StudyAnalyses>(*study);
-    try {
-        analyses->createAnalyses(database_);
-        updateStudyResults(*study);
-    } catch (...) {
-        analyses.reset();
-        database_.closeStudy(study);
-        throw;
-    }
-    // From here the study window holds the study, also when it fails to take it.
-    showStudy(*study, std::move(analyses));
 }
 
 void TMainForm::showAboutBox() {

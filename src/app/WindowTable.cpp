@@ -12,13 +12,18 @@
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormPatientList.h"
+#include "dialogs/TFormPreProcess.h"
+#include "dialogs/TFormProcess.h"
+#include "dialogs/TFormStudyData.h"
+#include "dialogs/TFormStudyOrganizer.h"
 
 namespace zazudi::app {
 
 namespace {
 
-// A settings dialog works on the one study database.
+// A settings dialog, like the study organizer, works on the one study database.
 template <typename Dialog>
 WindowFactory settingsDialog() {
     return [](StartContext& context) { return std::make_unique<Dialog>(context.mainWindow, context.database); };
@@ -31,16 +36,26 @@ std::vector<WindowRow> windowTable() {
         {"TMainForm", "MainForm",
          [](StartContext& context) { return std::make_unique<TMainForm>(context.database, &context.updateChecker); }},
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
-        {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
-        {"TFormStudyData", "FormStudyData", {}},
+        {"TFormStudyOrganizer", "FormStudyOrganizer", settingsDialog<dialogs::TFormStudyOrganizer>()},
+        {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
         {"TFormReportOptions", "FormReportOptions", {}},
         {"TFormReportDataEditor", "FormReportDataEditor", {}},
-        {"TFormProcess", "FormProcess", {}},
-        {"TFormPreProcess", "FormPreProcess", {}},
+        // Its run hides the main window with it when it goes to the background.
+        {"TFormProcess", "FormProcess",
+         [](StartContext& context) {
+             return std::make_unique<dialogs::TFormProcess>(context.mainWindow, context.database, context.mainWindow);
+         }},
+        {"TFormPreProcess", "FormPreProcess", settingsDialog<dialogs::TFormPreProcess>()},
         {"TFormPatientList", "FormPatientList",
          [](StartContext& context) { return std::make_unique<dialogs::TFormPatientList>(context.mainWindow, context.database); }},
         {"TFormPatientData", "FormPatientData", {}},
-        {"TFormOpenStudy", "FormOpenStudy", {}},
+        // Its organizer button shows the organizer made above.
+        {"TFormOpenStudy", "FormOpenStudy",
+         [](StartContext& context) {
+             return std::make_unique<dialogs::TFormOpenStudy>(
+                 context.mainWindow, context.database,
+                 context.mainWindow->findChild<dialogs::TFormStudyOrganizer*>(QString(), Qt::FindDirectChildrenOnly));
+         }},
         {"TFormLeadsConfig", "FormLeadsConfig", settingsDialog<TFormLeadsConfig>()},
         {"TFormLanguageConfig", "FormLanguageConfig", settingsDialog<TFormLanguageConfig>()},
         {"TFormImportLegacy", "FormImportLegacy", {}},

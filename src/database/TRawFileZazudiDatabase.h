@@ -62,8 +62,6 @@ public:
     void saveDefaultReportOptions();
 
 
-    // Called while an archive is compressed and written, with the fraction done; none by default.
-    void setArchiveProgress(ArchiveProgress progress) { archiveProgress_ = std::move(progress); }
 
     // The study takes the number of the patient added for it (the highest patient number, when
     // no study or file has reached it yet), else nextStudyID. A creation that fails removes the
@@ -136,6 +134,9 @@ public:
     void saveAuxTables() override;
     // Writes the headings to "HEADINGS".
     void saveHeadings() override;
+    // The restore reports once before each file it extracts and stops only between studies, so
+    // that no study is left half restored.
+    void setArchiveProgress(ArchiveProgress progress) override { archiveProgress_ = std::move(progress); }
 
     const EcgColorData* getColorGroup(std::string_view name) override;
     bool copyColorGroup(std::string_view sourceName, std::string_view newName) override;

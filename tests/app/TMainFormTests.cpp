@@ -13,14 +13,21 @@
 
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
+#include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
+#include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
+#include "ScriptedModalRunner.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "dialogs/TFormOpenStudy.h"
+#include "dialogs/TFormStudyData.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
+#include "platform/RemovableDrives.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
@@ -173,6 +180,34 @@ TEST_F(MainFormTest, ClosingTheMainWindowClosesStudyWindowsLastOpenedFirst) {
     EXPECT_NE(closed[2].find("Uno"), std::string::npos);
 }
 
+// F2 hands the active study to the study data dialog; "Cancelar" leaves the study as it was.
+TEST_F(MainFormTest, TheStudyDataCommandShowsTheActiveStudyAndCancelLeavesIt) {
+    auto form = makeFormWithPlainWindows();
+    study::TZazudiStudy& study = studies.add("Pérez");
+    study.studyID = 7;
+    study.recordingDateTime = "20240311093037";
+    study.properties["doctorName"] = "Dra. Gómez";
+    form->showStudy(study, nullptr);
+    const auto before = study.properties;
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& dialog = dynamic_cast<dialogs::TFormStudyData&>(shown);
+        EXPECT_FALSE(dialog.newStudy);
+        EXPECT_EQ(dialog.studyData.id, 7);
+        EXPECT_EQ(dialog.studyData.doctorName, "Dra. Gómez");
+        dialog.reject();
+        return dialog.result();
+    });
+    {
+        dialogs::ScopedModalRunner scope(runner);
+        form->action(StudyData)->trigger();
+    }
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, "FormStudyData");
+    EXPECT_EQ(study.properties, before);
+    EXPECT_EQ(study.recordingDateTime, "20240311093037");
+}
+
 // A study whose edits could not be written keeps its window, and with it the main window.
 TEST_F(MainFormTest, AStudyWindowThatStaysOpenKeepsTheMainWindowOpen) {
     auto form = makeFormWithPlainWindows();
@@ -297,8 +332,13 @@ TEST_F(MainFormTest, HomeLinksFollowTheirActions) {
     }
     int triggered = 0;
     QObject::connect(form->action(FileOrganizer), &QAction::triggered, [&] { ++triggered; });
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->reject();
+    dialogs::ScopedModalRunner scoped(runner);
     home.sButtonStudyOrganizer()->click();
     EXPECT_EQ(triggered, 1);
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, QStringLiteral("FormStudyOrganizer"));
 }
 
 TEST_F(MainFormTest, ToolbarButtonsShowTheHintsTooltipAndStatusText) {
@@ -343,37 +383,65 @@ TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
     }
 }
 
-// Until the open-study dialog comes, "Abrir estudio" opens the newest processed study; a study
-// already shown is brought to the front rather than opened twice.
-TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
+// "Abrir estudio" lets the user choose in the open-study dialog; cancelled, it opens nothing.
+TEST_F(MainFormTest, OpenStudyCancelledInTheOpenStudyDialogOpensNothing) {
     auto form = makeFormWithPlainWindows();
-    const auto prompts = std::make_shared<test::ScriptedPrompts>();
-    const platform::ScopedPrompts scoped(prompts);
-
-    form->action(FileOpen)->trigger();
-    ASSERT_EQ(prompts->messages().size(), 1u);
-    EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
-
     database::StudyData data = test::studyRecord(0);
+    data.status = database::PROCESSED_STUDY;
     database->closeStudy(database->createStudy(data));
-    study::TZazudiStudy& shown = studies.add("Abierto");
-    shown.studyID = data.id;
-    form->showStudy(shown, nullptr);
-    form->showStudy(studies.add("Otro"), nullptr);
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    bool openStudyDialog = false;
+    runner->answer([&](QDialog& dialog) {
+        openStudyDialog = dynamic_cast<dialogs::TFormOpenStudy*>(&dialog) != nullptr;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    {
+        const dialogs::ScopedModalRunner scoped(runner);
+        form->action(FileOpen)->trigger();
+    }
     QApplication::processEvents();
-    ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
+    EXPECT_EQ(runner->answersLeft(), 0u);
+    EXPECT_TRUE(openStudyDialog);
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 0);
+    EXPECT_FALSE(database->isStudyOpen(data.id));
+    EXPECT_TRUE(form->isHomeShown());
+}
 
-    form->action(FileOpen)->trigger();
+// While a road runs, its dialogs pump events: no command starts and the results are not updated
+// on their own.
+TEST_F(MainFormTest, ARoadKeepsEveryCommandBusy) {
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    CountingMainForm form(*database);
+    form.setStudyWindowFactory([this](database::TZazudiDatabase&) {
+        windows.push_back(new PlainStudyWindow(&closed));
+        return windows.back();
+    });
+    form.show();
+    study::TZazudiStudy& shown = studies.add("Pérez");
+    form.showStudy(shown, nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(form->activeStudy(), &shown);
-    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
-    EXPECT_EQ(prompts->messages().size(), 1u);
-    form->close();
+    form.action(ShowGraphics)->trigger();
+    const int updates = form.updates;
+    test::ScriptedRoadDialogs dialogs;
+    bool refused = false;
+    bool updateDue = true;
+    dialogs.onChooseStudy = [&] {
+        shown.resultsValid = false;
+        refused = !form.commands().execute(FileNew);
+        updateDue = form.commands().automaticUpdateDue();
+    };
+    form.setRoadDialogs(dialogs);
+    form.action(FileOpen)->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(updateDue);
+    // Once the road is over, the update it held back runs.
+    EXPECT_EQ(form.updates, updates + 1);
+    form.close();
 }
 
 // The whole road of the command on a stored processed study: opened, analysed, shown in the study
 // window with up-to-date results; its close ends the study in the database.
-TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
+TEST(MainFormOpenStudy, OpensTheChosenProcessedStudyInAStudyWindow) {
     test::WorkflowDatabase db;
     study::TZazudiStudy& stored = db.createStudy(250, 250 * 120, [](int, int frame) {
         return static_cast<signed char>(frame % 200 == 100 ? 60 : 0);
@@ -389,6 +457,9 @@ TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
     db.database().closeStudy(&stored);
 
     TMainForm form(db.database());
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    form.setRoadDialogs(dialogs);
     form.show();
     form.action(FileOpen)->trigger();
     QApplication::processEvents();
@@ -398,11 +469,49 @@ TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
     EXPECT_NE(form.activeStudy()->getAnalysis("HEART_RATE"), nullptr);
     EXPECT_FALSE(form.isHomeShown());
     EXPECT_TRUE(db.database().isStudyOpen(studyId));
+    EXPECT_TRUE(form.action(StudyReprocess)->isEnabled());
 
     form.action(FileClose)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(db.database().isStudyOpen(studyId));
     EXPECT_TRUE(form.isHomeShown());
+}
+
+// "Nuevo estudio" hands the study data dialog what the card says; not accepted, it makes nothing.
+TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
+    const test::TempFolder cards;
+    test::copyCardExcerpt("101", cards / "card");
+    if (HasFatalFailure()) return;
+    const auto previousDrives = platform::setRemovableDrives(
+        std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{cards / "card"}));
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(platform::MessageButton::Ok);
+    const platform::ScopedPrompts scoped(prompts);
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    bool newStudy = false;
+    std::string source;
+    std::string length;
+    runner->answer([&](QDialog& dialog) {
+        auto* studyData = dynamic_cast<dialogs::TFormStudyData*>(&dialog);
+        if (!studyData) return static_cast<int>(QDialog::Rejected);
+        newStudy = studyData->newStudy;
+        source = studyData->recordingSource;
+        length = studyData->recordingLength;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    {
+        const dialogs::ScopedModalRunner scopedRunner(runner);
+        form->action(FileNew)->trigger();
+    }
+    platform::setRemovableDrives(previousDrives);
+    EXPECT_EQ(runner->answersLeft(), 0u);
+    EXPECT_TRUE(newStudy);
+    EXPECT_EQ(source, "Memory card");
+    EXPECT_FALSE(length.empty());
+    database::StudyData record;
+    EXPECT_FALSE(database->firstStudy(record));
+    EXPECT_TRUE(form->isHomeShown());
 }
 
 TEST_F(MainFormTest, AMissingManualIsSaid) {

@@ -12,8 +12,11 @@
 namespace zazudi::test {
 
 WorkflowDatabase::WorkflowDatabase()
+    : WorkflowDatabase([] { return std::make_unique<database::TRawFileZazudiDatabase>(); }) {}
+
+WorkflowDatabase::WorkflowDatabase(const DatabaseFactory& make)
     : previousMessages_(platform::setUserMessages(std::make_shared<platform::SilentUserMessages>())),
-      database_(std::make_unique<database::TRawFileZazudiDatabase>()) {}
+      database_(make()) {}
 
 WorkflowDatabase::~WorkflowDatabase() {
     database_.reset();

@@ -21,7 +21,11 @@ using SampleAt = std::function<signed char(int channel, int frame)>;
 
 class WorkflowDatabase {
 public:
+    using DatabaseFactory = std::function<std::unique_ptr<database::TRawFileZazudiDatabase>()>;
+
     WorkflowDatabase();
+    // The database made by the factory once the folders are isolated (a test's subclass).
+    explicit WorkflowDatabase(const DatabaseFactory& make);
     ~WorkflowDatabase();
     WorkflowDatabase(const WorkflowDatabase&) = delete;
     WorkflowDatabase& operator=(const WorkflowDatabase&) = delete;

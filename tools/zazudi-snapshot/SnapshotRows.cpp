@@ -1,6 +1,8 @@
 #include "SnapshotRows.h"
 
 #include "ComponentSnapshots.h"
+#include "StudyDataSnapshots.h"
+#include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
 
 namespace zazudi::tools {
@@ -18,6 +20,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"hrv-plots", renderHrvPlots},
         {"patient-dialogs", renderPatientDialogs},
         {"color-code-config", renderColorCodeConfig},
+        {"study-data", renderStudyData},
+        {"study-dialogs", renderStudyDialogs},
     };
     return rows;
 }

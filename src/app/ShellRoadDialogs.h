@@ -1,0 +1,50 @@
+#pragma once
+
+#include "workflow/IRoadDialogs.h"
+
+class QWidget;
+
+namespace zazudi::database {
+class TZazudiDatabase;
+}
+namespace zazudi::dialogs {
+class TFormOpenStudy;
+class TFormPreProcess;
+class TFormProcess;
+class TFormStudyData;
+} // namespace zazudi::dialogs
+
+namespace zazudi::app {
+
+// The workstation's dialogs behind the roads, shown modally through the modal runner: those that
+// start-up made as children of the owner, else made on first use and kept. Until the acquisition
+// dialog comes, the card is copied without one, under the busy cursor; the event download and the
+// card clearing show nothing; until the manual ST dialog comes, no measuring pass is started.
+class ShellRoadDialogs : public workflow::IRoadDialogs {
+public:
+    // The owner parents the dialogs and must outlive this object's use.
+    ShellRoadDialogs(QWidget& owner, database::TZazudiDatabase& database) : owner_(owner), database_(database) {}
+
+    std::optional<std::int32_t> chooseStudy() override;
+    std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
+    workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
+    void downloadEvents(study::TZazudiStudy& study) override;
+    void clearRecorder() override;
+    workflow::DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override;
+    workflow::DialogResult process(study::TZazudiStudy& study) override;
+    bool measureST(study::TZazudiStudy& study) override;
+
+private:
+    dialogs::TFormStudyData& studyDataDialog();
+    dialogs::TFormPreProcess& preProcessDialog();
+    dialogs::TFormProcess& processDialog();
+
+    QWidget& owner_;
+    database::TZazudiDatabase& database_;
+    dialogs::TFormOpenStudy* openStudy_ = nullptr;
+    dialogs::TFormStudyData* studyData_ = nullptr;
+    dialogs::TFormPreProcess* preProcess_ = nullptr;
+    dialogs::TFormProcess* process_ = nullptr;
+};
+
+} // namespace zazudi::app

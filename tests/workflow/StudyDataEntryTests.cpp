@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WorkflowTestSupport.h"
+#include "platform/FormatSettings.h"
+#include "platform/TDateTime.h"
+#include "workflow/StudyDataEntry.h"
+
+using namespace zazudi;
+using workflow::StudyDataEntry;
+
+namespace {
+
+double day(int year, int month, int dayOfMonth) { return platform::encodeDateTime(year, month, dayOfMonth, 0, 0, 0, 0); }
+
+// The study data dialog's rules over a database of their own, with the formats' defaults
+// ("dd/mm/yyyy", "hh:nn": the short time shows no seconds).
+class StudyDataEntryTest : public ::testing::Test {
+protected:
+    StudyDataEntryTest() : entry_(store_.database(), exchange_) {}
+
+    database::TRawFileZazudiDatabase& database() { return store_.database(); }
+
+    // A stored study with its patient; returns the study number.
+    std::int32_t storeStudy(const char* surname, const char* recordingDateTime) {
+        study::TZazudiStudy& study = store_.createStudy(250, 10, [](int, int) { return static_cast<signed char>(0); });
+        study.properties["patient/surname"] = surname;
+        study.properties["patient/name"] = "Ana";
+        study.properties["patient/gender"] = "Femenino";
+        study.properties["patient/birthDate"] = "12/03/1960";
+        study.properties["patient/personID"] = "20123456";
+        study.properties["patient/weight"] = "61";
+        study.recordingDateTime = recordingDateTime;
+        database().saveStudy(study);
+        return study.studyID;
+    }
+
+    // The existing-study showing of a stored study.
+    void showStored(std::int32_t studyId) {
+        exchange_.newStudy = false;
+        ASSERT_TRUE(database().firstStudy(exchange_.studyData));
+        while (exchange_.studyData.id != studyId) ASSERT_TRUE(database().nextStudy(exchange_.studyData));
+        entry_.show();
+    }
+
+    test::WorkflowDatabase store_;
+    workflow::StudyDataExchange exchange_;
+    StudyDataEntry entry_;
+};
+
+struct AgeCase {
+    const char* name;
+    double birthDate;
+    int age;
+};
+
+const AgeCase kAges[] = {
+    {"DayAfterTheRecordingsDay", day(1960, 3, 12), 63},
+    {"SameDayAndMonth", day(1960, 3, 11), 64},
+    {"EarlierMonth", day(1960, 2, 11), 64},
+    {"LaterMonthEarlierDay", day(1960, 4, 1), 63},
+    {"BornThatDay", day(2024, 3, 11), 0},
+};
+
+class StudyDataAge : public StudyDataEntryTest, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(StudyDataAge, CountsWholeYearsToTheRecordingDate) {
+    entry_.fields.recordingDate = day(2024, 3, 11);
+    EXPECT_EQ(entry_.calculateAge(GetParam().birthDate), GetParam().age);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudyDataAge, ::testing::ValuesIn(kAges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StudyDataEntryTest, ATypedAgeMovesTheBirthDateToTheFirstOfJanuaryOnlyWhenItDiffers) {
+    entry_.fields.recordingDate = day(2024, 3, 11);
+    entry_.fields.birthDate = day(1960, 3, 12);
+    entry_.fields.patientAge = "63";
+    entry_.ageLeft();
+    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    entry_.fields.patientAge = "45";
+    entry_.ageLeft();
+    EXPECT_EQ(entry_.fields.birthDate, day(1979, 1, 1));
+    // An age before the first year names no birth date.
+    entry_.fields.patientAge = "99999";
+    entry_.ageLeft();
+    EXPECT_EQ(entry_.fields.birthDate, day(1979, 1, 1));
+}
+
+struct LineBreakCase {
+    const char* name;
+    const char* text;
+    int keep;
+    const char* kept;
+};
+
+const LineBreakCase kLineBreaks[] = {
+    {"Empty", "", 1, ""},
+    {"OneLine", "a", 1, "a"},
+    {"TwoLinesStay", "a\r\nb", 1, "a\r\nb"},
+    {"ThirdLineJoinsTheSecond", "a\r\nb\r\nc", 1, "a\r\nb c"},
+    {"FourLines", "a\r\nb\r\nc\r\nd", 1, "a\r\nb c d"},
+    {"EmptyLinesJoinToo", "a\r\n\r\n\r\nb", 1, "a\r\n  b"},
+    {"KeepNone", "a\r\nb", 0, "a b"},
+    {"ABreakAtTheVeryEndIsNotWalked", "a\r\nb\r", 1, "a\r\nb\r"},
+    {"KeepTwo", "a\r\nb\r\nc\r\nd", 2, "a\r\nb\r\nc d"},
+};
+
+class StudyDataLineBreaks : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(StudyDataLineBreaks, KeepTheFirstBreaksAndJoinTheRestWithABlank) {
+    EXPECT_EQ(StudyDataEntry::limitLineBreaks(GetParam().text, GetParam().keep), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudyDataLineBreaks, ::testing::ValuesIn(kLineBreaks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BirthDateCase {
+    const char* name;
+    const char* shortDateFormat;
+    const char* text;
+    double date;
+};
+
+const BirthDateCase kBirthDates[] = {
+    {"ShortFormat", "dd/mm/yyyy", "11/03/1960", day(1960, 3, 11)},
+    {"OtherSeparator", "dd/mm/yyyy", "11.03.1960", day(1960, 3, 11)},
+    {"MonthFirst", "m/d/yyyy", "3/11/1960", day(1960, 3, 11)},
+    {"DayFirstUnderAMonthFirstFormat", "m/d/yyyy", "25/12/1960", day(1960, 12, 25)},
+    {"YearFirst", "yyyy/mm/dd", "1960-03-11", day(1960, 3, 11)},
+    {"NoRealDay", "dd/mm/yyyy", "31/02/1960", day(1900, 1, 1)},
+    {"Empty", "dd/mm/yyyy", "", day(1900, 1, 1)},
+    {"NotADate", "dd/mm/yyyy", "desconocida", day(1900, 1, 1)},
+};
+
+class StudyDataBirthDates : public ::testing::TestWithParam<BirthDateCase> {};
+
+TEST_P(StudyDataBirthDates, ReadInTheShortFormatThenDayFirstThenTheFirstOf1900) {
+    const platform::FormatSettings previous = platform::formatSettings();
+    platform::FormatSettings formats = previous;
+    formats.shortDateFormat = GetParam().shortDateFormat;
+    platform::setFormatSettings(formats);
+    EXPECT_EQ(StudyDataEntry::parseBirthDate(GetParam().text), GetParam().date);
+    platform::setFormatSettings(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudyDataBirthDates, ::testing::ValuesIn(kBirthDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StudyDataEntryTest, TheBirthDateIsWrittenWithAFourDigitYear) {
+    EXPECT_EQ(StudyDataEntry::birthDateText(day(1960, 3, 11)), "11/03/1960");
+}
+
+TEST_F(StudyDataEntryTest, TextsAreCutToTheWidthsTheRecordsKeep) {
+    exchange_.newStudy = true;
+    entry_.show();
+    entry_.fields.name = std::string(60, 'n');
+    entry_.fields.personID = "12345678901234567890";
+    entry_.fields.hospitalID = "ñññññññññññññññññññññ";  // one Windows-1252 byte each
+    entry_.fields.socialSecurity = std::string(40, 's');
+    entry_.accept();
+    EXPECT_EQ(exchange_.patientData.name, std::string(50, 'n'));
+    EXPECT_EQ(exchange_.patientData.personID, "123456789012345");
+    EXPECT_EQ(exchange_.patientData.hospitalID, "ñññññññññññññññ");
+    EXPECT_EQ(exchange_.patientData.socialSecurity, std::string(30, 's'));
+}
+
+TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithTodayAsBirthDateAndUnknownRecorderTexts) {
+    exchange_.newStudy = true;
+    exchange_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 30, 37, 0);
+    exchange_.recordingSource = "";
+    exchange_.recordingLength = "";
+    exchange_.recordingBattery = "";
+    entry_.fields.surname = "de la vez anterior";
+    entry_.show();
+    EXPECT_EQ(entry_.fields.surname, "");
+    EXPECT_EQ(entry_.fields.patientAge, "");
+    EXPECT_EQ(entry_.fields.gender, "");
+    EXPECT_TRUE(entry_.ageFollowsBirthDate());
+    EXPECT_EQ(entry_.fields.recordingDate, day(2024, 3, 11));
+    EXPECT_EQ(entry_.fields.recordingLabel, "11/03/2024 09:30");
+    EXPECT_EQ(entry_.fields.recordingSource, "");
+    EXPECT_EQ(entry_.fields.recordingLength, "(desconocida)");
+    EXPECT_EQ(entry_.fields.recordingBattery, "(desconocida)");
+    entry_.accept();
+    EXPECT_EQ(exchange_.studyData.recordingDateTime, "20240311093037");
+}
+
+TEST_F(StudyDataEntryTest, TheSecondsOfTheStartSurviveOkAndAChangeOfDateInThePickers) {
+    const std::int32_t id = storeStudy("García", "20240311093037");
+    showStored(id);
+    EXPECT_EQ(entry_.fields.recordingLabel, "11/03/2024 09:30");
+    entry_.accept();
+    EXPECT_EQ(exchange_.studyData.recordingDateTime, "20240311093037");
+    entry_.fields.recordingDate = day(2024, 3, 12);
+    entry_.recordingPickersChanged();
+    EXPECT_EQ(entry_.fields.recordingLabel, "12/03/2024 09:30");
+    entry_.accept();
+    EXPECT_EQ(exchange_.studyData.recordingDateTime, "20240312093037");
+}
+
+TEST_F(StudyDataEntryTest, AnUnsetOrUnreadableStartShowsEmptyAndIsKept) {
+    for (const char* start : {"00000000000000", "20241399999999"}) {
+        const std::int32_t id = storeStudy("García", start);
+        showStored(id);
+        EXPECT_EQ(entry_.fields.recordingLabel, "") << start;
+        entry_.accept();
+        EXPECT_EQ(exchange_.studyData.recordingDateTime, start);
+    }
+}
+
+TEST_F(StudyDataEntryTest, AStoredStudyShowsItsPatientAndAFailedLookupShowsNoneOfAnEarlierOne) {
+    const std::int32_t id = storeStudy("García", "20240311093037");
+    showStored(id);
+    EXPECT_EQ(entry_.fields.surname, "García");
+    EXPECT_EQ(entry_.fields.gender, "Femenino");
+    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    exchange_.studyData.patientId = 9999;
+    entry_.show();
+    EXPECT_EQ(entry_.fields.surname, "");
+    EXPECT_EQ(entry_.fields.personID, "");
+    EXPECT_EQ(exchange_.patientData, database::PatientData{});
+    entry_.accept();
+    EXPECT_EQ(exchange_.patientData.surname, "");
+    EXPECT_EQ(exchange_.patientData.personID, "");
+}
+
+TEST_F(StudyDataEntryTest, AgregarAddsOnlyAPickListEntryAndKeepsTwoLines) {
+    database().commentsTable = {"Sin síntomas", "Mareos"};
+    exchange_.newStudy = true;
+    entry_.show();
+    entry_.fields.commentsPick = "escrito a mano";
+    entry_.addToMemo(workflow::Memo::Comments);
+    EXPECT_EQ(entry_.fields.comments, "");
+    for (const char* pick : {"Mareos", "Sin síntomas", "Mareos"}) {
+        entry_.fields.commentsPick = pick;
+        entry_.addToMemo(workflow::Memo::Comments);
+    }
+    EXPECT_EQ(entry_.fields.comments, "Mareos\r\nSin síntomas Mareos");
+}
+
+TEST_F(StudyDataEntryTest, AConfirmedListEditEmptiesAMemosComboButNotAPlansCombo) {
+    exchange_.newStudy = true;
+    entry_.show();
+    entry_.fields.institutionName = "OSDE";
+    entry_.fields.commentsPick = "Mareos";
+    entry_.fields.comments = "Mareos";
+    entry_.pickList(workflow::PickList::Plans).push_back("OSDE");
+    entry_.pickListEdited(workflow::PickList::Plans);
+    entry_.pickListEdited(workflow::PickList::Comments);
+    EXPECT_EQ(entry_.fields.institutionName, "OSDE");
+    EXPECT_EQ(entry_.fields.commentsPick, "");
+    EXPECT_EQ(entry_.fields.comments, "Mareos");
+    EXPECT_EQ(&entry_.pickList(workflow::PickList::Indications), &database().treatmentTable);
+}
+
+TEST_F(StudyDataEntryTest, ThePatientOfAnEarlierStudyFillsThePatientFieldsAndTheAge) {
+    const std::int32_t earlier = storeStudy("García", "20200101000000");
+    exchange_.newStudy = true;
+    exchange_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 0, 0, 0);
+    entry_.show();
+    entry_.fields.institutionName = "OSDE";
+    entry_.copyPatientOfStudy(earlier + 100);
+    EXPECT_EQ(entry_.fields.surname, "");
+    entry_.copyPatientOfStudy(earlier);
+    EXPECT_EQ(entry_.fields.surname, "García");
+    EXPECT_EQ(entry_.fields.name, "Ana");
+    EXPECT_EQ(entry_.fields.patientWeight, "61");
+    EXPECT_EQ(entry_.fields.personID, "20123456");
+    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    EXPECT_EQ(entry_.fields.patientAge, "63");
+    EXPECT_EQ(entry_.fields.institutionName, "OSDE");
+    // The records change only on OK.
+    EXPECT_EQ(exchange_.patientData.surname, "");
+}
+
+} // namespace
