@@ -40,6 +40,7 @@
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
+#include "dialogs/TFormStudyOrganizer.h"
 #include "dialogs/TFrameHome.h"
 #include "log/Traza.h"
 #include "platform/IUpdateChecker.h"
@@ -539,6 +540,10 @@ void TMainForm::runCommand(Command command) {
         return;
     case Command::FileOpen:
         openNewestStudy();
+        return;
+    case Command::FileOrganizer:
+        withSettingsDialog<dialogs::TFormStudyOrganizer>(*this, database_,
+                                                         [](dialogs::TFormStudyOrganizer& dialog) { dialogs::runModal(dialog); });
         return;
     case Command::FileClose:
         if (QMdiSubWindow* subWindow = fMain_->currentSubWindow()) {

@@ -11,13 +11,15 @@
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
+#include "dialogs/TFormStudyOrganizer.h"
 
 namespace zazudi::app {
 
 namespace {
 
-// A settings dialog works on the one study database.
+// A settings dialog, like the study organizer, works on the one study database.
 template <typename Dialog>
 WindowFactory settingsDialog() {
     return [](StartContext& context) { return std::make_unique<Dialog>(context.mainWindow, context.database); };
@@ -30,7 +32,7 @@ std::vector<WindowRow> windowTable() {
         {"TMainForm", "MainForm",
          [](StartContext& context) { return std::make_unique<TMainForm>(context.database, &context.updateChecker); }},
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
-        {"TFormStudyOrganizer", "FormStudyOrganizer", {}},
+        {"TFormStudyOrganizer", "FormStudyOrganizer", settingsDialog<dialogs::TFormStudyOrganizer>()},
         {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
         {"TFormReportOptions", "FormReportOptions", {}},
         {"TFormReportDataEditor", "FormReportDataEditor", {}},
@@ -38,7 +40,13 @@ std::vector<WindowRow> windowTable() {
         {"TFormPreProcess", "FormPreProcess", {}},
         {"TFormPatientList", "FormPatientList", {}},
         {"TFormPatientData", "FormPatientData", {}},
-        {"TFormOpenStudy", "FormOpenStudy", {}},
+        // Its organizer button shows the organizer made above.
+        {"TFormOpenStudy", "FormOpenStudy",
+         [](StartContext& context) {
+             return std::make_unique<dialogs::TFormOpenStudy>(
+                 context.mainWindow, context.database,
+                 context.mainWindow->findChild<dialogs::TFormStudyOrganizer*>(QString(), Qt::FindDirectChildrenOnly));
+         }},
         {"TFormLeadsConfig", "FormLeadsConfig", settingsDialog<TFormLeadsConfig>()},
         {"TFormLanguageConfig", "FormLanguageConfig", settingsDialog<TFormLanguageConfig>()},
         {"TFormImportLegacy", "FormImportLegacy", {}},

@@ -20,7 +20,7 @@ QString fillText(const QString& pattern, std::initializer_list<QString> values) 
         if (kind == u'%') {
             text += u'%';
             ++i;
-        } else if (kind == u's' || kind == u'd') {
+        } else if (kind == u's' || kind == u'd' || kind == u'i') {
             if (next != values.end()) text += *next++;
             ++i;
         } else {

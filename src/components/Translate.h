@@ -11,7 +11,7 @@ namespace zazudi {
 
 QString _(const char* msgid);
 
-// A translated printf-style text filled in order: each "%s" or "%d" takes the next value, "%%" is
+// A translated printf-style text filled in order: each "%s", "%d" or "%i" takes the next value, "%%" is
 // a percent sign; a value missing for a placeholder fills it with nothing. Values are never read
 // as patterns, so a name holding "%s" is shown as it is.
 QString fillText(const QString& pattern, std::initializer_list<QString> values);

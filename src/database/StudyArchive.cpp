@@ -38,7 +38,19 @@ platform::ZazudiError tooLarge(std::string_view entryName, const std::string& de
                                  std::string(entryName) + ": " + detail);
 }
 
-void reportProgress(zip_t*, double fraction, void* state) { (*static_cast<const ArchiveProgress*>(state))(fraction); }
+// libzip asks whether to stop apart from reporting progress: the progress's last answer is kept
+// for its cancel callback.
+struct WriteProgress {
+    const ArchiveProgress& progress;
+    bool stopped = false;
+};
+
+void reportProgress(zip_t*, double fraction, void* state) {
+    auto& write = *static_cast<WriteProgress*>(state);
+    if (!write.progress(fraction)) write.stopped = true;
+}
+
+int cancelWrite(zip_t*, void* state) { return static_cast<WriteProgress*>(state)->stopped ? 1 : 0; }
 
 // The lines of the first section of that name, trimmed, without empty and ";" lines, with the
 // blanks around the first "=" removed: the reading of an ini file that the comment was written as.
@@ -110,9 +122,18 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
     if (zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size())) != 0) {
         fail(zipReason(archive));
     }
-    if (progress) zip_register_progress_callback_with_state(archive, 0.001, reportProgress, nullptr,
-                                                             const_cast<ArchiveProgress*>(&progress));
-    if (zip_close(archive) != 0) fail(zipReason(archive));
+    WriteProgress write{progress};
+    if (progress) {
+        zip_register_progress_callback_with_state(archive, 0.001, reportProgress, nullptr, &write);
+        zip_register_cancel_callback_with_state(archive, cancelWrite, nullptr, &write);
+    }
+    if (zip_close(archive) != 0) {
+        if (write.stopped) {
+            zip_discard(archive);
+            throw platform::ZazudiError(kArchiveCancelled, zipFile.string());
+        }
+        fail(zipReason(archive));
+    }
 }
 
 std::vector<std::int32_t> archivedStudyIds(std::string_view comment) {

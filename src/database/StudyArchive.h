@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "database/ArchiveProgress.h"
 
 struct zip;
 
@@ -16,9 +17,6 @@ struct zip;
 // implies and their names are never used as paths.
 namespace zazudi::database {
 
-// Called with the fraction done (0 to 1) while the archive is compressed and written.
-using ArchiveProgress = std::function<void(double)>;
-
 struct ArchiveEntry {
     std::string name;  // "%08d.<extension>", no folder
     std::filesystem::path file;
@@ -27,7 +25,8 @@ struct ArchiveEntry {
 // Writes a new archive with the entries (deflate) and the comment listing the studies. Nothing
 // reaches the path until the archive is complete: any failure (a file that cannot be read, a full
 // disk) throws "error writing file" and leaves no partial archive, and an existing file of that
-// name as it was. A comment beyond the zip format's 65,535 bytes throws before anything is written.
+// name as it was; so does a progress that asks to stop, with kArchiveCancelled. A comment beyond
+// the zip format's 65,535 bytes throws before anything is written.
 void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<ArchiveEntry>& entries,
                        const std::vector<std::int32_t>& studyIds, const ArchiveProgress& progress);
 

@@ -641,10 +641,15 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
     ensureRoomToRestore(dataFolder_, bytes);
     std::int32_t lastRestored = 0;
     std::string notRestored;
+    const double files = static_cast<double>(archivedIds.size() * kStudyExtensions.size());
+    std::size_t filesDone = 0;
+    bool stopped = false;
     for (const std::int32_t archivedId : archivedIds) {
+        if (stopped) break;
         const std::int32_t studyId = nextStudyID();
         try {
             for (const char* extension : kStudyExtensions) {
+                if (archiveProgress_ && !archiveProgress_(static_cast<double>(filesDone++) / files)) stopped = true;
                 archive.extract(entryName(archivedId, extension), studyFilePath(dataFolder_, studyId, extension));
             }
             takeInStudy(studyId);
@@ -660,6 +665,8 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
         platform::userMessages().showError(platform::tr("No se pudieron recuperar estos estudios del archivo:") + " " +
                                            notRestored);
     }
+    if (stopped) throw platform::ZazudiError(kArchiveCancelled, zipFile.string());
+    if (archiveProgress_) archiveProgress_(1.0);
     return lastRestored;
 }
 

@@ -65,8 +65,6 @@ public:
     std::optional<std::string> firstColorGroupName();
     std::optional<std::string> nextColorGroupName();
 
-    // Called while an archive is compressed and written, with the fraction done; none by default.
-    void setArchiveProgress(ArchiveProgress progress) { archiveProgress_ = std::move(progress); }
 
     // A creation that fails removes the files it made and the patient record of the new number
     // (added by addPatient for it), so no orphan is left to take the number's place later.
@@ -137,6 +135,9 @@ public:
     void saveAuxTables() override;
     // Writes the headings to "HEADINGS".
     void saveHeadings() override;
+    // The restore reports once before each file it extracts and stops only between studies, so
+    // that no study is left half restored.
+    void setArchiveProgress(ArchiveProgress progress) override { archiveProgress_ = std::move(progress); }
 
     const EcgColorData* getColorGroup(std::string_view name) override;
     bool copyColorGroup(std::string_view sourceName, std::string_view newName) override;

@@ -9,6 +9,7 @@ void TZazudiDatabase::rebuildPatientIndex() {}
 void TZazudiDatabase::resetDefaultReportOptions() {}
 void TZazudiDatabase::saveAuxTables() {}
 void TZazudiDatabase::saveHeadings() {}
+void TZazudiDatabase::setArchiveProgress(ArchiveProgress) {}
 
 void TZazudiDatabase::reserved1() {}
 void TZazudiDatabase::reserved2() {}

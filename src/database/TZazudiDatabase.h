@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/ArchiveProgress.h"
 #include "database/HeadingData.h"
 #include "database/PatientData.h"
 #include "database/StudyData.h"
@@ -133,6 +134,9 @@ public:
     virtual void saveAuxTables();
     // Writes the report headings to their file.
     virtual void saveHeadings();
+    // Called while archiveStudies writes and restoreStudyArchive restores, with the fraction done;
+    // its answer false stops the operation (see ArchiveProgress.h). None until set.
+    virtual void setArchiveProgress(ArchiveProgress progress);
 
     // Reserved operations; nothing calls them.
     virtual void reserved1();

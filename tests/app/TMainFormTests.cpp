@@ -13,15 +13,16 @@
 
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
+#include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
-#include "ScriptedModalRunner.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormStudyData.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
@@ -327,8 +328,13 @@ TEST_F(MainFormTest, HomeLinksFollowTheirActions) {
     }
     int triggered = 0;
     QObject::connect(form->action(FileOrganizer), &QAction::triggered, [&] { ++triggered; });
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->reject();
+    dialogs::ScopedModalRunner scoped(runner);
     home.sButtonStudyOrganizer()->click();
     EXPECT_EQ(triggered, 1);
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, QStringLiteral("FormStudyOrganizer"));
 }
 
 TEST_F(MainFormTest, ToolbarButtonsShowTheHintsTooltipAndStatusText) {

@@ -254,7 +254,10 @@ TEST_F(StudyArchiveTest, ArchivedStudiesComeBackUnderNewNumbers) {
     const std::string recording1 = folder_.read(fileOf(1, ".ecg")).substr(4096);
     const std::string recording2 = folder_.read(fileOf(2, ".ecg")).substr(4096);
     std::vector<double> progress;
-    database_->setArchiveProgress([&progress](double done) { progress.push_back(done); });
+    database_->setArchiveProgress([&progress](double done) {
+        progress.push_back(done);
+        return true;
+    });
     database_->archiveStudies({1, 2}, archive());
     ASSERT_FALSE(progress.empty());
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
@@ -297,6 +300,41 @@ TEST_F(StudyArchiveTest, AFailedArchiveLeavesNoPartialFileAndTheOldOneAlone) {
     EXPECT_FALSE(std::filesystem::exists(archive()));
     std::vector<std::int32_t> many(4000, 12345678);
     EXPECT_THROW(writeStudyArchive(archive(), {}, many, nullptr), platform::ZazudiError);
+}
+
+TEST_F(StudyArchiveTest, AStoppedArchiveLeavesNoFileAndAStoppedRestoreKeepsWholeStudiesOnly) {
+    twoStudies();
+    folder_.write("old.zip", "old archive");
+    database_->setArchiveProgress([](double) { return false; });
+    for (const std::filesystem::path& target : {archive(), folder_ / "old.zip"}) {
+        try {
+            database_->archiveStudies({1, 2}, target);
+            ADD_FAILURE() << "not stopped";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), kArchiveCancelled);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(archive()));
+    EXPECT_EQ(folder_.read("old.zip"), "old archive");
+
+    database_->setArchiveProgress(nullptr);
+    database_->archiveStudies({1, 2}, archive());
+    // Asked to stop while the first study comes in: that study is completed, the second never starts.
+    database_->setArchiveProgress([](double done) { return done == 0.0; });
+    try {
+        database_->restoreStudyArchive(archive());
+        ADD_FAILURE() << "not stopped";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), kArchiveCancelled);
+    }
+    for (const std::string& extension : kExtensions) {
+        EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(3, extension))) << extension;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(4, extension))) << extension;
+    }
+    study::TZazudiStudy* restored = database_->openStudy(3);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->properties["conclusion"], "Primero");
+    database_->closeStudy(restored);
 }
 
 // An archive written by hand: the entries and the comment.

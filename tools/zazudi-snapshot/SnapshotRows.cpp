@@ -2,6 +2,7 @@
 
 #include "ComponentSnapshots.h"
 #include "StudyDataSnapshots.h"
+#include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
 
 namespace zazudi::tools {
@@ -18,6 +19,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
         {"study-data", renderStudyData},
+        {"study-dialogs", renderStudyDialogs},
     };
     return rows;
 }
