@@ -15,12 +15,14 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <array>
+#include <memory>
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
 
@@ -137,7 +139,16 @@ TFormStudyData::TFormStudyData(QWidget* parent, database::TZazudiDatabase& datab
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
-    setStudyChooser({});
+    setStudyChooser([this, &database]() -> std::optional<std::int32_t> {
+        // The open-study dialog that start-up made beside this one, else one for this choice.
+        QWidget* owner = parentWidget();
+        auto* shared = owner ? owner->findChild<TFormOpenStudy*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        std::unique_ptr<TFormOpenStudy> own;
+        if (!shared) own = std::make_unique<TFormOpenStudy>(this, database);
+        TFormOpenStudy& chooser = shared ? *shared : *own;
+        if (runModal(chooser) != QDialog::Accepted) return std::nullopt;
+        return chooser.selectedStudyID;
+    });
 }
 
 QGroupBox* TFormStudyData::makePatientPanel() {

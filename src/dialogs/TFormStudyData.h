@@ -34,9 +34,11 @@ public:
     // Picks an earlier study whose patient the dialog copies; nothing when the user cancelled.
     using StudyChooser = std::function<std::optional<std::int32_t>()>;
 
+    // The earlier study is chosen in the open-study dialog: the parent's start-up one, else one
+    // made for the choice.
     TFormStudyData(QWidget* parent, database::TZazudiDatabase& database);
 
-    // Without a chooser the button that copies an earlier study's patient is disabled.
+    // Replaces the open-study dialog (tests); without a chooser the button is disabled.
     void setStudyChooser(StudyChooser chooser);
 
     workflow::StudyDataEntry& entry() { return entry_; }

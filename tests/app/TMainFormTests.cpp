@@ -20,7 +20,6 @@
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
-#include "ScriptedModalRunner.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormOpenStudy.h"

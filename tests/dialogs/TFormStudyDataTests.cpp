@@ -9,6 +9,7 @@
 
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
+#include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
 #include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
@@ -134,6 +135,29 @@ TEST_F(TFormStudyDataTest, TheEarlierStudysPatientComesThroughTheChooser) {
         EXPECT_EQ(form.dtBirthDate->date(), QDate(1960, 3, 12));
         return int(QDialog::Rejected);
     });
+}
+
+TEST_F(TFormStudyDataTest, WithoutAChooserOfItsOwnTheEarlierStudyIsPickedInTheOpenStudyDialog) {
+    const std::int32_t earlier = dialog_.studyData.id;
+    dialog_.newStudy = true;
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        form.SpeedButton1Click();
+        EXPECT_EQ(form.edSurname->text(), "García");
+        form.SpeedButton1Click();  // cancelled: nothing changes
+        EXPECT_EQ(form.edSurname->text(), "García");
+        return int(QDialog::Rejected);
+    });
+    runner->answer([earlier](QDialog& shown) {
+        dynamic_cast<dialogs::TFormOpenStudy&>(shown).selectedStudyID = earlier;
+        return int(QDialog::Accepted);
+    });
+    runner->reject();
+    dialogs::ScopedModalRunner scope(runner);
+    dialogs::runModal(dialog_);
+    ASSERT_EQ(runner->shown().size(), 3u);
+    EXPECT_EQ(runner->shown()[1].objectName, "FormOpenStudy");
 }
 
 } // namespace
