@@ -60,7 +60,10 @@ void ArchiveDayStudy(benchmark::State& state) {
     const std::vector<ArchiveEntry> entries = {{"00000001.ecg", day.recording()}};
     double lastFraction = 0.0;
     for (auto _ : state) {
-        writeStudyArchive(day.archive(), entries, {1}, [&lastFraction](double done) { lastFraction = done; });
+        writeStudyArchive(day.archive(), entries, {1}, [&lastFraction](double done) {
+            lastFraction = done;
+            return true;
+        });
     }
     const double bytes = static_cast<double>(std::filesystem::file_size(day.recording()));
     state.counters["MB"] = bytes / 1e6;

@@ -15,6 +15,7 @@
 #include "app/VersionString.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "dialogs/WaitCursor.h"
 
 namespace zazudi::app {
 
@@ -27,15 +28,6 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
     label->setFont(font);
     return label;
 }
-
-// The busy cursor while the desktop starts the mail program or the browser, put back in every case.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -143,7 +135,8 @@ void TAboutBox::Panel1MouseMove() {
 }
 
 void TAboutBox::open(const QUrl& url) {
-    const BusyCursor busy;
+    // The busy cursor while the desktop starts the mail program or the browser.
+    const dialogs::WaitCursor busy;
     openUrl_(url);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,8 +20,9 @@ namespace zazudi::dialogs {
 
 namespace {
 
-// The designed widths of the columns; a translated caption that needs more gets more.
-constexpr int kColumnWidths[StudyColumnCount] = {70, 120, 120, 120, 80};
+// The widths of the columns, the surname's room for a compound one; a translated caption that
+// needs more gets more.
+constexpr int kColumnWidths[StudyColumnCount] = {70, 150, 120, 120, 80};
 
 } // namespace
 
@@ -45,10 +47,15 @@ StudyListWidget::StudyListWidget(QWidget* parent) : QWidget(parent) {
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(true);
+    int width = 0;
     for (int column = 0; column < StudyColumnCount; ++column) {
         const QString caption = model_->headerData(column, Qt::Horizontal).toString();
         header->resizeSection(column, std::max(kColumnWidths[column], header->fontMetrics().horizontalAdvance(caption) + 28));
+        width += header->sectionSize(column);
     }
+    // Every column in view, beside the scroll bar, and a dozen rows.
+    listStudies->setMinimumSize(width + 2 * listStudies->frameWidth() + listStudies->verticalScrollBar()->sizeHint().width(),
+                                12 * listStudies->fontMetrics().height());
 
     auto* search = new QHBoxLayout;
     search->addWidget(lSearch);

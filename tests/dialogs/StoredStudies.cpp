@@ -38,4 +38,10 @@ std::vector<std::int32_t> StoredStudies::storedIds() {
     return ids;
 }
 
+std::vector<std::int32_t> listedIds(const dialogs::StudyList& list) {
+    std::vector<std::int32_t> ids;
+    for (const dialogs::StudyRow& row : list.rows()) ids.push_back(row.id);
+    return ids;
+}
+
 } // namespace zazudi::test

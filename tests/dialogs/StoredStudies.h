@@ -8,6 +8,7 @@
 #include "DatabaseTestSupport.h"
 #include "beats/BasicTypeLabels.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "dialogs/StudyList.h"
 
 // A study database in a private data folder holding the studies a test lists.
 namespace zazudi::test {
@@ -39,5 +40,8 @@ private:
     DatabaseFolder folder_;
     std::unique_ptr<database::TRawFileZazudiDatabase> database_;
 };
+
+// The numbers of the rows the list shows, in their order.
+std::vector<std::int32_t> listedIds(const dialogs::StudyList& list);
 
 } // namespace zazudi::test

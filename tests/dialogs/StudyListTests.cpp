@@ -11,6 +11,7 @@
 
 using zazudi::dialogs::StudyList;
 using zazudi::dialogs::StudyRow;
+using zazudi::test::listedIds;
 using zazudi::test::StoredStudies;
 using Ids = std::vector<std::int32_t>;
 namespace database = zazudi::database;
@@ -28,32 +29,26 @@ std::vector<zazudi::test::StoredStudy> fourStudies() {
     };
 }
 
-Ids idsOf(const StudyList& list) {
-    Ids ids;
-    for (const StudyRow& row : list.rows()) ids.push_back(row.id);
-    return ids;
-}
-
 TEST(StudyList, ColumnClicksSortAndTheDirectionCarriesOverToTheNextColumn) {
     StoredStudies stored(fourStudies());
     StudyList list;
     list.fill(stored.database());
-    EXPECT_EQ(idsOf(list), (Ids{4, 3, 2, 1})) << "highest number first";
+    EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1})) << "highest number first";
     list.clickColumn(dialogs::ColumnNumber);
     EXPECT_EQ(list.sortDirection(), -1);
-    EXPECT_EQ(idsOf(list), (Ids{1, 2, 3, 4})) << "lowest number first";
+    EXPECT_EQ(listedIds(list), (Ids{1, 2, 3, 4})) << "lowest number first";
     list.clickColumn(dialogs::ColumnSurname);
     // Z to A, accented letters with their plain ones: Zapata, García, Álvarez, and "--" last.
-    EXPECT_EQ(idsOf(list), (Ids{3, 1, 2, 4}));
+    EXPECT_EQ(listedIds(list), (Ids{3, 1, 2, 4}));
     list.clickColumn(dialogs::ColumnSurname);
-    EXPECT_EQ(idsOf(list), (Ids{4, 2, 1, 3}));
+    EXPECT_EQ(listedIds(list), (Ids{4, 2, 1, 3}));
     list.clickColumn(dialogs::ColumnDate);
-    EXPECT_EQ(idsOf(list), (Ids{2, 1, 4, 3})) << "latest first, the unset date last";
+    EXPECT_EQ(listedIds(list), (Ids{2, 1, 4, 3})) << "latest first, the unset date last";
     list.clickColumn(dialogs::ColumnState);
     // Ascending: empty, "Adquirido", then both "Procesado" by number, highest first.
-    EXPECT_EQ(idsOf(list), (Ids{3, 2, 4, 1}));
+    EXPECT_EQ(listedIds(list), (Ids{3, 2, 4, 1}));
     list.resetSort();
-    EXPECT_EQ(idsOf(list), (Ids{4, 3, 2, 1}));
+    EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1}));
 }
 
 TEST(StudyList, RowsShowTheMissingPatientTheDateAndTheState) {
@@ -86,7 +81,7 @@ TEST_P(StudyListFilter, ListsTheStudiesWhoseSurnameOrNameHoldsTheFilter) {
     StudyList list;
     list.fill(stored.database());
     list.setFilter(QString::fromUtf8(GetParam().filter));
-    EXPECT_EQ(idsOf(list), GetParam().listed);
+    EXPECT_EQ(listedIds(list), GetParam().listed);
 }
 
 const FilterCase kFilters[] = {
@@ -110,12 +105,12 @@ TEST(StudyList, TheFilterWorksOnTheRowsReadAndOnlyFillReadsTheDatabase) {
     StudyList list;
     list.setFilter(QStringLiteral("garcía"));
     list.fill(stored.database());
-    EXPECT_EQ(idsOf(list), Ids{1}) << "the filter set before holds for the rows read";
+    EXPECT_EQ(listedIds(list), Ids{1}) << "the filter set before holds for the rows read";
     stored.database().deleteStudy(1);
     list.setFilter({});
-    EXPECT_EQ(idsOf(list), (Ids{4, 3, 2, 1}));
+    EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1}));
     list.fill(stored.database());
-    EXPECT_EQ(idsOf(list), (Ids{4, 3, 2}));
+    EXPECT_EQ(listedIds(list), (Ids{4, 3, 2}));
     list.clear();
     EXPECT_TRUE(list.rows().empty());
     EXPECT_EQ(list.sortColumn(), dialogs::ColumnNumber);

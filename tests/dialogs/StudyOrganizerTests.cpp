@@ -11,6 +11,7 @@
 
 #include "ScriptedPrompts.h"
 #include "StoredStudies.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 #include "database/StudyArchive.h"
 #include "dialogs/StudyListWidget.h"
@@ -84,11 +85,7 @@ protected:
         }
         dialog_.studies().listStudies->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
-    Ids listed() {
-        Ids ids;
-        for (const auto& row : dialog_.studies().list().rows()) ids.push_back(row.id);
-        return ids;
-    }
+    Ids listed() { return zazudi::test::listedIds(dialog_.studies().list()); }
     std::filesystem::path archive() const { return folder_ / "estudios.zip"; }
 
     zazudi::test::TempFolder folder_;
@@ -158,6 +155,7 @@ TEST_F(OrganizerTest, StoppingTheArchiveLeavesNoFile) {
     dialog_.ActionArchiveSaveExecute();
     EXPECT_EQ(prompts_->messages(), Texts{"Se canceló el guardado en archivo; no se escribió ningún archivo."});
     EXPECT_FALSE(std::filesystem::exists(archive()));
+    EXPECT_GE(zazudi::test::countLogged("fStudyOrganizer.Guardado en archivo cancelado"), 1);
 }
 
 TEST_F(OrganizerTest, RestoringAddsTheStudiesUnderNewNumbersAndNamesTheLast) {
@@ -179,6 +177,7 @@ struct RestoreCase {
     const char* name;
     Ids archivedIds;  // the comment's study numbers; the archive holds no study file
     const char* message;
+    const char* logLine;  // none when nothing is logged
 };
 
 class OrganizerRestore : public OrganizerTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -192,11 +191,15 @@ TEST_P(OrganizerRestore, AnArchiveThatRestoresNothingSaysSo) {
     dialog_.ActionArchiveLoadExecute();
     EXPECT_EQ(prompts_->messages(), Texts{GetParam().message});
     EXPECT_EQ(stored_.storedIds(), (Ids{1, 2, 3}));
+    if (GetParam().logLine) {
+        EXPECT_EQ(zazudi::test::countLogged(GetParam().logLine), 1);
+    }
 }
 
 const RestoreCase kRestores[] = {
-    {"badStudyId", {0}, "Error al cargar estudio de archivo: El archivo no es válido."},
-    {"noStudy", {}, "El archivo no contiene ningún estudio; no se recuperó ninguno."},
+    {"badStudyId", {0}, "Error al cargar estudio de archivo: El archivo no es válido.",
+     "fStudyOrganizer.Error al cargar estudio de archivo El archivo no es válido. (StudyID=0)"},
+    {"noStudy", {}, "El archivo no contiene ningún estudio; no se recuperó ninguno.", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OrganizerRestore, ::testing::ValuesIn(kRestores),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -37,11 +37,7 @@ protected:
         dialog_.FormShow();
     }
 
-    Ids listed() {
-        Ids ids;
-        for (const auto& row : dialog_.studies().list().rows()) ids.push_back(row.id);
-        return ids;
-    }
+    Ids listed() { return zazudi::test::listedIds(dialog_.studies().list()); }
     void type(const char* text) { dialog_.studies().edSearchFilter->setText(QString::fromUtf8(text)); }
 
     StoredStudies stored_;
@@ -116,9 +112,7 @@ TEST_F(OpenStudyTest, TheOrganizerIsShownAndTheStudiesAreReadAgain) {
     dialogs::ScopedModalRunner scoped(runner);
     dialog.ActionOrganizerExecute();
     EXPECT_EQ(runner->answersLeft(), 0u);
-    Ids ids;
-    for (const auto& row : dialog.studies().list().rows()) ids.push_back(row.id);
-    EXPECT_EQ(ids, (Ids{3, 1}));
+    EXPECT_EQ(zazudi::test::listedIds(dialog.studies().list()), (Ids{3, 1}));
 }
 
 TEST_F(OpenStudyTest, RestoringTheDataRebuildsTheIndexesAndKeepsTheSearch) {
