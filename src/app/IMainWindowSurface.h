@@ -22,6 +22,8 @@ public:
     // Recomputes the study's results under the progress panel; a failure throws, the results
     // staying out of date.
     virtual void updateStudyResults(study::TZazudiStudy& study) = 0;
+    // Shows the manual ST dialog over the study; true when a measuring pass was started in it.
+    virtual bool measureST(study::TZazudiStudy& study) = 0;
     // Writes the study's events, classes and beats to their files.
     virtual void flushStudy(study::TZazudiStudy& study) = 0;
     // Runs a command whose work lies outside these rules (dialogs, the workflow's roads, closing

@@ -152,6 +152,12 @@ void MainWindowCommands::run(Command command) {
             surface_.flushStudy(study);
         }
         return;
+    case Command::StudyRecalcST:
+        // A pass started changes the beats' ST measures however it ended: the results follow.
+        if (window && surface_.measureST(window->shownStudy())) {
+            updateResults(window->shownStudy());
+        }
+        return;
     default:
         break;
     }

@@ -25,7 +25,6 @@
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
-#include "app/NewestProcessedStudy.h"
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
@@ -47,6 +46,9 @@
 #include "platform/WindowPreferences.h"
 #include "study/BeatTypeLabel.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/OpenStudyRoad.h"
+#include "workflow/RecorderStudyRoad.h"
+#include "workflow/ReprocessStudyRoad.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StudyAnalyses.h"
 #include "workflow/StudyWindowCaption.h"
@@ -428,6 +430,19 @@ void TMainForm::updateStudyResults(study::TZazudiStudy& study) {
     workflow::updateStudyResults(study, *this);
 }
 
+bool TMainForm::closeStudyWindow(study::TZazudiStudy& study) {
+    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
+        const IStudyWindow* window = studyWindowOf(subWindow);
+        if (window && window->study() == &study) return subWindow->close();
+    }
+    return false;
+}
+
+void TMainForm::repaintHome() {
+    updateHome();
+    centralWidget()->repaint();
+}
+
 // ---- progress panel -------------------------------------------------------------------------
 
 void TMainForm::showPanel() {
@@ -477,7 +492,7 @@ void TMainForm::setToolbarVisible(bool visible) {
 }
 
 bool TMainForm::isBusy() const {
-    return dialogs::isModalRunning() || QApplication::activeModalWidget() != nullptr;
+    return busy_ || dialogs::isModalRunning() || QApplication::activeModalWidget() != nullptr;
 }
 
 void TMainForm::flushStudy(study::TZazudiStudy& study) {
@@ -527,8 +542,14 @@ void TMainForm::runCommand(Command command) {
         withSettingsDialog<TFormLanguageConfig>(*this, database_,
                                                 [](TFormLanguageConfig& dialog) { configLanguage(dialog); });
         return;
+    case Command::FileNew:
+        workflow::RecorderStudyRoad(database_, *roadDialogs_, *this).run();
+        return;
     case Command::FileOpen:
-        openNewestStudy();
+        workflow::OpenStudyRoad(database_, *roadDialogs_, *this).run();
+        return;
+    case Command::StudyReprocess:
+        workflow::ReprocessStudyRoad(database_, *roadDialogs_, *this).run();
         return;
     case Command::FileClose:
         if (QMdiSubWindow* subWindow = fMain_->currentSubWindow()) {
@@ -550,38 +571,6 @@ void TMainForm::runCommand(Command command) {
         // command's log line is all it does.
         return;
     }
-}
-
-void TMainForm::openNewestStudy() {
-    const auto studyId = newestProcessedStudy(database_);
-    if (!studyId) {
-        platform::userMessages().showInformation(platform::tr("No hay ningún estudio procesado para abrir."));
-        return;
-    }
-    for (QMdiSubWindow* subWindow : fMain_->subWindowList()) {
-        const IStudyWindow* window = studyWindowOf(subWindow);
-        if (window && window->study() && window->study()->studyID == *studyId) {
-            fMain_->setActiveSubWindow(subWindow);
-            return;
-        }
-    }
-    study::TZazudiStudy* study = database_.openStudy(*studyId);
-    if (!study) {
-        platform::userMessages().showError(platform::tr("Error al abrir estudio: ") +
-                                           platform::tr("Los datos del estudio seleccionado no son válidos"));
-        return;
-    }
-    auto analyses = std::make_unique<workflow::StudyAnalyses>(*study);
-    try {
-        analyses->createAnalyses(database_);
-        updateStudyResults(*study);
-    } catch (...) {
-        analyses.reset();
-        database_.closeStudy(study);
-        throw;
-    }
-    // From here the study window holds the study, also when it fails to take it.
-    showStudy(*study, std::move(analyses));
 }
 
 void TMainForm::showAboutBox() {

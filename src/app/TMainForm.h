@@ -9,6 +9,7 @@
 #include "app/IStudyWindow.h"
 #include "app/MainCommands.h"
 #include "app/MainWindowCommands.h"
+#include "app/ShellRoadDialogs.h"
 #include "workflow/IAnalysisProgressPanel.h"
 #include "workflow/IStudyWindowHost.h"
 
@@ -60,6 +61,8 @@ public:
     database::TZazudiDatabase& database() const noexcept { return database_; }
     // How study windows are made (the study window by default).
     void setStudyWindowFactory(StudyWindowFactory factory) { makeStudyWindow_ = std::move(factory); }
+    // The dialogs the roads show (the workstation's by default); they must outlive their use.
+    void setRoadDialogs(workflow::IRoadDialogs& dialogs) noexcept { roadDialogs_ = &dialogs; }
 
     QAction* action(Command command) const { return actions_[static_cast<std::size_t>(command)]; }
     QAction* checkForUpdatesAction() const noexcept { return checkForUpdates_; }
@@ -76,6 +79,9 @@ public:
     void showStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) override;
     study::TZazudiStudy* activeStudy() override;
     void updateStudyResults(study::TZazudiStudy& study) override;
+    bool closeStudyWindow(study::TZazudiStudy& study) override;
+    void repaintHome() override;
+    void setBusy(bool busy) override { busy_ = busy; }
 
     // workflow::IAnalysisProgressPanel
     void showPanel() override;
@@ -110,7 +116,6 @@ private:
     void updateHome();
     void runAction(Command command);
     void checkForUpdates();
-    void openNewestStudy();
     void showHelp();
     void showAboutBox();
     void watchStudyWindow(IStudyWindow& window, QMdiSubWindow& subWindow, study::TZazudiStudy& study);
@@ -122,11 +127,15 @@ private:
     void setToolbarVisible(bool visible) override;
     bool isBusy() const override;
     void flushStudy(study::TZazudiStudy& study) override;
+    bool measureST(study::TZazudiStudy& study) override { return roadDialogs_->measureST(study); }
     void runCommand(Command command) override;
 
     database::TZazudiDatabase& database_;
     platform::IUpdateChecker* updateChecker_ = nullptr;
     StudyWindowFactory makeStudyWindow_;
+    ShellRoadDialogs shellRoadDialogs_{database_};
+    workflow::IRoadDialogs* roadDialogs_ = &shellRoadDialogs_;
+    bool busy_ = false;
     MainWindowCommands commands_{*this};
     std::array<QAction*, kCommandCount> actions_{};
     QAction* checkForUpdates_ = nullptr;

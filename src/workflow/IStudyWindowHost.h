@@ -25,6 +25,13 @@ public:
     virtual study::TZazudiStudy* activeStudy() = 0;
     // Recomputes the study's results under the main window's progress panel.
     virtual void updateStudyResults(study::TZazudiStudy& study) = 0;
+    // Closes the window that holds the study, which closes the study; false when the window stayed
+    // open (its study could not be written).
+    virtual bool closeStudyWindow(study::TZazudiStudy& study) = 0;
+    // Paints the home page at once: a road goes on without letting the event loop run.
+    virtual void repaintHome() = 0;
+    // While a road runs (its dialogs pump events) no command starts and no automatic results update.
+    virtual void setBusy(bool busy) = 0;
 
 protected:
     ~IStudyWindowHost() = default;

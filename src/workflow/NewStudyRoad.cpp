@@ -16,6 +16,7 @@
 #include "workflow/IProgressObserver.h"
 #include "workflow/IRoadObserver.h"
 #include "workflow/PreProcessPipeline.h"
+#include "workflow/PreProcessedRecording.h"
 #include "workflow/ProcessingRun.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StudyAnalyses.h"
@@ -165,29 +166,14 @@ bool NewStudyRoad::run(RecordingInput input) {
 }
 
 void NewStudyRoad::create(RecordingInput& input) {
-    logStep("Crear estudio");
-    database_.addPatient(input.patient);
-    study_ = database_.createStudy(input.study);
+    study_ = createRecordedStudy(database_, input);
     studyId_ = study_->studyID;
-    // The patient was numbered with the number the study then got.
-    input.study.patientId = studyId_;
-    study_->patientID = studyId_;
-    logStep("Asignar datos del dispositivo");
-    for (const auto& [key, value] : input.deviceData) study_->deviceProperties.insert_or_assign(key, value);
-    for (const auto& [key, value] : input.analysisParams) study_->analysisParams.insert_or_assign(key, value);
-    logStep("Guardar la información del archivo");
-    database_.saveStudy(*study_);
 }
 
 bool NewStudyRoad::acquire(signal::TSource& source) {
     logStep("Iniciar la adquisición");
     reporter_->start(RoadStage::acquisition);
-    try {
-        study_->signal->setDeviceVersion(study_->deviceProperties["version"]);
-    } catch (const std::exception&) {
-        logStep("Catch error 1: setPacemakerThreshold");
-        study_->signal->setDeviceVersion("1");
-    }
+    applyRecorderVersion(*study_);
     AcquisitionRun acquisition(source, *study_->signal);
     cancelStage_ = [&acquisition] { acquisition.requestCancel(); };
     if (cancelRequested_) acquisition.requestCancel();
@@ -212,48 +198,24 @@ bool NewStudyRoad::acquire(signal::TSource& source) {
 bool NewStudyRoad::preProcess() {
     logStep("Iniciar el pre-procesamiento");
     reporter_->start(RoadStage::preProcessing);
-    const std::int32_t fileNumber = database_.createEcgFile(*study_);
-    bool written = false;
-    bool whole = false;
+    const auto write = [this](signal::TSignal& output) {
+        PreProcessPipeline pipeline;
+        pipeline.setStudy(study_);
+        pipeline.rebuildFilterPipeline();
+        cancelStage_ = [&pipeline] { pipeline.requestCancel(); };
+        if (cancelRequested_) pipeline.requestCancel();
+        const bool written = pipeline.applyPipeline(output, reporter_.get()) && !cancelRequested_;
+        cancelStage_ = nullptr;
+        return written ? PreProcessOutcome::written : PreProcessOutcome::cancelled;
+    };
+    PreProcessOutcome outcome = PreProcessOutcome::cancelled;
     try {
-        std::unique_ptr<signal::TSignal> output = database_.openEcgFile(fileNumber);
-        {
-            PreProcessPipeline pipeline;
-            pipeline.setStudy(study_);
-            pipeline.rebuildFilterPipeline();
-            cancelStage_ = [&pipeline] { pipeline.requestCancel(); };
-            if (cancelRequested_) pipeline.requestCancel();
-            written = pipeline.applyPipeline(*output, reporter_.get()) && !cancelRequested_;
-            cancelStage_ = nullptr;
-            whole = PreProcessPipeline::holdsWholeRecording(*output, *study_->signal);
-        }
-        database_.releaseSignal(output);
+        outcome = preProcessRecording(database_, study_, write, PreProcessSentences::logged);
     } catch (...) {
         cancelStage_ = nullptr;
-        database_.deleteEcgFile(fileNumber);
         throw;
     }
-    if (!written) {
-        logStep("Se canceló el pre-procesamiento. Se descartn archivos pre-procesados");
-        database_.deleteEcgFile(fileNumber);
-        return false;
-    }
-    if (!whole) {
-        // A copy that lacks frames of the recording never takes its place.
-        logStep("No hubo pre-procesamiento. Eliminar ECG no utilizado");
-        database_.deleteEcgFile(fileNumber);
-        logStep("Persistencia de modificaciones");
-        database_.saveStudy(*study_);
-    } else {
-        logStep("Se realizó el pre-procesamiento. Se reemplaza ECG original pre-procesado");
-        database_.saveStudy(*study_);
-        close();
-        if (!database_.replaceEcgFile(fileNumber, studyId_)) {
-            database_.deleteEcgFile(fileNumber);
-            throw platform::ZazudiError("error writing file", "no se pudo reemplazar el registro del estudio");
-        }
-        reopen();
-    }
+    if (outcome == PreProcessOutcome::cancelled) return false;
     reporter_->finish(RoadStage::preProcessing);
     return true;
 }

@@ -60,6 +60,18 @@ bool isValidDateTime(std::string_view text) {
 // "%.2f" of a gain, a point as its decimal separator.
 std::string gainText(double millivolts) { return platform::formatFixed(millivolts, 2); }
 
+void logStep(const char* text) { log::Traza::getInstance().printText(log::modules::GUI, text); }
+
+void discardQuietly(database::TZazudiDatabase& database, study::TZazudiStudy* study) noexcept {
+    const std::int32_t studyId = study->studyID;
+    try {
+        database.discardStudy(study);
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d: %s", studyId,
+                                        error.what());
+    }
+}
+
 std::string channelName(const database::TZazudiDatabase& database, int channel) {
     std::string name = database.getConfigValue("adquisition/lead" + platform::formatInt(channel + 1));
     if (!name.empty()) return name;
@@ -72,19 +84,33 @@ std::string channelName(const database::TZazudiDatabase& database, int channel) 
 
 } // namespace
 
-RecordingInput memoryCardInput(const database::TZazudiDatabase& database) {
-    RecordingInput input;
-    std::string recordingStart = dateTimeText(platform::localNow());
-    {
-        const signal::TMemoryCardZazudiDevice device;
-        if (readDateTime(device.getStartDate())) recordingStart = device.getStartDate();
-    }
-    input.source = std::make_unique<signal::TMemoryCardSource>();
-    const signal::TSource& source = *input.source;
+CardHeader readCardHeader(const std::string& fallbackStart) {
+    const signal::TMemoryCardZazudiDevice device;
+    CardHeader header;
+    header.recordingStart = readDateTime(device.getStartDate()) ? device.getStartDate() : fallbackStart;
+    header.recordingLength = device.getProperty("recording_length");
+    header.batteryLoad = device.getProperty("battery_load");
+    header.batteryExhausted = device.isRecordingStopped();
+    header.batteryEventTimeS = device.getBatteryWarningTime();
+    return header;
+}
 
-    database::StudyData& record = input.study;
-    record.studyDateTime = dateTimeText(platform::localNow());
-    record.recordingDateTime = recordingStart;
+std::optional<std::string> batteryWarning(bool exhausted, double eventTimeS) {
+    if (!exhausted && !(eventTimeS > 0.0)) return std::nullopt;
+    const long long minutes = static_cast<long long>(eventTimeS / 60.0);
+    // The hours and the two-digit minutes take the place of the catalogue text's "%i:%2.2i".
+    const std::string time = platform::formatC("%lld:%02lld", minutes / 60, minutes % 60);
+    const std::string format =
+        exhausted ? platform::tr("ADVERTENCIA: la grabación se detuvo a las %i:%2.2i horas\npor haberse agotado la batería.")
+                  : platform::tr("ADVERTENCIA: la carga de la batería es reducida\n(1.4V a las %i:%2.2i horas de grabación).");
+    std::string text = format;
+    const std::size_t marker = text.find("%i:%2.2i");
+    if (marker != std::string::npos) text.replace(marker, 8, time);
+    return text;
+}
+
+void completeRecordingFormat(const database::TZazudiDatabase& database, const signal::TSource& source,
+                             database::StudyData& record) {
     record.ECGSampleFormat = "signed char";
     record.ECGChannels = platform::formatInt(source.getChannelCount());
     record.ECGSamplingRate = platform::formatInt(source.getSamplingRate());
@@ -97,12 +123,28 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database) {
         record.ECGGainMin = gainText(source.getMinValue());
         record.ECGGainMax = gainText(source.getMaxValue());
     }
-    // Always three entries, whatever the channel count: the recorder has three leads.
-    record.ECGChannelNames = "0=" + channelName(database, 0) + ";1=" + channelName(database, 1) + ";2=" +
-                             channelName(database, 2);
-    for (const std::string_view key : kCardDeviceKeys) {
-        input.deviceData.insert_or_assign(std::string(key), source.getProperty(key));
-    }
+}
+
+std::string settingsChannelNames(const database::TZazudiDatabase& database) {
+    // The recorder has three leads.
+    return "0=" + channelName(database, 0) + ";1=" + channelName(database, 1) + ";2=" + channelName(database, 2);
+}
+
+study::TZazudiStudy::TextMap cardDeviceData(const signal::TSource& source) {
+    study::TZazudiStudy::TextMap data;
+    for (const std::string_view key : kCardDeviceKeys) data.insert_or_assign(std::string(key), source.getProperty(key));
+    return data;
+}
+
+RecordingInput memoryCardInput(const database::TZazudiDatabase& database) {
+    RecordingInput input;
+    const CardHeader header = readCardHeader(dateTimeText(platform::localNow()));
+    input.source = std::make_unique<signal::TMemoryCardSource>();
+    input.study.studyDateTime = dateTimeText(platform::localNow());
+    input.study.recordingDateTime = header.recordingStart;
+    completeRecordingFormat(database, *input.source, input.study);
+    input.study.ECGChannelNames = settingsChannelNames(database);
+    input.deviceData = cardDeviceData(*input.source);
     return input;
 }
 
@@ -144,6 +186,36 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     input.source = std::make_unique<signal::TRawFileSource>(ecgFile, static_cast<int>(channels), static_cast<int>(rate),
                                                             static_cast<int>(database::kEcgHeaderBytes));
     return input;
+}
+
+study::TZazudiStudy* createRecordedStudy(database::TZazudiDatabase& database, RecordingInput& input) {
+    logStep("Crear estudio");
+    database.addPatient(input.patient);
+    study::TZazudiStudy* study = database.createStudy(input.study);
+    try {
+        // The patient was numbered with the number the study then got.
+        input.study.patientId = study->studyID;
+        study->patientID = study->studyID;
+        logStep("Asignar datos del dispositivo");
+        for (const auto& [key, value] : input.deviceData) study->deviceProperties.insert_or_assign(key, value);
+        for (const auto& [key, value] : input.analysisParams) study->analysisParams.insert_or_assign(key, value);
+        logStep("Guardar la información del archivo");
+        database.saveStudy(*study);
+    } catch (...) {
+        // A study that could not be stored holds nothing to keep.
+        discardQuietly(database, study);
+        throw;
+    }
+    return study;
+}
+
+void applyRecorderVersion(study::TZazudiStudy& study) {
+    try {
+        study.signal->setDeviceVersion(study.deviceProperties["version"]);
+    } catch (const std::exception&) {
+        logStep("Catch error 1: setPacemakerThreshold");
+        study.signal->setDeviceVersion("1");
+    }
 }
 
 } // namespace zazudi::workflow

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "database/PatientData.h"
 #include "database/StudyData.h"
@@ -25,6 +27,34 @@ struct RecordingInput {
     study::TZazudiStudy::TextMap analysisParams;
 };
 
+// What the card stage reads of the recorder's memory card.
+struct CardHeader {
+    std::string recordingStart;  // "yyyymmddhhnnss" of the card file's creation, else the fallback
+    std::string recordingLength;  // the header's "recording_length"
+    std::string batteryLoad;      // the header's "battery_load"
+    bool batteryExhausted = false;  // the recording stopped for want of battery
+    double batteryEventTimeS = 0.0;  // the first low-battery or stop mark, s from the start; 0 for none
+};
+
+// Finds the card among the removable drives and reads its header; the device's errors (no card, a
+// file no recorder wrote) reach the caller. The card is not held open afterwards.
+CardHeader readCardHeader(const std::string& fallbackStart);
+
+// The warning a card's battery marks call for, translated, with the hours and minutes of the mark
+// ("1:30"); nothing when the recording neither stopped nor ran low.
+std::optional<std::string> batteryWarning(bool exhausted, double eventTimeS);
+
+// The recording format of a new study's record from the source: sample format, channels, rate,
+// resolution, and the amplitude range from the source or from the user-defined gain of the
+// settings ("%.2f", a point as its decimal separator).
+void completeRecordingFormat(const database::TZazudiDatabase& database, const signal::TSource& source,
+                             database::StudyData& record);
+// The record's channel names from the settings ("Canal 1" ... when empty): always three entries,
+// "0=...;1=...;2=...", whatever the channel count.
+std::string settingsChannelNames(const database::TZazudiDatabase& database);
+// The card header's fourteen recorder values, empty for those the source does not know.
+study::TZazudiStudy::TextMap cardDeviceData(const signal::TSource& source);
+
 // The recorder's memory card, found among the removable drives, as the new-study road takes it
 // without its dialogs: the recording start from the card file's creation time (now when unknown),
 // the study made now, the recording format from the card, the amplitude range from the card or
@@ -41,5 +71,15 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database);
 // usable, throws the translation of "Los datos del estudio seleccionado no son válidos", its detail
 // the file and the reason; a file that cannot be opened, the file layer's error.
 RecordingInput recordingFileInput(const std::filesystem::path& ecgFile);
+
+// Creates the study of the input: its patient record first (numbered with the number the study
+// then gets), the study from its record, both numbers made the study's, the recorder values and
+// analysis parameters copied in, and the study saved; logs each step. The new study is open,
+// "NEW_STUDY". A failed creation leaves nothing of the study: neither its files nor its records.
+study::TZazudiStudy* createRecordedStudy(database::TZazudiDatabase& database, RecordingInput& input);
+
+// Sets the pacemaker mark of the study's signal from its recorder version; a version the signal
+// refuses means no mark (logged).
+void applyRecorderVersion(study::TZazudiStudy& study);
 
 } // namespace zazudi::workflow

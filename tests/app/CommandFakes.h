@@ -45,6 +45,8 @@ public:
     bool failUpdates = false;
     int updates = 0;        // results updates started
     int flushes = 0;
+    int stDialogs = 0;            // manual ST dialogs shown
+    bool stPassStarted = false;   // what the manual ST dialog answers
     std::vector<app::Command> ranCommands;
     // Runs inside each results update, as a study notification would (a refresh of the actions).
     std::function<void()> duringUpdate;
@@ -55,6 +57,10 @@ public:
     bool isBusy() const override { return busy; }
     void updateStudyResults(study::TZazudiStudy& study) override;
     void flushStudy(study::TZazudiStudy&) override { ++flushes; }
+    bool measureST(study::TZazudiStudy&) override {
+        ++stDialogs;
+        return stPassStarted;
+    }
     void runCommand(app::Command command) override { ranCommands.push_back(command); }
 };
 

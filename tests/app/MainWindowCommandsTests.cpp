@@ -166,7 +166,7 @@ TEST_F(MainWindowCommandsTest, CommandsOutsideTheRulesGoToTheWindowOnce) {
     window.study.resultsValid = false;
     const std::vector<Command> handedOn = {
         FileNew, FileOpen, FileClose, FileOrganizer, FileCopyAndLoad, FileImport, FileImportLegacy,
-        FileExit, StudyData, StudyReprocess, StudyRecalcST, ConfigAnalysis, ConfigInstitutionData,
+        FileExit, StudyData, StudyReprocess, ConfigAnalysis, ConfigInstitutionData,
         ConfigECGGain, ConfigECGLeads, ConfigFilter, ConfigColorCode, ConfigLanguage,
         UtilClearRecorder, UtilDumpRecorderEvents, HelpContents, HelpAbout};
     for (const CommandInfo& info : commandTable()) {
@@ -201,6 +201,21 @@ TEST_F(MainWindowCommandsTest, AFailedUpdateCommandIsNotFlushedAndReachesTheCall
     EXPECT_THROW(commands.execute(StudyUpdateResults), std::runtime_error);
     EXPECT_EQ(main.flushes, 0);
     EXPECT_TRUE(commands.actionState(StudyUpdateResults).enabled);
+}
+
+// "Recalcular mediciones ST": the results follow a measuring pass that was started, and only one.
+TEST_F(MainWindowCommandsTest, RecalcSTUpdatesTheResultsOnlyAfterAStartedPass) {
+    for (const bool started : {false, true}) {
+        main.updates = 0;
+        main.stPassStarted = started;
+        EXPECT_TRUE(commands.execute(StudyRecalcST));
+        EXPECT_EQ(main.updates, started ? 1 : 0);
+        EXPECT_EQ(main.flushes, 0);
+    }
+    EXPECT_EQ(main.stDialogs, 2);
+    main.window = nullptr;
+    EXPECT_FALSE(commands.execute(StudyRecalcST));
+    EXPECT_EQ(main.stDialogs, 2);
 }
 
 struct AutoCase {

@@ -14,6 +14,7 @@
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
 #include "ScriptedPrompts.h"
+#include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
@@ -343,9 +344,9 @@ TEST_F(MainFormTest, TheCaptionIsTheProductsNameInEveryLanguage) {
     }
 }
 
-// Until the open-study dialog comes, "Abrir estudio" opens the newest processed study; a study
-// already shown is brought to the front rather than opened twice.
-TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
+// Until the open-study dialog comes, "Abrir estudio" chooses the newest processed study; one that
+// is open already is not opened twice.
+TEST_F(MainFormTest, OpenStudyWithoutAProcessedStudyToChooseSaysSo) {
     auto form = makeFormWithPlainWindows();
     const auto prompts = std::make_shared<test::ScriptedPrompts>();
     const platform::ScopedPrompts scoped(prompts);
@@ -355,25 +356,50 @@ TEST_F(MainFormTest, OpenStudyBringsTheNewestProcessedStudysWindowToTheFront) {
     EXPECT_EQ(prompts->messages()[0], "No hay ningún estudio procesado para abrir.");
 
     database::StudyData data = test::studyRecord(0);
-    database->closeStudy(database->createStudy(data));
-    study::TZazudiStudy& shown = studies.add("Abierto");
-    shown.studyID = data.id;
-    form->showStudy(shown, nullptr);
-    form->showStudy(studies.add("Otro"), nullptr);
-    QApplication::processEvents();
-    ASSERT_EQ(form->activeStudy(), studies.studies[1].get());
-
+    data.status = database::PROCESSED_STUDY;
+    study::TZazudiStudy* open = database->createStudy(data);
     form->action(FileOpen)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(form->activeStudy(), &shown);
-    EXPECT_EQ(form->fMain()->subWindowList().size(), 2);
-    EXPECT_EQ(prompts->messages().size(), 1u);
-    form->close();
+    EXPECT_EQ(prompts->messages().size(), 2u);
+    EXPECT_EQ(form->fMain()->subWindowList().size(), 0);
+    database->closeStudy(open);
+}
+
+// While a road runs, its dialogs pump events: no command starts and the results are not updated
+// on their own.
+TEST_F(MainFormTest, ARoadKeepsEveryCommandBusy) {
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    CountingMainForm form(*database);
+    form.setStudyWindowFactory([this](database::TZazudiDatabase&) {
+        windows.push_back(new PlainStudyWindow(&closed));
+        return windows.back();
+    });
+    form.show();
+    study::TZazudiStudy& shown = studies.add("Pérez");
+    form.showStudy(shown, nullptr);
+    QApplication::processEvents();
+    form.action(ShowGraphics)->trigger();
+    const int updates = form.updates;
+    test::ScriptedRoadDialogs dialogs;
+    bool refused = false;
+    bool updateDue = true;
+    dialogs.onChooseStudy = [&] {
+        shown.resultsValid = false;
+        refused = !form.commands().execute(FileNew);
+        updateDue = form.commands().automaticUpdateDue();
+    };
+    form.setRoadDialogs(dialogs);
+    form.action(FileOpen)->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(updateDue);
+    // Once the road is over, the update it held back runs.
+    EXPECT_EQ(form.updates, updates + 1);
+    form.close();
 }
 
 // The whole road of the command on a stored processed study: opened, analysed, shown in the study
 // window with up-to-date results; its close ends the study in the database.
-TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
+TEST(MainFormOpenStudy, OpensTheChosenProcessedStudyInAStudyWindow) {
     test::WorkflowDatabase db;
     study::TZazudiStudy& stored = db.createStudy(250, 250 * 120, [](int, int frame) {
         return static_cast<signed char>(frame % 200 == 100 ? 60 : 0);
@@ -389,6 +415,9 @@ TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
     db.database().closeStudy(&stored);
 
     TMainForm form(db.database());
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    form.setRoadDialogs(dialogs);
     form.show();
     form.action(FileOpen)->trigger();
     QApplication::processEvents();
@@ -398,6 +427,7 @@ TEST(MainFormOpenStudy, OpensTheNewestProcessedStudyInAStudyWindow) {
     EXPECT_NE(form.activeStudy()->getAnalysis("HEART_RATE"), nullptr);
     EXPECT_FALSE(form.isHomeShown());
     EXPECT_TRUE(db.database().isStudyOpen(studyId));
+    EXPECT_TRUE(form.action(StudyReprocess)->isEnabled());
 
     form.action(FileClose)->trigger();
     QApplication::processEvents();

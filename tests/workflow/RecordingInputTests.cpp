@@ -113,5 +113,62 @@ TEST_F(RecordingInputTest, AMissingFileIsTheFileLayersError) {
     }
 }
 
+struct BatteryCase {
+    const char* name;
+    bool exhausted;
+    double eventTimeS;
+    const char* warning;  // empty: no warning
+};
+
+class BatteryWarning : public testing::TestWithParam<BatteryCase> {};
+
+TEST_P(BatteryWarning, NamesTheHoursAndMinutesOfTheMark) {
+    const BatteryCase& c = GetParam();
+    const auto warning = batteryWarning(c.exhausted, c.eventTimeS);
+    EXPECT_EQ(warning.value_or(""), c.warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, BatteryWarning,
+    testing::Values(
+        BatteryCase{"StoppedAtTheStart", true, 0.0,
+                    "ADVERTENCIA: la grabación se detuvo a las 0:00 horas\npor haberse agotado la batería."},
+        BatteryCase{"LowAfterAnHourAndAHalf", false, 5430.0,
+                    "ADVERTENCIA: la carga de la batería es reducida\n(1.4V a las 1:30 horas de grabación)."},
+        BatteryCase{"StoppedAfterADay", true, 86399.0,
+                    "ADVERTENCIA: la grabación se detuvo a las 23:59 horas\npor haberse agotado la batería."},
+        BatteryCase{"NoMark", false, 0.0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CardRecord, EmptyLeadSettingsGiveThreeNumberedChannels) {
+    test::WorkflowDatabase db;
+    for (const char* key : {"adquisition/lead1", "adquisition/lead2", "adquisition/lead3"}) {
+        db.database().setConfigValue(key, "");
+    }
+    EXPECT_EQ(settingsChannelNames(db.database()), "0=Canal 1;1=Canal 2;2=Canal 3");
+    db.database().setConfigValue("adquisition/lead2", "V5");
+    EXPECT_EQ(settingsChannelNames(db.database()), "0=Canal 1;1=V5;2=Canal 3");
+}
+
+// The user's locale writes a decimal comma; the record's gains keep the point.
+TEST(CardRecord, UserGainIsWrittenWithAPointUnderASpanishLocale) {
+    const test::GlobalLocale spanish("es_ES.UTF-8");
+    if (!spanish.active()) GTEST_SKIP() << "es_ES.UTF-8 is not installed";
+    test::WorkflowDatabase db;
+    test::MemorySource source({});
+    db.database().setConfigValue("adquisition/userDefinedECGGain", "1");
+    db.database().setConfigValue("adquisition/ECGGain", "4.00");
+    database::StudyData record;
+    completeRecordingFormat(db.database(), source, record);
+    EXPECT_EQ(record.ECGGainMin.str(), "-4.00");
+    EXPECT_EQ(record.ECGGainMax.str(), "4.00");
+    EXPECT_EQ(record.ECGSamplingRate.str(), "250");
+    db.database().setConfigValue("adquisition/userDefinedECGGain", "0");
+    db.database().setConfigValue("adquisition/ECGGain", "2.5");
+    completeRecordingFormat(db.database(), source, record);
+    EXPECT_EQ(record.ECGGainMin.str(), "-4.00");  // the source's range
+    EXPECT_EQ(record.ECGGainMax.str(), "4.00");
+}
+
 } // namespace
 } // namespace zazudi::workflow

@@ -1,0 +1,256 @@
+// "Abrir estudio" and "Reprocesar" end by end: a stored study in each state, scripted answers,
+// headless dialogs and a window host of the test's own; each row checks the state on disk, the
+// beats, the files, what is open and the boxes shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClusterTestSupport.h"
+#include "ScriptedPrompts.h"
+#include "ScriptedRoad.h"
+#include "TestLog.h"
+#include "WorkflowTestSupport.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatList.h"
+#include "database/StudyFiles.h"
+#include "study/TZazudiEvent.h"
+#include "study/TZazudiEventList.h"
+#include "workflow/OpenStudyRoad.h"
+#include "workflow/ReprocessStudyRoad.h"
+
+namespace zazudi::workflow {
+namespace {
+
+using platform::MessageButton;
+
+constexpr int kRateHz = 250;
+constexpr int kFrames = kRateHz * 120;
+
+class StoredStudyTest : public testing::Test {
+protected:
+    // A stored, closed study of two minutes in the state, with a beat every 0.8 s when processed
+    // and the two heart-rate extremes of an earlier processing.
+    std::int32_t store(int status) {
+        study::TZazudiStudy& study = db_.createStudy(kRateHz, kFrames, [](int, int frame) {
+            return static_cast<signed char>(frame % 200 == 100 ? 60 : 0);
+        }, "3");
+        if (status == database::PROCESSED_STUDY) {
+            for (int i = 0; i < 140; ++i) {
+                beats::TBeat beat;
+                beat.time = 0.4 + i * 0.8;
+                study.beatList->addBeat(beat);
+            }
+            for (const char* text : {"FC Mínima", "FC Máxima"}) {
+                study::TZazudiEvent* event = study.eventList->addEvent();
+                event->time = 30.0;
+                event->duration = 10.0;
+                event->setText(text);
+            }
+        }
+        study.status = status;
+        db_.database().saveStudy(study);
+        const std::int32_t studyId = study.studyID;
+        db_.database().closeStudy(&study);
+        return studyId;
+    }
+
+    struct Stored {
+        int status;
+        int beats;
+        std::vector<std::string> events;
+    };
+    Stored stored(std::int32_t studyId) {
+        study::TZazudiStudy* study = db_.database().openStudy(studyId);
+        EXPECT_NE(study, nullptr);
+        if (!study) return {};
+        Stored result{study->status, study->beatList->getCount(), {}};
+        for (int i = 0; i < study->eventList->getCount(); ++i) result.events.push_back(study->eventList->getEvent(i)->text);
+        db_.database().closeStudy(study);
+        return result;
+    }
+    bool shows(const test::ScriptedPrompts& prompts, const std::string& text) {
+        for (const std::string& shown : prompts.messages()) {
+            if (shown == text) return true;
+        }
+        return false;
+    }
+
+    test::WorkflowDatabase db_;
+    const test::RRLabels rrLabels_;
+};
+
+struct OpenRow {
+    const char* name;
+    int status;  // of the stored study; -1: a number no study has
+    std::vector<MessageButton> answers;
+    DialogResult preProcessing;
+    DialogResult processing;
+    // What is left.
+    bool shown;
+    int statusAfter;
+    const char* message;  // a box shown with exactly this text; empty: none looked for
+    int preProcessings, processings, stDialogs;
+};
+
+const OpenRow kOpenRows[] = {
+    {"Processed", database::PROCESSED_STUDY, {}, DialogResult::ok, DialogResult::ok, true, database::PROCESSED_STUDY,
+     "", 0, 0, 0},
+    {"New", database::NEW_STUDY, {}, DialogResult::ok, DialogResult::ok, false, database::NEW_STUDY,
+     "Error al abrir estudio: Esta función aún no está implementada.", 0, 0, 0},
+    {"NoSuchStudy", -1, {}, DialogResult::ok, DialogResult::ok, false, -1, "Error no especificado al abrir estudio", 0,
+     0, 0},
+    {"AcquiredProcessNowNo", database::ACQUIRED_STUDY, {MessageButton::No}, DialogResult::ok, DialogResult::ok, false,
+     database::ACQUIRED_STUDY, "", 0, 0, 0},
+    {"AcquiredPreProcessingCancelled", database::ACQUIRED_STUDY, {MessageButton::Yes}, DialogResult::cancel,
+     DialogResult::ok, false, database::ACQUIRED_STUDY,
+     "El procesamiento no fue completado. Deberá re-procesar el ECG en otro momento. ", 1, 0, 0},
+    {"AcquiredProcessingCancelledNo", database::ACQUIRED_STUDY, {MessageButton::Yes, MessageButton::No},
+     DialogResult::ignore, DialogResult::cancel, false, database::ACQUIRED_STUDY, "", 1, 1, 0},
+    {"AcquiredProcessingCancelledYes", database::ACQUIRED_STUDY, {MessageButton::Yes, MessageButton::Yes},
+     DialogResult::ignore, DialogResult::cancel, true, database::PROCESSED_STUDY, "", 1, 1, 1},
+    {"AcquiredWholeChain", database::ACQUIRED_STUDY, {MessageButton::Yes}, DialogResult::ok, DialogResult::ok, true,
+     database::PROCESSED_STUDY, "", 1, 1, 1},
+};
+
+class OpenStudyRoadEnd : public StoredStudyTest, public testing::WithParamInterface<OpenRow> {};
+
+TEST_P(OpenStudyRoadEnd, LeavesTheStudyAsItsEndPromises) {
+    const OpenRow& row = GetParam();
+    const std::int32_t studyId = row.status < 0 ? 99 : store(row.status);
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    for (const MessageButton answer : row.answers) prompts->answer(answer);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    dialogs.preProcessResult = row.preProcessing;
+    dialogs.processResult = row.processing;
+    const int opened = test::countLogged("Estudio abierto Id:" + std::to_string(studyId));
+    {
+        test::FakeWindowHost host(db_.database());
+        {
+            const platform::ScopedPrompts scoped(prompts);
+            OpenStudyRoad(db_.database(), dialogs, host).run();
+        }
+        EXPECT_EQ(prompts->answersLeft(), 0u);
+        EXPECT_EQ(host.homeRepaints, 1);
+        EXPECT_EQ(host.windows.size(), row.shown ? 1u : 0u);
+        // Only a study in a window stays open: a failed or stopped opening closes it again.
+        EXPECT_EQ(db_.database().isStudyOpen(studyId), row.shown);
+        EXPECT_EQ(host.resultsUpdates, row.shown ? 1 : 0);
+        EXPECT_EQ(test::countLogged("Estudio abierto Id:" + std::to_string(studyId)), opened + (row.shown ? 1 : 0));
+    }
+    EXPECT_EQ(dialogs.preProcessings, row.preProcessings);
+    EXPECT_EQ(dialogs.processings, row.processings);
+    EXPECT_EQ(dialogs.stDialogs, row.stDialogs);
+    if (*row.message) {
+        EXPECT_TRUE(shows(*prompts, row.message)) << row.message;
+    }
+    // The pre-processing's new recording never stays beside the study's own.
+    EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), row.status < 0 ? 0u : 1u);
+    if (row.statusAfter >= 0) {
+        const Stored after = stored(studyId);
+        EXPECT_EQ(after.status, row.statusAfter);
+        if (row.statusAfter == database::ACQUIRED_STUDY) {
+            EXPECT_EQ(after.beats, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OpenStudyRoadEnd, testing::ValuesIn(kOpenRows),
+                         [](const testing::TestParamInfo<OpenRow>& info) { return std::string(info.param.name); });
+
+TEST_F(StoredStudyTest, ACancelledChoiceOpensNothing) {
+    store(database::PROCESSED_STUDY);
+    test::ScriptedRoadDialogs dialogs;
+    test::FakeWindowHost host(db_.database());
+    OpenStudyRoad(db_.database(), dialogs, host).run();
+    EXPECT_EQ(host.homeRepaints, 0);
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StoredStudyTest, TheLastLineOfAnOpeningNamesTheStudy) {
+    // Numbers are handed out one after the other: the 42nd study is study 42.
+    for (int i = 1; i < 42; ++i) db_.database().closeStudy(&db_.createStudy(kRateHz, 1, [](int, int) { return 0; }));
+    const std::int32_t studyId = store(database::PROCESSED_STUDY);
+    ASSERT_EQ(studyId, 42);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    test::FakeWindowHost host(db_.database());
+    OpenStudyRoad(db_.database(), dialogs, host).run();
+    ASSERT_FALSE(test::loggedTexts().empty());
+    EXPECT_EQ(test::loggedTexts().back(), "Estudio abierto Id:42");
+}
+
+// Reprocessing a study shown in its window, then stopping at pre-processing: no window, the study
+// stored acquired with no beats, the extremes of the first processing kept, once each.
+TEST_F(StoredStudyTest, ReprocessingStoppedAtPreProcessingLeavesAnAcquiredStudyWithItsEvents) {
+    const std::int32_t studyId = store(database::PROCESSED_STUDY);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    dialogs.preProcessResult = DialogResult::cancel;
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(MessageButton::Yes);
+    const int cancelled = test::countLogged("Pre-procesamiento cancelado");
+    {
+        test::FakeWindowHost host(db_.database());
+        OpenStudyRoad(db_.database(), dialogs, host).run();
+        ASSERT_EQ(host.windows.size(), 1u);
+        const platform::ScopedPrompts scoped(prompts);
+        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+        EXPECT_TRUE(host.windows.empty());
+        EXPECT_FALSE(db_.database().isStudyOpen(studyId));
+    }
+    EXPECT_EQ(prompts->answersLeft(), 0u);
+    EXPECT_EQ(test::countLogged("Pre-procesamiento cancelado"), cancelled + 1);
+    const Stored after = stored(studyId);
+    EXPECT_EQ(after.status, database::ACQUIRED_STUDY);
+    EXPECT_EQ(after.beats, 0);
+    EXPECT_EQ(after.events, (std::vector<std::string>{"FC Mínima", "FC Máxima"}));
+    EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), 1u);
+}
+
+// Reprocessing to its end gives a new window over the reprocessed study, and adds no extremes.
+TEST_F(StoredStudyTest, ReprocessingToTheEndShowsTheStudyAgainWithoutNewExtremes) {
+    const std::int32_t studyId = store(database::PROCESSED_STUDY);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(MessageButton::Yes);
+    const int preProcessed = test::countLogged("Estudio pre-procesado");
+    test::FakeWindowHost host(db_.database());
+    OpenStudyRoad(db_.database(), dialogs, host).run();
+    {
+        const platform::ScopedPrompts scoped(prompts);
+        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+    }
+    ASSERT_EQ(host.windows.size(), 1u);
+    study::TZazudiStudy& shown = *host.windows[0].study;
+    EXPECT_EQ(shown.status, database::PROCESSED_STUDY);
+    EXPECT_GT(shown.beatList->getCount(), 0);
+    EXPECT_EQ(shown.eventList->getCount(), 2);
+    EXPECT_EQ(test::countLogged("Estudio pre-procesado"), preProcessed + 1);
+    EXPECT_EQ(dialogs.stDialogs, 1);
+}
+
+TEST_F(StoredStudyTest, ReprocessingAnsweredNoChangesNothing) {
+    const std::int32_t studyId = store(database::PROCESSED_STUDY);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(MessageButton::No);
+    test::FakeWindowHost host(db_.database());
+    OpenStudyRoad(db_.database(), dialogs, host).run();
+    {
+        const platform::ScopedPrompts scoped(prompts);
+        ReprocessStudyRoad(db_.database(), dialogs, host).run();
+    }
+    ASSERT_EQ(host.windows.size(), 1u);
+    EXPECT_EQ(host.windows[0].study->status, database::PROCESSED_STUDY);
+    EXPECT_EQ(host.windows[0].study->beatList->getCount(), 140);
+    EXPECT_EQ(dialogs.preProcessings, 0);
+}
+
+} // namespace
+} // namespace zazudi::workflow
