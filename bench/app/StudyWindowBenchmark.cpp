@@ -2,17 +2,22 @@
 // study and goes through its views. The day is taken through the workstation's road once before
 // any timing (ZAZUDI_DAY_CARD names its card, as for the component benchmarks; otherwise the
 // shared records are joined into one). Each iteration opens the stored study again from the
-// database, as the open command does, so no cache of an earlier iteration's study helps.
+// database, as the open command does, so no cache of an earlier iteration's study helps. The last
+// benchmark runs the open command itself, from the choice in the open-study dialog to the study
+// shown in its window under the main window.
 #include <QApplication>
+#include <QMdiArea>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 
 #include "ProcessedDay.h"
 #include "app/TMDIChild.h"
+#include "app/TMainForm.h"
 #include "database/TZazudiDatabase.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/IRoadDialogs.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace {
@@ -84,6 +89,55 @@ void BM_StudyWindowClosed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StudyWindowClosed)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The open-study dialog choosing the day; the road of a processed study shows no other dialog.
+class ChooseTheDay : public workflow::IRoadDialogs {
+public:
+    explicit ChooseTheDay(std::int32_t studyId) : studyId_(studyId) {}
+    std::optional<std::int32_t> chooseStudy() override { return studyId_; }
+    std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest&) override {
+        return std::nullopt;
+    }
+    workflow::DialogResult acquire(study::TZazudiStudy&, signal::TSource&) override {
+        return workflow::DialogResult::cancel;
+    }
+    void downloadEvents(study::TZazudiStudy&) override {}
+    void clearRecorder() override {}
+    workflow::DialogResult preProcess(study::TZazudiStudy&, signal::TSignal&) override {
+        return workflow::DialogResult::cancel;
+    }
+    workflow::DialogResult process(study::TZazudiStudy&) override { return workflow::DialogResult::cancel; }
+    bool measureST(study::TZazudiStudy&) override { return false; }
+
+private:
+    std::int32_t studyId_;
+};
+
+void BM_OpenStudyToShownWindow(benchmark::State& state) {
+    tools::ProcessedStudy& day = processedDay();
+    // The road opens the stored study anew, as the other benchmarks do beside the day's own copy.
+    const std::int32_t studyId = day.study().studyID;
+    const double hours = day.study().signal->getDuration() / 3600;
+    ChooseTheDay dialogs(studyId);
+    app::TMainForm form(day.database());
+    form.setRoadDialogs(dialogs);
+    form.resize(1920, 1040);
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.action(app::Command::FileOpen)->trigger();
+        QApplication::processEvents();
+        form.repaint();
+        state.PauseTiming();
+        if (!form.activeStudy()) state.SkipWithError("no study window");
+        form.fMain()->closeAllSubWindows();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["hours"] = hours;
+}
+BENCHMARK(BM_OpenStudyToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 
 } // namespace
 

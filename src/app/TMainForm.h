@@ -133,7 +133,7 @@ private:
     database::TZazudiDatabase& database_;
     platform::IUpdateChecker* updateChecker_ = nullptr;
     StudyWindowFactory makeStudyWindow_;
-    ShellRoadDialogs shellRoadDialogs_{database_};
+    ShellRoadDialogs shellRoadDialogs_{*this, database_};
     workflow::IRoadDialogs* roadDialogs_ = &shellRoadDialogs_;
     bool busy_ = false;
     MainWindowCommands commands_{*this};

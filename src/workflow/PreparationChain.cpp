@@ -81,8 +81,7 @@ bool PreparationChain::askProcessNow() {
     log("Pregunta al usuario si desea procesar el ECG");
     const platform::MessageButton answer = platform::prompts().message(
         platform::MessageKind::Confirmation,
-        platform::tr("A continuación se procesará el ECG. Si lo desea puede dejar esta etapa para un momento "
-                     "posterior ¿Desea procesar el ECG ahora?"),
+        platform::tr("A continuación se procesará el ECG. Si lo desea puede dejar esta etapa para un momento posterior ¿Desea procesar el ECG ahora?"),
         platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
     if (answer == platform::MessageButton::Yes) return true;
     closeStudy();
@@ -117,9 +116,7 @@ bool PreparationChain::process() {
     if (result == DialogResult::cancel) {
         const platform::MessageButton answer = platform::prompts().message(
             platform::MessageKind::Confirmation,
-            platform::tr("El procesamiento no fue completado. Puede re-procesar el ECG en otro momento, o bien "
-                         "continuar con el análisis incompleto.\n ¿Desea proseguir el estudio con el análisis de "
-                         "latidos incompleto?"),
+            platform::tr("El procesamiento no fue completado. Puede re-procesar el ECG en otro momento, o bien continuar con el análisis incompleto.\n ¿Desea proseguir el estudio con el análisis de latidos incompleto?"),
             platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
         if (answer != platform::MessageButton::Yes) {
             log("Procesamiento cancelado. Cierra el estudio");

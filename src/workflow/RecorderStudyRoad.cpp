@@ -110,8 +110,7 @@ void RecorderStudyRoad::createAndPrepare(StudyDataAnswer answer) {
     if (!complete) {
         const platform::MessageButton goOn = platform::prompts().message(
             platform::MessageKind::Confirmation,
-            platform::tr("La adquisición no fue completada. Puede re-adquirir el ECG en otro momento, o bien continuar "
-                         "con el ECG incompleto.\n ¿Desea proseguir el estudio con el ECG incompleto?"),
+            platform::tr("La adquisición no fue completada. Puede re-adquirir el ECG en otro momento, o bien continuar con el ECG incompleto.\n ¿Desea proseguir el estudio con el ECG incompleto?"),
             platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
         if (goOn != platform::MessageButton::Yes) {
             // Nothing of the study stays: its files, its record and its patient go.

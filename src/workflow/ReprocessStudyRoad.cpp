@@ -21,8 +21,7 @@ void ReprocessStudyRoad::run() {
     const RoadBusy busy(host_);
     const platform::MessageButton answer = platform::prompts().message(
         platform::MessageKind::Warning,
-        platform::tr("ATENCIÓN: Se perderán los resultados del procesamiento actual y los cambios realizados. ¿Está "
-                     "seguro que desea procesar nuevamente el estudio?"),
+        platform::tr("ATENCIÓN: Se perderán los resultados del procesamiento actual y los cambios realizados. ¿Está seguro que desea procesar nuevamente el estudio?"),
         platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No);
     if (answer != platform::MessageButton::Yes) return;
     study::TZazudiStudy* shown = host_.activeStudy();

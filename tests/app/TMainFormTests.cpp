@@ -13,6 +13,7 @@
 
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
+#include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
 #include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
@@ -21,7 +22,9 @@
 #include "DatabaseTestSupport.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "dialogs/TFormStudyData.h"
 #include "dialogs/TFrameHome.h"
+#include "platform/RemovableDrives.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
@@ -433,6 +436,43 @@ TEST(MainFormOpenStudy, OpensTheChosenProcessedStudyInAStudyWindow) {
     QApplication::processEvents();
     EXPECT_FALSE(db.database().isStudyOpen(studyId));
     EXPECT_TRUE(form.isHomeShown());
+}
+
+// "Nuevo estudio" hands the study data dialog what the card says; not accepted, it makes nothing.
+TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
+    const test::TempFolder cards;
+    test::copyCardExcerpt("101", cards / "card");
+    if (HasFatalFailure()) return;
+    const auto previousDrives = platform::setRemovableDrives(
+        std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{cards / "card"}));
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(platform::MessageButton::Ok);
+    const platform::ScopedPrompts scoped(prompts);
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    bool newStudy = false;
+    std::string source;
+    std::string length;
+    runner->answer([&](QDialog& dialog) {
+        auto* studyData = dynamic_cast<dialogs::TFormStudyData*>(&dialog);
+        if (!studyData) return static_cast<int>(QDialog::Rejected);
+        newStudy = studyData->newStudy;
+        source = studyData->recordingSource;
+        length = studyData->recordingLength;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    {
+        const dialogs::ScopedModalRunner scopedRunner(runner);
+        form->action(FileNew)->trigger();
+    }
+    platform::setRemovableDrives(previousDrives);
+    EXPECT_EQ(runner->answersLeft(), 0u);
+    EXPECT_TRUE(newStudy);
+    EXPECT_EQ(source, "Memory card");
+    EXPECT_FALSE(length.empty());
+    database::StudyData record;
+    EXPECT_FALSE(database->firstStudy(record));
+    EXPECT_TRUE(form->isHomeShown());
 }
 
 TEST_F(MainFormTest, AMissingManualIsSaid) {

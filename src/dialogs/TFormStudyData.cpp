@@ -1,0 +1,495 @@
+#include "dialogs/TFormStudyData.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <array>
+
+#include "components/Guarded.h"
+#include "components/Translate.h"
+#include "database/TZazudiDatabase.h"
+#include "dialogs/ModalRunner.h"
+#include "dialogs/TFormAuxConfig.h"
+#include "platform/FormatSettings.h"
+#include "platform/TDateTime.h"
+
+namespace zazudi::dialogs {
+
+using workflow::Memo;
+using workflow::PickList;
+
+namespace {
+
+// The gender entries, as the source texts the records of every language may hold.
+constexpr std::array<const char*, 3> kGenders = {"N/C", "Femenino", "Masculino"};
+
+// The memos hold two lines of this many characters at most.
+constexpr int kMemoLines = 2;
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string text(const QString& shown) { return shown.toStdString(); }
+
+// The records keep "\r\n" between memo lines; the memo shows "\n".
+QString memoText(const std::string& stored) { return text(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+std::string storedMemo(const QString& shown) {
+    QString stored = shown;
+    return text(stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+// The short date format of the formatters ("dd/mm/yyyy", "/" the separator) in Qt's letters.
+QString qtDatePattern() {
+    const platform::FormatSettings& formats = platform::formatSettings();
+    QString pattern;
+    for (const char c : formats.shortDateFormat) {
+        if (c == 'm') pattern += u'M';
+        else if (c == '/') pattern += text(formats.dateSeparator);
+        else pattern += QChar::fromLatin1(c);
+    }
+    return pattern;
+}
+
+QString qtTimePattern() {
+    const QString separator = text(platform::formatSettings().timeSeparator);
+    return QStringLiteral("HH") + separator + QStringLiteral("mm") + separator + QStringLiteral("ss");
+}
+
+QDate toDate(double date) {
+    const platform::DateTimeParts parts = platform::decodeDateTime(date);
+    return QDate(parts.year, parts.month, parts.day);
+}
+
+double fromDate(QDate date) { return platform::encodeDateTime(date.year(), date.month(), date.day(), 0, 0, 0, 0); }
+
+QTime toTime(double time) {
+    const platform::DateTimeParts parts = platform::decodeDateTime(time);
+    return QTime(parts.hour, parts.minute, parts.second, parts.millisecond);
+}
+
+double fromTime(QTime time) {
+    return platform::encodeDateTime(1899, 12, 30, time.hour(), time.minute(), time.second(), time.msec());
+}
+
+QLineEdit* lineEdit(QWidget* parent, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLabel* boldLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QPlainTextEdit* memo(QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setTabChangesFocus(true);
+    const int lineHeight = edit->fontMetrics().lineSpacing();
+    edit->setFixedHeight(lineHeight * kMemoLines + 2 * edit->frameWidth() + 8);
+    return edit;
+}
+
+void setCombo(QComboBox* combo, const std::string& value) { combo->setEditText(text(value)); }
+
+} // namespace
+
+TFormStudyData::TFormStudyData(QWidget* parent, database::TZazudiDatabase& database)
+    : QDialog(parent), entry_(database, *this) {
+    setObjectName(QStringLiteral("FormStudyData"));
+    setWindowTitle(_("Datos del estudio"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(makePatientPanel());
+    left->addWidget(makeRecordingPanel());
+    left->addStretch(1);
+    columns->addLayout(left, 1);
+    columns->addWidget(makeStudyPanel(), 1);
+
+    btOK = new QPushButton(_("Aceptar"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    btCancel = new QPushButton(_("Cancelar"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+    connect(btOK, &QPushButton::clicked, this, components::guardedSlot([this] { accept(); }));
+    connect(btCancel, &QPushButton::clicked, this, components::guardedSlot([this] { reject(); }));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+    setStudyChooser({});
+}
+
+QGroupBox* TFormStudyData::makePatientPanel() {
+    auto* panel = new QGroupBox(_("Paciente"), this);
+    edSurname = lineEdit(panel, 50);
+    edName = lineEdit(panel, 50);
+    dtBirthDate = new QDateEdit(panel);
+    dtBirthDate->setDisplayFormat(qtDatePattern());
+    dtBirthDate->setCalendarPopup(true);
+    dtBirthDate->setMinimumDate(QDate(1800, 1, 1));
+    edPatientAge = lineEdit(panel, 10);
+    edPatientAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPatientAge));
+    edPatientAge->setMaximumWidth(edPatientAge->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    cbGender = new QComboBox(panel);
+    for (const char* gender : kGenders) cbGender->addItem(_(gender));
+    edPatientWeight = lineEdit(panel, 10);
+    edPatientHeight = lineEdit(panel, 10);
+    edPersonID = lineEdit(panel, 15);
+    edHospitalID = lineEdit(panel, 15);
+    edSocialSecurity = lineEdit(panel, 30);
+    edPhoneNumber = lineEdit(panel, 50);
+    edAddress = lineEdit(panel, 50);
+    edCity = lineEdit(panel, 50);
+    edState = lineEdit(panel, 50);
+    edPaceMaker = lineEdit(panel, 50);
+    SpeedButton1 = new QToolButton(panel);
+    SpeedButton1->setText(_("Copiar de otro estudio..."));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    auto* birth = new QHBoxLayout;
+    birth->addWidget(dtBirthDate, 1);
+    birth->addWidget(edPatientAge);
+    auto* grid = new QGridLayout(panel);
+    const auto row = [&](int at, int column, const char* caption, QWidget* field, QLayout* fields = nullptr) {
+        grid->addWidget(new QLabel(_(caption), panel), at, column * 2);
+        if (fields) grid->addLayout(fields, at, column * 2 + 1);
+        else grid->addWidget(field, at, column * 2 + 1);
+    };
+    row(0, 0, "Apellido", edSurname);
+    row(0, 1, "Nombre", edName);
+    row(1, 0, "Fecha de nacimiento", nullptr, birth);
+    row(1, 1, "Sexo", cbGender);
+    row(2, 0, "Peso", edPatientWeight);
+    row(2, 1, "Altura", edPatientHeight);
+    row(3, 0, "DNI/otro", edPersonID);
+    row(3, 1, "Historia Clínica", edHospitalID);
+    row(4, 0, "Obra social", edSocialSecurity);
+    row(4, 1, "Teléfono", edPhoneNumber);
+    row(5, 0, "Dirección", edAddress);
+    row(5, 1, "Localidad", edCity);
+    row(6, 0, "Provincia", edState);
+    row(6, 1, "Modelo Marcapasos", edPaceMaker);
+    grid->addWidget(SpeedButton1, 7, 0, 1, 4, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, components::guardedSlot([this] { SpeedButton1Click(); }));
+    connect(dtBirthDate, &QDateEdit::editingFinished, this, components::guardedSlot([this] {
+                if (!filling_) dtBirthDateExit();
+            }));
+    connect(dtBirthDate, &QDateEdit::dateChanged, this, components::guardedSlot([this] {
+                if (!filling_ && entry_.ageFollowsBirthDate()) dtBirthDateExit();
+            }));
+    connect(edPatientAge, &QLineEdit::editingFinished, this, components::guardedSlot([this] { edPatientAgeExit(); }));
+    return panel;
+}
+
+QGroupBox* TFormStudyData::makeRecordingPanel() {
+    auto* panel = new QGroupBox(_("Grabación"), this);
+    SBRecordEdit = new QToolButton(panel);
+    SBRecordEdit->setCheckable(true);
+    SBRecordEdit->setAutoRaise(true);
+    SBRecordEdit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SBRecordEdit->setToolTip(_("Modificar la fecha y hora de inicio"));
+    lbRecordingDateTime = boldLabel(panel);
+    DTPRecordDate = new QDateEdit(panel);
+    DTPRecordDate->setDisplayFormat(qtDatePattern());
+    DTPRecordDate->setCalendarPopup(true);
+    DTPRecordTime = new QTimeEdit(panel);
+    DTPRecordTime->setDisplayFormat(qtTimePattern());
+    DTPRecordDate->hide();
+    DTPRecordTime->hide();
+    lbRecordingLength = boldLabel(panel);
+    lbRecordingSource = boldLabel(panel);
+    lbRecordingBattery = boldLabel(panel);
+
+    auto* start = new QHBoxLayout;
+    start->addWidget(lbRecordingDateTime);
+    start->addWidget(DTPRecordDate);
+    start->addWidget(DTPRecordTime);
+    start->addStretch(1);
+    start->addWidget(SBRecordEdit);
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(new QLabel(_("Fecha:"), panel), 0, 0);
+    grid->addLayout(start, 0, 1);
+    grid->addWidget(new QLabel(_("Duración: "), panel), 1, 0);
+    grid->addWidget(lbRecordingLength, 1, 1);
+    grid->addWidget(new QLabel(_("Origen: "), panel), 2, 0);
+    grid->addWidget(lbRecordingSource, 2, 1);
+    grid->addWidget(new QLabel(_("Batería:"), panel), 3, 0);
+    grid->addWidget(lbRecordingBattery, 3, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(SBRecordEdit, &QToolButton::clicked, this, components::guardedSlot([this] { SBRecordEditClick(); }));
+    connect(DTPRecordDate, &QDateEdit::editingFinished, this, components::guardedSlot([this] {
+                if (!filling_) DTPRecordDateChange();
+            }));
+    connect(DTPRecordTime, &QTimeEdit::timeChanged, this, components::guardedSlot([this] {
+                if (!filling_) DTPRecordDateChange();
+            }));
+    return panel;
+}
+
+QGroupBox* TFormStudyData::makeStudyPanel() {
+    auto* panel = new QGroupBox(_("Estudio"), this);
+    auto* layout = new QVBoxLayout(panel);
+    const char* const captions[6] = {"Convenio:", "Responsable:", "Solicitante:", "Indicaciones/motivo",
+                                     "Medicación/tratamiento", "Observaciones"};
+    QComboBox** combos[6] = {&cbInstitutionName, &cbDoctorName, &cbReferringDoctorName,
+                             &cbIndication,      &cbTreatment,  &cbComments};
+    for (int tag = 0; tag < 6; ++tag) {
+        listLabels[tag] = new QLabel(_(captions[tag]), panel);
+        auto* combo = new QComboBox(panel);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(20);
+        *combos[tag] = combo;
+        auto* button = new QToolButton(panel);
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        button->setToolTip(_("Editar la lista"));
+        button->setAutoRaise(true);
+        listButtons[tag] = button;
+        connect(button, &QToolButton::clicked, this, components::guardedSlot([this, tag] { sbPlanClick(tag); }));
+    }
+    auto* plans = new QGridLayout;
+    for (int tag = 0; tag < 3; ++tag) {
+        plans->addWidget(listLabels[tag], tag, 0);
+        plans->addWidget(*combos[tag], tag, 1);
+        plans->addWidget(listButtons[tag], tag, 2);
+    }
+    plans->setColumnStretch(1, 1);
+    layout->addLayout(plans);
+
+    QPushButton** adds[3] = {&btAddIndication, &btAddTreatment, &btAddComments};
+    QPlainTextEdit** memos[3] = {&memoIndication, &memoTreatment, &memoComments};
+    for (int block = 0; block < 3; ++block) {
+        const int tag = block + 3;
+        auto* add = new QPushButton(_("Agregar"), panel);
+        add->setAutoDefault(false);
+        *adds[block] = add;
+        *memos[block] = memo(panel);
+        (*memos[block])->installEventFilter(this);
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(listLabels[tag]);
+        heading->addStretch(1);
+        heading->addWidget(new QLabel(_("(hasta 2 lineas)"), panel));
+        auto* pick = new QHBoxLayout;
+        pick->addWidget(*combos[tag], 1);
+        pick->addWidget(add);
+        pick->addWidget(listButtons[tag]);
+        layout->addLayout(heading);
+        layout->addLayout(pick);
+        layout->addWidget(*memos[block]);
+    }
+    layout->addStretch(1);
+    connect(btAddIndication, &QPushButton::clicked, this, components::guardedSlot([this] { btAddIndicationClick(); }));
+    connect(btAddTreatment, &QPushButton::clicked, this, components::guardedSlot([this] { btAddTreatmentClick(); }));
+    connect(btAddComments, &QPushButton::clicked, this, components::guardedSlot([this] { btAddCommentsClick(); }));
+    return panel;
+}
+
+void TFormStudyData::setStudyChooser(StudyChooser chooser) {
+    chooser_ = std::move(chooser);
+    SpeedButton1->setEnabled(static_cast<bool>(chooser_));
+}
+
+QComboBox* TFormStudyData::pickCombo(PickList list) const {
+    switch (list) {
+    case PickList::Plans: return cbInstitutionName;
+    case PickList::Doctors: return cbDoctorName;
+    case PickList::Refers: return cbReferringDoctorName;
+    case PickList::Indications: return cbIndication;
+    case PickList::Treatments: return cbTreatment;
+    case PickList::Comments: break;
+    }
+    return cbComments;
+}
+
+// The entries change, the text typed in the combo box stays.
+void TFormStudyData::fillPickList(PickList list) {
+    QComboBox* combo = pickCombo(list);
+    const QString typed = combo->currentText();
+    combo->clear();
+    for (const std::string& entry : entry_.pickList(list)) combo->addItem(text(entry));
+    combo->setEditText(typed);
+}
+
+void TFormStudyData::showEvent(QShowEvent* event) {
+    components::guarded([this] {
+        for (int tag = 0; tag < 6; ++tag) fillPickList(static_cast<PickList>(tag));
+        entry_.show();
+        showFields();
+    });
+    QDialog::showEvent(event);
+}
+
+bool TFormStudyData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == memoIndication) memoExit(Memo::Indication);
+        if (watched == memoTreatment) memoExit(Memo::Treatment);
+        if (watched == memoComments) memoExit(Memo::Comments);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormStudyData::readControls() {
+    workflow::StudyDataFields& f = entry_.fields;
+    f.surname = text(edSurname->text());
+    f.name = text(edName->text());
+    f.patientAge = text(edPatientAge->text());
+    f.gender = cbGender->currentIndex() < 0 ? std::string() : text(cbGender->currentText());
+    f.patientWeight = text(edPatientWeight->text());
+    f.patientHeight = text(edPatientHeight->text());
+    f.personID = text(edPersonID->text());
+    f.hospitalID = text(edHospitalID->text());
+    f.socialSecurity = text(edSocialSecurity->text());
+    f.phoneNumber = text(edPhoneNumber->text());
+    f.address = text(edAddress->text());
+    f.city = text(edCity->text());
+    f.state = text(edState->text());
+    f.paceMakerModel = text(edPaceMaker->text());
+    f.institutionName = text(cbInstitutionName->currentText());
+    f.doctorName = text(cbDoctorName->currentText());
+    f.referringDoctorName = text(cbReferringDoctorName->currentText());
+    f.indicationPick = text(cbIndication->currentText());
+    f.treatmentPick = text(cbTreatment->currentText());
+    f.commentsPick = text(cbComments->currentText());
+    f.indication = storedMemo(memoIndication->toPlainText());
+    f.treatment = storedMemo(memoTreatment->toPlainText());
+    f.comments = storedMemo(memoComments->toPlainText());
+    f.birthDate = fromDate(dtBirthDate->date());
+    f.recordingDate = fromDate(DTPRecordDate->date());
+    f.recordingTime = fromTime(DTPRecordTime->time());
+}
+
+void TFormStudyData::showFields() {
+    const workflow::StudyDataFields& f = entry_.fields;
+    filling_ = true;
+    edSurname->setText(text(f.surname));
+    edName->setText(text(f.name));
+    edPatientAge->setText(text(f.patientAge));
+    // A record written in another interface language holds the gender's source text.
+    int gender = cbGender->findText(text(f.gender));
+    for (int i = 0; gender < 0 && i < static_cast<int>(kGenders.size()); ++i) {
+        if (f.gender == kGenders[static_cast<std::size_t>(i)]) gender = i;
+    }
+    cbGender->setCurrentIndex(f.gender.empty() ? -1 : gender);
+    edPatientWeight->setText(text(f.patientWeight));
+    edPatientHeight->setText(text(f.patientHeight));
+    edPersonID->setText(text(f.personID));
+    edHospitalID->setText(text(f.hospitalID));
+    edSocialSecurity->setText(text(f.socialSecurity));
+    edPhoneNumber->setText(text(f.phoneNumber));
+    edAddress->setText(text(f.address));
+    edCity->setText(text(f.city));
+    edState->setText(text(f.state));
+    edPaceMaker->setText(text(f.paceMakerModel));
+    setCombo(cbInstitutionName, f.institutionName);
+    setCombo(cbDoctorName, f.doctorName);
+    setCombo(cbReferringDoctorName, f.referringDoctorName);
+    setCombo(cbIndication, f.indicationPick);
+    setCombo(cbTreatment, f.treatmentPick);
+    setCombo(cbComments, f.commentsPick);
+    memoIndication->setPlainText(memoText(f.indication));
+    memoTreatment->setPlainText(memoText(f.treatment));
+    memoComments->setPlainText(memoText(f.comments));
+    dtBirthDate->setDate(toDate(f.birthDate));
+    DTPRecordDate->setDate(toDate(f.recordingDate));
+    DTPRecordTime->setTime(toTime(f.recordingTime));
+    lbRecordingDateTime->setText(text(f.recordingLabel));
+    lbRecordingLength->setText(text(f.recordingLength));
+    lbRecordingSource->setText(text(f.recordingSource));
+    lbRecordingBattery->setText(text(f.recordingBattery));
+    filling_ = false;
+}
+
+template <typename Rule>
+void TFormStudyData::apply(Rule rule) {
+    readControls();
+    rule();
+    showFields();
+}
+
+void TFormStudyData::accept() {
+    apply([this] { entry_.accept(); });
+    QDialog::accept();
+}
+
+void TFormStudyData::SpeedButton1Click() {
+    if (!chooser_) return;
+    const std::optional<std::int32_t> studyId = chooser_();
+    if (!studyId) return;
+    apply([this, id = *studyId] { entry_.copyPatientOfStudy(id); });
+}
+
+void TFormStudyData::SBRecordEditClick() {
+    const bool editing = SBRecordEdit->isChecked();
+    lbRecordingDateTime->setVisible(!editing);
+    DTPRecordDate->setVisible(editing);
+    DTPRecordTime->setVisible(editing);
+}
+
+void TFormStudyData::DTPRecordDateChange() {
+    apply([this] { entry_.recordingPickersChanged(); });
+}
+
+void TFormStudyData::dtBirthDateExit() {
+    apply([this] { entry_.birthDateLeft(); });
+}
+
+void TFormStudyData::edPatientAgeExit() {
+    apply([this] { entry_.ageLeft(); });
+}
+
+void TFormStudyData::btAddIndicationClick() {
+    apply([this] { entry_.addToMemo(Memo::Indication); });
+}
+
+void TFormStudyData::btAddTreatmentClick() {
+    apply([this] { entry_.addToMemo(Memo::Treatment); });
+}
+
+void TFormStudyData::btAddCommentsClick() {
+    apply([this] { entry_.addToMemo(Memo::Comments); });
+}
+
+void TFormStudyData::memoExit(Memo memo) {
+    apply([this, memo] { entry_.memoLeft(memo); });
+}
+
+void TFormStudyData::sbPlanClick(int tag) {
+    const auto list = static_cast<PickList>(tag);
+    // The caption as shown, so that the editor's title is in the interface language.
+    TFormAuxConfig editor(this, text(listLabels[tag]->text()), entry_.pickList(list));
+    if (runModal(editor) != QDialog::Accepted) return;
+    apply([this, list] {
+        entry_.pickListEdited(list);
+        fillPickList(list);
+    });
+}
+
+} // namespace zazudi::dialogs
