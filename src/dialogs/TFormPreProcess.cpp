@@ -22,6 +22,7 @@
 #include "components/Guarded.h"
 #include "components/TLinearEcgDisplay.h"
 #include "components/Translate.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/StripPreview.h"
 #include "log/Traza.h"
 #include "platform/Registry.h"
@@ -108,7 +109,7 @@ TFormPreProcess::TFormPreProcess(QWidget* parent, database::TZazudiDatabase& dat
     invertLayout->addWidget(boldLabel(_("Invertir"), invert));
     auto* clear = panel(this);
     auto* clearLayout = new QVBoxLayout(clear);
-    clearLayout->addWidget(boldLabel(_("Anular"), clear));
+    clearLayout->addWidget(boldLabel(_("Anular canal"), clear));
     auto* gain = panel(this);
     auto* gainLayout = new QGridLayout(gain);
     gainLayout->addWidget(boldLabel(_("Ganancia"), gain), 0, 0, 1, 3);
@@ -214,6 +215,14 @@ void TFormPreProcess::setStudy(study::TZazudiStudy* study) {
 void TFormPreProcess::setOutputSignal(signal::TSignal* output) {
     form_.setOutputSignal(output);
     showPreview();
+}
+
+int TFormPreProcess::runOn(study::TZazudiStudy& study, signal::TSignal& output) {
+    setStudy(&study);
+    setOutputSignal(&output);
+    const int result = runModal(*this);
+    setOutputSignal(nullptr);
+    return result;
 }
 
 Mains TFormPreProcess::checkedMains() const {

@@ -41,6 +41,9 @@ public:
 
     void setStudy(study::TZazudiStudy* study);
     void setOutputSignal(signal::TSignal* output);
+    // The whole protocol: the study and the output set, the dialog shown with runModal, the output
+    // let go of; returns the result.
+    int runOn(study::TZazudiStudy& study, signal::TSignal& output);
 
     PreProcessForm& form() noexcept { return form_; }
     bool isBusy() const noexcept { return form_.state() == PreProcessForm::State::writing; }

@@ -21,6 +21,7 @@
 #include "components/TLinearEcgDisplay.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/StripPreview.h"
 #include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
@@ -210,6 +211,11 @@ void TFormProcess::setStudy(study::TZazudiStudy* study) {
     if (study_ && study_->signal) {
         pacemakerFinder_ = std::make_unique<signal::TPacemakerFinder>(study_->signal, signal::TSignal::kPacemakerMark);
     }
+}
+
+int TFormProcess::runOn(study::TZazudiStudy& study) {
+    setStudy(&study);
+    return runModal(*this);
 }
 
 void TFormProcess::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "ComponentSnapshots.h"
 #include "WindowSnapshots.h"
+#include "WorkflowDialogSnapshots.h"
 
 namespace zazudi::tools {
 
@@ -16,6 +17,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"histogram-rr", renderRrHistogram},
         {"trends", renderBeatTrends},
         {"hrv-plots", renderHrvPlots},
+        {"pre-process-dialog", renderPreProcessDialog},
+        {"process-dialog", renderProcessDialog},
     };
     return rows;
 }
