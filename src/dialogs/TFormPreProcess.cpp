@@ -22,6 +22,7 @@
 #include "components/Guarded.h"
 #include "components/TLinearEcgDisplay.h"
 #include "components/Translate.h"
+#include "dialogs/FormParts.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/StripPreview.h"
 #include "log/Traza.h"
@@ -32,23 +33,11 @@ namespace zazudi::dialogs {
 namespace {
 
 using Mains = workflow::PreProcessOptions::Mains;
+using formParts::boldLabel;
+using formParts::panel;
 
 platform::RegistryIniFile settings() {
     return platform::RegistryIniFile(platform::RegistryStore::currentUser(), platform::WindowPreferences::kApplicationKey);
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QFrame* panel(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
 }
 
 QString channelName(int channel) {
