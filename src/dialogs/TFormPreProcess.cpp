@@ -45,6 +45,9 @@ QString channelName(int channel) {
     return _(names[channel]);
 }
 
+// How often the copy lets the message queue run: often enough for a click to feel immediate.
+constexpr qint64 kPumpIntervalMs = 20;
+
 // A gain that is not a positive number: the field turns pink.
 constexpr QRgb kInvalidGain = qRgb(255, 168, 211);
 
@@ -317,6 +320,7 @@ void TFormPreProcess::btStartClick() {
             checkInvert[c]->setEnabled(false);
             checkClear[c]->setEnabled(false);
         }
+        sincePump_.invalidate();
         written = components::guarded([this] { form_.write(this); });
     }
     if (!written || form_.finishResult() == PreProcessForm::Result::cancel) {
@@ -326,8 +330,12 @@ void TFormPreProcess::btStartClick() {
 
 void TFormPreProcess::progress(int percent) {
     gaugeProgress->setValue(percent);
-    // "Cancelar", the close box, the pacemaker box and the gain fields act here, between blocks.
+    // "Cancelar", the close box, the pacemaker box and the gain fields act here, between blocks. A
+    // block takes far less than the interval, and a pass of the queue after each would cost the
+    // copy a fifth of its time; the first block always lets the queue run.
+    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
     QApplication::processEvents();
+    sincePump_.start();
 }
 
 void TFormPreProcess::btContinueClick() {
