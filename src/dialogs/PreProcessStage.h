@@ -11,21 +11,12 @@ namespace zazudi::dialogs {
 
 class TFormPreProcess;
 
-struct PreProcessOutcome {
-    // The dialog's answer: PreProcessForm::Result ok (1), cancel (2) or ignore (5).
-    int result = 0;
-    // The study after the stage: reopened over its new recording after OK (the one given is closed
-    // then), the one given otherwise.
-    study::TZazudiStudy* study = nullptr;
-};
-
-// The pre-processing stage of a study through the dialog, files included: a new recording file
-// receives the copy; after OK the study is saved and closed, the copy takes the place of its
-// recording and the study is opened again; after Ignore the copy goes and the study is saved (its
-// gains and pacemaker flag); after Cancel the copy goes and nothing is saved. A replacement that
-// fails deletes the copy and throws "error writing file" with the study kept closed; any other
-// failure deletes the copy too.
-PreProcessOutcome runPreProcessStage(TFormPreProcess& dialog, database::TZazudiDatabase& database,
-                                     study::TZazudiStudy& study);
+// The pre-processing stage through the dialog, with the files as every road handles them
+// (workflow::preProcessRecording): the dialog writes into a new recording file, which takes the
+// place of the study's recording after OK (`study` then points to the study opened again, null
+// when the replacement failed) and is deleted otherwise; after Ignore the study is saved with the
+// gains and pacemaker flag chosen. Returns the dialog's answer, a PreProcessForm::Result (1, 2 or
+// 5). Failures throw with the new file deleted.
+int runPreProcessStage(TFormPreProcess& dialog, database::TZazudiDatabase& database, study::TZazudiStudy*& study);
 
 } // namespace zazudi::dialogs

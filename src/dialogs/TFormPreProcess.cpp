@@ -22,6 +22,8 @@
 #include "components/Guarded.h"
 #include "components/TLinearEcgDisplay.h"
 #include "components/Translate.h"
+#include "dialogs/FormParts.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/StripPreview.h"
 #include "log/Traza.h"
 #include "platform/Registry.h"
@@ -31,29 +33,20 @@ namespace zazudi::dialogs {
 namespace {
 
 using Mains = workflow::PreProcessOptions::Mains;
+using formParts::boldLabel;
+using formParts::panel;
 
 platform::RegistryIniFile settings() {
     return platform::RegistryIniFile(platform::RegistryStore::currentUser(), platform::WindowPreferences::kApplicationKey);
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QFrame* panel(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
 }
 
 QString channelName(int channel) {
     static const char* const names[] = {"Canal 1", "Canal 2", "Canal 3"};
     return _(names[channel]);
 }
+
+// How often the copy lets the message queue run: often enough for a click to feel immediate.
+constexpr qint64 kPumpIntervalMs = 20;
 
 // A gain that is not a positive number: the field turns pink.
 constexpr QRgb kInvalidGain = qRgb(255, 168, 211);
@@ -108,7 +101,7 @@ TFormPreProcess::TFormPreProcess(QWidget* parent, database::TZazudiDatabase& dat
     invertLayout->addWidget(boldLabel(_("Invertir"), invert));
     auto* clear = panel(this);
     auto* clearLayout = new QVBoxLayout(clear);
-    clearLayout->addWidget(boldLabel(_("Anular"), clear));
+    clearLayout->addWidget(boldLabel(_("Anular canal"), clear));
     auto* gain = panel(this);
     auto* gainLayout = new QGridLayout(gain);
     gainLayout->addWidget(boldLabel(_("Ganancia"), gain), 0, 0, 1, 3);
@@ -216,6 +209,14 @@ void TFormPreProcess::setOutputSignal(signal::TSignal* output) {
     showPreview();
 }
 
+int TFormPreProcess::runOn(study::TZazudiStudy& study, signal::TSignal& output) {
+    setStudy(&study);
+    setOutputSignal(&output);
+    const int result = runModal(*this);
+    setOutputSignal(nullptr);
+    return result;
+}
+
 Mains TFormPreProcess::checkedMains() const {
     if (rbNotch50hz->isChecked()) return Mains::hz50;
     if (rbNotch60hz->isChecked()) return Mains::hz60;
@@ -319,6 +320,7 @@ void TFormPreProcess::btStartClick() {
             checkInvert[c]->setEnabled(false);
             checkClear[c]->setEnabled(false);
         }
+        sincePump_.invalidate();
         written = components::guarded([this] { form_.write(this); });
     }
     if (!written || form_.finishResult() == PreProcessForm::Result::cancel) {
@@ -328,8 +330,12 @@ void TFormPreProcess::btStartClick() {
 
 void TFormPreProcess::progress(int percent) {
     gaugeProgress->setValue(percent);
-    // "Cancelar", the close box, the pacemaker box and the gain fields act here, between blocks.
+    // "Cancelar", the close box, the pacemaker box and the gain fields act here, between blocks. A
+    // block takes far less than the interval, and a pass of the queue after each would cost the
+    // copy a fifth of its time; the first block always lets the queue run.
+    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
     QApplication::processEvents();
+    sincePump_.start();
 }
 
 void TFormPreProcess::btContinueClick() {

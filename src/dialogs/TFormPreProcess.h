@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <array>
 #include <vector>
 
@@ -31,8 +32,9 @@ namespace zazudi::dialogs {
 // signal keeps the gains and the pacemaker flag chosen, for the caller to save.
 //
 // The rules are PreProcessForm's; this maps them onto the controls. While the copy runs the message
-// queue is pumped once per block and isBusy() is true: "Cancelar", Esc and the close box then only
-// request the cancel, and the dialog closes (Cancel) once the block in hand is written.
+// queue runs between blocks (after the first, then at most every 20 ms) and isBusy() is true:
+// "Cancelar", Esc and the close box then only request the cancel, and the dialog closes (Cancel)
+// once the block in hand is written.
 class TFormPreProcess : public QDialog, private workflow::IProgressObserver {
 public:
     // Reads the stored mains choice ("NotchFilter" of "FormPreProcess").
@@ -41,6 +43,9 @@ public:
 
     void setStudy(study::TZazudiStudy* study);
     void setOutputSignal(signal::TSignal* output);
+    // The whole protocol: the study and the output set, the dialog shown with runModal, the output
+    // let go of; returns the result.
+    int runOn(study::TZazudiStudy& study, signal::TSignal& output);
 
     PreProcessForm& form() noexcept { return form_; }
     bool isBusy() const noexcept { return form_.state() == PreProcessForm::State::writing; }
@@ -86,6 +91,8 @@ private:
 
     database::TZazudiDatabase& database_;
     PreProcessForm form_;
+    // Since the message queue last ran during the copy; invalid before its first block.
+    QElapsedTimer sincePump_;
     // Each channel's controls, hidden for the channels a study lacks.
     std::array<std::vector<QWidget*>, PreProcessForm::kChannels> channelWidgets_;
 };

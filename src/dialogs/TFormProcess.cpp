@@ -21,6 +21,8 @@
 #include "components/TLinearEcgDisplay.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
+#include "dialogs/FormParts.h"
+#include "dialogs/ModalRunner.h"
 #include "dialogs/StripPreview.h"
 #include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
@@ -37,14 +39,10 @@ constexpr int kBlockPauseMs = 50;
 constexpr int kReportPauseMs = 100;
 
 QFrame* parameterPanel(const QString& heading, QWidget* parent, QGridLayout*& grid) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
+    QFrame* frame = formParts::panel(parent);
     auto* layout = new QVBoxLayout(frame);
-    auto* title = new QLabel(heading, frame);
+    QLabel* title = formParts::boldLabel(heading, frame);
     title->setWordWrap(true);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
     layout->addWidget(title);
     grid = new QGridLayout;
     layout->addLayout(grid);
@@ -64,10 +62,7 @@ QLineEdit* parameterRow(QGridLayout& grid, const QString& caption, const QString
 }
 
 QLabel* subHeading(QGridLayout& grid, const QString& text) {
-    auto* label = new QLabel(text, grid.parentWidget());
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    QLabel* label = formParts::boldLabel(text, grid.parentWidget());
     grid.addWidget(label, grid.rowCount(), 0, 1, 3);
     return label;
 }
@@ -102,13 +97,9 @@ TFormProcess::TFormProcess(QWidget* parent, database::TZazudiDatabase& database,
     ecgDisplay = new components::TLinearEcgDisplay(this);
     ecgDisplay->setMinimumSize(553, 249);
 
-    auto* panel1 = new QFrame(this);
-    panel1->setFrameShape(QFrame::StyledPanel);
+    QFrame* panel1 = formParts::panel(this);
     auto* rangeLayout = new QGridLayout(panel1);
-    auto* heading = new QLabel(_("Procesar"), panel1);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QLabel* heading = formParts::boldLabel(_("Procesar"), panel1);
     rbSelect24 = new QRadioButton(_("24 hs."), panel1);
     rbSelect48 = new QRadioButton(_("48 hs."), panel1);
     rbSelection = new QRadioButton(_("Selección"), panel1);
@@ -210,6 +201,11 @@ void TFormProcess::setStudy(study::TZazudiStudy* study) {
     if (study_ && study_->signal) {
         pacemakerFinder_ = std::make_unique<signal::TPacemakerFinder>(study_->signal, signal::TSignal::kPacemakerMark);
     }
+}
+
+int TFormProcess::runOn(study::TZazudiStudy& study) {
+    setStudy(&study);
+    return runModal(*this);
 }
 
 void TFormProcess::showEvent(QShowEvent* event) {

@@ -53,6 +53,8 @@ public:
     // Before every showing.
     void setStudy(study::TZazudiStudy* study);
     study::TZazudiStudy* getStudy() const noexcept { return study_; }
+    // The whole protocol: the study set, the dialog shown with runModal; returns kOk or kCancel.
+    int runOn(study::TZazudiStudy& study);
 
     ProcessForm& form() noexcept { return form_; }
     bool isBusy() const noexcept { return run_ != nullptr; }

@@ -61,19 +61,19 @@ TEST_P(PreProcessStageResults, LeavesTheFilesTheAnswerAsksFor) {
     });
     const ScopedModalRunner scope(runner);
     TFormPreProcess dialog(nullptr, db_.database());
-    const PreProcessOutcome outcome = runPreProcessStage(dialog, db_.database(), study);
+    study::TZazudiStudy* current = &study;
+    EXPECT_EQ(runPreProcessStage(dialog, db_.database(), current), row.result);
 
-    EXPECT_EQ(outcome.result, row.result);
-    ASSERT_NE(outcome.study, nullptr);
+    ASSERT_NE(current, nullptr);
     EXPECT_EQ(ecgFileCount(db_.dataFolder()), files);
-    EXPECT_EQ(outcome.study->signal->getSampleCount(), kFrames);
+    EXPECT_EQ(current->signal->getSampleCount(), kFrames);
     const std::vector<signed char> stored = test::recordingFrames(database::studyFilePath(db_.dataFolder(), id, ".ecg"));
     ASSERT_EQ(stored.size(), original.size());
     // Frame 10, channel 1 (no pacemaker mark there).
     const std::size_t sample = 10 * 3 + 1;
     EXPECT_EQ(stored[sample], row.inverted ? -original[sample] : original[sample]);
 
-    db_.database().closeStudy(outcome.study);
+    db_.database().closeStudy(current);
     EXPECT_EQ(db_.database().openStudy(id)->signal->getPacemaker(), row.pacemakerSaved);
 }
 

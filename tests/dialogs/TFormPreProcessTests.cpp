@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "AnsweredRun.h"
 #include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
@@ -52,16 +53,9 @@ protected:
     void TearDown() override { db_.database().releaseSignal(output_); }
 
     int run(TFormPreProcess& dialog, std::function<void(TFormPreProcess&)> user) {
-        auto runner = std::make_shared<test::ScriptedModalRunner>();
-        runner->answer([user](QDialog& shown) {
-            auto& dialog = static_cast<TFormPreProcess&>(shown);
-            user(dialog);
-            return dialog.result();
-        });
-        const ScopedModalRunner scope(runner);
         dialog.setStudy(study_);
         dialog.setOutputSignal(output_.get());
-        return runModal(dialog);
+        return test::runAnswered(dialog, std::move(user));
     }
 
     test::WorkflowDatabase db_;

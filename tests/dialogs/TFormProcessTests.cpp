@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "ClusterTestSupport.h"
-#include "ScriptedModalRunner.h"
+#include "AnsweredRun.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeatList.h"
@@ -47,15 +47,8 @@ protected:
 
     // Shown through a scripted runner whose single answer is the test's.
     int run(TFormProcess& dialog, std::function<void(TFormProcess&)> user) {
-        auto runner = std::make_shared<test::ScriptedModalRunner>();
-        runner->answer([user](QDialog& shown) {
-            auto& dialog = static_cast<TFormProcess&>(shown);
-            user(dialog);
-            return dialog.result();
-        });
-        const ScopedModalRunner scope(runner);
         dialog.setStudy(study_);
-        return runModal(dialog);
+        return test::runAnswered(dialog, std::move(user));
     }
 
     // Shown through the dialog's own modal loop, the user acting from inside it.

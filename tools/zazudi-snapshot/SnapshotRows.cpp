@@ -4,6 +4,7 @@
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
+#include "WorkflowDialogSnapshots.h"
 
 namespace zazudi::tools {
 
@@ -22,6 +23,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"color-code-config", renderColorCodeConfig},
         {"study-data", renderStudyData},
         {"study-dialogs", renderStudyDialogs},
+        {"pre-process-dialog", renderPreProcessDialog},
+        {"process-dialog", renderProcessDialog},
     };
     return rows;
 }
