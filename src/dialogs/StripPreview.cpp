@@ -8,7 +8,7 @@
 namespace zazudi::dialogs::stripPreview {
 
 void applySelectedColours(components::LinearEcgControl& strip, database::TZazudiDatabase& database) {
-    if (const database::EcgColorData* group = database.getColorGroup(database.getConfigValue("colorGroup/name"))) {
+    if (const database::EcgColorData* group = database.selectedColorGroup()) {
         strip.setColorGroup(*group);
     }
 }
