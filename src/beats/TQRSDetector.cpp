@@ -210,6 +210,8 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
     // Gates.
     if (t < startTimeS_) return;
     if (endTimeS_ > 0.0 && t > endTimeS_) return;
+    // The zeros that fill a recording's last block after its end hold no heartbeat.
+    if (records[0].fiducial >= signal.getSampleCount()) return;
     if (lastBeat_.valid && lastBeat_.getMeasure(0, TBeat::Fiducial) > 0.0 &&
         lastBeat_.getMeasure(0, TBeat::Fiducial) + 0.2 >= t) {
         return;

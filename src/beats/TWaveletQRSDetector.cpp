@@ -126,7 +126,7 @@ void TWaveletQRSDetector::finish() {
 
 int TWaveletQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
     if (getSelectedChannel() != -1 && channel != getSelectedChannel()) return 0;
-    // A block beyond the readable recording (its trailing partial block, which reads as zeros) is
+    // A block beyond the readable signal (a trailing partial block that it does not read) is
     // not a lead gone flat: it gives no marks and leaves the channel's search and quality as they
     // were, so that the beats still queued from the last whole block are measured at finish with
     // that block's quality instead of being dropped.
@@ -136,8 +136,15 @@ int TWaveletQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
         scales_[w] = ScaleSamples(*windows_[w]);
     }
     TChannelState& state = states_[static_cast<std::size_t>(channel)];
-    const int n = findBeats(state, out);
-    setBlockQuality(channel, n > 4, blockQuality(n, state.rejected));
+    const int blockSize = getExaminedSignal()->getBlockSize();
+    const int present = std::clamp(getExaminedSignal()->getSampleCount() - block * blockSize, 0, blockSize);
+    const int n = findBeats(state, present, out);
+    // The recording's last, partial block is judged by its marks over a whole block's length.
+    const auto perBlock = [blockSize, present](int count) {
+        return present > 0 ? static_cast<int>(std::lround(static_cast<double>(count) * blockSize / present)) : count;
+    };
+    const int judged = perBlock(n);
+    setBlockQuality(channel, judged > 4, blockQuality(judged, perBlock(state.rejected)));
     return n;
 }
 
@@ -147,7 +154,7 @@ int TWaveletQRSDetector::blockQuality(int beats, int rejected) {
     return ratio < 10 ? 3 : ratio < 20 ? 2 : 1;
 }
 
-int TWaveletQRSDetector::findBeats(TChannelState& state, BeatData out[]) {
+int TWaveletQRSDetector::findBeats(TChannelState& state, int present, BeatData out[]) {
     const ScaleSamples& w1 = scales_[0];
     const int n = state.blockSize;
 
@@ -169,7 +176,9 @@ int TWaveletQRSDetector::findBeats(TChannelState& state, BeatData out[]) {
         sum2 = sum2 + v2[i] * v2[i];
         sum3 = sum3 + v3[i] * v3[i];
     }
-    const double rms[3] = {std::sqrt(sum1 / (n + 1)), std::sqrt(sum2 / (n + 1)), std::sqrt(sum3 / (n + 1))};
+    // The zeros after the end of the recording add nothing to the sums and are not counted.
+    const int counted = present + 1;
+    const double rms[3] = {std::sqrt(sum1 / counted), std::sqrt(sum2 / counted), std::sqrt(sum3 / counted)};
     thresholds_ = Thresholds{1.25 * rms[0], 1.25 * rms[1], 0.5 * rms[2]};
 
     // A flat block (a lead off) starts the channel's search afresh; its marks are not rotated.

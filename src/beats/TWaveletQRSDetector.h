@@ -87,7 +87,9 @@ private:
     };
 
     void initChannel(TChannelState& state, const signal::TSignal& signal) const;
-    int findBeats(TChannelState& state, BeatData out[]);
+    // present: the block's samples that hold the recording (fewer than the block size only in its
+    // last, partial block); the thresholds come from their energy alone.
+    int findBeats(TChannelState& state, int present, BeatData out[]);
     void markCandidates(TChannelState& state, const Thresholds& thresholds, int from, int to);
     BeatData delineateBeat(TChannelState& state, int f, int f2);
 

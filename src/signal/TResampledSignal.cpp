@@ -36,7 +36,13 @@ void TResampledSignal<T>::signalChanged() {
 template <typename T>
 void TResampledSignal<T>::followInputLength() {
     const double samples = std::trunc(input_->getSampleCount() * ratio_);
-    const double blocks = std::floor(samples / this->getBlockSize());
+    // Whole output blocks, and also the last partial one when the input reads every sample it has
+    // (its own last block zero-filled after them) and the block table has room: a recording's
+    // trailing seconds are then resampled instead of left unreadable.
+    const bool inputReadable =
+        static_cast<double>(input_->getBlockCount()) * input_->getBlockSize() >= input_->getSampleCount();
+    double blocks = std::floor(samples / this->getBlockSize());
+    if (inputReadable && blocks < TSignal::kMaxBlocks) blocks = std::ceil(samples / this->getBlockSize());
     if (blocks > TSignal::kMaxBlocks) {
         throw platform::ZazudiError(errors::kRecordingTooLong, platform::formatC("%.0f samples", samples));
     }

@@ -8,7 +8,9 @@
 #include "beats/TBeatClusterizer.h"
 #include "beats/TECGWaveletTransform.h"
 #include "beats/TWaveletQRSDetector.h"
+#include "database/StudyFiles.h"
 #include "log/Traza.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "signal/TGeneratedSignal.h"
 #include "signal/TPacemakerFinder.h"
@@ -17,6 +19,7 @@
 #include "study/TZazudiStudy.h"
 #include "workflow/IProcessingObserver.h"
 #include "workflow/RecorderVersion.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::workflow {
 namespace {
@@ -81,9 +84,14 @@ double ProcessingRun::examinedEndTime(const ProcessingParameters& parameters, do
 }
 
 // The objects are declared in the reverse of the order in which they must go: the classificator
-// first, then the detector, the transform, the pacemaker finder, the working signal and the filter.
+// first, then the detector, the transform, the pacemaker finder, the working signal, the filter and
+// the whole recording.
 void ProcessingRun::process(IProcessingObserver* observer) {
-    signal::TSignal& recording = *study_.signal;
+    signal::TSignal& study = *study_.signal;
+    // The study's signal reads whole blocks only; the frames after the last one (up to 16 s at
+    // 250 Hz) are read as one more block, so that the beats of the recording's end are detected.
+    const auto file = database::studyFilePath(platform::dataFolder(), study_.studyID, ".ecg");
+    WholeRecording recording(&study, readTrailingFrames(file, static_cast<int>(database::kEcgHeaderBytes), study));
     std::unique_ptr<signal::TPacemakerRemovalFilter<signed char, signed char>> removal;
     std::unique_ptr<signal::TSignal> derived;
     if (recording.getSamplingRate() != kAnalysisRateHz) {
@@ -94,7 +102,7 @@ void ProcessingRun::process(IProcessingObserver* observer) {
     }
     signal::TSignal* working = derived ? derived.get() : &recording;
 
-    // Pulses are found in the study's own signal, where they are still marked.
+    // Pulses are found in the study's own samples, where they are still marked.
     std::unique_ptr<signal::TPacemakerFinder> finder;
     if (recording.getPacemaker()) finder = std::make_unique<signal::TPacemakerFinder>(&recording, kMark);
     auto transform = std::make_unique<beats::TECGWaveletTransform>(working);

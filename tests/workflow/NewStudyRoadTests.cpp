@@ -306,10 +306,9 @@ TEST(NewStudyRoad, CardExcerptBecomesAProcessedStudyOnDisk) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(std::filesystem::file_size(card / signal::TMemoryCardZazudiDevice::kCardFileName),
               static_cast<std::uintmax_t>(signal::TMemoryCardZazudiDevice::kDataOffset + kFrames * kChannels));
-    // Detection reads whole blocks only: the frames of the trailing partial block are kept but not
-    // examined.
-    const double readableEndS = static_cast<double>(kFrames / 4096 * 4096) / kRateHz;
-    const std::vector<double> reference = referenceBeats(card / "reference.txt", readableEndS);
+    // Detection examines every frame, those after the last whole block too.
+    const double endS = static_cast<double>(kFrames) / kRateHz;
+    const std::vector<double> reference = referenceBeats(card / "reference.txt", endS);
 
     test::WorkflowDatabase db;
     const test::RRLabels rrLabels;

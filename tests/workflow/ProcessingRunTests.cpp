@@ -124,6 +124,38 @@ TEST_F(ProcessingRunTest, OtherRateIsResampledTo250) {
     EXPECT_NEAR(study.beatList->getCount(), 80, 2);
 }
 
+// Recordings that end inside a block: the frames after the last whole block are examined too, so
+// the beats run on to the end (the last one is never handed on: no beat after it bounds its waves).
+struct TailCase {
+    const char* name;
+    int rateHz;
+    int frames;
+};
+
+class RecordingTail : public ProcessingRunTest, public testing::WithParamInterface<TailCase> {};
+
+TEST_P(RecordingTail, BeatsRunOnToTheEnd) {
+    const TailCase& row = GetParam();
+    study::TZazudiStudy& study = db_.createStudy(row.rateHz, row.frames, [&row](int c, int frame) {
+        return beatTrain(c, frame * 250 / row.rateHz);
+    });
+    ProcessingRun run(study, {});
+    ASSERT_TRUE(run.run(&observer_));
+    const double duration = study.signal->getDuration();
+    beats::TBeat last(0, study.signal);
+    ASSERT_TRUE(study.beatList->getLastBeat(last));
+    EXPECT_GT(last.time, duration - 2.5);
+    // A beat a second from 0.5 s on, all but the last.
+    EXPECT_NEAR(study.beatList->getCount(), std::floor(duration - 0.5), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, RecordingTail,
+                         testing::Values(TailCase{"TenSecondsAfterAWholeBlock", 250, 4096 + 2629},
+                                         TailCase{"TailOfTwoSeconds", 250, 2 * 4096 + 458},
+                                         TailCase{"ResampledFrom360", 360, 30 * 360},
+                                         TailCase{"ShorterThanABlock", 250, 3000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A beat list whose file is full.
 class FullBeatList : public test::MemoryBeatList {
 public:
