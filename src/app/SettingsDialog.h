@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "dialogs/FormParts.h"
+
 class QBoxLayout;
 class QFrame;
 class QLabel;
@@ -44,8 +46,8 @@ private:
     bool closingByBox_ = false;
 };
 
-// A bold heading.
-QLabel* boldLabel(const QString& text, QWidget* parent = nullptr);
+// A bold heading, as the workflow's dialogs draw it.
+using dialogs::formParts::boldLabel;
 // A sunken panel that groups the controls under a heading.
 QFrame* settingsPanel(QWidget* parent = nullptr);
 // The translated note under the study's values.

@@ -15,21 +15,12 @@
 #include "app/VersionString.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "dialogs/FormParts.h"
 #include "dialogs/WaitCursor.h"
 
 namespace zazudi::app {
 
-namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
+using dialogs::formParts::boldLabel;
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {

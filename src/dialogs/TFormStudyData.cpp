@@ -20,6 +20,7 @@
 #include "components/Guarded.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
+#include "dialogs/FormParts.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormAuxConfig.h"
 #include "dialogs/TFormOpenStudy.h"
@@ -86,14 +87,6 @@ QLineEdit* lineEdit(QWidget* parent, int maxLength) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
     return edit;
-}
-
-QLabel* boldLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 QPlainTextEdit* memo(QWidget* parent) {
@@ -225,7 +218,7 @@ QGroupBox* TFormStudyData::makeRecordingPanel() {
     SBRecordEdit->setAutoRaise(true);
     SBRecordEdit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     SBRecordEdit->setToolTip(_("Modificar la fecha y hora de inicio"));
-    lbRecordingDateTime = boldLabel(panel);
+    lbRecordingDateTime = formParts::boldLabel(QString(), panel);
     DTPRecordDate = new QDateEdit(panel);
     DTPRecordDate->setDisplayFormat(qtDatePattern());
     DTPRecordDate->setCalendarPopup(true);
@@ -233,9 +226,9 @@ QGroupBox* TFormStudyData::makeRecordingPanel() {
     DTPRecordTime->setDisplayFormat(qtTimePattern());
     DTPRecordDate->hide();
     DTPRecordTime->hide();
-    lbRecordingLength = boldLabel(panel);
-    lbRecordingSource = boldLabel(panel);
-    lbRecordingBattery = boldLabel(panel);
+    lbRecordingLength = formParts::boldLabel(QString(), panel);
+    lbRecordingSource = formParts::boldLabel(QString(), panel);
+    lbRecordingBattery = formParts::boldLabel(QString(), panel);
 
     auto* start = new QHBoxLayout;
     start->addWidget(lbRecordingDateTime);
