@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 
+#include "OffscreenBenchmarks.h"
 #include "ProcessedDay.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -142,12 +142,5 @@ BENCHMARK(BM_OpenStudyToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    processedDay();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zazudi::bench::runOffscreenBenchmarks(argc, argv, [] { processedDay(); });
 }

@@ -1,8 +1,6 @@
 #include "DayBenchmark.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
+#include "OffscreenBenchmarks.h"
 
 namespace zazudi::bench {
 
@@ -15,12 +13,5 @@ tools::ProcessedStudy& processedDay() {
 } // namespace zazudi::bench
 
 int main(int argc, char* argv[]) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    zazudi::bench::processedDay();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zazudi::bench::runOffscreenBenchmarks(argc, argv, [] { zazudi::bench::processedDay(); });
 }

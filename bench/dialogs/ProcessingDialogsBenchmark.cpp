@@ -7,9 +7,9 @@
 // no beats. A processing run needs such a study each time: one is made, untimed, per iteration.
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 
+#include "OffscreenBenchmarks.h"
 #include "ProcessedDay.h"
 #include "beats/TBeatList.h"
 #include "database/TRawFileZazudiDatabase.h"
@@ -173,12 +173,5 @@ BENCHMARK(BM_ProcessingDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    day();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zazudi::bench::runOffscreenBenchmarks(argc, argv, [] { day(); });
 }

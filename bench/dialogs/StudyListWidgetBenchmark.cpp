@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <cstdlib>
 
 #include "LargeDatabase.h"
+#include "OffscreenBenchmarks.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/StudyListWidget.h"
 
@@ -74,13 +74,6 @@ BENCHMARK(BM_KeystrokeFilterBySurname)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); !platform || !*platform) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zazudi::bench::runOffscreenBenchmarks(
+        argc, argv, [] { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); });
 }
