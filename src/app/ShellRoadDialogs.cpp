@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "acquisition/TFormClearRecorder.h"
+#include "acquisition/TFormDumpRecorderEvents.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormOpenStudy.h"
@@ -65,9 +67,20 @@ workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, sig
                                                                     : workflow::DialogResult::cancel;
 }
 
-void ShellRoadDialogs::downloadEvents(study::TZazudiStudy&) {}
+bool ShellRoadDialogs::downloadEvents(study::TZazudiStudy& study) {
+    acquisition::TFormDumpRecorderEvents& dialog = dialogOf(
+        owner_, dumpEvents_, [this] { return new acquisition::TFormDumpRecorderEvents(&owner_, database_); });
+    dialog.setStudy(&study);
+    const int result = dialogs::runModal(dialog);
+    // The dialog is kept for the next use; it must not keep a study that may be closed by then.
+    dialog.setStudy(nullptr);
+    return result == acquisition::TFormDumpRecorderEvents::resultYes;
+}
 
-void ShellRoadDialogs::clearRecorder() {}
+void ShellRoadDialogs::clearRecorder() {
+    dialogs::runModal(dialogOf(owner_, clearRecorder_,
+                               [this] { return new acquisition::TFormClearRecorder(&owner_, database_); }));
+}
 
 dialogs::TFormPreProcess& ShellRoadDialogs::preProcessDialog() {
     return dialogOf(owner_, preProcess_, [this] { return new dialogs::TFormPreProcess(&owner_, database_); });

@@ -4,6 +4,10 @@
 
 class QWidget;
 
+namespace zazudi::acquisition {
+class TFormClearRecorder;
+class TFormDumpRecorderEvents;
+} // namespace zazudi::acquisition
 namespace zazudi::database {
 class TZazudiDatabase;
 }
@@ -18,8 +22,8 @@ namespace zazudi::app {
 
 // The workstation's dialogs behind the roads, shown modally through the modal runner: those that
 // start-up made as children of the owner, else made on first use and kept. Until the acquisition
-// dialog comes, the card is copied without one, under the busy cursor; the event download and the
-// card clearing show nothing; until the manual ST dialog comes, no measuring pass is started.
+// dialog comes, the card is copied without one, under the busy cursor; until the manual ST dialog
+// comes, no measuring pass is started.
 class ShellRoadDialogs : public workflow::IRoadDialogs {
 public:
     // The owner parents the dialogs and must outlive this object's use.
@@ -28,7 +32,7 @@ public:
     std::optional<std::int32_t> chooseStudy() override;
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
     workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
-    void downloadEvents(study::TZazudiStudy& study) override;
+    bool downloadEvents(study::TZazudiStudy& study) override;
     void clearRecorder() override;
     workflow::DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override;
     workflow::DialogResult process(study::TZazudiStudy& study) override;
@@ -45,6 +49,8 @@ private:
     dialogs::TFormStudyData* studyData_ = nullptr;
     dialogs::TFormPreProcess* preProcess_ = nullptr;
     dialogs::TFormProcess* process_ = nullptr;
+    acquisition::TFormDumpRecorderEvents* dumpEvents_ = nullptr;
+    acquisition::TFormClearRecorder* clearRecorder_ = nullptr;
 };
 
 } // namespace zazudi::app

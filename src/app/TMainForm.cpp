@@ -578,6 +578,17 @@ void TMainForm::runCommand(Command command) {
     case Command::FileExit:
         close();
         return;
+    case Command::UtilClearRecorder:
+        roadDialogs_->clearRecorder();
+        return;
+    case Command::UtilDumpRecorderEvents:
+        if (IStudyWindow* window = activeStudyWindow(); window && window->study()) {
+            if (roadDialogs_->downloadEvents(*window->study())) {
+                window->executeCommand("updateEvents");
+                window->showView("events");
+            }
+        }
+        return;
     case Command::HelpContents:
     case Command::HelpIndex:
         showHelp();

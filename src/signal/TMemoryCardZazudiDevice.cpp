@@ -215,7 +215,9 @@ void TMemoryCardZazudiDevice::findRecordingEnd() {
 
 int TMemoryCardZazudiDevice::getEvents(double times[]) const {
     std::uint32_t entries[kEventCount];
-    if (!readEventTable(entries)) return 0;
+    // An unreadable table is told apart from a table without patient events, so that a download
+    // is not reported as done when nothing could be read.
+    if (!readEventTable(entries)) return -1;
     int count = 0;
     for (const std::uint32_t entry : entries) {
         if (entry != kEmptyEntry && (entry & kBatteryBit) == 0) times[count++] = secondsOf(entry);
@@ -227,7 +229,7 @@ int TMemoryCardZazudiDevice::getEvents(double times[]) const {
 bool TMemoryCardZazudiDevice::deleteRecording() {
     log::Traza::getInstance().print(log::modules::ADQ, "Borrando la grabación:[%s]", fileName_.c_str());
     std::error_code error;
-    return std::filesystem::remove(fileName_, error) && !error;
+    return platform::removeFile(fileName_, error) && !error;
 }
 
 std::string TMemoryCardZazudiDevice::getProperty(std::string_view key) const {

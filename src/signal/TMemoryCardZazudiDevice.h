@@ -61,7 +61,7 @@ public:
 
     int getMaxEventCount() const noexcept { return kEventCount; }
     // Fills times (getMaxEventCount values) with the seconds of the patient events, in table
-    // order, and returns their number; 0 when the card file cannot be read.
+    // order, and returns their number; -1 when the card file cannot be read.
     int getEvents(double times[]) const;
     // Deletes the card file; false when it could not be deleted.
     bool deleteRecording();

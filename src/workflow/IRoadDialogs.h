@@ -47,8 +47,9 @@ public:
     // The acquisition dialog copies the source into the study's signal: ok when it was read to
     // its end, cancel when it was cancelled, aborted or failed (what was copied stays).
     virtual DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) = 0;
-    // The patient event download; its result is not looked at.
-    virtual void downloadEvents(study::TZazudiStudy& study) = 0;
+    // The patient event download into the study's event list: true when a download was tried
+    // (whether it succeeded or not), false when declined. The road does not look at it.
+    virtual bool downloadEvents(study::TZazudiStudy& study) = 0;
     // The card clearing dialog; its result is not looked at.
     virtual void clearRecorder() = 0;
     // The pre-processing dialog writes the study's pre-processed recording into output: ok when

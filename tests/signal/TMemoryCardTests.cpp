@@ -359,7 +359,7 @@ TEST_F(TMemoryCardTest, DeleteRecording) {
     EXPECT_FALSE(device.deleteRecording());
     EXPECT_EQ(test::countLogged("Borrando la grabación:[" + file.string() + "]"), before + 2);
     std::vector<double> times(1280);
-    EXPECT_EQ(device.getEvents(times.data()), 0);
+    EXPECT_EQ(device.getEvents(times.data()), -1);
 }
 
 TEST_F(TMemoryCardTest, SourceReadsTheSampleArea) {

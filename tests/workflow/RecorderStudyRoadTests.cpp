@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClusterTestSupport.h"
+#include "InstalledFileFaultHook.h"
 #include "ScriptedPrompts.h"
 #include "ScriptedRoad.h"
 #include "TestLog.h"
@@ -48,14 +49,6 @@ public:
 private:
     platform::FileOperation operation_;
     const char* extension_;
-};
-
-class InstalledHook {
-public:
-    explicit InstalledHook(platform::IFileFaultHook& hook) { platform::setFileFaultHook(&hook); }
-    ~InstalledHook() { platform::setFileFaultHook(nullptr); }
-    InstalledHook(const InstalledHook&) = delete;
-    InstalledHook& operator=(const InstalledHook&) = delete;
 };
 
 struct EndRow {
@@ -168,7 +161,7 @@ TEST_P(RecorderStudyRoadEnd, LeavesWhatItsEndPromises) {
     ExtensionFault studyFileFault(platform::FileOperation::Rename, ".study");
     ExtensionFault replacementFault(platform::FileOperation::Rename, ".ecg");
     ExtensionFault& fault = row.fault == Fault::studyFile ? studyFileFault : replacementFault;
-    const InstalledHook hook(fault);
+    const test::InstalledFileFaultHook hook(fault);
 
     test::ScriptedRoadDialogs dialogs;
     dialogs.acceptStudyData = row.acceptStudyData;

@@ -43,7 +43,10 @@ public:
     }
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
     workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
-    void downloadEvents(study::TZazudiStudy&) override { ++eventDownloads; }
+    bool downloadEvents(study::TZazudiStudy&) override {
+        ++eventDownloads;
+        return true;
+    }
     void clearRecorder() override { ++cardClearings; }
     workflow::DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override;
     workflow::DialogResult process(study::TZazudiStudy& study) override;

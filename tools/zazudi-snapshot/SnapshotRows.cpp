@@ -1,5 +1,6 @@
 #include "SnapshotRows.h"
 
+#include "AcquisitionSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
@@ -25,6 +26,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"study-dialogs", renderStudyDialogs},
         {"pre-process-dialog", renderPreProcessDialog},
         {"process-dialog", renderProcessDialog},
+        {"recorder-card-dialogs", renderRecorderCardDialogs},
     };
     return rows;
 }
