@@ -101,7 +101,7 @@ public:
     workflow::DialogResult acquire(study::TZazudiStudy&, signal::TSource&) override {
         return workflow::DialogResult::cancel;
     }
-    void downloadEvents(study::TZazudiStudy&) override {}
+    bool downloadEvents(study::TZazudiStudy&) override { return false; }
     void clearRecorder() override {}
     workflow::DialogResult preProcess(study::TZazudiStudy&, signal::TSignal&) override {
         return workflow::DialogResult::cancel;
