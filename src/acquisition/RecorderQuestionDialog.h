@@ -12,6 +12,8 @@ namespace zazudi::acquisition {
 // Closes with resultYes when the action was tried, resultNo on "No" or Esc, and Rejected from the
 // close box.
 class RecorderQuestionDialog : public QDialog {
+    Q_OBJECT
+
 public:
     static constexpr int resultYes = 6;
     static constexpr int resultNo = 7;

@@ -10,6 +10,8 @@ namespace zazudi::acquisition {
 
 // Asks whether the recorder's memory card is to be erased, and deletes its recording on "Sí".
 class TFormClearRecorder : public RecorderQuestionDialog {
+    Q_OBJECT
+
 public:
     TFormClearRecorder(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -14,6 +14,8 @@ namespace zazudi::acquisition {
 // Asks whether the events the patient marked on the recorder are to be added to a study, and adds
 // them on "Sí".
 class TFormDumpRecorderEvents : public RecorderQuestionDialog {
+    Q_OBJECT
+
 public:
     TFormDumpRecorderEvents(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -18,6 +18,8 @@ namespace zazudi::app {
 // the values through accept(); "Cancelar" and Esc log the dialog's cancel line through reject();
 // the window's close box cancels without a log line. Each showing reloads the controls.
 class SettingsDialog : public QDialog {
+    Q_OBJECT
+
 public:
     SettingsDialog(QWidget* parent, const QString& title, const char* objectName);
 

@@ -22,6 +22,8 @@ namespace {
 // The dialog start-up made as a child of the owner, else one made now; kept for the next use.
 template <typename Dialog, typename Make>
 Dialog& dialogOf(QWidget& owner, Dialog*& kept, Make make) {
+    // findChild matches by meta-object: a class without its own would match any dialog.
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<Dialog>::Value, "a dialog found by its type needs Q_OBJECT");
     if (!kept) kept = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!kept) kept = make();
     return *kept;

@@ -15,6 +15,8 @@ namespace zazudi::app {
 // maker's web site, that open a new mail or the site. Made once at start-up, after the main window
 // has chosen the language, so its texts are in that language for the whole run.
 class TAboutBox : public QDialog {
+    Q_OBJECT
+
 public:
     // The maker's addresses; the same in every language.
     static constexpr const char* kSupportMail = "soporte@tobris.example";

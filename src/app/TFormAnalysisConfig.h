@@ -61,6 +61,8 @@ private:
 };
 
 class TFormAnalysisConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     TFormAnalysisConfig(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -104,6 +104,8 @@ private:
 };
 
 class TFormColorCodeConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     TFormColorCodeConfig(QWidget* parent, database::TZazudiDatabase& database);
     ~TFormColorCodeConfig() override;

@@ -36,6 +36,8 @@ private:
 };
 
 class TFormFilterConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     TFormFilterConfig(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -45,6 +45,8 @@ private:
 };
 
 class TFormGainConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     TFormGainConfig(QWidget* parent, database::TZazudiDatabase& database);
 

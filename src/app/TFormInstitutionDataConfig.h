@@ -66,6 +66,8 @@ private:
 };
 
 class TFormInstitutionDataConfig : public QDialog {
+    Q_OBJECT
+
 public:
     TFormInstitutionDataConfig(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -42,6 +42,8 @@ private:
 };
 
 class TFormLanguageConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     // The two lists are built here, once: a catalogue installed later is offered after a restart.
     TFormLanguageConfig(QWidget* parent, database::TZazudiDatabase& database);

@@ -50,6 +50,8 @@ private:
 };
 
 class TFormLeadsConfig : public SettingsDialog {
+    Q_OBJECT
+
 public:
     TFormLeadsConfig(QWidget* parent, database::TZazudiDatabase& database);
 

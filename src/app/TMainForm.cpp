@@ -510,6 +510,8 @@ namespace {
 // without them (tests) makes one for the command.
 template <typename Dialog, typename Show>
 void withSettingsDialog(QWidget& owner, database::TZazudiDatabase& database, Show show) {
+    // findChild matches by meta-object: a class without its own would match any dialog.
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<Dialog>::Value, "a dialog found by its type needs Q_OBJECT");
     if (auto* dialog = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly)) {
         show(*dialog);
         return;

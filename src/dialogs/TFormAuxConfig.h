@@ -44,6 +44,8 @@ private:
 };
 
 class TFormAuxConfig : public QDialog {
+    Q_OBJECT
+
 public:
     // The start-up instance; it edits nothing.
     explicit TFormAuxConfig(QWidget* parent);

@@ -20,6 +20,8 @@ class TFormStudyOrganizer;
 // for the run. "Organizador de estudios..." shows the organizer and then reads the studies again;
 // "Restablecer datos" rebuilds the study and patient indexes and the default report options.
 class TFormOpenStudy : public QDialog {
+    Q_OBJECT
+
 public:
     // The organizer is the start-up one; without it the dialog makes its own on first use.
     TFormOpenStudy(QWidget* parent, database::TZazudiDatabase& database, TFormStudyOrganizer* organizer = nullptr);

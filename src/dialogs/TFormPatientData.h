@@ -14,6 +14,8 @@ namespace zazudi::dialogs {
 // caller sets both, shows the dialog modally, and on OK finds the texts in patientData; Cancel
 // leaves patientData untouched.
 class TFormPatientData : public QDialog, public PatientDataEntry {
+    Q_OBJECT
+
 public:
     explicit TFormPatientData(QWidget* parent);
 

@@ -15,6 +15,8 @@ namespace zazudi::dialogs {
 // it; a caller that needs a patient chosen, or the records kept, does. The list is rebuilt at every
 // showing. It makes and owns the patient data dialog, its only user.
 class TFormPatientList : public QDialog, public PatientList {
+    Q_OBJECT
+
 public:
     TFormPatientList(QWidget* parent, database::TZazudiDatabase& database);
 

@@ -36,6 +36,8 @@ namespace zazudi::dialogs {
 // "Cancelar", Esc and the close box then only request the cancel, and the dialog closes (Cancel)
 // once the block in hand is written.
 class TFormPreProcess : public QDialog, private workflow::IProgressObserver {
+    Q_OBJECT
+
 public:
     // Reads the stored mains choice ("NotchFilter" of "FormPreProcess").
     TFormPreProcess(QWidget* parent, database::TZazudiDatabase& database);

@@ -42,6 +42,8 @@ namespace zazudi::dialogs {
 // and a click on the icon shows both again, also in the middle of a run. Without a system tray the
 // button is disabled.
 class TFormProcess : public QDialog, private workflow::IProcessingObserver {
+    Q_OBJECT
+
 public:
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;

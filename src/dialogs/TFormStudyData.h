@@ -30,6 +30,8 @@ namespace zazudi::dialogs {
 // runModal, and on QDialog::Accepted reads studyData and patientData back; on any other result the
 // records are as the showing left them. Made once and reused: each showing fills every control anew.
 class TFormStudyData : public QDialog, public workflow::StudyDataExchange {
+    Q_OBJECT
+
 public:
     // Picks an earlier study whose patient the dialog copies; nothing when the user cancelled.
     using StudyChooser = std::function<std::optional<std::int32_t>()>;

@@ -22,6 +22,8 @@ class StudyListWidget;
 // reads the studies again with an empty search box and lists them by number, highest first.
 // Archiving and restoring show their progress in a window that can stop them.
 class TFormStudyOrganizer : public QDialog {
+    Q_OBJECT
+
 public:
     TFormStudyOrganizer(QWidget* parent, database::TZazudiDatabase& database);
 
