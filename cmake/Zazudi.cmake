@@ -59,6 +59,24 @@ function(zazudi_add_library folder)
     endif()
 endfunction()
 
+# zazudi_add_part_library(<folder> <part> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# A library of one sub-folder of a folder, zazudi_<folder>_<part>, for a part that must link less
+# than the folder's own library (a part without widgets, or without Qt). Its headers are included
+# as "<folder>/<part>/Header.h", and its include root holds only that sub-folder. It may link what
+# its folder may link.
+function(zazudi_add_part_library folder part)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    zazudi_check_links(${folder} ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+    set(root ${CMAKE_BINARY_DIR}/include_roots/${folder}_${part})
+    file(MAKE_DIRECTORY ${root}/${folder})
+    if(NOT EXISTS ${root}/${folder}/${part})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder}/${part} SYMBOLIC)
+    endif()
+    add_library(zazudi_${folder}_${part} STATIC ${ARG_SOURCES})
+    target_include_directories(zazudi_${folder}_${part} PUBLIC ${root})
+    target_link_libraries(zazudi_${folder}_${part} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
 # zazudi_add_test(<name> SOURCES ... LINKS ... [TIMEOUT s] [COST n]): one GoogleTest program whose cases
 # CTest lists.
 # A parameterised case is listed by the name its suite's generator gives, without the printed

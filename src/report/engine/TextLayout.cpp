@@ -1,0 +1,77 @@
+#include "report/engine/TextLayout.h"
+
+#include <QImage>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "report/engine/ReportUnits.h"
+
+namespace zazudi::report::engine {
+
+namespace {
+
+// A wrapped line keeps the blank it broke at; drawn, it would only shift a right-aligned line.
+QString withoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QFont TextLayout::font(const FontSpec& spec) {
+    QFont result(QString::fromStdString(spec.family == "Arial" ? std::string("Liberation Sans") : spec.family));
+    // Points at 96 dots per inch: the em is spec.size report units.
+    result.setPointSizeF(spec.size * 72.0 / unitsPerInch);
+    result.setBold(spec.bold);
+    result.setItalic(spec.italic);
+    result.setUnderline(spec.underline);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
+QPaintDevice& TextLayout::reportDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMetre = int(unitsPerInch / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
+
+LaidOutText TextLayout::layout(const QString& text, const QFont& font, double width, bool wrap, HAlign align) {
+    LaidOutText result;
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    double y = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, &reportDevice());
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // Unwrapped text still needs a line width: one no text reaches.
+            line.setLineWidth(wrap ? std::max(width, 1.0) : 1e6);
+            line.setPosition(QPointF(0, y));
+            const double lineWidth = line.naturalTextWidth();
+            double x = 0;
+            if (align == HAlign::centre)
+                x = (width - lineWidth) / 2;
+            else if (align == HAlign::right)
+                x = width - lineWidth;
+            result.lines.push_back(
+                {QPointF(x, y + line.ascent()),
+                 withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()))});
+            result.size.setWidth(std::max(result.size.width(), lineWidth));
+            y += line.height();
+        }
+        layout.endLayout();
+    }
+    result.size.setHeight(y);
+    return result;
+}
+
+} // namespace zazudi::report::engine
