@@ -384,7 +384,7 @@ private:
 
     void prepareMemo(const MemoObject& memo, bool bandStretches, PreparedItem& item) {
         const QString text = expand(memo.text);
-        const QFont font = TextLayout::font(memo.font);
+        const ReportFont& font = text_.font(memo.font);
         const bool turned = memo.rotation == 90;
         QRectF& rect = item.rect;
         if (memo.autoWidth && !turned) {
@@ -407,7 +407,7 @@ private:
         for (TextLine& line : laid.lines)
             line.origin += QPointF(memo.gapX, offset);
         item.fill = memo.fill;
-        item.content = PreparedText{std::move(laid.lines), font, memo.font.colour, memo.rotation};
+        item.content = PreparedText{std::move(laid.lines), font.font, memo.font.colour, memo.rotation};
     }
 
     std::vector<double> prepareRichText(const RichTextObject& rich, bool bandStretches, PreparedItem& item) {
@@ -461,6 +461,7 @@ private:
     const ReportCallbacks& callbacks_;
     std::unique_ptr<PreparedReport> report_;
     std::set<std::string, std::less<>> unanswered_;
+    TextLayout text_;
     bool stopped_ = false;
 
     const ReportPage* page_ = nullptr;

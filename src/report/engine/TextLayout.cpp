@@ -19,15 +19,18 @@ QString withoutTrailingBlanks(QString text) {
 
 } // namespace
 
-QFont TextLayout::font(const FontSpec& spec) {
-    QFont result(QString::fromStdString(spec.family == "Arial" ? std::string("Liberation Sans") : spec.family));
+const ReportFont& TextLayout::font(const FontSpec& spec) {
+    const auto key = std::make_tuple(spec.family, spec.size, spec.bold, spec.italic, spec.underline);
+    if (const auto found = fonts_.find(key); found != fonts_.end())
+        return found->second;
+    QFont font(QString::fromStdString(spec.family == "Arial" ? std::string("Liberation Sans") : spec.family));
     // Points at 96 dots per inch: the em is spec.size report units.
-    result.setPointSizeF(spec.size * 72.0 / unitsPerInch);
-    result.setBold(spec.bold);
-    result.setItalic(spec.italic);
-    result.setUnderline(spec.underline);
-    result.setHintingPreference(QFont::PreferNoHinting);
-    return result;
+    font.setPointSizeF(spec.size * 72.0 / unitsPerInch);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return fonts_.emplace(key, ReportFont{font, QFontMetricsF(font, &reportDevice())}).first->second;
 }
 
 QPaintDevice& TextLayout::reportDevice() {
@@ -41,14 +44,26 @@ QPaintDevice& TextLayout::reportDevice() {
     return device;
 }
 
-LaidOutText TextLayout::layout(const QString& text, const QFont& font, double width, bool wrap, HAlign align) {
+LaidOutText TextLayout::layout(const QString& text, const ReportFont& font, double width, bool wrap, HAlign align) {
     LaidOutText result;
+    // Most texts are one short line (table cells): measured without a line breaker.
+    if (!text.contains(QLatin1Char('\n'))) {
+        const double textWidth = font.metrics.horizontalAdvance(text);
+        if (!wrap || textWidth <= width) {
+            const double x = align == HAlign::centre  ? (width - textWidth) / 2
+                             : align == HAlign::right ? width - textWidth
+                                                      : 0.0;
+            result.lines.push_back({QPointF(x, font.metrics.ascent()), text});
+            result.size = QSizeF(textWidth, font.metrics.height());
+            return result;
+        }
+    }
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     double y = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, &reportDevice());
+        QTextLayout layout(paragraph, font.font, &reportDevice());
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
         layout.beginLayout();
