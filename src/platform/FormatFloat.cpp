@@ -259,4 +259,6 @@ std::string formatFloat(std::string_view pattern, double value) {
     return picture(section, decimal, minusSign);
 }
 
+std::string floatToStr(double value) { return formatFloat({}, value); }
+
 } // namespace zazudi::platform

@@ -17,4 +17,8 @@ namespace zazudi::platform {
 // formatSettings(). An empty pattern gives the plain number text (at most 15 significant digits).
 std::string formatFloat(std::string_view pattern, double value);
 
+// The plain number text: at most 15 significant digits, no trailing zeros, no thousands separator,
+// no decimal separator for a whole number (2.5 gives "2,5" under a decimal comma, 17.0 gives "17").
+std::string floatToStr(double value);
+
 } // namespace zazudi::platform

@@ -55,22 +55,40 @@ DateTimeParts decodeDateTime(double dateTime) {
     return parts;
 }
 
-std::optional<double> parseStudyDate(std::string_view fourteenDigits) {
+std::optional<DateTimeParts> readStudyDateFields(std::string_view fourteenDigits) {
     if (fourteenDigits.size() != 14) return std::nullopt;
     for (const char c : fourteenDigits) {
         if (c < '0' || c > '9') return std::nullopt;
     }
+    DateTimeParts parts;
+    parts.year = digits(fourteenDigits, 0, 4);
+    parts.month = digits(fourteenDigits, 4, 2);
+    parts.day = digits(fourteenDigits, 6, 2);
+    parts.hour = digits(fourteenDigits, 8, 2);
+    parts.minute = digits(fourteenDigits, 10, 2);
+    parts.second = digits(fourteenDigits, 12, 2);
+    return parts;
+}
+
+bool isValidDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                       std::chrono::day(static_cast<unsigned>(day))}
+        .ok();
+}
+
+bool isValidTime(int hour, int minute, int second) {
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+std::optional<double> parseStudyDate(std::string_view fourteenDigits) {
+    const std::optional<DateTimeParts> parts = readStudyDateFields(fourteenDigits);
+    if (!parts) return std::nullopt;
     if (fourteenDigits == "00000000000000") return 0.0;
-    const int year = digits(fourteenDigits, 0, 4);
-    const int month = digits(fourteenDigits, 4, 2);
-    const int day = digits(fourteenDigits, 6, 2);
-    const int hour = digits(fourteenDigits, 8, 2);
-    const int minute = digits(fourteenDigits, 10, 2);
-    const int second = digits(fourteenDigits, 12, 2);
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                                           std::chrono::day(static_cast<unsigned>(day))};
-    if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    return encodeDateTime(year, month, day, hour, minute, second, 0);
+    if (!isValidDate(parts->year, parts->month, parts->day) || !isValidTime(parts->hour, parts->minute, parts->second)) {
+        return std::nullopt;
+    }
+    return encodeDateTime(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second, 0);
 }
 
 } // namespace zazudi::platform

@@ -31,4 +31,12 @@ DateTimeParts decodeDateTime(double dateTime);
 // does not name a real date and time gives nothing. Never throws.
 std::optional<double> parseStudyDate(std::string_view fourteenDigits);
 
+// The six fields of a study's 14-digit date, unchecked (the unset text gives all zeros); nothing for a
+// text that is not 14 digits. For readers that need one part valid without the other.
+std::optional<DateTimeParts> readStudyDateFields(std::string_view fourteenDigits);
+// A day of the years 1 to 9999 that the month has (29 February in leap years only).
+bool isValidDate(int year, int month, int day);
+// Hour 0..23, minute and second 0..59.
+bool isValidTime(int hour, int minute, int second);
+
 } // namespace zazudi::platform

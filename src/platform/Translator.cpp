@@ -73,12 +73,20 @@ const MoCatalog& Translator::catalogue(const std::string& language, const std::s
     return catalogues_.emplace(key, std::move(loaded)).first->second;
 }
 
+std::string Translator::lookupLocked(const std::string& language, std::string_view domain, std::string_view msgid) {
+    const std::string* text = catalogue(language, std::string(domain)).find(msgid);
+    return text ? *text : std::string(msgid);
+}
+
 std::string Translator::translate(std::string_view domain, std::string_view msgid) {
     const std::lock_guard guard(mutex_);
     const auto own = domainLanguages_.find(domain);
-    const std::string& language = own == domainLanguages_.end() ? language_ : own->second;
-    const std::string* text = catalogue(language, std::string(domain)).find(msgid);
-    return text ? *text : std::string(msgid);
+    return lookupLocked(own == domainLanguages_.end() ? language_ : own->second, domain, msgid);
+}
+
+std::string Translator::translateIn(std::string_view language, std::string_view domain, std::string_view msgid) {
+    const std::lock_guard guard(mutex_);
+    return lookupLocked(std::string(language), domain, msgid);
 }
 
 Translator& translator() {

@@ -27,6 +27,9 @@ public:
 
     // The translation of msgid in the domain, or msgid itself when there is none.
     std::string translate(std::string_view domain, std::string_view msgid);
+    // The same in the given language, whatever language the application shows: a report prepared
+    // in English from a Spanish desktop reads the English catalogue and leaves the desktop's alone.
+    std::string translateIn(std::string_view language, std::string_view domain, std::string_view msgid);
 
     // The folder the catalogues are read from.
     std::filesystem::path localeFolder() const;
@@ -37,6 +40,7 @@ public:
 private:
     std::filesystem::path folderLocked() const;
     const MoCatalog& catalogue(const std::string& language, const std::string& domain);
+    std::string lookupLocked(const std::string& language, std::string_view domain, std::string_view msgid);
 
     mutable std::mutex mutex_;
     std::optional<std::filesystem::path> localeFolder_;

@@ -10,4 +10,9 @@ std::string getBeatTypeLabel(int type) {
     return key == nullptr ? std::string() : platform::dtr("TypeLabels", key);
 }
 
+std::string getBeatTypeLabel(int type, std::string_view language) {
+    const char* key = beats::BasicTypeLabels::key(type);
+    return key == nullptr ? std::string() : platform::translator().translateIn(language, "TypeLabels", key);
+}
+
 } // namespace zazudi::study
