@@ -4,14 +4,15 @@
 Converts every record of ../shared/data/mitdb into a card image at 250 Hz, runs
 BUILD/bin/zazudi-process on each card (detection, clustering, labelling), scores the .beats and
 .class files against the reference annotations with the shared scorebeats.py (EC57: 150 ms window,
-from 5:00) and writes the per-record and gross QRS, VEB and SVEB figures to
-classification_accuracy.md beside this script.
+from 5:00 to the end of the record, the partial last block included) and writes the per-record and
+gross QRS, VEB and SVEB figures to classification_accuracy.md beside this script. With --before it
+adds, per record, the VEB and SVEB figures of an earlier such file beside the new ones.
 
 With --day it also joins the records (twice: 26 hours) into one card and runs
 BUILD/bin/beats_classification_bench over it and over its generated days, adding the seconds per
 24 hours to the table.
 
-    bench/beats/score_classification.py build [--jobs 8] [--day]
+    bench/beats/score_classification.py build [--jobs 8] [--day] [--before EARLIER.md]
 """
 
 import argparse
@@ -60,6 +61,36 @@ def row(name: str, s: dict) -> str:
             f"| {s['STP']} | {s['SFN']} | {s['SFP']} | {pct(s['SSE'])} | {pct(s['SPP'])} |")
 
 
+# Per record (and gross row) of a table this script wrote: the VEB and SVEB Se and +P texts.
+def figures_of(lines: list) -> dict:
+    figures = {}
+    for line in lines:
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) == 16 and cells[1].isdigit():
+            figures[cells[0]] = (cells[9], cells[10], cells[14], cells[15])
+    return figures
+
+
+def comparison(before: dict, after: dict, names: list) -> list:
+    lines = ["| record | VEB Se % before | after | VEB +P % before | after "
+             "| SVEB Se % before | after | SVEB +P % before | after |", "|---|" + "---:|" * 8]
+    for name in names:
+        old, new = before.get(name, ("?",) * 4), after[name]
+        lines.append(f"| {name} | " + " | ".join(f"{old[k]} | {new[k]}" for k in range(4)) + " |")
+    return lines
+
+
+# The speed section of an earlier run, kept when this run does not measure it again.
+def earlier_speed(path: Path) -> list:
+    if not path.exists():
+        return []
+    lines = path.read_text(encoding="utf-8").splitlines()
+    for at, line in enumerate(lines):
+        if line.startswith("## Classification over a day"):
+            return lines[at:]
+    return []
+
+
 def day_benchmark(build: Path, shared: Path, records: list, work: Path, jobs: int) -> list:
     headers = [str(shared / "data" / "mitdb" / f"{r}.hea") for r in records]
     card = work / "day"
@@ -90,6 +121,7 @@ def main() -> int:
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--day", action="store_true", help="also run the day-long classification benchmark")
     parser.add_argument("--out", type=Path, default=HERE / "classification_accuracy.md")
+    parser.add_argument("--before", type=Path, help="an earlier table of this script to compare with")
     args = parser.parse_args()
 
     program = args.build.resolve() / "bin" / "zazudi-process"
@@ -98,7 +130,8 @@ def main() -> int:
     sys.path.insert(0, str(tools))
     import scorebeats  # noqa: E402  (the shared scorer, read in place)
 
-    options = argparse.Namespace(channels=3, start=300.0, end=None, window=0.150, time="fiducial", offset=0.0,
+    # end -1: up to the reference's last annotation; detection reads the partial last block too.
+    options = argparse.Namespace(channels=3, start=300.0, end=-1.0, window=0.150, time="fiducial", offset=0.0,
                                  bxb_map=False, verbose=False)
     with tempfile.TemporaryDirectory(prefix="zazudi-classification-") as tmp:
         work = Path(tmp)
@@ -121,7 +154,7 @@ def main() -> int:
         f"Written by `bench/beats/score_classification.py` on {datetime.date.today().isoformat()}: each record",
         "converted to a 250 Hz card, processed by `zazudi-process` (detection, clustering, labelling with the",
         "default thresholds), scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the",
-        "readable end; VEB = V, E, r; SVEB = A, a, J, S; classes N, V, F, S, P, U scored as n, v, f, s, q, q).",
+        "end of the record; VEB = V, E, r; SVEB = A, a, J, S; classes N, V, F, S, P, U scored as n, v, f, s, q, q).",
         "",
         "| record | QRS TP | FN | FP | Se % | +P % | VEB TP | FN | FP | Se % | +P % "
         "| SVEB TP | FN | FP | Se % | +P % |",
@@ -135,10 +168,17 @@ def main() -> int:
         for r in chosen:
             gross.merge(results[r].matrix)
         lines.append(row(f"**{title}**", gross.stats()))
+    if args.before:
+        after = figures_of(lines)
+        before = figures_of(args.before.read_text(encoding="utf-8").splitlines())
+        lines += ["", "## Before and after", "", "VEB and SVEB figures of an earlier run of this script (`--before`) beside this run's.", "",
+                  *comparison(before, after, list(after))]
     if speed:
         lines += ["", "## Classification over a day (one core)", "",
                   "Seconds per 24 hours of recording, by phase: feeding the beats to the four cluster groups,",
                   "merging the groups, making the classes, labelling them.", "", *speed]
+    elif earlier_speed(args.out):
+        lines += ["", *earlier_speed(args.out)]
     text = "\n".join(lines) + "\n"
     args.out.write_text(text, encoding="utf-8")
     print(text, end="")

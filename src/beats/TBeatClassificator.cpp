@@ -45,10 +45,42 @@ double classRRRatio(double meanRRS, double meanRRDifferenceS) {
 
 void TBeatClassificator::beatDetected(TQRSDetector*, TBeat& beat) {
     if (beat.valid) {
+        noteRhythm(beat);
         classify(beat);
     } else {
         classification_->getDeletedClass()->addBeat(beat.id);
     }
+}
+
+// Prematurity is judged against the underlying rhythm. The beats' own average RR admits only
+// intervals near itself: in bigeminy it can take in the coupling interval but refuse the
+// compensatory pause, and then sits on the coupling interval and makes every premature beat look on
+// time. A second average, fed each interval paired with the one before it (coupling interval and
+// pause together, as the rhythm they share) under the same admission window, shows that: where the
+// beats' average is itself premature against it, the paired one is the reference; elsewhere the
+// beats' average stays the reference.
+void TBeatClassificator::noteRhythm(const TBeat& beat) {
+    const double rrS = beat.getValue(TBeat::RR);
+    const double pairedS = rrS > 0.0 && previousRRS_ > 0.0 ? (rrS + previousRRS_) / 2.0 : rrS;
+    previousRRS_ = rrS;
+    const double rhythmS = rhythm_.update(rhythmValues_++, pairedS);
+    const double averageS = beat.getValue(TBeat::AverageRR);
+    if (beat.id < 0) return;
+    const auto at = static_cast<std::size_t>(beat.id);
+    if (at >= rhythmReferenceS_.size()) rhythmReferenceS_.resize(at + 1, -1.0);
+    rhythmReferenceS_[at] = averageS < prematureRRRatio_ * rhythmS ? rhythmS : averageS;
+}
+
+double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) const {
+    double sumS = 0.0;
+    int seen = 0;
+    for (const std::int32_t id : beatClass.getBeatIds()) {
+        const auto at = static_cast<std::size_t>(id);
+        if (id < 0 || at >= rhythmReferenceS_.size() || rhythmReferenceS_[at] < 0.0) continue;
+        sumS += rhythmReferenceS_[at];
+        ++seen;
+    }
+    return seen > 0 ? sumS / seen : -1.0;
 }
 
 void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {
@@ -86,8 +118,14 @@ std::vector<TBeatClassificator::ClassSummary> TBeatClassificator::summariseClass
     const int channels = channelCount();
     for (TBeatClass* beatClass = classification_->getFirstClass(); beatClass != nullptr;
          beatClass = classification_->getNextClass()) {
-        ClassSummary summary{beatClass, beatClass->getBeatCount(), beatClass->getAverageRR(),
-                             beatClass->getAverageRRDifference(), {}, {}};
+        const double meanRRS = beatClass->getAverageRR();
+        const double meanRRDifferenceS = beatClass->getAverageRRDifference();
+        // Against the rhythm reference where this run saw the members; a classification labelled
+        // without its beats keeps the beats' average RR.
+        const double referenceS = meanRhythmReferenceS(*beatClass);
+        const double rrRatio = referenceS < 0.0 ? classRRRatio(meanRRS, meanRRDifferenceS)
+                                                : (referenceS > 0.0 ? meanRRS / referenceS : 0.0);
+        ClassSummary summary{beatClass, beatClass->getBeatCount(), meanRRS, meanRRDifferenceS, rrRatio, {}, {}};
         for (int c = 0; c < channels; ++c) {
             summary.templates.push_back(beatClass->getTemplate(c));
             summary.reversedTemplates.push_back(summary.templates.back().reversed());
@@ -166,7 +204,7 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
         maxCorrelation =
             std::max(maxCorrelation, maxConvolution(predominant.reversedTemplates[c], summary.templates[c]));
     }
-    const double ratio = classRRRatio(summary.meanRRS, summary.meanRRDifferenceS);
+    const double ratio = summary.rrRatio;
     unsigned flags = 0;
     if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;
     if (maxQRSS > 0.0 && maxQRSS < normalQRSIntervalS_) flags |= narrowQRS;
@@ -197,7 +235,7 @@ void TBeatClassificator::labelRRSubtypes(const std::vector<ClassSummary>& classe
     classification_->addSubtypeLabel(unknownType, TBeatClassification::rrNormalLabel);
     for (const ClassSummary& summary : classes) {
         if (summary.beatClass->getBasicType() != unknownType) continue;
-        const double ratio = classRRRatio(summary.meanRRS, summary.meanRRDifferenceS);
+        const double ratio = summary.rrRatio;
         const std::string* subtype = &TBeatClassification::rrNormalLabel;
         if (ratio <= 0.0) {
             subtype = &TBeatClassification::rrUndeterminedLabel;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <vector>
 
 #include "beats/IQRSDetectorObserver.h"
 #include "beats/LabellingRules.h"
+#include "beats/RunningRR.h"
 #include "signal/VectorPropio.h"
 
 namespace zazudi::signal {
@@ -81,6 +83,8 @@ private:
         int beatCount;
         double meanRRS;
         double meanRRDifferenceS;
+        // The class RR ratio: the premature and normal-rhythm flags and the RR subtypes read it.
+        double rrRatio;
         std::vector<signal::VectorPropio> templates;
         std::vector<signal::VectorPropio> reversedTemplates;
     };
@@ -94,6 +98,9 @@ private:
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;
     int channelCount() const;
+    void noteRhythm(const TBeat& beat);
+    // The mean rhythm reference of the class's members seen by this run; -1 when none was seen.
+    double meanRhythmReferenceS(const TBeatClass& beatClass) const;
 
     TBeatList* beatList_ = nullptr;
     signal::TSignal* signal_ = nullptr;
@@ -107,6 +114,12 @@ private:
     double normalMorphFactor_ = 0.95;
     double abnormalMorphFactor_ = 0.8;
     std::list<IBeatClassificatorObserver*> observers_;
+    // The underlying rhythm at each valid beat of the run, by beat id (-1 where no beat was seen):
+    // the reference of the class RR ratio.
+    RunningRR rhythm_;
+    std::int32_t rhythmValues_ = 0;
+    double previousRRS_ = 0.0;
+    std::vector<double> rhythmReferenceS_;
 };
 
 } // namespace zazudi::beats

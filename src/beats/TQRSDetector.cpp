@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "beats/BeatMeasures.h"
+#include "beats/RunningRR.h"
 #include "beats/TBeatList.h"
 #include "signal/TPacemakerFinder.h"
 #include "signal/TSignal.h"
@@ -34,7 +35,7 @@ void TQRSDetector::TAverager::reset() {
     std::fill(values_.begin(), values_.end(), 0.0);
 }
 
-TQRSDetector::TQRSDetector() = default;
+TQRSDetector::TQRSDetector() : rrAverage_(std::make_unique<RunningRR>()) {}
 
 TQRSDetector::~TQRSDetector() = default;
 
@@ -381,23 +382,7 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         heldBeat_.valid = false;
     }
 
-    // Running average RR: restarted after a gap in its updates, then fed only with intervals near
-    // its average.
-    double average = 0.0;
-    const bool regularRR = rr > 0.0 && rr < 2.0;
-    if (beatCount_ < 8 || beatCount_ - lastAverageUpdate_ > 3) {
-        if (beatCount_ - lastAverageUpdate_ > 3) rrAverager_.reset();
-        if (regularRR) {
-            average = rrAverager_.add(rr);
-            lastAverageUpdate_ = beatCount_;
-        }
-    } else {
-        average = rrAverager_.getAverage();
-        if (average == 0.0 || (regularRR && rr > 0.7 * average && rr < 1.4 * average)) {
-            average = rrAverager_.add(rr);
-            lastAverageUpdate_ = beatCount_;
-        }
-    }
+    const double average = rrAverage_->update(beatCount_, rr);
     beat.setValue(TBeat::AverageRR, average);
     beat.setValue(TBeat::HeartRate, average > 0.0 ? 60 / average : 0.0);
 

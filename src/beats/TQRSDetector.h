@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "beats/IQRSDetectorObserver.h"
@@ -17,6 +18,7 @@ class TSignal;
 
 namespace zazudi::beats {
 
+class RunningRR;
 class TBeatList;
 
 // The beat detector's framework. A concrete detector reports, per channel and block, the marks it
@@ -155,8 +157,7 @@ private:
     std::array<int, kMaxChannels> markCounts_{};
     TBeat lastBeat_;
     TBeat heldBeat_;
-    TAverager rrAverager_{8};
-    std::int32_t lastAverageUpdate_ = 0;
+    std::unique_ptr<RunningRR> rrAverage_;
     std::array<TAverager, kMaxChannels> energyAveragers_{TAverager(10), TAverager(10), TAverager(10), TAverager(10)};
     std::list<IQRSDetectorObserver*> observers_;
     // The screening's window of the examined signal.

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "beats/BasicType.h"
 #include "beats/FileMode.h"
+#include "beats/RunningRR.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassificator.h"
 #include "beats/TRawFileBeatClassification.h"
@@ -48,6 +49,16 @@ struct ClassMembers {
     std::array<int, 2> polarity = {1, 1};
     double qrsWidthS = 0.08;
     bool paced = false;
+};
+
+// Puts the beats of the normal shape into one class and every other beat into another.
+class ShapeSorter : public TBeatClassificator {
+public:
+    void classify(const TBeat& beat) override {
+        (beat.getMeasure(0, TBeat::Fiducial) < 100.0 ? normal : ectopic)->addBeat(beat.id);
+    }
+    TBeatClass* normal = nullptr;
+    TBeatClass* ectopic = nullptr;
 };
 
 class TBeatClassificatorTest : public ::testing::Test {
@@ -240,4 +251,58 @@ TEST_F(TBeatClassificatorTest, ProgressComesEveryTenthPositionThatIsNeitherPaced
     label();
     const std::vector<std::pair<std::string, double>> expected = {{"labeling", 0.0}, {"labeling", 1000.0 / 12}};
     EXPECT_EQ(progress_.reports, expected);
+}
+
+namespace {
+// A rhythm as intervals: a normal beat after each interval but those listed as ectopic.
+struct RhythmCase {
+    const char* name;
+    std::vector<std::pair<double, bool>> intervals;  // RR s, ectopic beat
+};
+
+std::vector<std::pair<double, bool>> repeated(std::vector<std::pair<double, bool>> pattern, int times) {
+    std::vector<std::pair<double, bool>> out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), pattern.begin(), pattern.end());
+    return out;
+}
+
+std::vector<std::pair<double, bool>> joined(std::vector<std::vector<std::pair<double, bool>>> parts) {
+    std::vector<std::pair<double, bool>> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+} // namespace
+
+// Ventricular beats of another shape and a QRS neither narrow nor wide: only their prematurity
+// makes them V. The beats' average RR is the detector's, fed the same intervals.
+TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm) {
+    const std::vector<RhythmCase> cases = {
+        // A short ventricular run pulls the beats' average down to the coupling interval; the
+        // bigeminy after it then keeps it there, as the pauses never enter it.
+        {"bigeminy after a ventricular run",
+         joined({repeated({{0.7, false}}, 8), repeated({{0.45, true}}, 6), repeated({{0.5, true}, {0.88, false}}, 20)})},
+        {"bigeminy", joined({repeated({{0.7, false}}, 8), repeated({{0.5, true}, {0.88, false}}, 20)})},
+        {"lone premature beats", repeated({{0.7, false}, {0.7, false}, {0.7, false}, {0.5, true}, {0.9, false}}, 8)},
+    };
+    for (const RhythmCase& rhythm : cases) {
+        SCOPED_TRACE(rhythm.name);
+        TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "rhythm.class", CreateNew);
+        ShapeSorter sorter;
+        sorter.setClassification(&classification);
+        sorter.normal = classification.createNewClass();
+        sorter.ectopic = classification.createNewClass();
+        sorter.begin(&beats_, signal_.get(), nullptr);
+        RunningRR detectorAverage;
+        std::int32_t count = 0;
+        for (const auto& [rrS, ectopicBeat] : rhythm.intervals) {
+            TBeat made = beat(ectopicBeat ? ClassMembers{.fiducialS = abnormalShapeS, .rrS = rrS, .qrsWidthS = 0.11}
+                                          : ClassMembers{.rrS = rrS});
+            made.setValue(TBeat::AverageRR, detectorAverage.update(count++, rrS));
+            made.id = beats_.addBeat(made);
+            sorter.beatDetected(nullptr, made);
+        }
+        sorter.labelClasses();
+        EXPECT_EQ(sorter.normal->getLabel(), "N");
+        EXPECT_EQ(sorter.ectopic->getLabel(), "V");
+    }
 }
