@@ -15,6 +15,7 @@
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
 #include "beats/TBeatList.h"
+#include "study/TZazudiStudy.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/TFormPatientList.h"
 #include "workflow/StudyAnalyses.h"
