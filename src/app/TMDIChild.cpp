@@ -15,6 +15,7 @@
 #include "components/TLinearEcgDisplay.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
@@ -36,6 +37,7 @@
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
 #include "views/TFrameTables.h"
+#include "views/TFormEventEditor.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace zazudi::app {
@@ -173,6 +175,21 @@ void TMDIChild::connectFrames() {
     follow(framePR_, &views::TFramePR::selectTime, &TMDIChild::prTimeSelected);
     follow(&frameConclusion_->dataButton(), &QToolButton::clicked, &TMDIChild::conclusionDataClick);
     follow(splitterECG_, &QSplitter::splitterMoved, &TMDIChild::splitterECGMoved);
+    frameEvents_->setEventEditor([this](views::EventEditorFields& fields) { return eventEditor().edit(fields); });
+}
+
+// The remembered descriptions live in the data folder; without one the editor remembers none.
+views::TFormEventEditor& TMDIChild::eventEditor() {
+    if (!eventEditor_) {
+        std::filesystem::path folder;
+        try {
+            folder = platform::dataFolder();
+        } catch (const std::exception& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "Eventos.Sin carpeta de datos: %s", error.what());
+        }
+        eventEditor_ = std::make_unique<views::TFormEventEditor>(folder, this);
+    }
+    return *eventEditor_;
 }
 
 std::array<views::StudyFrame*, 15> TMDIChild::frames() const {

@@ -37,6 +37,7 @@ class TFrameHRV;
 class TFramePR;
 class TFrameQT;
 class TFrameTables;
+class TFormEventEditor;
 } // namespace zazudi::views
 namespace zazudi::report {
 class TFrameReport;
@@ -146,6 +147,8 @@ protected:
 private:
     void createFrames();
     void connectFrames();
+    // The one event editor of the window's views, made on first use.
+    views::TFormEventEditor& eventEditor();
     // Every frame, in the order they are handed the study.
     std::array<views::StudyFrame*, 15> frames() const;
     void applyLayout();
@@ -184,7 +187,7 @@ private:
     views::TFrameHRV* frameHRV_ = nullptr;
     views::TFrameQT* frameQT_ = nullptr;
     views::TFramePR* framePR_ = nullptr;
-
+    std::unique_ptr<views::TFormEventEditor> eventEditor_;
 };
 
 } // namespace zazudi::app
