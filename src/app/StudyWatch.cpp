@@ -1,7 +1,5 @@
 #include "app/StudyWatch.h"
 
-#include <algorithm>
-
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::app {
@@ -12,7 +10,7 @@ StudyWatch::StudyWatch(study::TZazudiStudy& study, Callback edited, Callback upd
 }
 
 void StudyWatch::detach() {
-    std::erase(study_.observers, static_cast<study::IZazudiStudyObserver*>(this));
+    study_.removeObserver(this);
 }
 
 void StudyWatch::studyChanged(study::TZazudiStudy& study) {

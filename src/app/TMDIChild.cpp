@@ -1,18 +1,22 @@
 #include "app/TMDIChild.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QGridLayout>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "analysis/AnalysisNames.h"
 #include "app/StripPositions.h"
 #include "components/Guarded.h"
 #include "components/TLinearEcgDisplay.h"
+#include "database/EcgColorData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Folders.h"
@@ -38,6 +42,7 @@
 #include "views/TFrameQT.h"
 #include "views/TFrameTables.h"
 #include "views/TFormEventEditor.h"
+#include "views/ViewKit.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace zazudi::app {
@@ -112,6 +117,7 @@ TMDIChild::TMDIChild(database::TZazudiDatabase& database, QWidget* parent) : QWi
 
     createFrames();
     connectFrames();
+    connectEditKeys();
     viewArea->addWidget(viewFrames_);
     viewArea->addWidget(frameDataView_);
     viewArea->setStretchFactor(0, 1);
@@ -136,7 +142,7 @@ void TMDIChild::createFrames() {
         static_cast<QGridLayout*>(viewFrames_->layout())->addWidget(frame, 0, 0);
         return frame;
     };
-    frameECG_ = new views::TFrameECG(panelECG_);
+    frameECG_ = new views::TFrameECG(database_, panelECG_);
     panelECG_->layout()->addWidget(frameECG_);
     frameData_ = new views::TFrameData(panelData_);
     panelData_->layout()->addWidget(frameData_);
@@ -175,7 +181,9 @@ void TMDIChild::connectFrames() {
     follow(framePR_, &views::TFramePR::selectTime, &TMDIChild::prTimeSelected);
     follow(&frameConclusion_->dataButton(), &QToolButton::clicked, &TMDIChild::conclusionDataClick);
     follow(splitterECG_, &QSplitter::splitterMoved, &TMDIChild::splitterECGMoved);
-    frameEvents_->setEventEditor([this](views::EventEditorFields& fields) { return eventEditor().edit(fields); });
+    const auto editor = [this](views::EventEditorFields& fields) { return eventEditor().edit(fields); };
+    frameEvents_->setEventEditor(editor);
+    frameECG_->setEventEditor(editor);
 }
 
 // The remembered descriptions live in the data folder; without one the editor remembers none.
@@ -192,6 +200,33 @@ views::TFormEventEditor& TMDIChild::eventEditor() {
     return *eventEditor_;
 }
 
+// Ctrl+D and Ctrl+R have one shortcut each for the whole window: Qt fires neither of two shortcuts
+// of one key that are both in scope, so the frames do not register their own but are asked here.
+void TMDIChild::connectEditKeys() {
+    const auto bind = [this](const char* key, views::StudyFrame::EditKey editKey) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, components::guardedSlot([this, editKey] { dispatchEditKey(editKey); }));
+    };
+    bind("Ctrl+D", views::StudyFrame::EditKey::DeleteBeat);
+    bind("Ctrl+R", views::StudyFrame::EditKey::RestoreBeat);
+}
+
+void TMDIChild::dispatchEditKey(views::StudyFrame::EditKey key) {
+    if (!study_) return;
+    for (QWidget* widget = QApplication::focusWidget(); widget && widget != this; widget = widget->parentWidget()) {
+        if (auto* frame = qobject_cast<views::StudyFrame*>(widget)) {
+            if (frame->editKey(key)) return;
+            break;
+        }
+    }
+    if (key == views::StudyFrame::EditKey::DeleteBeat) {
+        frameECG_->deleteSelectedBeats();
+    } else {
+        frameECG_->restoreSelectedBeats();
+    }
+}
+
 std::array<views::StudyFrame*, 15> TMDIChild::frames() const {
     return {frameECG_,          frameData_,     frameCompressedECG_, frameGraphics_,   frameClassification_,
             frameEvents_,       frameTables_,   frameDataView_,      frameConclusion_, frameReport_,
@@ -201,7 +236,9 @@ std::array<views::StudyFrame*, 15> TMDIChild::frames() const {
 void TMDIChild::setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) {
     study_ = &study;
     analyses_ = std::move(analyses);
-    frameECG_->setColorGroup(database_.selectedColorGroup());
+    if (const std::optional<database::EcgColorData> colours = views::selectedColours(database_)) {
+        for (views::StudyFrame* frame : frames()) frame->setColours(*colours);
+    }
     for (views::StudyFrame* frame : frames()) frame->setStudy(&study);
     layout_.studySet();
     applyLayout();
@@ -259,6 +296,7 @@ void TMDIChild::showView(std::string_view key) {
 
 void TMDIChild::runShowEffects(const StudyWindowLayout::ShowEffects& effects) {
     if (effects.buildReport) {
+        frameReport_->setEcgSettings(frameECG_->settings());
         logLine("BORRARfChildWin.Completa combo con encabezado");
         frameReport_->fillHeadings();
         logLine("BORRARfChildWin.Muestra el informe");

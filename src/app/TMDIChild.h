@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/StudyWindowLayout.h"
+#include "views/StudyFrame.h"
 
 class QSplitter;
 class QCloseEvent;
@@ -22,7 +23,6 @@ namespace zazudi::workflow {
 class StudyAnalyses;
 }
 namespace zazudi::views {
-class StudyFrame;
 class TFrameArrhythmia;
 class TFrameAverage;
 class TFrameClassification;
@@ -147,6 +147,10 @@ protected:
 private:
     void createFrames();
     void connectFrames();
+    void connectEditKeys();
+    // The key goes to the frame that has the focus; when it does not take it, to the ECG strip's
+    // command, which acts on the strip's selection.
+    void dispatchEditKey(views::StudyFrame::EditKey key);
     // The one event editor of the window's views, made on first use.
     views::TFormEventEditor& eventEditor();
     // Every frame, in the order they are handed the study.

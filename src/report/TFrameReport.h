@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/EcgStripSettings.h"
 #include "views/StudyFrame.h"
 
 class QComboBox;
@@ -36,6 +37,11 @@ public:
     // Scrolls the preview vertically by a mouse-wheel delta (eighths of a degree; positive: up).
     void scrollPreview(int wheelDelta);
 
+    // The ECG strip's amplitude and filtered-ECG choices, which the report's strips follow; the study
+    // window hands them over before each build.
+    void setEcgSettings(const views::EcgStripSettings& settings) { ecgSettings_ = settings; }
+    const views::EcgStripSettings& ecgSettings() const noexcept { return ecgSettings_; }
+
     QComboBox& headings() const noexcept { return *cbHeadings_; }
     QScrollArea& preview() const noexcept { return *frxPreview1_; }
 
@@ -44,6 +50,7 @@ private:
     QComboBox* cbHeadings_;
     QScrollArea* frxPreview1_;
     views::ViewPlaceholder* page_;
+    views::EcgStripSettings ecgSettings_;
 };
 
 } // namespace zazudi::report

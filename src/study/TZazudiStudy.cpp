@@ -71,6 +71,8 @@ void TZazudiStudy::invalidateResults() { invalidate(true); }
 
 void TZazudiStudy::addObserver(IZazudiStudyObserver* observer) { observers.push_back(observer); }
 
+void TZazudiStudy::removeObserver(IZazudiStudyObserver* observer) { std::erase(observers, observer); }
+
 void TZazudiStudy::notifyObservers() { notifyStudyChanged(); }
 
 // By index: an observer may register another one while it is being told.

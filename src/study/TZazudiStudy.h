@@ -67,6 +67,9 @@ public:
     void invalidateResults();
     // Appended without a test for duplicates: an observer added twice hears everything twice.
     void addObserver(IZazudiStudyObserver* observer);
+    // Takes every registration of the observer off the list; one that was not registered changes
+    // nothing. An observer may take itself off while it is being told.
+    void removeObserver(IZazudiStudyObserver* observer);
     // Tells the observers that the study changed, after edits made with notify = false.
     void notifyObservers();
 

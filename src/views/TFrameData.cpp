@@ -1,5 +1,6 @@
 #include "views/TFrameData.h"
 
+#include <QMetaObject>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,9 +18,23 @@ QTreeWidgetItem* itemOf(const BeatInformation& node) {
     return item;
 }
 
+// An edit of beats or classes refills the tree once the edit has returned: the notification
+// arrives inside the edit, and the tree reads the beat list.
+class TFrameDataZazudiStudyObserver : public FrameStudyObserver {
+public:
+    explicit TFrameDataZazudiStudyObserver(TFrameData* frame) : frame_(frame) {}
+    void studyChanged(study::TZazudiStudy&) override {
+        QMetaObject::invokeMethod(frame_, [frame = frame_] { frame->updateView(); }, Qt::QueuedConnection);
+    }
+
+private:
+    TFrameData* frame_;
+};
+
 } // namespace
 
 TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent), treeData_(new QTreeWidget(this)) {
+    listenWith(std::make_unique<TFrameDataZazudiStudyObserver>(this));
     treeData_->setHeaderHidden(true);
     treeData_->setRootIsDecorated(false);
     treeData_->setIndentation(19);
@@ -34,6 +49,11 @@ void TFrameData::setBeat(int beatId) {
     if (beatId == beatId_) return;
     beatId_ = beatId;
     updateView();
+}
+
+void TFrameData::setStudy(study::TZazudiStudy* study) {
+    StudyFrame::setStudy(study);
+    if (!study) treeData_->clear();
 }
 
 void TFrameData::updateView() {

@@ -14,6 +14,9 @@ class TFrameData : public StudyFrame {
 public:
     explicit TFrameData(QWidget* parent = nullptr);
 
+    // Null also empties the tree.
+    void setStudy(study::TZazudiStudy* study) override;
+
     // Shows the beat; the same id again does nothing (an edit refills through the study).
     void setBeat(int beatId);
     // The beat shown; 0 before any.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "EditedStudy.h"
@@ -34,6 +35,15 @@ TEST_F(TFrameDataTest, ShowsTheBeatWithItsClassAndChannels) {
     EXPECT_TRUE(frame_.treeData().topLevelItem(0)->isExpanded());
     frame_.setBeat(1);
     EXPECT_EQ(row(0), "Tipo= No clasificado");
+}
+
+// An edit refills the tree once the edit has returned.
+TEST_F(TFrameDataTest, AnEditRefillsTheTree) {
+    frame_.setBeat(2);
+    study_.study.deleteBeat(2, true);
+    EXPECT_EQ(row(0), "Tipo= V");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row(0), "Falso latido");
 }
 
 // The same id again reads nothing; an id the list lacks leaves the tree empty.

@@ -14,11 +14,13 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
+#include "beats/TBeatList.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/TFormPatientList.h"
 #include "workflow/StudyAnalyses.h"
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/ZazudiError.h"
+#include "views/TFrameECG.h"
 
 namespace zazudi::tools {
 namespace {
@@ -59,6 +61,8 @@ void renderStudyWindow(SnapshotContext& context) {
     window.resize(kWindowWidth, kWindowHeight);
     window.setStudy(context.study(), context.computedAnalyses());
     window.show();
+    // A beat early in the recording, selected and centred, as after a click on it.
+    if (context.study().beatList) window.frameECG().showBeat(context.study().beatList->getCount() / 60);
     for (std::size_t view = 0; view < app::kViewCount; ++view) {
         const std::string text(app::viewKey(static_cast<app::View>(view)));
         window.showView(text);
