@@ -82,8 +82,10 @@ protected:
           prompts_(std::make_shared<test::ScriptedPrompts>()),
           scopedPrompts_(prompts_) {
         for (int i = 0; i < kBeats; ++i) {
-            beats::TBeat beat;
+            beats::TBeat beat(0, study_.signal);
             beat.time = 1.0 + i * kBeatEveryS;
+            // The strip centres a beat on its fiducial point on the first channel.
+            beat.setMeasure(0, beats::TBeat::Fiducial, beat.time);
             study_.beatList->addBeat(beat);
         }
         for (const auto& [time, duration, text] : {std::tuple{60.0, 5.0, "Palpitaciones"},
@@ -245,7 +247,7 @@ TEST_F(TMDIChildTest, BeatPickedElsewhereIsSelectedCentredAndShown) {
 
 TEST_F(TMDIChildTest, ShownAverageFollowsTheStripsBeat) {
     window_->showView("average");
-    EXPECT_EQ(window_->frameAverage().beatId(), 0);
+    EXPECT_EQ(window_->frameAverage().beatId(), -1);  // the strip has no current beat yet
     window_->frameClassification().pickBeat(50);
     EXPECT_EQ(window_->frameAverage().beatId(), 50);
     window_->hideView("average");

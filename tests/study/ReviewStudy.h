@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditedStudy.h"
+#include "workflow/StudyAnalyses.h"
 
 namespace zazudi::analysis {
 class TZazudiAnalysis;
@@ -15,9 +16,6 @@ class TZazudiDatabase;
 }
 namespace zazudi::study {
 class TRawFileZazudiEventList;
-}
-namespace zazudi::workflow {
-class StudyAnalyses;
 }
 
 // A processed study as the review views meet it, in a temporary folder: three channels at 250 Hz,
