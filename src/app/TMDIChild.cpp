@@ -19,6 +19,7 @@
 #include "database/EcgColorData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
@@ -40,6 +41,7 @@
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
 #include "views/TFrameTables.h"
+#include "views/TFormEventEditor.h"
 #include "views/ViewKit.h"
 #include "workflow/StudyAnalyses.h"
 
@@ -179,6 +181,23 @@ void TMDIChild::connectFrames() {
     follow(framePR_, &views::TFramePR::selectTime, &TMDIChild::prTimeSelected);
     follow(&frameConclusion_->dataButton(), &QToolButton::clicked, &TMDIChild::conclusionDataClick);
     follow(splitterECG_, &QSplitter::splitterMoved, &TMDIChild::splitterECGMoved);
+    const auto editor = [this](views::EventEditorFields& fields) { return eventEditor().edit(fields); };
+    frameEvents_->setEventEditor(editor);
+    frameECG_->setEventEditor(editor);
+}
+
+// The remembered descriptions live in the data folder; without one the editor remembers none.
+views::TFormEventEditor& TMDIChild::eventEditor() {
+    if (!eventEditor_) {
+        std::filesystem::path folder;
+        try {
+            folder = platform::dataFolder();
+        } catch (const std::exception& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "Eventos.Sin carpeta de datos: %s", error.what());
+        }
+        eventEditor_ = std::make_unique<views::TFormEventEditor>(folder, this);
+    }
+    return *eventEditor_;
 }
 
 // Ctrl+D and Ctrl+R have one shortcut each for the whole window: Qt fires neither of two shortcuts

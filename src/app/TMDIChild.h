@@ -37,6 +37,7 @@ class TFrameHRV;
 class TFramePR;
 class TFrameQT;
 class TFrameTables;
+class TFormEventEditor;
 } // namespace zazudi::views
 namespace zazudi::report {
 class TFrameReport;
@@ -150,6 +151,8 @@ private:
     // The key goes to the frame that has the focus; when it does not take it, to the ECG strip's
     // command, which acts on the strip's selection.
     void dispatchEditKey(views::StudyFrame::EditKey key);
+    // The one event editor of the window's views, made on first use.
+    views::TFormEventEditor& eventEditor();
     // Every frame, in the order they are handed the study.
     std::array<views::StudyFrame*, 15> frames() const;
     void applyLayout();
@@ -188,7 +191,7 @@ private:
     views::TFrameHRV* frameHRV_ = nullptr;
     views::TFrameQT* frameQT_ = nullptr;
     views::TFramePR* framePR_ = nullptr;
-
+    std::unique_ptr<views::TFormEventEditor> eventEditor_;
 };
 
 } // namespace zazudi::app

@@ -1,17 +1,72 @@
 #include "views/TFrameData.h"
 
-#include "components/Translate.h"
+#include <QMetaObject>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "beats/TBeat.h"
+#include "beats/TBeatList.h"
+#include "study/TZazudiStudy.h"
+#include "views/BeatInformation.h"
 
 namespace zazudi::views {
+namespace {
 
-TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent) {
-    addPlaceholder(_("Datos del latido seleccionado"));
+QTreeWidgetItem* itemOf(const BeatInformation& node) {
+    auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(node.text)});
+    for (const BeatInformation& child : node.children) item->addChild(itemOf(child));
+    return item;
+}
+
+// An edit of beats or classes refills the tree once the edit has returned: the notification
+// arrives inside the edit, and the tree reads the beat list.
+class TFrameDataZazudiStudyObserver : public FrameStudyObserver {
+public:
+    explicit TFrameDataZazudiStudyObserver(TFrameData* frame) : frame_(frame) {}
+    void studyChanged(study::TZazudiStudy&) override {
+        QMetaObject::invokeMethod(frame_, [frame = frame_] { frame->updateView(); }, Qt::QueuedConnection);
+    }
+
+private:
+    TFrameData* frame_;
+};
+
+} // namespace
+
+TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent), treeData_(new QTreeWidget(this)) {
+    listenWith(std::make_unique<TFrameDataZazudiStudyObserver>(this));
+    treeData_->setHeaderHidden(true);
+    treeData_->setRootIsDecorated(false);
+    treeData_->setIndentation(19);
+    treeData_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeData_->setSelectionMode(QAbstractItemView::NoSelection);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(treeData_);
 }
 
 void TFrameData::setBeat(int beatId) {
     if (beatId == beatId_) return;
     beatId_ = beatId;
+    updateView();
+}
+
+void TFrameData::setStudy(study::TZazudiStudy* study) {
+    StudyFrame::setStudy(study);
+    if (!study) treeData_->clear();
+}
+
+void TFrameData::updateView() {
+    treeData_->setUpdatesEnabled(false);
+    treeData_->clear();
+    beats::TBeat beat;
+    if (study() && study()->beatList && study()->beatList->getBeat(beatId_, beat)) {
+        QTreeWidgetItem* root = itemOf(BeatInformation::of(beat, study()->beatClassification));
+        treeData_->addTopLevelItem(root);
+        treeData_->expandAll();
+        treeData_->scrollToItem(root, QAbstractItemView::PositionAtTop);
+    }
+    treeData_->setUpdatesEnabled(true);
 }
 
 } // namespace zazudi::views

@@ -2,20 +2,32 @@
 
 #include "views/StudyFrame.h"
 
+class QTreeWidget;
+
 namespace zazudi::views {
 
-// The beat data pane: what is known of the strip's current beat.
+// The beat data pane: what is known of the strip's current beat, as a read-only tree (see
+// BeatInformation). It follows the study: an edit of beats or classes refills it, after the edit.
 class TFrameData : public StudyFrame {
     Q_OBJECT
 
 public:
     explicit TFrameData(QWidget* parent = nullptr);
-    // Shows the beat; the same id again does nothing.
+
+    // Null also empties the tree.
+    void setStudy(study::TZazudiStudy* study) override;
+
+    // Shows the beat; the same id again does nothing (an edit refills through the study).
     void setBeat(int beatId);
     // The beat shown; 0 before any.
     int beatId() const noexcept { return beatId_; }
+    // Rebuilds the tree for the beat from the study's beat list; empty for an id the list lacks.
+    void updateView();
+
+    QTreeWidget& treeData() const noexcept { return *treeData_; }
 
 private:
+    QTreeWidget* treeData_;
     int beatId_ = 0;
 };
 

@@ -1,45 +1,76 @@
 #include "views/TFrameEvents.h"
 
-#include <QFont>
-#include <QLabel>
-#include <QListWidget>
+#include <QAction>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
+#include <utility>
 
+#include "components/Guarded.h"
 #include "components/Translate.h"
-#include "study/TZazudiEvent.h"
-#include "study/TZazudiEventList.h"
+#include "platform/Prompts.h"
+#include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
+#include "views/EventListCommands.h"
 
 namespace zazudi::views {
 namespace {
 
-// The clock time of a moment of the recording, "hh:mm:ss"; from midnight without a start date.
-QString clockTime(double recordingStart, double seconds) {
-    const double dayFraction = recordingStart - std::floor(recordingStart);
-    const long long total = std::llround(dayFraction * 86400.0 + seconds);
-    const long long ofDay = ((total % 86400) + 86400) % 86400;
-    return QStringLiteral("%1:%2:%3")
-        .arg(ofDay / 3600, 2, 10, QLatin1Char('0'))
-        .arg(ofDay / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ofDay % 60, 2, 10, QLatin1Char('0'));
-}
+constexpr int kEventRole = Qt::UserRole;
 
 } // namespace
 
-TFrameEvents::TFrameEvents(QWidget* parent) : StudyFrame(parent), list_(new QListWidget(this)) {
-    auto* title = new QLabel(_("Vista de eventos"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+TFrameEvents::TFrameEvents(QWidget* parent)
+    : StudyFrame(parent),
+      listEvents_(new QTreeWidget(this)),
+      actionNew_(new QAction(_("Nuevo"), this)),
+      actionEdit_(new QAction(_("Editar"), this)),
+      actionDelete_(new QAction(_("Eliminar"), this)) {
+    actionNew_->setToolTip(_("Agregar un nuevo evento"));
+    actionEdit_->setToolTip(_("Modificar las propiedades del evento"));
+    actionDelete_->setToolTip(_("Eliminar el evento"));
+    auto* toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->addAction(actionNew_);
+    toolBar->addAction(actionEdit_);
+    toolBar->addAction(actionDelete_);
+
+    listEvents_->setColumnCount(EventTable::ColumnCount);
+    listEvents_->setHeaderLabels(
+        {_("#"), _("Descripción"), _("Fecha/hora Inicio"), _("Duración (seg.)"), _("En informe?")});
+    const int widths[EventTable::ColumnCount] = {40, 200, 150, 100, 80};
+    for (int column = 0; column < EventTable::ColumnCount; ++column) listEvents_->setColumnWidth(column, widths[column]);
+    listEvents_->setRootIsDecorated(false);
+    listEvents_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listEvents_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listEvents_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listEvents_->setSortingEnabled(false);
+    listEvents_->header()->setSectionsClickable(true);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(list_);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
-        selectedEvent_ = row;
-        emit selectEvent();
-    });
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(listEvents_);
+
+    connect(actionNew_, &QAction::triggered, this, components::guardedSlot([this] { newEvent(); }));
+    connect(actionEdit_, &QAction::triggered, this, components::guardedSlot([this] { editEvent(); }));
+    connect(actionDelete_, &QAction::triggered, this, components::guardedSlot([this] { deleteEvent(); }));
+    connect(listEvents_->header(), &QHeaderView::sectionClicked, this,
+            components::guardedSlot([this](int column) { sortBy(column); }));
+    connect(listEvents_, &QTreeWidget::itemDoubleClicked, this, components::guardedSlot([this] {
+                if (actionEdit_->isEnabled()) actionEdit_->trigger();
+            }));
+    connect(listEvents_, &QTreeWidget::itemSelectionChanged, this, components::guardedSlot([this] {
+                updateActions();
+                const int event = currentEvent();
+                if (event < 0) return;
+                selectedEvent_ = event;
+                emit selectEvent();
+            }));
+    updateActions();
 }
 
 void TFrameEvents::setStudy(study::TZazudiStudy* study) {
@@ -47,25 +78,95 @@ void TFrameEvents::setStudy(study::TZazudiStudy* study) {
     updateEvents();
 }
 
+void TFrameEvents::setEventEditor(EventEditor editor) {
+    editor_ = std::move(editor);
+}
+
 void TFrameEvents::updateEvents() {
-    const QSignalBlocker quiet(list_);
-    list_->clear();
-    study::TZazudiEventList* events = study() ? study()->eventList : nullptr;
-    if (!events) return;
-    const double start = recordingStart();
-    for (std::int32_t i = 0; i < events->getCount(); ++i) {
-        const study::TZazudiEvent* event = events->getEvent(i);
-        if (!event) continue;
-        list_->addItem(clockTime(start, event->time) + QStringLiteral("  ") + QString::fromStdString(event->text));
+    rows_.clear();
+    if (study() && study()->eventList) rows_ = EventTable::rowsOf(*study()->eventList);
+    showRows();
+}
+
+void TFrameEvents::showRows() {
+    {
+        const QSignalBlocker quiet(listEvents_);
+        listEvents_->clear();
+        const double start = recordingStart();
+        QList<QTreeWidgetItem*> items;
+        for (const EventRow& row : rows_) {
+            auto* item = new QTreeWidgetItem;
+            for (int column = 0; column < EventTable::ColumnCount; ++column)
+                item->setText(column, QString::fromStdString(EventTable::cellText(row, column, start)));
+            item->setData(0, kEventRole, row.index);
+            items.append(item);
+        }
+        listEvents_->addTopLevelItems(items);
     }
+    updateActions();
 }
 
 int TFrameEvents::rowCount() const {
-    return list_->count();
+    return listEvents_->topLevelItemCount();
 }
 
 void TFrameEvents::selectRow(int row) {
-    list_->setCurrentRow(row);
+    QTreeWidgetItem* item = listEvents_->topLevelItem(row);
+    if (!item) {
+        listEvents_->clearSelection();
+        return;
+    }
+    listEvents_->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+int TFrameEvents::currentEvent() const {
+    const QList<QTreeWidgetItem*> selected = listEvents_->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, kEventRole).toInt();
+}
+
+void TFrameEvents::updateActions() {
+    const bool selected = currentEvent() >= 0;
+    actionNew_->setEnabled(study() != nullptr);
+    actionEdit_->setEnabled(selected);
+    actionDelete_->setEnabled(selected);
+}
+
+void TFrameEvents::sortBy(int column) {
+    table_.columnClicked(column);
+    table_.sort(rows_);
+    showRows();
+}
+
+void TFrameEvents::newEvent() {
+    if (!study() || !editor_) return;
+    EventListCommands commands(*study(), recordingStart());
+    EventEditorFields fields = commands.newEventFields();
+    if (!editor_(fields)) return;
+    // Refilled also when the write fails: the event is in the list, which the next save writes.
+    const auto refill = qScopeGuard([this] { updateEvents(); });
+    commands.addEvent(fields);
+}
+
+void TFrameEvents::editEvent() {
+    const int event = currentEvent();
+    if (!study() || !editor_ || event < 0) return;
+    EventListCommands commands(*study(), recordingStart());
+    std::optional<EventEditorFields> fields = commands.fieldsOf(event);
+    if (!fields || !editor_(*fields)) return;
+    const auto refill = qScopeGuard([this] { updateEvents(); });
+    commands.changeEvent(event, *fields);
+}
+
+void TFrameEvents::deleteEvent() {
+    const int event = currentEvent();
+    if (!study() || event < 0) return;
+    const platform::MessageButton answer =
+        platform::prompts().message(platform::MessageKind::Confirmation, platform::tr("¿Eliminar el evento seleccionado?"),
+                                    platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No);
+    if (answer != platform::MessageButton::Yes) return;
+    const auto refill = qScopeGuard([this] { updateEvents(); });
+    EventListCommands(*study(), recordingStart()).deleteEvent(event);
 }
 
 } // namespace zazudi::views

@@ -1,0 +1,93 @@
+#include "views/BeatInformation.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "platform/FormatFloat.h"
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "signal/TChannel.h"
+#include "signal/TSignal.h"
+
+namespace zazudi::views {
+namespace {
+
+using beats::TBeat;
+
+// A translated printf-style text with its one placeholder filled.
+std::string filled(std::string_view msgid, std::string_view placeholder, const std::string& value) {
+    std::string text = platform::tr(msgid);
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::string patterned(std::string_view msgid, double value) {
+    return platform::formatFloat(platform::tr(msgid), value);
+}
+
+std::string typeText(const TBeat& beat, beats::TBeatClassification* classification) {
+    if (!beat.valid) return platform::tr("Falso latido");
+    const beats::TBeatClass* beatClass =
+        beat.classId > 0 && classification ? classification->getClass(beat.classId) : nullptr;
+    return platform::tr("Tipo= ") + (beatClass ? beatClass->getLabel() : platform::tr("No clasificado"));
+}
+
+std::string slopeWord(double measure) {
+    switch (static_cast<int>(std::trunc(measure))) {
+    case -1: return platform::tr("negativa");
+    case 1: return platform::tr("positiva");
+    default: return platform::tr("horizontal");
+    }
+}
+
+BeatInformation channelNode(const TBeat& beat, int channel, const signal::TChannel& info) {
+    BeatInformation node{info.getName(), {}};
+    const auto add = [&node](std::string text) { node.children.push_back({std::move(text), {}}); };
+    const auto has = [&](int measure) { return beat.hasMeasure(channel, measure); };
+    const auto measure = [&](int m) { return beat.getMeasure(channel, m); };
+    // Sample steps to millimetres at 10 mm per millivolt.
+    const double mmPerStep = info.getScale() * 10.0;
+
+    if (has(TBeat::QTime) && has(TBeat::RTime) && has(TBeat::STime)) {
+        add(platform::tr("QRS presente"));
+    } else {
+        if (!has(TBeat::QTime)) add(platform::tr("Onda Q ausente"));
+        if (!has(TBeat::RTime)) add(platform::tr("Onda R ausente"));
+        if (!has(TBeat::STime)) add(platform::tr("Onda S ausente"));
+    }
+    if (has(TBeat::StLevel))
+        add(filled("Desnivel ST= %.1f mm", "%.1f", platform::formatFixed(measure(TBeat::StLevel) * mmPerStep, 1)));
+    if (has(TBeat::StSlope)) add(platform::tr("Pendiente ST= ") + slopeWord(measure(TBeat::StSlope)));
+    if (has(TBeat::QrsAmplitude)) add(patterned("'Amplitud QRS=' 0.0 'mm'", measure(TBeat::QrsAmplitude) * mmPerStep));
+    if (has(TBeat::QrsDuration)) add(patterned("'Ancho QRS=' 0.00 'seg.'", measure(TBeat::QrsDuration)));
+    if (has(TBeat::PrInterval)) add(patterned("'Intervalo PR=' 0.00 'seg.'", measure(TBeat::PrInterval)));
+    if (has(TBeat::QtInterval)) {
+        const double qt = measure(TBeat::QtInterval);
+        add(patterned("'Intervalo QT=' 0.00 'seg.'", qt));
+        const double rr = beat.getValue(TBeat::RR);
+        if (rr > 0.0) add(patterned("'Intervalo QTc=' 0.00 'seg.'", qt / std::sqrt(rr)));
+    }
+    return node;
+}
+
+} // namespace
+
+BeatInformation BeatInformation::of(const TBeat& beat, beats::TBeatClassification* classification) {
+    BeatInformation root{filled("Latido  [id=%i]", "%i", std::to_string(beat.id)), {}};
+    root.children.push_back({typeText(beat, classification), {}});
+    root.children.push_back({patterned("'RR=' 0.00 'seg.'", beat.getValue(TBeat::RR)), {}});
+    root.children.push_back({patterned("'RR prom.=' 0.00 'seg.'", beat.getValue(TBeat::AverageRR)), {}});
+    root.children.push_back({patterned("'BPM=' 0 'bpm'", beat.getValue(TBeat::HeartRate)), {}});
+    if (beat.signal) {
+        for (int channel = 0; channel < beat.signal->getChannelCount(); ++channel) {
+            if (const signal::TChannel* info = beat.signal->getChannel(channel))
+                root.children.push_back(channelNode(beat, channel, *info));
+        }
+    }
+    return root;
+}
+
+} // namespace zazudi::views

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <memory>
+#include <string>
+
+#include "BeatTestSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+#include "components/TCompressedEcgDisplay.h"
+#include "study/TZazudiStudy.h"
+#include "views/TFrameCompressedECG.h"
+
+namespace zazudi::views {
+namespace {
+
+// A recording of 3 channels, 2048 s from 10:00:00.
+class TFrameCompressedECGTest : public testing::Test {
+protected:
+    TFrameCompressedECGTest() {
+        signal_ = test::makeFlatSignal(folder_ / "s.ecg", 3, 512000);
+        study_.recordingDateTime = "20261214100000";
+        study_.signal = signal_.get();
+        frame_.setStudy(&study_);
+    }
+    ~TFrameCompressedECGTest() override { frame_.setStudy(nullptr); }
+
+    const components::CompressedEcgState& page() const { return frame_.ecgDisplay().state(); }
+    void jump(const char* text) {
+        frame_.edJumpToTime().setText(QString::fromLatin1(text));
+        frame_.edJumpToTime().setModified(true);
+        frame_.jumpToTime();
+    }
+
+    test::TempFolder folder_;
+    std::unique_ptr<test::Signal> signal_;
+    study::TZazudiStudy study_;
+    std::shared_ptr<test::ScriptedPrompts> prompts_ = std::make_shared<test::ScriptedPrompts>();
+    platform::ScopedPrompts scopedPrompts_{prompts_};
+    TFrameCompressedECG frame_;
+};
+
+struct JumpCase {
+    const char* name;
+    const char* text;
+    double startS;
+};
+
+class CompressedJumpTest : public TFrameCompressedECGTest, public testing::WithParamInterface<JumpCase> {};
+
+TEST_P(CompressedJumpTest, PutsTheClockTimeAtTheTopWithinADay) {
+    jump(GetParam().text);
+    EXPECT_DOUBLE_EQ(page().startTime, GetParam().startS);
+    EXPECT_TRUE(prompts_->messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, CompressedJumpTest,
+                         testing::Values(JumpCase{"Afternoon", "14:30", 16200.0}, JumpCase{"NextMorning", "08:00", 79200.0},
+                                         JumpCase{"AtTheStart", "10:00", 0.0}),
+                         [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+
+// Unedited, on a recording that does not reach a day on, the text is read: the blank edit is no time.
+TEST_F(TFrameCompressedECGTest, TheUntouchedEditIsNoTime) {
+    frame_.jumpToTime();
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{"La hora ingresada no es válida"});
+    EXPECT_EQ(page().startTime, 0.0);
+    jump("25:00");
+    EXPECT_EQ(prompts_->messages().size(), 2u);
+    EXPECT_EQ(page().startTime, 0.0);
+}
+
+TEST_F(TFrameCompressedECGTest, StartsWithTheDisplaysDefaults) {
+    EXPECT_EQ(page().lineCount, 10);
+    EXPECT_EQ(page().lineLength, 10.0);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_EQ(page().channelHeights[static_cast<std::size_t>(channel)], 2.0);
+        EXPECT_TRUE(frame_.actionChannel(channel).isChecked());
+    }
+}
+
+TEST_F(TFrameCompressedECGTest, AmplitudeFactorForEveryChannelInsideItsRange) {
+    frame_.cbHeightFactor().setCurrentText("2.5");
+    for (int channel = 0; channel < 3; ++channel) EXPECT_EQ(page().channelHeights[static_cast<std::size_t>(channel)], 2.5);
+    for (const char* ignored : {"10", "0", "abc"}) {
+        frame_.cbHeightFactor().setCurrentText(ignored);
+        EXPECT_EQ(page().channelHeights[0], 2.5) << ignored;
+    }
+}
+
+TEST_F(TFrameCompressedECGTest, LinesAndSecondsMakeThePage) {
+    frame_.cbSecsLine().setCurrentText("30");
+    frame_.cbLines().setCurrentText("5");
+    EXPECT_EQ(page().lineCount * page().lineLength, 150.0);
+}
+
+TEST_F(TFrameCompressedECGTest, ChannelButtonsShowAndHide) {
+    frame_.actionChannel(1).trigger();
+    EXPECT_FALSE(frame_.ecgDisplay().control().getVisibleChannel(1));
+    EXPECT_FALSE(frame_.actionChannel(1).isChecked());
+    frame_.actionChannel(1).trigger();
+    EXPECT_TRUE(frame_.ecgDisplay().control().getVisibleChannel(1));
+}
+
+} // namespace
+} // namespace zazudi::views
