@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "acquisition/TFormImport.h"
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
@@ -50,6 +51,7 @@
 #include "study/BeatTypeLabel.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/RecorderStudyRoad.h"
+#include "workflow/RecordingImportRun.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StoredStudyRoads.h"
 #include "workflow/StudyAnalyses.h"
@@ -580,6 +582,19 @@ void TMainForm::runCommand(Command command) {
     case Command::FileExit:
         close();
         return;
+    case Command::FileImport:
+    case Command::FileCopyAndLoad: {
+        // Made once, on first use, and kept with the main window.
+        auto* dialog = findChild<acquisition::TFormImport*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!dialog) {
+            dialog = new acquisition::TFormImport(this, database_, [this](const std::filesystem::path& file) {
+                workflow::RecordingImportRun(database_, *roadDialogs_, *this, "Importar Estudio").importRecording(file);
+            });
+        }
+        dialog->importExportedStudies = command == Command::FileCopyAndLoad;
+        dialogs::runModal(*dialog);
+        return;
+    }
     case Command::UtilClearRecorder:
         roadDialogs_->clearRecorder();
         return;

@@ -62,16 +62,6 @@ std::string gainText(double millivolts) { return platform::formatFixed(millivolt
 
 void logStep(const char* text) { log::Traza::getInstance().printText(log::modules::GUI, text); }
 
-void discardQuietly(database::TZazudiDatabase& database, study::TZazudiStudy* study) noexcept {
-    const std::int32_t studyId = study->studyID;
-    try {
-        database.discardStudy(study);
-    } catch (const std::exception& error) {
-        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d: %s", studyId,
-                                        error.what());
-    }
-}
-
 std::string channelName(const database::TZazudiDatabase& database, int channel) {
     std::string name = database.getConfigValue("adquisition/lead" + platform::formatInt(channel + 1));
     if (!name.empty()) return name;
@@ -175,6 +165,7 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
         log::Traza::getInstance().print(log::modules::GUI, "Fecha de grabación no válida en %s: %s",
                                         ecgFile.string().c_str(), record.recordingDateTime.str().c_str());
         record.recordingDateTime = kPlaceholderRecordingStart;
+        input.recordingStartReplaced = true;
     }
     const long long channels = platform::scanInt(record.ECGChannels);
     const long long rate = platform::scanInt(record.ECGSamplingRate);
@@ -203,10 +194,22 @@ study::TZazudiStudy* createRecordedStudy(database::TZazudiDatabase& database, Re
         database.saveStudy(*study);
     } catch (...) {
         // A study that could not be stored holds nothing to keep.
-        discardQuietly(database, study);
+        discardStudyQuietly(database, study);
         throw;
     }
     return study;
+}
+
+void discardStudyQuietly(database::TZazudiDatabase& database, study::TZazudiStudy* study) noexcept {
+    const std::int32_t studyId = study->studyID;
+    try {
+        database.discardStudy(study);
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d: %s", studyId,
+                                        error.what());
+    } catch (...) {
+        log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar el estudio %d", studyId);
+    }
 }
 
 void applyRecorderVersion(study::TZazudiStudy& study) {

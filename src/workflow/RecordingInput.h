@@ -25,6 +25,9 @@ struct RecordingInput {
     database::PatientData patient;
     study::TZazudiStudy::TextMap deviceData;
     study::TZazudiStudy::TextMap analysisParams;
+    // The recording start read was no valid date and time and the record holds "20010101000000":
+    // the user is to enter it once the study is made.
+    bool recordingStartReplaced = false;
 };
 
 // What the card stage reads of the recorder's memory card.
@@ -65,7 +68,8 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database);
 
 // A recording file (".ecg": its XML header in the first 4096 bytes, then the frames), as the import
 // takes it: the study and patient records, the recorder values and the analysis parameters of its
-// header. A recording start that is no valid date and time becomes "20010101000000" (logged). A
+// header. A recording start that is no valid date and time becomes "20010101000000" (logged and
+// marked in recordingStartReplaced). A
 // file shorter than its header, a header that is not well-formed, or one whose channel count (1 to
 // 4) or rate (one a recorder records, kLowestRecordingRateHz to kHighestRecordingRateHz) is not
 // usable, throws the translation of "Los datos del estudio seleccionado no son válidos", its detail
@@ -77,6 +81,10 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile);
 // analysis parameters copied in, and the study saved; logs each step. The new study is open,
 // "NEW_STUDY". A failed creation leaves nothing of the study: neither its files nor its records.
 study::TZazudiStudy* createRecordedStudy(database::TZazudiDatabase& database, RecordingInput& input);
+
+// Removes a study whose creation or acquisition failed, with its files and its patient; a failure
+// of the removal is logged, never thrown.
+void discardStudyQuietly(database::TZazudiDatabase& database, study::TZazudiStudy* study) noexcept;
 
 // Sets the pacemaker mark of the study's signal from its recorder version; a version the signal
 // refuses means no mark (logged).

@@ -14,6 +14,7 @@
 #include "BeatTestSupport.h"
 #include "CommandFakes.h"
 #include "ScriptedModalRunner.h"
+#include "acquisition/TFormImport.h"
 #include "ScriptedPrompts.h"
 #include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
@@ -404,6 +405,31 @@ TEST_F(MainFormTest, OpenStudyCancelledInTheOpenStudyDialogOpensNothing) {
     EXPECT_EQ(form->fMain()->subWindowList().size(), 0);
     EXPECT_FALSE(database->isStudyOpen(data.id));
     EXPECT_TRUE(form->isHomeShown());
+}
+
+// Both import commands show the one import dialog, each in its own mode.
+TEST_F(MainFormTest, TheImportCommandsShowTheOneImportDialogInTheirModes) {
+    auto form = makeFormWithPlainWindows();
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    std::vector<acquisition::TFormImport*> shown;
+    std::vector<bool> exported;
+    for (int i = 0; i < 2; ++i) {
+        runner->answer([&](QDialog& dialog) {
+            auto* import = dynamic_cast<acquisition::TFormImport*>(&dialog);
+            shown.push_back(import);
+            exported.push_back(import && import->importExportedStudies);
+            return static_cast<int>(QDialog::Rejected);
+        });
+    }
+    {
+        const dialogs::ScopedModalRunner scoped(runner);
+        form->action(FileImport)->trigger();
+        form->action(FileCopyAndLoad)->trigger();
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(exported, (std::vector<bool>{false, true}));
 }
 
 // While a road runs, its dialogs pump events: no command starts and the results are not updated

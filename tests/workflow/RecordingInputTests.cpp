@@ -55,9 +55,11 @@ TEST_F(RecordingInputTest, InvalidRecordingStartBecomesThePlaceholder) {
     for (const char* start : {"20240230093000", "20240309240000", "", "00000000000000"}) {
         const RecordingInput input = recordingFileInput(writeRecording(folder_ / "r.ecg", "250", start));
         EXPECT_EQ(input.study.recordingDateTime, "20010101000000") << start;
+        EXPECT_TRUE(input.recordingStartReplaced) << start;
     }
-    EXPECT_EQ(recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240229093000")).study.recordingDateTime,
-              "20240229093000");
+    const RecordingInput leapDay = recordingFileInput(writeRecording(folder_ / "r.ecg", "250", "20240229093000"));
+    EXPECT_EQ(leapDay.study.recordingDateTime, "20240229093000");
+    EXPECT_FALSE(leapDay.recordingStartReplaced);
 }
 
 struct RefusalCase {

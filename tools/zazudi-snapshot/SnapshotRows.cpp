@@ -3,6 +3,7 @@
 #include "AcquisitionSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
+#include "ImportSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
@@ -29,6 +30,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"process-dialog", renderProcessDialog},
         {"recorder-card-dialogs", renderRecorderCardDialogs},
         {"event-editor", renderEventEditor},
+        {"import-dialogs", renderImportDialogs},
     };
     return rows;
 }
