@@ -56,9 +56,9 @@ std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const wo
     return workflow::StudyDataAnswer{dialog.studyData, dialog.patientData};
 }
 
-workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, signal::TSource& source) {
+workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    workflow::AcquisitionRun run(source, *study.signal);
+    workflow::AcquisitionRun run(*source, *study.signal);
     const workflow::AcquisitionRun::Outcome outcome = run.run(nullptr);
     QApplication::restoreOverrideCursor();
     if (outcome == workflow::AcquisitionRun::Outcome::failed) {

@@ -31,7 +31,7 @@ public:
 
     std::optional<std::int32_t> chooseStudy() override;
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
-    workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
+    workflow::DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override;
     bool downloadEvents(study::TZazudiStudy& study) override;
     void clearRecorder() override;
     workflow::DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override;
