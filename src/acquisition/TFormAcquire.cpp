@@ -184,8 +184,7 @@ void TFormAcquire::reject() {
     if (!form_.canClose()) {
         platform::prompts().message(
             platform::MessageKind::Warning,
-            platform::tr("Debe esperar que finalize la adquisición, o presionar <Cancelar> para detenerla.\n"
-                         "Si la adquisición no se detiene, presione <Abortar>."),
+            platform::tr("Debe esperar que finalize la adquisición, o presionar <Cancelar> para detenerla.\nSi la adquisición no se detiene, presione <Abortar>."),
             platform::MessageButton::Ok, platform::MessageButton::Ok);
         return;
     }
