@@ -27,6 +27,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"pre-process-dialog", renderPreProcessDialog},
         {"process-dialog", renderProcessDialog},
         {"recorder-card-dialogs", renderRecorderCardDialogs},
+        {"acquire-dialog", renderAcquireDialog},
     };
     return rows;
 }
