@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,7 @@
 #include "signal/TRawFileSource.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/AcquisitionRun.h"
 
 namespace zazudi::tools {
 namespace {
@@ -86,9 +88,11 @@ void renderAcquireDialog(SnapshotContext& context) {
     if (!database) throw platform::ZazudiError("acquire-dialog: the study is not in a data folder");
     study::TZazudiStudy& shown = context.study();
     const std::filesystem::path recording = database::studyFilePath(database->dataFolder(), shown.studyID, ".ecg");
-    // Some forty minutes of the recording are copied when the drawing is made.
+    // Half the recording is copied when the drawing is made: the read after its middle block waits.
+    const auto blocks = static_cast<int>((std::filesystem::file_size(recording) - 4096) /
+                                         workflow::AcquisitionRun::kBlockBytes);
     auto source = std::make_shared<PausedSource>(recording, shown.signal->getChannelCount(),
-                                                 shown.signal->getSamplingRate(), 220);
+                                                 shown.signal->getSamplingRate(), blocks / 2 + 1);
     const std::int32_t fileNumber = database->createEcgFile(shown);
     std::unique_ptr<signal::TSignal> output = database->openEcgFile(fileNumber);
     {
