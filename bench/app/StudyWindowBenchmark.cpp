@@ -98,7 +98,7 @@ public:
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest&) override {
         return std::nullopt;
     }
-    workflow::DialogResult acquire(study::TZazudiStudy&, signal::TSource&) override {
+    workflow::DialogResult acquire(study::TZazudiStudy&, std::shared_ptr<signal::TSource>) override {
         return workflow::DialogResult::cancel;
     }
     bool downloadEvents(study::TZazudiStudy&) override { return false; }

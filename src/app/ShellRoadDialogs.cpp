@@ -1,7 +1,6 @@
 #include "app/ShellRoadDialogs.h"
 
-#include <QApplication>
-
+#include "acquisition/TFormAcquire.h"
 #include "acquisition/TFormClearRecorder.h"
 #include "acquisition/TFormDumpRecorderEvents.h"
 #include "database/TZazudiDatabase.h"
@@ -13,7 +12,6 @@
 #include "log/Traza.h"
 #include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
-#include "workflow/AcquisitionRun.h"
 
 namespace zazudi::app {
 
@@ -56,17 +54,21 @@ std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const wo
     return workflow::StudyDataAnswer{dialog.studyData, dialog.patientData};
 }
 
-workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, signal::TSource& source) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    workflow::AcquisitionRun run(source, *study.signal);
-    const workflow::AcquisitionRun::Outcome outcome = run.run(nullptr);
-    QApplication::restoreOverrideCursor();
-    if (outcome == workflow::AcquisitionRun::Outcome::failed) {
+workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) {
+    acquisition::TFormAcquire& dialog =
+        dialogOf(owner_, acquire_, [this] { return new acquisition::TFormAcquire(&owner_, database_); });
+    // The dialog and, after an abort, its worker hold the only shares of the source from here.
+    dialog.setSource(std::move(source));
+    dialog.setStudy(&study);
+    const int result = dialogs::runModal(dialog);
+    dialog.setSource(nullptr);
+    dialog.setStudy(nullptr);
+    if (!dialog.getErrorText().empty()) {
+        // The user saw the text; the log keeps what the error says besides.
         log::Traza::getInstance().print(log::modules::ADQ, "Error en la adquisición: %s (%s)",
-                                        run.getErrorText().c_str(), run.getErrorDetail().c_str());
+                                        dialog.getErrorText().c_str(), dialog.getErrorDetail().c_str());
     }
-    return outcome == workflow::AcquisitionRun::Outcome::completed ? workflow::DialogResult::ok
-                                                                    : workflow::DialogResult::cancel;
+    return result == acquisition::AcquireForm::kOk ? workflow::DialogResult::ok : workflow::DialogResult::cancel;
 }
 
 bool ShellRoadDialogs::downloadEvents(study::TZazudiStudy& study) {

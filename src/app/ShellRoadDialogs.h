@@ -5,6 +5,7 @@
 class QWidget;
 
 namespace zazudi::acquisition {
+class TFormAcquire;
 class TFormClearRecorder;
 class TFormDumpRecorderEvents;
 } // namespace zazudi::acquisition
@@ -21,9 +22,8 @@ class TFormStudyData;
 namespace zazudi::app {
 
 // The workstation's dialogs behind the roads, shown modally through the modal runner: those that
-// start-up made as children of the owner, else made on first use and kept. Until the acquisition
-// dialog comes, the card is copied without one, under the busy cursor; until the manual ST dialog
-// comes, no measuring pass is started.
+// start-up made as children of the owner, else made on first use and kept. Until the manual ST
+// dialog comes, no measuring pass is started.
 class ShellRoadDialogs : public workflow::IRoadDialogs {
 public:
     // The owner parents the dialogs and must outlive this object's use.
@@ -31,7 +31,7 @@ public:
 
     std::optional<std::int32_t> chooseStudy() override;
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
-    workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
+    workflow::DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override;
     bool downloadEvents(study::TZazudiStudy& study) override;
     void clearRecorder() override;
     workflow::DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override;
@@ -49,6 +49,7 @@ private:
     dialogs::TFormStudyData* studyData_ = nullptr;
     dialogs::TFormPreProcess* preProcess_ = nullptr;
     dialogs::TFormProcess* process_ = nullptr;
+    acquisition::TFormAcquire* acquire_ = nullptr;
     acquisition::TFormDumpRecorderEvents* dumpEvents_ = nullptr;
     acquisition::TFormClearRecorder* clearRecorder_ = nullptr;
 };

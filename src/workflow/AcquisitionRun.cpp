@@ -22,8 +22,9 @@ AcquisitionRun::Outcome AcquisitionRun::run(IProgressObserver* observer) {
             std::fill(buffer.begin(), buffer.end(), static_cast<signed char>(0));
             const int bytesRead = source_.read(buffer.data(), kBlockBytes);
             if (bytesRead < 0) throw platform::ZazudiError(platform::tr("error de lectura"));
-            signal_.appendInterleaved(buffer.data(), bytesRead);
-            if (observer) observer->progress(source_.getProgress());
+            const int percent = source_.getProgress();
+            if (!sink_.takeBlock(buffer.data(), bytesRead, percent)) cancelRequested_ = true;
+            if (observer) observer->progress(percent);
         }
         // Only the data decides: a cancel that came with the last block still completes.
         const bool completed = !source_.hasData();
@@ -39,6 +40,11 @@ AcquisitionRun::Outcome AcquisitionRun::run(IProgressObserver* observer) {
     }
     if (errorText_.empty()) errorText_ = platform::tr("error no especificado");
     return Outcome::failed;
+}
+
+bool AcquisitionRun::SignalAppender::takeBlock(const signed char* bytes, int count, int) {
+    signal_->appendInterleaved(bytes, count);
+    return true;
 }
 
 } // namespace zazudi::workflow

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "workflow/IBlockSink.h"
+
 namespace zazudi::signal {
 class TSignal;
 class TSource;
@@ -13,11 +15,12 @@ class IProgressObserver;
 
 // Copies a recording source into a study's signal as the acquisition does: the source is read in
 // blocks of 8192 bytes, each appended as raw interleaved bytes to the end of the signal's recording
-// file (a frame may straddle two blocks; the signal counts whole frames only). Here the reads and
-// the appends run on the calling thread; the acquisition dialog runs the reads on its worker and
-// the appends on the GUI thread, one block at a time, in the same order.
+// file (a frame may straddle two blocks; the signal counts whole frames only). Made with the signal,
+// the reads and the appends run on the calling thread; the acquisition dialog makes it with a block
+// sink instead, runs it on its worker and appends on the GUI thread, one block at a time, in the
+// same order.
 //
-// The source and the signal are not owned. Single use: construct, run, read the outcome.
+// The source, the signal and the sink are not owned. Single use: construct, run, read the outcome.
 class AcquisitionRun {
 public:
     static constexpr int kBlockBytes = 8192;
@@ -28,11 +31,15 @@ public:
         failed,     // a read or an append failed; the blocks before it are in the signal
     };
 
-    AcquisitionRun(signal::TSource& source, signal::TSignal& signal) : source_(source), signal_(signal) {}
+    AcquisitionRun(signal::TSource& source, signal::TSignal& signal)
+        : source_(source), appender_(signal), sink_(appender_) {}
+    AcquisitionRun(signal::TSource& source, IBlockSink& sink) : source_(source), sink_(sink) {}
+    AcquisitionRun(const AcquisitionRun&) = delete;
+    AcquisitionRun& operator=(const AcquisitionRun&) = delete;
 
     // Rewinds the source and copies it. After every block the observer hears the source's
-    // percentage; a cancel requested from there ends the copy before the next read. A stop that
-    // comes once the last block was read still completes. Never throws: a failure's text is in
+    // percentage; a cancel requested from there (or a sink that refuses to go on) ends the copy
+    // before the next read. A stop that comes once the last block was read still completes. Never throws: a failure's text is in
     // getErrorText ("error de lectura" for a read that reports an error, translated), and what the
     // failure's ZazudiError says besides (the file, the system's reason) in getErrorDetail.
     Outcome run(IProgressObserver* observer);
@@ -42,8 +49,20 @@ public:
     const std::string& getErrorDetail() const noexcept { return errorDetail_; }
 
 private:
+    // Appends each block to the signal the run was made with.
+    class SignalAppender : public IBlockSink {
+    public:
+        SignalAppender() = default;
+        explicit SignalAppender(signal::TSignal& signal) : signal_(&signal) {}
+        bool takeBlock(const signed char* bytes, int count, int percent) override;
+
+    private:
+        signal::TSignal* signal_ = nullptr;
+    };
+
     signal::TSource& source_;
-    signal::TSignal& signal_;
+    SignalAppender appender_;
+    IBlockSink& sink_;
     bool cancelRequested_ = false;
     std::string errorText_;
     std::string errorDetail_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,8 +46,10 @@ public:
     // The study data dialog for a new study: the records as accepted, nothing when not accepted.
     virtual std::optional<StudyDataAnswer> newStudyData(const NewStudyDataRequest& request) = 0;
     // The acquisition dialog copies the source into the study's signal: ok when it was read to
-    // its end, cancel when it was cancelled, aborted or failed (what was copied stays).
-    virtual DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) = 0;
+    // its end, cancel when it was cancelled, aborted or failed (what was copied stays). The source
+    // is shared: a read that hangs past an abort keeps its share until it returns, so the caller
+    // lets go of its own and never frees the source under it.
+    virtual DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) = 0;
     // The patient event download into the study's event list: true when a download was tried
     // (whether it succeeded or not), false when declined. The road does not look at it.
     virtual bool downloadEvents(study::TZazudiStudy& study) = 0;

@@ -103,8 +103,7 @@ void RecorderStudyRoad::createAndPrepare(StudyDataAnswer answer) {
 
     logStep("Iniciar la adquisición");
     applyRecorderVersion(*study);
-    const DialogResult acquired = dialogs_.acquire(*study, *input.source);
-    input.source.reset();
+    const DialogResult acquired = dialogs_.acquire(*study, std::move(input.source));
     logStep("Adquisición cancelada o erronea. Confirmar para continuar");
     const bool complete = acquired != DialogResult::cancel;
     if (!complete) {

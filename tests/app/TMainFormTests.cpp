@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QCommandLinkButton>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QToolBar>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "BeatTestSupport.h"
+#include "ClusterTestSupport.h"
 #include "CommandFakes.h"
 #include "ScriptedModalRunner.h"
 #include "acquisition/TFormImport.h"
@@ -21,9 +24,13 @@
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
 #include "DatabaseTestSupport.h"
+#include "acquisition/RecorderQuestionDialog.h"
+#include "acquisition/TFormAcquire.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormOpenStudy.h"
+#include "dialogs/TFormPreProcess.h"
+#include "dialogs/TFormProcess.h"
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
@@ -502,13 +509,27 @@ TEST(MainFormOpenStudy, OpensTheChosenProcessedStudyInAStudyWindow) {
     EXPECT_TRUE(form.isHomeShown());
 }
 
+// The excerpt of record 101 on a card in the only removable drive, while the object lives.
+class CardInDrive {
+public:
+    CardInDrive() {
+        test::copyCardExcerpt("101", cards_ / "card");
+        previous_ = platform::setRemovableDrives(
+            std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{cards_ / "card"}));
+    }
+    ~CardInDrive() { platform::setRemovableDrives(previous_); }
+    CardInDrive(const CardInDrive&) = delete;
+    CardInDrive& operator=(const CardInDrive&) = delete;
+
+private:
+    test::TempFolder cards_;
+    std::shared_ptr<const platform::RemovableDrives> previous_;
+};
+
 // "Nuevo estudio" hands the study data dialog what the card says; not accepted, it makes nothing.
 TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
-    const test::TempFolder cards;
-    test::copyCardExcerpt("101", cards / "card");
+    const CardInDrive card;
     if (HasFatalFailure()) return;
-    const auto previousDrives = platform::setRemovableDrives(
-        std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{cards / "card"}));
     auto form = makeForm();
     const auto prompts = std::make_shared<test::ScriptedPrompts>();
     prompts->answer(platform::MessageButton::Ok);
@@ -529,7 +550,6 @@ TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
         const dialogs::ScopedModalRunner scopedRunner(runner);
         form->action(FileNew)->trigger();
     }
-    platform::setRemovableDrives(previousDrives);
     EXPECT_EQ(runner->answersLeft(), 0u);
     EXPECT_TRUE(newStudy);
     EXPECT_EQ(source, "Memory card");
@@ -537,6 +557,81 @@ TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
     database::StudyData record;
     EXPECT_FALSE(database->firstStudy(record));
     EXPECT_TRUE(form->isHomeShown());
+}
+
+// Answers the road's dialogs as a person would: the patient typed in, the acquisition started and
+// waited for while the dialog's loop runs, no events, the card kept, the recording kept as it was
+// acquired, the processing run.
+int answerAsAPerson(QDialog& shown) {
+    if (auto* data = dynamic_cast<dialogs::TFormStudyData*>(&shown)) {
+        data->show();
+        data->edSurname->setText(QStringLiteral("Pérez"));
+        data->edName->setText(QStringLiteral("Ana"));
+        data->accept();
+        return data->result();
+    }
+    if (auto* acquire = dynamic_cast<acquisition::TFormAcquire*>(&shown)) {
+        acquire->show();
+        acquire->btStartClick();
+        QElapsedTimer timer;
+        timer.start();
+        while (acquire->isVisible() && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return acquire->result();
+    }
+    if (dynamic_cast<acquisition::RecorderQuestionDialog*>(&shown)) return acquisition::RecorderQuestionDialog::resultNo;
+    if (auto* preProcess = dynamic_cast<dialogs::TFormPreProcess*>(&shown)) {
+        preProcess->show();
+        QApplication::processEvents();
+        preProcess->btContinueClick();
+        return preProcess->result();
+    }
+    if (auto* process = dynamic_cast<dialogs::TFormProcess*>(&shown)) {
+        process->show();
+        QApplication::processEvents();
+        process->btStartClick();
+        return process->result();
+    }
+    ADD_FAILURE() << "a dialog the road does not show: " << shown.objectName().toStdString();
+    return QDialog::Rejected;
+}
+
+// "Nuevo estudio" end to end over a card folder: the workstation's own dialogs, the card copied on
+// the acquisition's worker, the study stored processed and shown.
+TEST(MainFormNewStudy, AcquiresTheCardAndEndsProcessed) {
+    // The RR subtype labels the workstation's start-up would set.
+    const test::RRLabels rrLabels;
+    test::WorkflowDatabase db;
+    const CardInDrive card;
+    if (::testing::Test::HasFatalFailure()) return;
+    auto form = std::make_unique<TMainForm>(db.database());
+    form->resize(1024, 700);
+    form->show();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    // The card is in; process now.
+    prompts->answer(platform::MessageButton::Ok).answer(platform::MessageButton::Yes);
+    const platform::ScopedPrompts scoped(prompts);
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    for (int shown = 0; shown < 6; ++shown) runner->answer(answerAsAPerson);
+    {
+        const dialogs::ScopedModalRunner scopedRunner(runner);
+        form->action(FileNew)->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(runner->answersLeft(), 0u);
+    std::vector<QString> titles;
+    for (const auto& shown : runner->shown()) titles.push_back(shown.objectName);
+    EXPECT_EQ(titles, (std::vector<QString>{"FormStudyData", "FormAcquire", "FormDumpRecorderEvents",
+                                            "FormClearRecorder", "FormPreProcess", "FormProcess"}));
+    EXPECT_EQ(prompts->answersLeft(), 0u);
+    study::TZazudiStudy* study = form->activeStudy();
+    ASSERT_NE(study, nullptr);
+    // The excerpt's every frame, copied block by block on the worker.
+    EXPECT_EQ(study->signal->getSampleCount(), 90077);
+    EXPECT_GT(study->beatList->getCount(), 300);
+    database::StudyData record;
+    ASSERT_TRUE(db.database().firstStudy(record));
+    EXPECT_EQ(record.status, database::PROCESSED_STUDY);
+    form->close();
 }
 
 TEST_F(MainFormTest, AMissingManualIsSaid) {

@@ -48,9 +48,10 @@ std::optional<workflow::StudyDataAnswer> ScriptedRoadDialogs::newStudyData(const
     return answer;
 }
 
-workflow::DialogResult ScriptedRoadDialogs::acquire(study::TZazudiStudy& study, signal::TSource& source) {
+workflow::DialogResult ScriptedRoadDialogs::acquire(study::TZazudiStudy& study,
+                                                    std::shared_ptr<signal::TSource> source) {
     ++acquisitions;
-    workflow::AcquisitionRun run(source, *study.signal);
+    workflow::AcquisitionRun run(*source, *study.signal);
     CancelAfterFirstBlock cancel(run);
     const auto outcome = run.run(completeAcquisition ? nullptr : &cancel);
     return outcome == workflow::AcquisitionRun::Outcome::completed ? workflow::DialogResult::ok

@@ -42,7 +42,7 @@ public:
         return chosenStudy;
     }
     std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest& request) override;
-    workflow::DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override;
+    workflow::DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override;
     bool downloadEvents(study::TZazudiStudy&) override {
         ++eventDownloads;
         return true;

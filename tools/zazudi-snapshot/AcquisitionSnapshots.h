@@ -9,4 +9,8 @@ class SnapshotContext;
 // ("clear-recorder"), each as it shows when opened.
 void renderRecorderCardDialogs(SnapshotContext& context);
 
+// Draws the acquisition dialog ("acquire-dialog") halfway through copying the study's recording
+// into a new file of its own: the preview, the gauge and the time acquired so far.
+void renderAcquireDialog(SnapshotContext& context);
+
 } // namespace zazudi::tools

@@ -31,6 +31,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"recorder-card-dialogs", renderRecorderCardDialogs},
         {"event-editor", renderEventEditor},
         {"import-dialogs", renderImportDialogs},
+        {"acquire-dialog", renderAcquireDialog},
     };
     return rows;
 }
