@@ -63,8 +63,7 @@ void RecordingImportRun::prepare(RecordingInput& input) {
 
     DialogResult acquired = DialogResult::cancel;
     try {
-        acquired = dialogs_.acquire(*study, *input.source);
-        input.source.reset();
+        acquired = dialogs_.acquire(*study, std::move(input.source));
         if (acquired != DialogResult::cancel) {
             study->status = database::ACQUIRED_STUDY;
             database_.saveStudy(*study);

@@ -77,9 +77,9 @@ public:
     bool tickPacemaker = false;
     bool acquisitionFails = false;
 
-    DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override {
+    DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override {
         if (acquisitionFails) throw platform::ZazudiError("error reading file", "la tarjeta se retiró");
-        return ScriptedRoadDialogs::acquire(study, source);
+        return ScriptedRoadDialogs::acquire(study, std::move(source));
     }
     DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override {
         if (tickPacemaker) study.signal->setPacemaker(true);
