@@ -44,38 +44,21 @@ public:
 
 class Day {
 public:
-    Day() : card_(tools::dayCard(scratch_.path())), environment_(started(scratch_.path())) {
-        environment_.useCardFolder(card_);
-    }
-
-    database::TRawFileZazudiDatabase& database() { return database_; }
+    database::TRawFileZazudiDatabase& database() { return card_.database(); }
 
     // A new study of the day's recording, open, without beats; closeAndDelete removes it.
     study::TZazudiStudy& acquiredStudy() {
         StopAtDetection stop;
-        workflow::NewStudyRoad road(database_, &stop);
+        workflow::NewStudyRoad road(database(), &stop);
         stop.road = &road;
-        if (road.run(workflow::memoryCardInput(database_))) throw platform::ZazudiError("the road was not stopped");
-        return *database_.openStudy(road.getStudyId());
+        if (road.run(workflow::memoryCardInput(database()))) throw platform::ZazudiError("the road was not stopped");
+        return *database().openStudy(road.getStudyId());
     }
 
-    void closeAndDelete(study::TZazudiStudy& study) {
-        const std::int32_t id = study.studyID;
-        database_.closeStudy(&study);
-        database_.deleteStudy(id);
-    }
+    void closeAndDelete(study::TZazudiStudy& study) { card_.closeAndDelete(study); }
 
 private:
-    static tools::ToolEnvironment started(const std::filesystem::path& scratch) {
-        tools::ToolEnvironment environment(scratch / "work", scratch / "data");
-        environment.startLog();
-        return environment;
-    }
-
-    tools::ScratchFolder scratch_;
-    std::filesystem::path card_;
-    tools::ToolEnvironment environment_;
-    database::TRawFileZazudiDatabase database_;
+    tools::DayCardDatabase card_;
 };
 
 Day& day() {

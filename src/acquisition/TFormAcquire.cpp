@@ -24,8 +24,8 @@
 namespace zazudi::acquisition {
 namespace {
 
-// The preview is redrawn at most this often while blocks arrive: a block is some ten seconds of
-// signal and arrives far more often than a person can follow.
+// The status time and the preview are redrawn at most this often while blocks arrive: a block is
+// some ten seconds of signal and arrives far more often than a person can follow.
 constexpr qint64 kRedrawIntervalMs = 100;
 
 } // namespace
@@ -138,8 +138,10 @@ void TFormAcquire::acquireProgress(const BlockHandOff::Block& block) {
     signal.appendInterleaved(block.bytes, block.count);
     gaugeProgress->setValue(block.percent);
     form_.setAcquiredSeconds(signal.getDuration());
-    refresh();
+    // The time and the preview follow at most ten times a second: a new text for each block would
+    // lay the label out again thousands of times a day's card.
     if (sinceRedraw_.elapsed() >= kRedrawIntervalMs) {
+        refresh();
         ecgDisplay->control().changed();
         sinceRedraw_.start();
     }

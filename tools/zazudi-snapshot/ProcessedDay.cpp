@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -64,6 +65,19 @@ ToolEnvironment startedEnvironment(const fs::path& scratch) {
 }
 
 } // namespace
+
+DayCardDatabase::DayCardDatabase()
+    : card_(dayCard(scratch_.path())), environment_(startedEnvironment(scratch_.path())) {
+    environment_.useCardFolder(card_);
+}
+
+DayCardDatabase::~DayCardDatabase() = default;
+
+void DayCardDatabase::closeAndDelete(study::TZazudiStudy& study) {
+    const std::int32_t id = study.studyID;
+    database_.closeStudy(&study);
+    database_.deleteStudy(id);
+}
 
 ProcessedStudy::ProcessedStudy(const fs::path& input)
     : environment_(startedEnvironment(data_.path())), road_(database_, nullptr) {

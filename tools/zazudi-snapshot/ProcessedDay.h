@@ -33,6 +33,26 @@ private:
     std::filesystem::path path_;
 };
 
+// A study database of its own in a scratch folder, with the day's card (dayCard) as the one
+// removable drive: for the benchmarks that make studies of the day from the card.
+class DayCardDatabase {
+public:
+    DayCardDatabase();
+    ~DayCardDatabase();
+    DayCardDatabase(const DayCardDatabase&) = delete;
+    DayCardDatabase& operator=(const DayCardDatabase&) = delete;
+
+    database::TRawFileZazudiDatabase& database() noexcept { return database_; }
+    // Closes the study and deletes it with its files.
+    void closeAndDelete(study::TZazudiStudy& study);
+
+private:
+    ScratchFolder scratch_;
+    std::filesystem::path card_;
+    ToolEnvironment environment_;
+    database::TRawFileZazudiDatabase database_;
+};
+
 class ProcessedStudy {
 public:
     // input: a card folder or a recording file (".ecg").
