@@ -29,6 +29,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"process-dialog", renderProcessDialog},
         {"recorder-card-dialogs", renderRecorderCardDialogs},
         {"event-editor", renderEventEditor},
+        {"events-view", renderEventsView},
     };
     return rows;
 }
