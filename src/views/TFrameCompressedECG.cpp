@@ -39,6 +39,8 @@ QComboBox* choices(const QStringList& items, bool editable, QWidget* parent) {
     box->setEditable(editable);
     box->addItems(items);
     box->setCurrentIndex(-1);
+    box->setMinimumContentsLength(3);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 

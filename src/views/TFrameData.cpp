@@ -1,5 +1,6 @@
 #include "views/TFrameData.h"
 
+#include <QHeaderView>
 #include <QMetaObject>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,7 +38,11 @@ TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent), treeData_(new QTre
     listenWith(std::make_unique<TFrameDataZazudiStudyObserver>(this));
     treeData_->setHeaderHidden(true);
     treeData_->setRootIsDecorated(false);
-    treeData_->setIndentation(19);
+    // The pane is narrow: rows keep their whole text, shallowly indented, and scroll sideways
+    // where they still do not fit.
+    treeData_->setIndentation(10);
+    treeData_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    treeData_->header()->setStretchLastSection(false);
     treeData_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeData_->setSelectionMode(QAbstractItemView::NoSelection);
     auto* layout = new QVBoxLayout(this);

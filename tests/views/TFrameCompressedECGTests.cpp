@@ -3,13 +3,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BeatTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "components/TCompressedEcgDisplay.h"
+#include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
+#include "views/EcgJumpRule.h"
 #include "views/TFrameCompressedECG.h"
 
 namespace zazudi::views {
@@ -47,18 +50,28 @@ struct JumpCase {
     double startS;
 };
 
-class CompressedJumpTest : public TFrameCompressedECGTest, public testing::WithParamInterface<JumpCase> {};
+// The page's jump follows the strip's rule: from 10:00:00, a time of the same day after the start,
+// else of the next day; the recording here lasts two days.
+class CompressedJumpRuleTest : public testing::TestWithParam<JumpCase> {};
 
-TEST_P(CompressedJumpTest, PutsTheClockTimeAtTheTopWithinADay) {
-    jump(GetParam().text);
-    EXPECT_DOUBLE_EQ(page().startTime, GetParam().startS);
-    EXPECT_TRUE(prompts_->messages().empty());
+TEST_P(CompressedJumpRuleTest, PutsTheClockTimeAtTheTopWithinADay) {
+    const double tenOClock = platform::encodeDateTime(2026, 12, 14, 10, 0, 0, 0);
+    const std::optional<EcgJump> jump = jumpTarget(GetParam().text, true, 500.0, 2 * 86400.0, tenOClock);
+    ASSERT_TRUE(jump);
+    EXPECT_DOUBLE_EQ(jump->startS, GetParam().startS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, CompressedJumpTest,
+INSTANTIATE_TEST_SUITE_P(Times, CompressedJumpRuleTest,
                          testing::Values(JumpCase{"Afternoon", "14:30", 16200.0}, JumpCase{"NextMorning", "08:00", 79200.0},
                                          JumpCase{"AtTheStart", "10:00", 0.0}),
                          [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TFrameCompressedECGTest, TheJumpMovesThePage) {
+    jump("10:20");
+    EXPECT_DOUBLE_EQ(page().startTime, 1200.0);
+    EXPECT_TRUE(prompts_->messages().empty());
+    EXPECT_FALSE(frame_.edJumpToTime().isModified());
+}
 
 // Unedited, on a recording that does not reach a day on, the text is read: the blank edit is no time.
 TEST_F(TFrameCompressedECGTest, TheUntouchedEditIsNoTime) {

@@ -32,6 +32,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"event-editor", renderEventEditor},
         {"import-dialogs", renderImportDialogs},
         {"acquire-dialog", renderAcquireDialog},
+        {"events-view", renderEventsView},
     };
     return rows;
 }

@@ -21,6 +21,7 @@
 #include "workflow/StudyAnalyses.h"
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/ZazudiError.h"
+#include "study/TZazudiStudy.h"
 #include "views/TFrameECG.h"
 
 namespace zazudi::tools {
