@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "acquisition/TFormImportLegacy.h"
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
@@ -579,6 +580,12 @@ void TMainForm::runCommand(Command command) {
         return;
     case Command::FileExit:
         close();
+        return;
+    case Command::FileImportLegacy:
+        withSettingsDialog<acquisition::TFormImportLegacy>(*this, database_, [this](acquisition::TFormImportLegacy& dialog) {
+            dialog.setRoad(*roadDialogs_, *this);
+            dialogs::runModal(dialog);
+        });
         return;
     case Command::UtilClearRecorder:
         roadDialogs_->clearRecorder();

@@ -2,6 +2,7 @@
 
 #include "AcquisitionSnapshots.h"
 #include "ComponentSnapshots.h"
+#include "LegacyImportSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
@@ -27,6 +28,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"pre-process-dialog", renderPreProcessDialog},
         {"process-dialog", renderProcessDialog},
         {"recorder-card-dialogs", renderRecorderCardDialogs},
+        {"import-legacy-dialog", renderImportLegacyDialog},
     };
     return rows;
 }
