@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "acquisition/TFormImport.h"
+#include "acquisition/TFormImportLegacy.h"
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
@@ -595,6 +596,12 @@ void TMainForm::runCommand(Command command) {
         dialogs::runModal(*dialog);
         return;
     }
+    case Command::FileImportLegacy:
+        withSettingsDialog<acquisition::TFormImportLegacy>(*this, database_, [this](acquisition::TFormImportLegacy& dialog) {
+            dialog.setRoad(*roadDialogs_, *this);
+            dialogs::runModal(dialog);
+        });
+        return;
     case Command::UtilClearRecorder:
         roadDialogs_->clearRecorder();
         return;

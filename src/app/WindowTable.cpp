@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "acquisition/TFormImportLegacy.h"
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
 #include "app/TFormColorCodeConfig.h"
@@ -58,7 +59,7 @@ std::vector<WindowRow> windowTable() {
          }},
         {"TFormLeadsConfig", "FormLeadsConfig", settingsDialog<TFormLeadsConfig>()},
         {"TFormLanguageConfig", "FormLanguageConfig", settingsDialog<TFormLanguageConfig>()},
-        {"TFormImportLegacy", "FormImportLegacy", {}},
+        {"TFormImportLegacy", "FormImportLegacy", settingsDialog<acquisition::TFormImportLegacy>()},
         {"TFormImport", "FormImport", {}},
         {"TFormGainConfig", "FormGainConfig", settingsDialog<TFormGainConfig>()},
         {"TFormFilterConfig", "FormFilterConfig", settingsDialog<TFormFilterConfig>()},

@@ -1,5 +1,6 @@
 #include "dialogs/FormParts.h"
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,14 @@ QFrame* panel(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
     return frame;
+}
+
+void keepSelectionShown(QAbstractItemView& view) {
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    view.setPalette(palette);
 }
 
 } // namespace zazudi::dialogs::formParts

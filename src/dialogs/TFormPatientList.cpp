@@ -9,6 +9,7 @@
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "dialogs/FormParts.h"
 #include "dialogs/ModalRunner.h"
 
 namespace zazudi::dialogs {
@@ -34,12 +35,7 @@ TFormPatientList::TFormPatientList(QWidget* parent, database::TZazudiDatabase& d
     listPatients->setColumnWidth(0, 60);
     listPatients->setColumnWidth(1, 160);
     listPatients->setColumnWidth(2, 140);
-    // The selected row stays marked while the buttons have the focus.
-    QPalette palette = listPatients->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    listPatients->setPalette(palette);
+    formParts::keepSelectionShown(*listPatients);
 
     btOK = new QPushButton(_("Aceptar"), this);
     btOK->setDefault(true);

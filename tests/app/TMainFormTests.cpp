@@ -26,6 +26,7 @@
 #include "DatabaseTestSupport.h"
 #include "acquisition/RecorderQuestionDialog.h"
 #include "acquisition/TFormAcquire.h"
+#include "acquisition/TFormImportLegacy.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormOpenStudy.h"
@@ -34,6 +35,7 @@
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
+#include "platform/FileIO.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
@@ -525,6 +527,43 @@ private:
     test::TempFolder cards_;
     std::shared_ptr<const platform::RemovableDrives> previous_;
 };
+// "Grabaciones de QUENALT Zazudi 2.xx..." shows the earlier-generation import, whose imports go
+// through the main window's road dialogs.
+TEST(MainFormImportLegacy, ImportsThroughTheRoadDialogs) {
+    test::WorkflowDatabase db;
+    const test::TempFolder recordings;
+    // A header with its recording start and one second of frames.
+    std::string bytes(2700 + 300, '\0');
+    bytes.replace(0, 10, "25-12-2005");
+    bytes.replace(11, 5, "14:30");
+    platform::replaceFileAtomically(recordings / "PAC.DAT", bytes);
+    TMainForm form(db.database());
+    test::ScriptedRoadDialogs dialogs;
+    form.setRoadDialogs(dialogs);
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    prompts->answer(platform::MessageButton::No);
+    const platform::ScopedPrompts scoped(prompts);
+    const auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->answer([&](QDialog& shown) {
+        if (auto* dialog = dynamic_cast<acquisition::TFormImportLegacy*>(&shown)) {
+            dialog->importRecording(recordings / "PAC.DAT");
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    {
+        const dialogs::ScopedModalRunner scope(runner);
+        form.action(FileImportLegacy)->trigger();
+    }
+    ASSERT_EQ(runner->shown().size(), 1u);
+    EXPECT_EQ(runner->shown()[0].objectName, "FormImportLegacy");
+    EXPECT_EQ(dialogs.acquisitions, 1);
+    EXPECT_EQ(prompts->answersLeft(), 0u);
+    database::StudyData record;
+    ASSERT_TRUE(db.database().firstStudy(record));
+    EXPECT_EQ(record.status, database::ACQUIRED_STUDY);
+    EXPECT_EQ(record.recordingDateTime, "20051225143000");
+    EXPECT_FALSE(db.database().isStudyOpen(record.id));
+}
 
 // "Nuevo estudio" hands the study data dialog what the card says; not accepted, it makes nothing.
 TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {

@@ -4,6 +4,7 @@
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
+#include "LegacyImportSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
@@ -33,6 +34,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"import-dialogs", renderImportDialogs},
         {"acquire-dialog", renderAcquireDialog},
         {"events-view", renderEventsView},
+        {"import-legacy-dialog", renderImportLegacyDialog},
     };
     return rows;
 }
