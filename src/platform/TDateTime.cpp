@@ -85,9 +85,8 @@ std::optional<double> parseStudyDate(std::string_view fourteenDigits) {
     const std::optional<DateTimeParts> parts = readStudyDateFields(fourteenDigits);
     if (!parts) return std::nullopt;
     if (fourteenDigits == "00000000000000") return 0.0;
-    if (!isValidDate(parts->year, parts->month, parts->day) || !isValidTime(parts->hour, parts->minute, parts->second)) {
-        return std::nullopt;
-    }
+    if (!isValidDate(parts->year, parts->month, parts->day)) return std::nullopt;
+    if (!isValidTime(parts->hour, parts->minute, parts->second)) return std::nullopt;
     return encodeDateTime(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second, 0);
 }
 

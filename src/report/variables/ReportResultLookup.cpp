@@ -36,9 +36,8 @@ const analysis::TTrend* slotOfAny(const analysis::TResult* result, std::size_t c
 } // namespace
 
 const analysis::TTrend* channelSeries(const analysis::TResult* result, int channel) {
-    if (result == nullptr || channel < 0 || channel >= static_cast<int>(analysis::TChannelResult<analysis::TTrend>::slotCount)) {
-        return nullptr;
-    }
+    constexpr int kSlots = static_cast<int>(analysis::TChannelResult<analysis::TTrend>::slotCount);
+    if (result == nullptr || channel < 0 || channel >= kSlots) return nullptr;
     return slotOfAny<analysis::TTrend, analysis::TAvgGroupTrend, analysis::TCountGroupTrend, analysis::TMaxGroupTrend,
                   analysis::TMinGroupTrend, analysis::TSumGroupTrend, analysis::TMedianGroupTrend,
                   analysis::TStDevGroupTrend>(result, static_cast<std::size_t>(channel));

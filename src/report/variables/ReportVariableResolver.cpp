@@ -14,6 +14,7 @@
 #include "analysis/TPauseAnalysis.h"
 #include "analysis/TTrend.h"
 #include "analysis/TValue.h"
+#include "analysis/TZazudiAnalysis.h"
 #include "beats/TBeatClassification.h"
 #include "database/TZazudiDatabase.h"
 #include "report/variables/ReportResultLookup.h"
@@ -408,9 +409,11 @@ ReportValue Answer::classificationSummary() {
         open("sin clasificación para el resumen de latidos");
     } else {
         // Type U (unclassifiable) is neither listed nor counted; a label of no basic type is.
-        constexpr int kUnlisted = 5;
+        constexpr int kUnlisted = analysis::basicTypes::U;
         for (int i = 0; const char* label = classification->getLabel(i); ++i) {
-            if (beats::TBeatClassification::findBasicType(label) != kUnlisted) total += classification->countBeats(label);
+            if (beats::TBeatClassification::findBasicType(label) != kUnlisted) {
+                total += classification->countBeats(label);
+            }
         }
         for (int i = 0; const char* label = classification->getLabel(i); ++i) {
             const int type = beats::TBeatClassification::findBasicType(label);

@@ -21,6 +21,7 @@ using analysis::TEvento;
 using analysis::TGroupTrend;
 using analysis::TTrend;
 using analysis::TValue;
+namespace basicTypes = analysis::basicTypes;
 
 study::TZazudiEvent* MemoryEventList::getEvent(std::int32_t index) {
     return index < 0 || index >= getCount() ? nullptr : events_[static_cast<std::size_t>(index)].get();
@@ -56,11 +57,11 @@ ReportFixtureStudy::ReportFixtureStudy(std::string_view unregistered) {
     for (int c = 0; c < 3; ++c) signal->getChannel(c)->setName(names[c]);
     classification = std::make_unique<beats::TRawFileBeatClassification>(
         signal.get(), &beatList, folders.root() / "00000001.class", beats::CreateNew);
-    classification->addSubtypeLabel(1, "2");
-    addClass(0, {}, 900);
-    addClass(1, {}, 80);
-    addClass(1, "2", 20);
-    addClass(5, {}, 5);
+    classification->addSubtypeLabel(basicTypes::V, "2");
+    addClass(basicTypes::N, {}, 900);
+    addClass(basicTypes::V, {}, 80);
+    addClass(basicTypes::V, "2", 20);
+    addClass(basicTypes::U, {}, 5);
     setLastBeat(kHours * 3600.0 - 10.0);
 
     reportData = std::make_unique<study::TXmlFileZazudiReportData>(folders.root() / "00000001.report", true);

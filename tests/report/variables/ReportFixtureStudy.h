@@ -64,8 +64,8 @@ public:
     analysis::THeartRateAnalysis heartRate;
     analysis::TSTAnalysis st{0.1, 0.1};
     analysis::TQTAnalysis qt;
-    analysis::TAbnormalBeatAnalysis pvc{1};
-    analysis::TAbnormalBeatAnalysis psvc{3};
+    analysis::TAbnormalBeatAnalysis pvc{analysis::basicTypes::V};
+    analysis::TAbnormalBeatAnalysis psvc{analysis::basicTypes::S};
     analysis::TBigeminyAnalysis bigeminy;
     analysis::TTrigeminyAnalysis trigeminy;
     analysis::TArrhythmiaAnalysis arrhythmia{50, 120};

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ReportFixtureStudy.h"
 #include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
 #include "platform/Translator.h"
+#include "report/variables/ReportResultLookup.h"
 #include "report/variables/ReportVariableResolver.h"
 
 using zazudi::report::ReportContext;
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportVariables, ::testing::Values(
     VariableCase{.name = "institution/other"},
     // Classification summary: type U is neither listed nor counted; the percentage keeps its point.
     VariableCase{.name = "classification/beatCountPerLabel",
-                 .text = "N: 900 - (90.00%)\nV: 80 - (8.00%)\nV/2: 20 - (2.00%)\n\nTotal de latidos clasificados: 1000\n",
+                 .text = "N: 900 - (90.00%)\nV: 80 - (8.00%)\nV/2: 20 - (2.00%)\n"
+                         "\nTotal de latidos clasificados: 1000\n",
                  .decimalSeparator = ","},
     VariableCase{.name = "classification/other"},
     // Heart rate: rounding halves away from zero, clock times past midnight, edited hours.
@@ -215,7 +218,7 @@ protected:
 TEST_P(ReportLanguage, SummaryInTheReportsLanguage) {
     const LanguageCase& c = GetParam();
     zazudi::test::ReportFixtureStudy fixture;
-    fixture.addClass(4, {}, 100);
+    fixture.addClass(zazudi::analysis::basicTypes::P, {}, 100);
     zazudi::platform::translator().setLanguage(c.application);
     ReportContext context;
     context.study = &fixture.study;
@@ -248,5 +251,45 @@ TEST(ReportVariablesWithoutStudy, AnswerWithoutAStudy) {
     EXPECT_EQ(shown(resolver.resolve("classification/beatCountPerLabel")),
               shown(std::string("\nTotal de latidos clasificados: 0\n")));
 }
+
+// The hour bins behind the hourly cells: an edit replaces the bin whatever it holds, for its own
+// hour and channel only; what is not there gives nothing instead of a number.
+struct LookupCase {
+    const char* analysis;
+    const char* key;
+    int hour;
+    int channel;  // kWholeStudy: the result is kept once per study
+    std::optional<double> value;
+};
+
+constexpr int kWholeStudy = -100;
+
+class ReportResultLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(ReportResultLookup, BinThenEdit) {
+    const LookupCase& c = GetParam();
+    zazudi::test::ReportFixtureStudy fixture;
+    zazudi::report::OpenCaseLog openCases;
+    zazudi::report::ReportResultLookup lookup(&fixture.study, openCases);
+    const std::optional<double> value = c.channel == kWholeStudy
+                                            ? lookup.getResultValue(c.hour, c.analysis, c.key)
+                                            : lookup.getChannelResultValue(c.hour, c.analysis, c.key, c.channel);
+    EXPECT_EQ(value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bins, ReportResultLookup, ::testing::Values(
+    LookupCase{"HEART_RATE", "AVG_BPM_PER_HOUR", 5, kWholeStudy, 65.5},
+    LookupCase{"HEART_RATE", "AVG_BPM_PER_HOUR", 4, kWholeStudy, 0.0},
+    LookupCase{"PVC", "TOTAL_COUNT_PER_HOUR", 3, kWholeStudy, 2.5},
+    LookupCase{"PVC", "TOTAL_COUNT_PER_HOUR", 30, kWholeStudy, 0.0},
+    LookupCase{"PVC", "TOTAL_COUNT_PER_HOUR", -1, kWholeStudy, 0.0},
+    LookupCase{"ST", "MAX_DEPRESSION_PER_HOUR", 3, 1, 1.25},
+    LookupCase{"ST", "MAX_DEPRESSION_PER_HOUR", 3, 0, 0.5},
+    LookupCase{"ST", "MAX_DEPRESSION_PER_HOUR", 3, 4, std::nullopt},
+    LookupCase{"ST", "MAX_DEPRESSION_PER_HOUR", 3, -1, std::nullopt},
+    LookupCase{"ST", "STLEVEL_AVG", 0, 0, std::nullopt},
+    LookupCase{"HEART_RATE", "AVG_BPM", 0, kWholeStudy, std::nullopt},
+    LookupCase{"HEART_RATE", "NO_SUCH_KEY", 0, kWholeStudy, std::nullopt},
+    LookupCase{"PR", "PR_TREND", 0, 0, std::nullopt}));
 
 } // namespace
