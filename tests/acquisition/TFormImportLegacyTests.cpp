@@ -69,9 +69,9 @@ public:
     bool acquisitionThrows = false;
     bool pacemakerAndGain = false;
 
-    DialogResult acquire(study::TZazudiStudy& study, signal::TSource& source) override {
+    DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override {
         if (acquisitionThrows) throw platform::ZazudiError("error reading file", "la grabación se cortó");
-        return ScriptedRoadDialogs::acquire(study, source);
+        return ScriptedRoadDialogs::acquire(study, std::move(source));
     }
     DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override {
         if (pacemakerAndGain) {

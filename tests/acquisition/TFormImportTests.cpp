@@ -19,6 +19,7 @@
 #include "acquisition/TFormImport.h"
 #include "database/StudyData.h"
 #include "database/StudyFiles.h"
+#include "platform/FileIO.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "platform/WindowPreferences.h"
@@ -162,6 +163,7 @@ TEST_F(TFormImportTest, RecordingModeImportsEverySelectedRowOnceAndSaysSoOnce) {
 TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     study::TZazudiStudy& study = db_.createStudy(250, 600, [](int, int) { return static_cast<signed char>(3); });
     const std::int32_t id = study.studyID;
+    db_.database().saveStudy(study);
     db_.database().closeStudy(&study);
     // The study's own files, exported under the number it had.
     const std::string base = database::studyFilePath(db_.dataFolder(), id, ".ecg").stem().string();
@@ -195,7 +197,16 @@ TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     study::TZazudiStudy* opened = db_.database().openStudy(copy);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->patientID, copy);
+    EXPECT_EQ(opened->signal->getSampleCount(), 600);
     db_.database().closeStudy(opened);
+    // Every exported file but the renumbered study record arrives whole.
+    for (const char* extension : {".ecg", ".beats", ".class", ".events", ".report", ".results"}) {
+        const std::filesystem::path exported = folder_ / (base + extension);
+        if (!std::filesystem::exists(exported)) continue;
+        EXPECT_EQ(platform::readWholeFile(database::studyFilePath(db_.dataFolder(), copy, extension)),
+                  platform::readWholeFile(exported))
+            << extension;
+    }
 }
 
 } // namespace
