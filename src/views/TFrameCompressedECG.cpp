@@ -21,6 +21,7 @@
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "views/EcgJumpRule.h"
+#include "views/ViewKit.h"
 
 namespace zazudi::views {
 namespace {
@@ -127,14 +128,8 @@ void TFrameCompressedECG::setStudy(study::TZazudiStudy* study) {
     control.detach();
     pacemakerFinder_.reset();
     if (study) {
-        if (study->signal && study->signal->getPacemaker())
-            pacemakerFinder_ = std::make_unique<signal::TPacemakerFinder>(study->signal, signal::TSignal::kPacemakerMark);
-        control.setSignal(study->signal);
-        control.setBeatList(study->beatList);
-        control.setBeatClassification(study->beatClassification);
-        control.setPacemakerFinder(pacemakerFinder_.get());
-        control.setSelectionMode(1);
-        control.setSignalStart(recordingStart());
+        pacemakerFinder_ = pacemakerFinderOf(*study);
+        showStudy(control, *study, pacemakerFinder_.get(), recordingStart());
     }
     updateChannelActions();
 }

@@ -31,6 +31,7 @@
 #include "views/EcgJumpRule.h"
 #include "views/EcgStripCommands.h"
 #include "views/EventEditorFields.h"
+#include "views/ViewKit.h"
 
 namespace zazudi::views {
 namespace {
@@ -242,9 +243,7 @@ void TFrameECG::setStudy(study::TZazudiStudy* study) {
         return;
     }
     displayFilter_ = study->signal ? std::make_unique<database::TECGFilter>(study->signal, database_) : nullptr;
-    pacemakerFinder_ = study->signal && study->signal->getPacemaker()
-                           ? std::make_unique<signal::TPacemakerFinder>(study->signal, signal::TSignal::kPacemakerMark)
-                           : nullptr;
+    pacemakerFinder_ = pacemakerFinderOf(*study);
     {
         // The button's state follows the recording's rate without a log line or a signal switch:
         // the strip shows the study's own signal whatever it says.
@@ -252,12 +251,7 @@ void TFrameECG::setStudy(study::TZazudiStudy* study) {
         sbFilteredECG_->setChecked(study->signal && study->signal->getSamplingRate() != kAnalysisRateHz);
     }
     settings_.filteredEcg = sbFilteredECG_->isChecked();
-    control.setSignal(study->signal);
-    control.setBeatList(study->beatList);
-    control.setBeatClassification(study->beatClassification);
-    control.setPacemakerFinder(pacemakerFinder_.get());
-    control.setSelectionMode(1);
-    control.setSignalStart(recordingStart());
+    showStudy(control, *study, pacemakerFinder_.get(), recordingStart());
     fillReclassifyMenus();
     updateActions();
 }

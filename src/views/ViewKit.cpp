@@ -29,4 +29,9 @@ std::optional<database::EcgColorData> selectedColours(database::TZazudiDatabase&
     return *group;
 }
 
+std::unique_ptr<signal::TPacemakerFinder> pacemakerFinderOf(const study::TZazudiStudy& study) {
+    if (!study.signal || !study.signal->getPacemaker()) return nullptr;
+    return std::make_unique<signal::TPacemakerFinder>(study.signal, signal::TSignal::kPacemakerMark);
+}
+
 } // namespace zazudi::views

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+
+#include "signal/TPacemakerFinder.h"
+#include "study/TZazudiStudy.h"
 
 namespace zazudi::database {
 struct EcgColorData;
 class TZazudiDatabase;
 } // namespace zazudi::database
-namespace zazudi::study {
-class TZazudiStudy;
-}
 
 // What every view of the study window takes from the study and the settings the same way.
 namespace zazudi::views {
@@ -23,5 +24,22 @@ double recordingStartOf(const study::TZazudiStudy& study);
 // nothing when the table has none. Views keep the copy: the group itself belongs to the database,
 // which may rename or delete it while the study is open.
 std::optional<database::EcgColorData> selectedColours(database::TZazudiDatabase& database);
+
+// The finder of the pacemaker marks for a display of the study's recording; none when the recording
+// was not made with pacemaker analysis.
+std::unique_ptr<signal::TPacemakerFinder> pacemakerFinderOf(const study::TZazudiStudy& study);
+
+// Hands an ECG display's control the study's recording, beats and classes, beats picked by a click
+// and clock times counted from the recording's start.
+template <typename Control>
+void showStudy(Control& control, const study::TZazudiStudy& study, signal::TPacemakerFinder* pacemakerFinder,
+               double recordingStart) {
+    control.setSignal(study.signal);
+    control.setBeatList(study.beatList);
+    control.setBeatClassification(study.beatClassification);
+    control.setPacemakerFinder(pacemakerFinder);
+    control.setSelectionMode(1);
+    control.setSignalStart(recordingStart);
+}
 
 } // namespace zazudi::views

@@ -89,20 +89,6 @@ protected:
         fs::create_directories(recordings_);
     }
 
-    std::vector<database::StudyData> studies() {
-        std::vector<database::StudyData> out;
-        database::StudyData record;
-        for (bool more = db_.database().firstStudy(record); more; more = db_.database().nextStudy(record)) {
-            out.push_back(record);
-        }
-        return out;
-    }
-    int patients() {
-        int n = 0;
-        database::PatientData record;
-        for (bool more = db_.database().firstPatient(record); more; more = db_.database().nextPatient(record)) ++n;
-        return n;
-    }
     bool told(const char* text) const {
         for (const std::string& message : prompts_->messages()) {
             if (message.rfind(text, 0) == 0) return true;
@@ -146,7 +132,7 @@ TEST_F(TFormImportLegacyTest, ImportWithoutSelectionDoesNothing) {
     dialog_.hide();
     EXPECT_EQ(dialogs_.acquisitions, 0);
     EXPECT_TRUE(prompts_->asked().empty());
-    EXPECT_TRUE(studies().empty());
+    EXPECT_TRUE(db_.studies().empty());
 }
 
 TEST_F(TFormImportLegacyTest, SelectedRowIsImportedAndTheListStays) {
@@ -160,8 +146,8 @@ TEST_F(TFormImportLegacyTest, SelectedRowIsImportedAndTheListStays) {
     EXPECT_TRUE(dialog_.isVisible());
     EXPECT_EQ(dialog_.fileList->topLevelItemCount(), 1);
     dialog_.hide();
-    ASSERT_EQ(studies().size(), 1u);
-    EXPECT_EQ(studies()[0].recordingDateTime, "20030201080500");
+    ASSERT_EQ(db_.studies().size(), 1u);
+    EXPECT_EQ(db_.studies()[0].recordingDateTime, "20030201080500");
 }
 
 // A recording moved away since the listing is reported, and nothing is made of it.
@@ -169,8 +155,8 @@ TEST_F(TFormImportLegacyTest, RecordingGoneSinceTheListingMakesNothing) {
     dialog_.importRecording(recordings_ / "GONE.DAT");
     EXPECT_EQ(prompts_->messages(), (std::vector<std::string>{"Error al crear estudio: No se pudo abrir el archivo"}));
     EXPECT_EQ(dialogs_.acquisitions, 0);
-    EXPECT_TRUE(studies().empty());
-    EXPECT_EQ(patients(), 0);
+    EXPECT_TRUE(db_.studies().empty());
+    EXPECT_EQ(db_.patientCount(), 0);
 }
 
 // One import, one row: the recording, the scripted answers, and what the database holds after it.
@@ -231,9 +217,9 @@ TEST_P(LegacyImportEnd, LeavesWhatItsEndPromises) {
     EXPECT_FALSE(db_.database().isStudyOpen(1));
     EXPECT_EQ(test::countLogged(kFailureLogged), failuresLogged + (row.acquisitionThrows ? 1 : 0));
 
-    const std::vector<database::StudyData> stored = studies();
+    const std::vector<database::StudyData> stored = db_.studies();
     ASSERT_EQ(static_cast<int>(stored.size()), row.studies);
-    EXPECT_EQ(patients(), row.studies);
+    EXPECT_EQ(db_.patientCount(), row.studies);
     EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), static_cast<std::size_t>(row.studies));
     if (row.studies == 0) return;
     EXPECT_EQ(stored[0].status, row.status);
@@ -262,7 +248,7 @@ TEST_F(TFormImportLegacyTest, PreProcessingChoicesAreStored) {
         dialogs_.pacemakerAndGain = true;
         dialog_.importRecording(file);
 
-        const std::vector<database::StudyData> stored = studies();
+        const std::vector<database::StudyData> stored = db_.studies();
         ASSERT_FALSE(stored.empty());
         const database::StudyData& last = stored.back();
         EXPECT_EQ(last.status, database::PROCESSED_STUDY) << static_cast<int>(preProcessing);

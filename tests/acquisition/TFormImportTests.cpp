@@ -187,14 +187,10 @@ TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Error al cargar estudio de archivo: ", 0), 0u) << shown[0];
     EXPECT_EQ(shown[1], "Los estudios han sido importados");
-    std::vector<std::int32_t> ids;
-    database::StudyData record;
-    for (bool more = db_.database().firstStudy(record); more; more = db_.database().nextStudy(record)) {
-        ids.push_back(record.id);
-    }
-    ASSERT_EQ(ids.size(), 2u);
+    const std::vector<database::StudyData> listed = db_.studies();
+    ASSERT_EQ(listed.size(), 2u);
     // The copy is a study of its own, under a new number.
-    const std::int32_t copy = ids[0] == id ? ids[1] : ids[0];
+    const std::int32_t copy = listed[0].id == id ? listed[1].id : listed[0].id;
     EXPECT_NE(copy, id);
     study::TZazudiStudy* opened = db_.database().openStudy(copy);
     ASSERT_NE(opened, nullptr);

@@ -128,12 +128,6 @@ protected:
         for (bool more = (db_.database().*first)(record); more; more = (db_.database().*next)(record)) ++n;
         return n;
     }
-    int patients() {
-        int n = 0;
-        database::PatientData record;
-        for (bool more = db_.database().firstPatient(record); more; more = db_.database().nextPatient(record)) ++n;
-        return n;
-    }
 
     test::WorkflowDatabase db_;
     const test::RRLabels rrLabels_;
@@ -213,7 +207,7 @@ TEST_P(RecorderStudyRoadEnd, LeavesWhatItsEndPromises) {
         }
     }
     EXPECT_EQ(count(&database::TZazudiDatabase::firstStudy, &database::TZazudiDatabase::nextStudy), row.studies);
-    EXPECT_EQ(patients(), row.studies);
+    EXPECT_EQ(db_.patientCount(), row.studies);
     EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), static_cast<std::size_t>(row.ecgFiles));
     if (row.studies == 1) {
         study::TZazudiStudy* stored = db_.database().openStudy(1);

@@ -148,19 +148,6 @@ int refusalsInTheLog() {
 
 class RecordingImportEnd : public testing::TestWithParam<ImportRow> {
 protected:
-    int studies() {
-        int n = 0;
-        database::StudyData record;
-        for (bool more = db_.database().firstStudy(record); more; more = db_.database().nextStudy(record)) ++n;
-        return n;
-    }
-    int patients() {
-        int n = 0;
-        database::PatientData record;
-        for (bool more = db_.database().firstPatient(record); more; more = db_.database().nextPatient(record)) ++n;
-        return n;
-    }
-
     test::WorkflowDatabase db_;
     test::TempFolder folder_;
 };
@@ -201,8 +188,8 @@ TEST_P(RecordingImportEnd, LeavesWhatItsEndPromises) {
               std::string_view(row.message) == kRefused ? 1 : 0);
 
     const int expected = row.status < 0 ? 0 : 1;
-    EXPECT_EQ(studies(), expected);
-    EXPECT_EQ(patients(), expected);
+    EXPECT_EQ(static_cast<int>(db_.studies().size()), expected);
+    EXPECT_EQ(db_.patientCount(), expected);
     EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), static_cast<std::size_t>(expected));
     if (row.status < 0) return;
 

@@ -44,6 +44,20 @@ study::TZazudiStudy& WorkflowDatabase::createStudy(int samplingRateHz, int frame
     return study;
 }
 
+std::vector<database::StudyData> WorkflowDatabase::studies() {
+    std::vector<database::StudyData> listed;
+    database::StudyData record;
+    for (bool more = database_->firstStudy(record); more; more = database_->nextStudy(record)) listed.push_back(record);
+    return listed;
+}
+
+int WorkflowDatabase::patientCount() {
+    int n = 0;
+    database::PatientData record;
+    for (bool more = database_->firstPatient(record); more; more = database_->nextPatient(record)) ++n;
+    return n;
+}
+
 void MemorySource::rewind() {
     position_ = 0;
     atEnd_ = false;

@@ -38,6 +38,10 @@ public:
     study::TZazudiStudy& createStudy(int samplingRateHz, int frames, const SampleAt& sample,
                                      const std::string& version = {});
 
+    // The records the study index lists, in its order, and the number of patients listed.
+    std::vector<database::StudyData> studies();
+    int patientCount();
+
 private:
     BasicLabels labels_;
     IsolatedFolders folders_;
