@@ -32,6 +32,7 @@ struct PendingItem {
 struct BandInstance {
     double height = 0.0;
     std::vector<PendingItem> items;
+    bool showsSheetNumber = false;  // laid out with "[PAGE#]", so valid on its sheet only
 };
 
 // Where the rich-text document's lines end, in document coordinates, up to limit.
@@ -218,6 +219,9 @@ private:
             const bool fresh = y_ <= contentTop_ + epsilon;
             if (!band.allowSplit && !fresh && instance.height <= continuingHeight_ + epsilon) {
                 newSheet();
+                // Moved whole, it is laid out again for the sheet whose number it shows.
+                if (instance.showsSheetNumber && !stopped_)
+                    instance = instantiate(band);
                 continue;
             }
             BandInstance rest = split(instance, available);
@@ -310,6 +314,7 @@ private:
     }
 
     BandInstance instantiate(const Band& band) {
+        const int sheetNumberReads = sheetNumberReads_;
         struct Placed {
             PendingItem pending;
             QRectF design;
@@ -352,6 +357,7 @@ private:
         }
         BandInstance instance;
         instance.height = band.height;
+        instance.showsSheetNumber = sheetNumberReads_ != sheetNumberReads;
         for (Placed& item : placed) {
             if (band.stretch)
                 instance.height = std::max(instance.height, item.pending.item.rect.bottom());
@@ -445,8 +451,10 @@ private:
     }
 
     std::string value(const std::string& name) {
-        if (name == "PAGE#")
+        if (name == "PAGE#") {
+            ++sheetNumberReads_;
             return platform::formatInt(report_->sheets().back().number);
+        }
         const ReportValue answer = callbacks_.getValue ? callbacks_.getValue(name) : ReportValue{};
         if (const auto* text = std::get_if<std::string>(&answer))
             return *text;
@@ -463,6 +471,7 @@ private:
     std::set<std::string, std::less<>> unanswered_;
     TextLayout text_;
     bool stopped_ = false;
+    int sheetNumberReads_ = 0;
 
     const ReportPage* page_ = nullptr;
     QRectF area_;

@@ -88,6 +88,21 @@ TEST(ReportPreparer, OverflowOpensSheetsWithHeaderAndFooterNumberedAcrossPages) 
     }
 }
 
+TEST(ReportPreparer, RowMovedToTheNextSheetShowsThatSheetsNumber) {
+    const ReportTemplate layout = parseTemplate(
+        "<report><page name=\"Page1\"><band name=\"Rows\" kind=\"masterData\" height=\"100\" dataSet=\"rows\">"
+        "<memo name=\"MemoRow\" left=\"0\" top=\"0\" width=\"200\" height=\"20\">[row]/[PAGE#]</memo></band>"
+        "</page></report>");
+    RowsReport fixture(12);
+    const auto report = prepareReport(layout, fixture.callbacks);
+    ASSERT_TRUE(report);
+    // Ten rows of 100 fit a sheet without header or footer; the eleventh is laid out for the first
+    // sheet, then moved.
+    ASSERT_EQ(report->sheets().size(), 2u);
+    EXPECT_EQ(textsOf(report->sheets()[0], "MemoRow").back(), "9/1");
+    EXPECT_EQ(textsOf(report->sheets()[1], "MemoRow"), (std::vector<std::string>{"10/2", "11/2"}));
+}
+
 TEST(ReportPreparer, FlaggedHeaderIsLeftOffTheFirstSheetOnly) {
     const ReportTemplate layout =
         parseTemplate("<report>" + rowsPage("Page1", "notOnFirstSheet=\"true\"") + "</report>");
