@@ -19,16 +19,16 @@ QString withoutTrailingBlanks(QString text) {
 
 } // namespace
 
-const ReportFont& TextLayout::font(const FontSpec& spec) {
-    const auto key = std::make_tuple(spec.family, spec.size, spec.bold, spec.italic, spec.underline);
+const ReportFont& TextLayout::font(const FontSpec& wanted) {
+    const auto key = std::make_tuple(wanted.family, wanted.size, wanted.bold, wanted.italic, wanted.underline);
     if (const auto found = fonts_.find(key); found != fonts_.end())
         return found->second;
-    QFont font(QString::fromStdString(spec.family == "Arial" ? std::string("Liberation Sans") : spec.family));
-    // Points at 96 dots per inch: the em is spec.size report units.
-    font.setPointSizeF(spec.size * 72.0 / unitsPerInch);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(QString::fromStdString(wanted.family == "Arial" ? std::string("Liberation Sans") : wanted.family));
+    // Points at 96 dots per inch: the em is wanted.size report units.
+    font.setPointSizeF(wanted.size * 72.0 / unitsPerInch);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return fonts_.emplace(key, ReportFont{font, QFontMetricsF(font, &reportDevice())}).first->second;
 }

@@ -41,7 +41,7 @@ public:
     static QPaintDevice& reportDevice();
 
     // The font of a memo in report units; "Arial" is the metric-compatible Liberation Sans.
-    const ReportFont& font(const FontSpec& spec);
+    const ReportFont& font(const FontSpec& wanted);
 
     // Breaks text (paragraphs at '\n') at width (no break when wrap is false) and aligns each line
     // horizontally in width. The lines start at the top of the box.
