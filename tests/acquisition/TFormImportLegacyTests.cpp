@@ -25,7 +25,6 @@
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/Prompts.h"
-#include "platform/ZazudiError.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
@@ -62,26 +61,6 @@ fs::path writeRecording(const fs::path& file, const char* date, const char* time
     return file;
 }
 
-// The road's dialogs, with an acquisition that can fail and a pre-processing that leaves the user's
-// choices on the study (pacemaker analysis on, channel 3 at ±2 mV), as the dialog does.
-class LegacyRoadDialogs : public test::ScriptedRoadDialogs {
-public:
-    bool acquisitionThrows = false;
-    bool pacemakerAndGain = false;
-
-    DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override {
-        if (acquisitionThrows) throw platform::ZazudiError("error reading file", "la grabación se cortó");
-        return ScriptedRoadDialogs::acquire(study, std::move(source));
-    }
-    DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override {
-        if (pacemakerAndGain) {
-            study.signal->setPacemaker(true);
-            study.signal->getChannel(2)->setRange(-2.0, 2.0);
-        }
-        return ScriptedRoadDialogs::preProcess(study, output);
-    }
-};
-
 class TFormImportLegacyTest : public ::testing::Test {
 protected:
     TFormImportLegacyTest() {
@@ -101,7 +80,7 @@ protected:
     fs::path recordings_ = home_ / "KDRT" / "DATA";
     std::shared_ptr<test::ScriptedPrompts> prompts_ = std::make_shared<test::ScriptedPrompts>();
     platform::ScopedPrompts installed_{prompts_};
-    LegacyRoadDialogs dialogs_;
+    test::ScriptedRoadDialogs dialogs_;
     test::FakeWindowHost host_{db_.database()};
     TFormImportLegacy dialog_{nullptr, db_.database()};
 };
@@ -245,7 +224,11 @@ TEST_F(TFormImportLegacyTest, PreProcessingChoicesAreStored) {
         const fs::path file = writeRecording(recordings_ / "PAC.DAT", "25-12-2005", "14:30", "Ana", 20);
         prompts_->answer(MessageButton::Yes);
         dialogs_.preProcessResult = preProcessing;
-        dialogs_.pacemakerAndGain = true;
+        // Pacemaker analysis on, channel 3 at ±2 mV.
+        dialogs_.preProcessChoices = [](study::TZazudiStudy& study) {
+            study.signal->setPacemaker(true);
+            study.signal->getChannel(2)->setRange(-2.0, 2.0);
+        };
         dialog_.importRecording(file);
 
         const std::vector<database::StudyData> stored = db_.studies();

@@ -18,7 +18,6 @@
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
 #include "database/StudyFiles.h"
-#include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "workflow/RecordingImportRun.h"
 #include "workflow/RecordingInput.h"
@@ -69,23 +68,6 @@ std::string recording(const Edits& edits, std::size_t frames) {
     header.resize(kHeaderBytes, '\0');
     return header + whole.substr(kHeaderBytes, frames * 3);
 }
-
-// Dialogs whose pre-processing, as the user ticks pacemaker analysis, leaves the mark on the study's
-// signal, and whose acquisition can fail.
-class ImportDialogs : public test::ScriptedRoadDialogs {
-public:
-    bool tickPacemaker = false;
-    bool acquisitionFails = false;
-
-    DialogResult acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) override {
-        if (acquisitionFails) throw platform::ZazudiError("error reading file", "la tarjeta se retiró");
-        return ScriptedRoadDialogs::acquire(study, std::move(source));
-    }
-    DialogResult preProcess(study::TZazudiStudy& study, signal::TSignal& output) override {
-        if (tickPacemaker) study.signal->setPacemaker(true);
-        return ScriptedRoadDialogs::preProcess(study, output);
-    }
-};
 
 struct ImportRow {
     const char* name;
@@ -161,12 +143,12 @@ TEST_P(RecordingImportEnd, LeavesWhatItsEndPromises) {
 
     auto prompts = std::make_shared<test::ScriptedPrompts>();
     for (const MessageButton answer : row.answers) prompts->answer(answer);
-    ImportDialogs dialogs;
+    test::ScriptedRoadDialogs dialogs;
     dialogs.completeAcquisition = row.completeAcquisition;
-    dialogs.acquisitionFails = row.acquisitionFails;
+    dialogs.acquisitionThrows = row.acquisitionFails;
     dialogs.preProcessResult = row.preProcessing;
     dialogs.processResult = row.processing;
-    dialogs.tickPacemaker = row.tickPacemaker;
+    if (row.tickPacemaker) dialogs.preProcessChoices = [](study::TZazudiStudy& study) { study.signal->setPacemaker(true); };
     const int refusalsLogged = refusalsInTheLog();
     {
         test::FakeWindowHost host(db_.database());

@@ -1,6 +1,7 @@
 #include "ScriptedRoad.h"
 
 #include "database/TZazudiDatabase.h"
+#include "platform/ZazudiError.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/AcquisitionRun.h"
 #include "workflow/IAnalysisProgressPanel.h"
@@ -51,6 +52,7 @@ std::optional<workflow::StudyDataAnswer> ScriptedRoadDialogs::newStudyData(const
 workflow::DialogResult ScriptedRoadDialogs::acquire(study::TZazudiStudy& study,
                                                     std::shared_ptr<signal::TSource> source) {
     ++acquisitions;
+    if (acquisitionThrows) throw platform::ZazudiError("error reading file", "la grabación se cortó");
     workflow::AcquisitionRun run(*source, *study.signal);
     CancelAfterFirstBlock cancel(run);
     const auto outcome = run.run(completeAcquisition ? nullptr : &cancel);
@@ -60,6 +62,7 @@ workflow::DialogResult ScriptedRoadDialogs::acquire(study::TZazudiStudy& study,
 
 workflow::DialogResult ScriptedRoadDialogs::preProcess(study::TZazudiStudy& study, signal::TSignal& output) {
     ++preProcessings;
+    if (preProcessChoices) preProcessChoices(study);
     if (preProcessResult == workflow::DialogResult::ok) {
         workflow::PreProcessPipeline pipeline;
         pipeline.setStudy(&study);

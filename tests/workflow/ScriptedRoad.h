@@ -28,6 +28,9 @@ public:
     // Runs as the study data dialog closes (the card taken out, a fault armed).
     std::function<void()> onStudyData;
     bool completeAcquisition = true;  // otherwise the copy is cancelled after its first block
+    bool acquisitionThrows = false;   // the card or the file gives way before the copy
+    // Leaves on the study what the user chose in the pre-processing dialog (pacemaker analysis, gains).
+    std::function<void(study::TZazudiStudy&)> preProcessChoices;
     workflow::DialogResult preProcessResult = workflow::DialogResult::ok;
     // Runs as the pre-processing dialog closes.
     std::function<void()> onPreProcessed;
