@@ -1,5 +1,6 @@
 #include "components/LocaleFormats.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,18 @@ platform::FormatSettings formatSettingsOf(const QLocale& locale) {
     settings.shortTimeFormat = "hh:nn";
     settings.longTimeFormat = "hh:nn:ss";
     return settings;
+}
+
+std::optional<double> typedNumber(const QString& text, const QLocale& locale) {
+    QLocale reader = locale;
+    reader.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QString separator = locale.decimalPoint();
+    QString typed = text.trimmed();
+    typed.replace(QLatin1Char(','), separator).replace(QLatin1Char('.'), separator);
+    bool ok = false;
+    const double value = reader.toDouble(typed, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 } // namespace zazudi::components

@@ -7,6 +7,7 @@
 #include "LegacyImportSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
+#include "TablesSnapshots.h"
 #include "WindowSnapshots.h"
 #include "WorkflowDialogSnapshots.h"
 
@@ -35,6 +36,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"acquire-dialog", renderAcquireDialog},
         {"events-view", renderEventsView},
         {"import-legacy-dialog", renderImportLegacyDialog},
+        {"tables-view", renderTablesView},
     };
     return rows;
 }

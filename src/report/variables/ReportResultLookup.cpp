@@ -2,46 +2,13 @@
 
 #include <string>
 
-#include "analysis/TAvgGroupTrend.h"
-#include "analysis/TChannelResult.h"
-#include "analysis/TCountGroupTrend.h"
-#include "analysis/TMaxGroupTrend.h"
-#include "analysis/TMedianGroupTrend.h"
-#include "analysis/TMinGroupTrend.h"
-#include "analysis/TStDevGroupTrend.h"
-#include "analysis/TSumGroupTrend.h"
+#include "analysis/ChannelSeries.h"
 #include "analysis/TTrend.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "study/TZazudiEditedResults.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::report {
-
-namespace {
-
-template <typename Kind>
-const analysis::TTrend* slot(const analysis::TResult* result, std::size_t channel) {
-    const auto* typed = dynamic_cast<const analysis::TChannelResult<Kind>*>(result);
-    return typed == nullptr ? nullptr : &(*typed)[channel];
-}
-
-// The analyses keep each per-channel series as a channel result of one concrete series kind.
-template <typename... Kinds>
-const analysis::TTrend* slotOfAny(const analysis::TResult* result, std::size_t channel) {
-    const analysis::TTrend* found = nullptr;
-    ((found = found != nullptr ? found : slot<Kinds>(result, channel)), ...);
-    return found;
-}
-
-} // namespace
-
-const analysis::TTrend* channelSeries(const analysis::TResult* result, int channel) {
-    constexpr int kSlots = static_cast<int>(analysis::TChannelResult<analysis::TTrend>::slotCount);
-    if (result == nullptr || channel < 0 || channel >= kSlots) return nullptr;
-    return slotOfAny<analysis::TTrend, analysis::TAvgGroupTrend, analysis::TCountGroupTrend, analysis::TMaxGroupTrend,
-                  analysis::TMinGroupTrend, analysis::TSumGroupTrend, analysis::TMedianGroupTrend,
-                  analysis::TStDevGroupTrend>(result, static_cast<std::size_t>(channel));
-}
 
 analysis::TZazudiAnalysis* ReportResultLookup::findAnalysis(std::string_view analysisName, std::string_view forWhat) {
     analysis::TZazudiAnalysis* analysis = study_ == nullptr ? nullptr : study_->getAnalysis(analysisName);
@@ -79,7 +46,7 @@ std::optional<double> ReportResultLookup::getChannelResultValue(int hour, std::s
                                                                 std::string_view key, int channel) {
     const analysis::TResult* result = findResult(analysisName, key);
     if (result == nullptr) return std::nullopt;
-    const analysis::TTrend* series = channelSeries(result, channel);
+    const analysis::TTrend* series = analysis::channelSeries(result, channel);
     if (series == nullptr) {
         openCases_.note("Informe: no hay canal " + std::to_string(channel) + " en el resultado " +
                         std::string(analysisName) + "/" + std::string(key));

@@ -38,8 +38,4 @@ private:
     OpenCaseLog& openCases_;
 };
 
-// The series of one channel slot (0 to 3) of a per-channel result of any series kind; null for
-// another kind of result or a channel outside the slots.
-const analysis::TTrend* channelSeries(const analysis::TResult* result, int channel);
-
 } // namespace zazudi::report

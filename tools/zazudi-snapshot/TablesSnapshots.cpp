@@ -1,0 +1,40 @@
+#include "TablesSnapshots.h"
+
+#include <QApplication>
+#include <memory>
+#include <QTableWidget>
+
+#include "SnapshotContext.h"
+#include "views/TFrameTables.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace zazudi::tools {
+
+void renderTablesView(SnapshotContext& context) {
+    const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
+    views::TFrameTables frame;
+    frame.resize(1100, 460);
+    frame.setStudy(&context.study());
+    frame.show();
+    const struct {
+        views::HourlyTable table;
+        const char* name;
+    } shown[] = {{views::HourlyTable::General, "tables-general"},
+                 {views::HourlyTable::Bradycardia, "tables-bradycardia"},
+                 {views::HourlyTable::ST, "tables-st"}};
+    for (const auto& view : shown) {
+        frame.showTable(view.table);
+        frame.table(view.table).selectRow(1);
+        QApplication::processEvents();
+        context.save(frame, view.name);
+    }
+    // The editor open on the second hour; it is closed without storing anything.
+    frame.showTable(views::HourlyTable::General);
+    frame.table(views::HourlyTable::General).selectRow(1);
+    frame.openEditor();
+    QApplication::processEvents();
+    context.save(frame, "tables-editing");
+    frame.setStudy(nullptr);
+}
+
+} // namespace zazudi::tools
