@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -96,6 +96,7 @@ QTableWidget* newHourlyTable(QWidget* parent, HourlyTable which) {
     table->setWordWrap(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table->horizontalHeader()->setHighlightSections(false);
     table->hide();
     return table;
 }
@@ -185,10 +186,7 @@ TFrameTables::TFrameTables(QWidget* parent)
         sgTableEdit_, [this](int column, const QString& text) { cellEdited(column, text); },
         [this] { endEdit(); }));
     sgTableEdit_->installEventFilter(this);
-    const int rowHeight = sgTableEdit_->fontMetrics().height() + 8;
-    sgTableEdit_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    pnTableEdit_->setFixedHeight(sgTableEdit_->horizontalHeader()->sizeHint().height() + rowHeight +
-                                 sgTableEdit_->horizontalScrollBar()->sizeHint().height() + 2 * pnTableEdit_->frameWidth());
+    sgTableEdit_->verticalHeader()->setDefaultSectionSize(sgTableEdit_->fontMetrics().height() + 8);
     pnTableEdit_->hide();
     tablesLayout->addWidget(pnTableEdit_);
 
@@ -292,6 +290,11 @@ void TFrameTables::openEditor() {
     sgTableEdit_->setHorizontalHeaderLabels(captions);
     for (int column = 0; column < typed_.size(); ++column)
         sgTableEdit_->setItem(0, column, new QTableWidgetItem(typed_[column]));
+    // The grid shows its titles, the one row and the scroll bar, whatever the font.
+    pnTableEdit_->setFixedHeight(sgTableEdit_->horizontalHeader()->sizeHint().height() +
+                                 sgTableEdit_->verticalHeader()->defaultSectionSize() +
+                                 sgTableEdit_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                 2 * (pnTableEdit_->frameWidth() + sgTableEdit_->frameWidth()) + 2);
     pnTableEdit_->show();
     lbEditNote_->show();
     sgTableEdit_->setCurrentCell(0, 1);

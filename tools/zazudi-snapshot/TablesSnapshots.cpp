@@ -24,13 +24,13 @@ void renderTablesView(SnapshotContext& context) {
                  {views::HourlyTable::ST, "tables-st"}};
     for (const auto& view : shown) {
         frame.showTable(view.table);
-        frame.table(view.table).selectRow(1);
+        frame.table(view.table).selectRow(0);
         QApplication::processEvents();
         context.save(frame, view.name);
     }
-    // The editor open on the second hour; it is closed without storing anything.
+    // The editor open on the first hour; it is closed without storing anything.
     frame.showTable(views::HourlyTable::General);
-    frame.table(views::HourlyTable::General).selectRow(1);
+    frame.table(views::HourlyTable::General).selectRow(0);
     frame.openEditor();
     QApplication::processEvents();
     context.save(frame, "tables-editing");
