@@ -24,6 +24,7 @@
 #include "beats/TRawFileBeatList.h"
 #include "beats/TRawFileBeatListV00.h"
 #include "database/IndexFormats.h"
+#include "database/PhraseLibrary.h"
 #include "database/RecordIndex.h"
 #include "database/StudyArchive.h"
 #include "database/StudyFiles.h"
@@ -273,6 +274,23 @@ void registrySeeds() {
     seed("registry_fuzzer", "key-one-level-too-deep", "QUENALT-REGISTRY 1\nK \"" + deep + "\"\n");
 }
 
+void phraseSeeds() {
+    const fs::path folder = fuzz::Scratch::get().root() / "phrases";
+    fs::create_directories(folder);
+    database::PhraseLibrary library(folder, "ES");
+    database::PhraseNode& group = library.addGroup("Ritmo & <conducción>");
+    database::PhraseNode& phrase = library.addPhrase(group, "Sinusal");
+    library.setPhrase(phrase, std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 Ritmo \x93sinusal\x94 \x80\r\n\\par}"));
+    library.setPhrase(library.addPhrase(phrase, "nivel 3"), std::string("{\\rtf1 tres}"));
+    library.addGroup("Vacío");
+    library.save();
+    seedFrom("phrases_fuzzer", "written", folder / "SENTENCES.ES");
+    seed("phrases_fuzzer", "foreign-elements-and-bad-index",
+         "<?xml version='1.0'?><sentences><!-- c --><x><item label='a' imageIndex='0'/></x>"
+         "<item label='g' imageIndex='0' phrase='p'><item label='f' imageIndex='07'/></item>"
+         "<item label='h' imageIndex='2x'/></sentences>");
+}
+
 // A catalogue in the layout msgfmt writes, without the hash table.
 std::string moCatalogue(const std::vector<std::pair<std::string, std::string>>& messages, bool bigEndian) {
     const auto word = [bigEndian](std::string& out, std::uint32_t value) {
@@ -324,6 +342,7 @@ int main(int argc, char** argv) {
     wholeStudySeeds();
     studyFileSeeds();
     databaseSeeds();
+    phraseSeeds();
     registrySeeds();
     catalogueSeeds();
     return 0;
