@@ -43,9 +43,10 @@ QLabel* statusLine(QWidget* parent) {
     auto* status = new QLabel(parent);
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status->setContentsMargins(4, 0, 4, 0);
-    // A long label must not widen the panel: the text is cut at its edge.
+    // A long label must not widen the panel: the text wraps onto a second line instead.
+    status->setWordWrap(true);
     status->setMinimumWidth(1);
-    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return status;
 }
 
@@ -271,6 +272,8 @@ void TFrameClassification::updateClassTree() {
         node(morphologyNode::kFalse, fillText(_("Falsos latidos  [%i]"), {number(counts.falseBeats)})));
     if (QTreeWidgetItem* again = nodeAt(selected)) classTree_->setCurrentItem(again);
     classified->setExpanded(true);
+    // No node is cut: the tree is at least as wide as its widest text.
+    classTree_->setMinimumWidth(static_cast<const QAbstractItemView*>(classTree_)->sizeHintForColumn(0) + 2 * classTree_->frameWidth() + 4);
     classTree_->setUpdatesEnabled(true);
 }
 
