@@ -41,6 +41,7 @@
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
 #include "views/TFrameTables.h"
+#include "views/TFormCreateBeatSubclass.h"
 #include "views/TFormEventEditor.h"
 #include "views/ViewKit.h"
 #include "workflow/StudyAnalyses.h"
@@ -147,7 +148,7 @@ void TMDIChild::createFrames() {
     frameData_ = new views::TFrameData(panelData_);
     panelData_->layout()->addWidget(frameData_);
     frameCompressedECG_ = inViewFrames(new views::TFrameCompressedECG(viewFrames_));
-    frameClassification_ = inViewFrames(new views::TFrameClassification(viewFrames_));
+    frameClassification_ = inViewFrames(new views::TFrameClassification(database_, viewFrames_));
     frameGraphics_ = inViewFrames(new views::TFrameGraphics(viewFrames_));
     frameReport_ = inViewFrames(new report::TFrameReport(database_, viewFrames_));
     frameEvents_ = inViewFrames(new views::TFrameEvents(viewFrames_));
@@ -184,6 +185,8 @@ void TMDIChild::connectFrames() {
     const auto editor = [this](views::EventEditorFields& fields) { return eventEditor().edit(fields); };
     frameEvents_->setEventEditor(editor);
     frameECG_->setEventEditor(editor);
+    subclassDialog_ = std::make_unique<views::TFormCreateBeatSubclass>(this);
+    frameClassification_->setSubclassDialog(subclassDialog_.get());
 }
 
 // The remembered descriptions live in the data folder; without one the editor remembers none.

@@ -37,6 +37,7 @@ class TFrameHRV;
 class TFramePR;
 class TFrameQT;
 class TFrameTables;
+class TFormCreateBeatSubclass;
 class TFormEventEditor;
 } // namespace zazudi::views
 namespace zazudi::report {
@@ -192,6 +193,8 @@ private:
     views::TFrameQT* frameQT_ = nullptr;
     views::TFramePR* framePR_ = nullptr;
     std::unique_ptr<views::TFormEventEditor> eventEditor_;
+    // The subtype dialog of the morphology view, made with it.
+    std::unique_ptr<views::TFormCreateBeatSubclass> subclassDialog_;
 };
 
 } // namespace zazudi::app

@@ -6,10 +6,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "components/Translate.h"
 #include "dialogs/ModalRunner.h"
+#include "views/OkCancelButtons.h"
 #include "components/Guarded.h"
 #include "platform/Prompts.h"
 #include "views/EventEntryRules.h"
@@ -30,11 +30,7 @@ TFormEventEditor::TFormEventEditor(std::filesystem::path descriptionsFolder, QWi
     edStartTime_->setMinimumWidth(edStartTime_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
     edLength_->setMaximumWidth(edLength_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(_("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(_("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TFormEventEditor::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TFormEventEditor::reject);
+    QDialogButtonBox* buttons = okCancelButtons(*this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(_("Descripción"), this), 0, 0, 1, 5);

@@ -31,6 +31,7 @@
 #include "views/EcgJumpRule.h"
 #include "views/EcgStripCommands.h"
 #include "views/EventEditorFields.h"
+#include "views/ReclassifyMenu.h"
 #include "views/ViewKit.h"
 
 namespace zazudi::views {
@@ -38,9 +39,6 @@ namespace {
 
 constexpr int kAnalysisRateHz = 250;  // the display filter has stages for this rate only
 constexpr double kDayS = 24.0 * 60 * 60;
-
-// The reclassify-beat shortcuts of the six basic types, in label order (N, V, F, S, P, U).
-constexpr std::array<const char*, 6> kReclassifyKeys = {"Ctrl+B", "Ctrl+V", "Ctrl+F", "Ctrl+S", "Ctrl+W", "Ctrl+E"};
 
 void logLine(const std::string& text) {
     log::Traza::getInstance().printText(log::modules::GUI, text);
@@ -64,11 +62,6 @@ QComboBox* choiceBox(const QStringList& items, QWidget* parent) {
     box->addItems(items);
     box->setCurrentIndex(1);
     return box;
-}
-
-// The text in the menu's shortcut column, for items whose key the study window dispatches.
-QString withKeyText(const QString& caption, const char* key) {
-    return caption + QLatin1Char('\t') + QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText);
 }
 
 } // namespace
@@ -330,8 +323,8 @@ void TFrameECG::fillReclassifyMenus() {
                     const dialogs::WaitCursor hourglass;
                     commands().reclassifyBeats(display_->state().selectedBeats, index);
                 }));
-        if (index < static_cast<int>(kReclassifyKeys.size())) {
-            beatItem->setShortcut(QKeySequence(QString::fromLatin1(kReclassifyKeys[static_cast<std::size_t>(index)])));
+        if (const QKeySequence key = reclassifyKey(index); !key.isEmpty()) {
+            beatItem->setShortcut(key);
             beatItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             display_->addAction(beatItem);
         }

@@ -30,6 +30,7 @@
 #include "study/TZazudiEventList.h"
 #include "views/TFrameArrhythmia.h"
 #include "views/TFrameAverage.h"
+#include "views/MorphologyTree.h"
 #include "views/TFrameClassification.h"
 #include "views/TFrameCompressedECG.h"
 #include "views/TFrameConclusionView.h"
@@ -264,7 +265,8 @@ TEST_F(TMDIChildTest, DoubleClickOnTheStripShowsTheBeatsClass) {
     window_->frameECG().showBeat(30);
     emit window_->frameECG().showBeatClass();
     EXPECT_EQ(window_->currentView(), "classification");
-    EXPECT_EQ(window_->frameClassification().shownBeatId(), 30);
+    // The beats of this study are all unclassified.
+    EXPECT_EQ(window_->frameClassification().selectedNode(), views::morphologyNode::kUnclassified);
     EXPECT_EQ(changes, 1);
 
     // A real double click: the strip takes it as a press, then the frame asks for the class.

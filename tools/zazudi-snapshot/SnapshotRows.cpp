@@ -5,6 +5,7 @@
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
+#include "MorphologySnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "TablesSnapshots.h"
@@ -37,6 +38,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"events-view", renderEventsView},
         {"import-legacy-dialog", renderImportLegacyDialog},
         {"tables-view", renderTablesView},
+        {"classification-view", renderClassificationView},
+        {"subclass-dialog", renderSubclassDialog},
     };
     return rows;
 }
