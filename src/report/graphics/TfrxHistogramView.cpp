@@ -1,0 +1,36 @@
+#include "report/graphics/TfrxHistogramView.h"
+
+#include <QPainter>
+
+#include "analysis/TTrend.h"
+#include "components/ChartScale.h"
+#include "components/HistogramRenderer.h"
+
+namespace zazudi::report::graphics {
+
+std::unique_ptr<engine::ReportObject> TfrxHistogramView::clone() const {
+    return std::unique_ptr<engine::ReportObject>(new TfrxHistogramView(*this));
+}
+
+void TfrxHistogramView::setMinValue(double value) {
+    if (value != state_.minValue && value < state_.maxValue) state_.minValue = value;
+}
+
+void TfrxHistogramView::setMaxValue(double value) {
+    if (value != state_.maxValue && value > state_.minValue) state_.maxValue = value;
+}
+
+void TfrxHistogramView::setValues(const analysis::TTrend& series) {
+    const components::HistogramBinning binning(state_.minValue, state_.maxValue, state_.binSize);
+    state_.bins.assign(static_cast<std::size_t>(std::max(0, binning.binCount())), 0);
+    for (int i = 0; i < series.count(); ++i) {
+        const int bin = binning.binOf(series.y(i));
+        if (bin >= 0) ++state_.bins[static_cast<std::size_t>(bin)];
+    }
+}
+
+void TfrxHistogramView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
+    components::HistogramRenderer().draw(painter, device, state_);
+}
+
+} // namespace zazudi::report::graphics
