@@ -5,8 +5,20 @@
 #include "analysis/TTrend.h"
 #include "components/ChartScale.h"
 #include "components/HistogramRenderer.h"
+#include "components/HistogramValues.h"
 
 namespace zazudi::report::graphics {
+namespace {
+
+// The renderer draws the bars of a histogram that has a source; the view's values were counted
+// into its bins when it was filled and are not kept.
+class CountedValues : public components::HistogramValues {
+public:
+    int count() const override { return 0; }
+    double value(int) const override { return 0.0; }
+};
+
+} // namespace
 
 std::unique_ptr<engine::ReportObject> TfrxHistogramView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxHistogramView(*this));
@@ -30,7 +42,10 @@ void TfrxHistogramView::setValues(const analysis::TTrend& series) {
 }
 
 void TfrxHistogramView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
-    components::HistogramRenderer().draw(painter, device, state_);
+    const CountedValues counted;
+    components::HistogramState state = state_;
+    state.values = &counted;
+    components::HistogramRenderer().draw(painter, device, state);
 }
 
 } // namespace zazudi::report::graphics
