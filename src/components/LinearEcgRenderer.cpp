@@ -30,9 +30,9 @@ constexpr TColor kCaliperColor = 16711680;
 constexpr const char* kWaveLetters[] = {"P", "Q", "R", "S", "T"};
 constexpr const char* kWaveCodes[] = {"PLabel", "QLabel", "RLabel", "SLabel", "TLabel"};
 
-QFont stripFont(bool bold) {
+QFont stripFont(const LinearEcgState& state, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
+    font.setPixelSize(std::max(1, state.fontPixelSize));
     font.setBold(bold);
     return font;
 }
@@ -45,7 +45,7 @@ void textAt(QPainter& painter, int x, int y, const QString& text) {
 // Lines drawn in runs of one colour: a pen change per run, not per column.
 class ColouredLines {
 public:
-    explicit ColouredLines(QPainter& painter) : painter_(painter) {}
+    ColouredLines(QPainter& painter, int width) : painter_(painter), width_(std::max(1, width)) {}
     ~ColouredLines() { flush(); }
 
     void add(TColor colour, const QLine& line) {
@@ -57,13 +57,14 @@ public:
     }
     void flush() {
         if (lines_.isEmpty()) return;
-        painter_.setPen(QPen(toQColor(colour_), 1));
+        painter_.setPen(QPen(toQColor(colour_), width_));
         painter_.drawLines(lines_);
         lines_.clear();
     }
 
 private:
     QPainter& painter_;
+    int width_;
     TColor colour_ = -1;
     QVector<QLine> lines_;
 };
@@ -98,11 +99,11 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     const LinearEcgGeometry geometry(state, width, height);
     Context c{painter, state, geometry, width, height, state.colorCodes.color("Background"),
               state.colorCodes.color("Signal"), {}};
-    painter.fillRect(QRect(0, 0, width, height), toQColor(c.background));
+    if (state.fillBackground) painter.fillRect(QRect(0, 0, width, height), toQColor(c.background));
     drawHatches(c);
     drawHighlight(c);
     drawSelection(c);
-    drawGrid(c);
+    if (state.showGrid) drawGrid(c);
     if (state.signal && state.visibleTime != 0 && geometry.rowCount() > 0) {
         c.columnColors = geometry.columnColors(c.signalColor);
         if (geometry.sampleCount() < width) {
@@ -112,7 +113,7 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
         }
     }
     drawPacemaker(c);
-    drawTimeLabels(c);
+    if (state.showTimeLabels) drawTimeLabels(c);
     if (state.showAnnotations) drawAnnotations(c);
     // After the annotations: the first beat's RR text stands where the first channel's name does,
     // and the name of the lead is what must stay readable.
@@ -216,7 +217,7 @@ void LinearEcgRenderer::drawSignalExpanded(Context& c) {
     const double perSample = static_cast<double>(c.width) / n;
     for (int ch = 0; ch < 4; ++ch) {
         if (g.row(ch) < 0) continue;
-        ColouredLines lines(c.painter);
+        ColouredLines lines(c.painter, s.traceWidth);
         if (s.interpolateMode == LinearEcgState::InterpolateMode::Linear) {
             double x = 0.0;
             QPoint from(0, g.y(ch, g.smoothedSample(ch, s0)));
@@ -279,7 +280,7 @@ void LinearEcgRenderer::drawSignalCompressed(Context& c) {
         channel->getMinMax(g.firstSample(), g.sampleCount(), minima.data(), maxima.data(), 0, c.width,
                            s.signal->getPacemakerMark(), false);
         {
-            ColouredLines lines(c.painter);
+            ColouredLines lines(c.painter, s.traceWidth);
             for (int col = 0; col < c.width && col < c.width - calibrator; ++col) {
                 const int y1 = g.yOfDeviation(ch, minima[static_cast<std::size_t>(col)] - g.mean(ch));
                 const int y2 = g.yOfDeviation(ch, maxima[static_cast<std::size_t>(col)] - g.mean(ch));
@@ -293,7 +294,7 @@ void LinearEcgRenderer::drawSignalCompressed(Context& c) {
         const int u = std::isfinite(half) ? static_cast<int>(std::clamp(half, -1e6, 1e6)) : 0;
         const int rise = c.width - static_cast<int>(calibrator * 3 * 0.25);
         const int fall = c.width - static_cast<int>(calibrator * 0.25);
-        c.painter.setPen(QPen(toQColor(c.signalColor), 1));
+        c.painter.setPen(QPen(toQColor(c.signalColor), std::max(1, s.traceWidth)));
         int level = base + u;
         for (int col = std::max(0, static_cast<int>(std::ceil(c.width - calibrator))); col < c.width; ++col) {
             c.painter.drawPoint(col, level);
@@ -326,7 +327,7 @@ void LinearEcgRenderer::drawPacemaker(Context& c) {
 void LinearEcgRenderer::drawTimeLabels(Context& c) {
     const LinearEcgState& s = c.state;
     if (!(s.visibleTime > 0)) return;
-    c.painter.setFont(stripFont(true));
+    c.painter.setFont(stripFont(s, true));
     c.painter.setPen(toQColor(s.colorCodes.color("TimeLabel")));
     const QFontMetrics metrics = c.painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
@@ -351,7 +352,7 @@ void LinearEcgRenderer::drawNameLabels(Context& c) {
     const LinearEcgState& s = c.state;
     const LinearEcgGeometry& g = c.geometry;
     if (!s.signal || g.rowCount() == 0) return;
-    c.painter.setFont(stripFont(true));
+    c.painter.setFont(stripFont(s, true));
     c.painter.setPen(toQColor(s.colorCodes.color("NameLabel")));
     c.painter.setBackground(toQColor(c.background));
     c.painter.setBackgroundMode(Qt::OpaqueMode);
@@ -371,8 +372,8 @@ void LinearEcgRenderer::drawAnnotations(Context& c) {
     TColor waveColours[5];
     for (int j = 0; j < 5; ++j) waveColours[j] = s.colorCodes.color(kWaveCodes[j]);
     if (!s.signal || !s.beatList || g.rowCount() == 0) return;
-    const bool detailed = g.pixelsPerSecond() >= 150;
-    c.painter.setFont(stripFont(false));
+    const bool detailed = g.pixelsPerSecond() >= s.annotationDetail;
+    c.painter.setFont(stripFont(s, false));
     const int rrWidth = c.painter.fontMetrics().horizontalAdvance(QStringLiteral(" RR 0.00 "));
     c.painter.setBackground(toQColor(c.background));
     beats::TBeat beat;
@@ -447,7 +448,7 @@ void LinearEcgRenderer::drawCaliper(Context& c) {
     // A point as the decimal separator, as the caliper has always shown it.
     const std::string text = platform::formatC("%.3f %s / %.1f %s (%.0f %s)", dt, s.secondsLabel.c_str(), millivolts,
                                                s.millivoltsLabel.c_str(), millimetres, s.millimetersLabel.c_str());
-    c.painter.setFont(stripFont(false));
+    c.painter.setFont(stripFont(s, false));
     const QString shown = QString::fromStdString(text);
     const QFontMetrics metrics = c.painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(shown);

@@ -48,6 +48,14 @@ struct LinearEcgState {
     double signalStart = 0.0; // date and time of the first sample; 0 not set
     bool showAnnotations = true;
     bool showCalibrator = true;
+    // What the report's strips switch or size otherwise than the screen does.
+    bool showGrid = true;
+    bool showTimeLabels = true;
+    bool fillBackground = true;
+    // Pixels per second from which each beat shows its RR length and value and its wave marks.
+    double annotationDetail = 150.0;
+    int fontPixelSize = 11;
+    int traceWidth = 1;
     ColorCodes colorCodes = linearEcgColorCodes();
     double highlightStart = 0.0;
     double highlightEnd = 0.0;

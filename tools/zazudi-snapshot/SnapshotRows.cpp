@@ -6,6 +6,7 @@
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
 #include "MorphologySnapshots.h"
+#include "ReportViewSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "TablesSnapshots.h"
@@ -40,6 +41,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"tables-view", renderTablesView},
         {"classification-view", renderClassificationView},
         {"subclass-dialog", renderSubclassDialog},
+        {"report-views", renderReportViews},
     };
     return rows;
 }

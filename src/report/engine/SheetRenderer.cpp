@@ -71,7 +71,8 @@ struct ContentPainter {
 
     void operator()(const PreparedGraphic& graphic) const {
         const QTransform& transform = painter.transform();
-        graphic.object->draw(painter, DrawContext{rect, transform.m11(), transform.m22(), printing});
+        graphic.object->draw(painter, DrawContext{rect, transform.m11(), transform.m22(), printing,
+                                                  printing ? DrawContext::kPrintTraceDpi : 0.0});
     }
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <memory>
+
+#include "report/engine/GraphicObject.h"
+
+namespace zazudi::report::graphics {
+
+// The base of the report's graphic views. A view is filled while the report is prepared (each
+// view's setters copy what it shows) and the filled copy itself moves into the prepared sheet, so
+// the preview, the printer and the PDF draw exactly what was filled, without the study and
+// without any text form of the data. Drawing clips to the view's rectangle and leaves the painter
+// as it found it; the sheet draws the frame after the content. The base draws a placeholder: a
+// red rectangle with its diagonal.
+class TfrxCustomGraphicView : public engine::GraphicObject {
+public:
+    // Report units per millimetre.
+    static constexpr double kUnitsPerMillimetre = 3.6;
+
+    explicit TfrxCustomGraphicView(std::string name) : GraphicObject(std::move(name)) {}
+
+    std::unique_ptr<engine::ReportObject> clone() const override;
+    void draw(QPainter& painter, const engine::DrawContext& context) const final;
+
+    double widthMM() const noexcept { return width() / kUnitsPerMillimetre; }
+    double heightMM() const noexcept { return height() / kUnitsPerMillimetre; }
+
+    // The views' font: Liberation Sans (metric twin of Arial), 8 points when printing, else a
+    // pixel height of trunc(10 x scaleY), at least 1.
+    static QFont viewFont(const engine::DrawContext& context);
+    // The view's font height in device pixels on that painter.
+    static int fontPixels(const QPainter& painter, const engine::DrawContext& context);
+    // Lays the painter on the trace grid of the context (DrawContext::traceDpi, when coarser than
+    // the device): translated to the device rectangle's corner and scaled by device pixels per
+    // grid pixel. Gives the rectangle in grid pixels and sets cell to that scale (1 on the
+    // device's own grid). The painter's font is set to the view's font in grid pixels.
+    static QRect layOnTraceGrid(QPainter& painter, const QRect& device, const engine::DrawContext& context, double& cell);
+
+protected:
+    TfrxCustomGraphicView(const TfrxCustomGraphicView&) = default;
+
+    // Draws the content inside device, in device pixels (the painter's transform is reset); the
+    // painter's clip already holds it to device. The painter is saved and restored around the
+    // call, also when it throws.
+    virtual void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const;
+};
+
+} // namespace zazudi::report::graphics

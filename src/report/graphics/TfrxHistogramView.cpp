@@ -1,0 +1,51 @@
+#include "report/graphics/TfrxHistogramView.h"
+
+#include <QPainter>
+
+#include "analysis/TTrend.h"
+#include "components/ChartScale.h"
+#include "components/HistogramRenderer.h"
+#include "components/HistogramValues.h"
+
+namespace zazudi::report::graphics {
+namespace {
+
+// The renderer draws the bars of a histogram that has a source; the view's values were counted
+// into its bins when it was filled and are not kept.
+class CountedValues : public components::HistogramValues {
+public:
+    int count() const override { return 0; }
+    double value(int) const override { return 0.0; }
+};
+
+} // namespace
+
+std::unique_ptr<engine::ReportObject> TfrxHistogramView::clone() const {
+    return std::unique_ptr<engine::ReportObject>(new TfrxHistogramView(*this));
+}
+
+void TfrxHistogramView::setMinValue(double value) {
+    if (value != state_.minValue && value < state_.maxValue) state_.minValue = value;
+}
+
+void TfrxHistogramView::setMaxValue(double value) {
+    if (value != state_.maxValue && value > state_.minValue) state_.maxValue = value;
+}
+
+void TfrxHistogramView::setValues(const analysis::TTrend& series) {
+    const components::HistogramBinning binning(state_.minValue, state_.maxValue, state_.binSize);
+    state_.bins.assign(static_cast<std::size_t>(std::max(0, binning.binCount())), 0);
+    for (int i = 0; i < series.count(); ++i) {
+        const int bin = binning.binOf(series.y(i));
+        if (bin >= 0) ++state_.bins[static_cast<std::size_t>(bin)];
+    }
+}
+
+void TfrxHistogramView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
+    const CountedValues counted;
+    components::HistogramState state = state_;
+    state.values = &counted;
+    components::HistogramRenderer().draw(painter, device, state);
+}
+
+} // namespace zazudi::report::graphics

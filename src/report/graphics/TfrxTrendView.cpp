@@ -1,0 +1,72 @@
+#include "report/graphics/TfrxTrendView.h"
+
+#include <QPainter>
+
+#include "analysis/TTrend.h"
+#include "components/TrendRenderer.h"
+#include "components/TrendValues.h"
+
+namespace zazudi::report::graphics {
+namespace {
+
+class CopiedTrend : public components::TrendValues {
+public:
+    CopiedTrend(const std::vector<double>& times, const std::vector<double>& values) : times_(times), values_(values) {}
+    int count() const override { return static_cast<int>(times_.size()); }
+    double time(int i) const override { return times_[static_cast<std::size_t>(i)]; }
+    double value(int i) const override { return values_[static_cast<std::size_t>(i)]; }
+
+private:
+    const std::vector<double>& times_;
+    const std::vector<double>& values_;
+};
+
+} // namespace
+
+TfrxTrendView::TfrxTrendView(std::string name)
+    : TfrxCustomGraphicView(std::move(name)),
+      times_(std::make_shared<const std::vector<double>>()),
+      values_(std::make_shared<const std::vector<double>>()) {}
+
+std::unique_ptr<engine::ReportObject> TfrxTrendView::clone() const {
+    return std::unique_ptr<engine::ReportObject>(new TfrxTrendView(*this));
+}
+
+void TfrxTrendView::setValues(double start, const analysis::TTrend& series) {
+    const int n = std::max(0, series.count());
+    std::vector<double> times(static_cast<std::size_t>(n));
+    std::vector<double> values(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        times[static_cast<std::size_t>(i)] = start + series.x(i) / 86400.0;
+        values[static_cast<std::size_t>(i)] = series.y(i);
+    }
+    times_ = std::make_shared<const std::vector<double>>(std::move(times));
+    values_ = std::make_shared<const std::vector<double>>(std::move(values));
+}
+
+void TfrxTrendView::setTimeLimits(double start, double end) {
+    state_.viewStart = state_.timeLimitStart = start;
+    state_.viewEnd = state_.timeLimitEnd = end;
+}
+
+void TfrxTrendView::setValueLimits(double minimum, double maximum) {
+    state_.viewMin = state_.valueLimitMin = minimum;
+    state_.viewMax = state_.valueLimitMax = maximum;
+}
+
+void TfrxTrendView::setScaleInterval(double timeStep, double valueStep) {
+    state_.timeInterval = timeStep;
+    state_.valueInterval = valueStep;
+}
+
+double TfrxTrendView::startTime() const { return times_->empty() ? 0.0 : times_->front(); }
+double TfrxTrendView::endTime() const { return times_->empty() ? 0.0 : times_->back(); }
+
+void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
+    const CopiedTrend values(*times_, *values_);
+    components::TrendState state = state_;
+    state.values = &values;
+    components::TrendRenderer().draw(painter, device, state);
+}
+
+} // namespace zazudi::report::graphics

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/TrendState.h"
+#include "report/graphics/TfrxCustomGraphicView.h"
+
+namespace zazudi::analysis {
+class TTrend;
+}
+
+namespace zazudi::report::graphics {
+
+// A trend of the report (heart rate, ST, HRV ...) over clock time, drawn through the trend chart's
+// renderer from the view's own copy of the series: scales with clock labels and value labels, the
+// series as a line or as bars.
+class TfrxTrendView : public TfrxCustomGraphicView {
+public:
+    explicit TfrxTrendView(std::string name);
+    std::unique_ptr<engine::ReportObject> clone() const override;
+
+    // Copies the series; its x (seconds from the recording's start) becomes start + x / 86400.
+    void setValues(double start, const analysis::TTrend& series);
+    // 0: a line; any other value: bars.
+    void setStyle(int style) { state_.style = static_cast<components::TrendState::TGraphStyle>(style); }
+    void setTimeLimits(double start, double end);
+    void setValueLimits(double minimum, double maximum);
+    void setScaleInterval(double timeStep, double valueStep);
+    void setNumberFormat(const std::string& format) { state_.numberFormat = format; }
+
+    // The time of the first and of the last sample; 0 without samples.
+    double startTime() const;
+    double endTime() const;
+    int count() const noexcept { return static_cast<int>(times_->size()); }
+    const components::TrendState& chartState() const noexcept { return state_; }
+
+protected:
+    TfrxTrendView(const TfrxTrendView&) = default;
+    void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+
+private:
+    components::TrendState state_;
+    std::shared_ptr<const std::vector<double>> times_;
+    std::shared_ptr<const std::vector<double>> values_;
+};
+
+} // namespace zazudi::report::graphics
