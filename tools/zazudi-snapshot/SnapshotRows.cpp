@@ -5,6 +5,7 @@
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
+#include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "WindowSnapshots.h"
@@ -35,6 +36,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"acquire-dialog", renderAcquireDialog},
         {"events-view", renderEventsView},
         {"import-legacy-dialog", renderImportLegacyDialog},
+        {"arrhythmia-view", renderArrhythmiaView},
+        {"data-view", renderDataView},
     };
     return rows;
 }
