@@ -88,7 +88,7 @@ TFrameArrhythmia::TFrameArrhythmia(QWidget* parent)
     splitter->addWidget(treeArrhythmia_);
     splitter->addWidget(listArrhythmia_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({340, 400});
+    splitter->setSizes({420, 400});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "SnapshotContext.h"
-#include "analysis/TEventList.h"
 #include "views/ArrhythmiaCategories.h"
 #include "views/TFrameArrhythmia.h"
 #include "views/TFrameDataView.h"
@@ -17,12 +16,15 @@ void renderArrhythmiaView(SnapshotContext& context) {
     const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
     study::TZazudiStudy& study = context.study();
     views::TFrameArrhythmia frame;
-    frame.resize(760, 320);
+    frame.resize(900, 320);
     frame.setStudy(&study);
     int busiest = 0;
     std::size_t most = 0;
     for (int node = 0; node < static_cast<int>(views::ArrhythmiaCategories::kNodeCount); ++node) {
         frame.selectNode(node);
+        // Pairs and triplets show their clock time alone; the picture shows a category with details.
+        const views::ArrhythmiaCategory* category = views::ArrhythmiaCategories::find(frame.selectedCode());
+        if (!category || category->detail == views::ArrhythmiaDetail::None) continue;
         if (static_cast<std::size_t>(frame.listArrhythmia().count()) > most) {
             most = static_cast<std::size_t>(frame.listArrhythmia().count());
             busiest = node;
