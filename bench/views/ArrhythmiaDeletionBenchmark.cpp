@@ -3,11 +3,10 @@
 // and count, the one notice to the study's observers, the tree and list rebuilt, the next row
 // selected. The day is taken through the workstation's road once before any timing (ZAZUDI_DAY_CARD
 // names its card, as for the component benchmarks; otherwise the shared records are joined into
-// one) and its analyses computed. Each iteration writes a thousand ventricular pairs over fresh
+// one), which leaves its analyses registered and computed. Each iteration writes a thousand ventricular pairs over fresh
 // beats of the day into the results, outside the timing.
 #include <QListWidget>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 #include "OffscreenBenchmarks.h"
@@ -19,7 +18,6 @@
 #include "study/TZazudiStudy.h"
 #include "views/ArrhythmiaCategories.h"
 #include "views/TFrameArrhythmia.h"
-#include "workflow/StudyAnalyses.h"
 
 namespace {
 
@@ -35,14 +33,8 @@ tools::ProcessedStudy& processedDay() {
     return day;
 }
 
-// The day with its analyses registered and computed; they go before the day's study is closed.
+// The day as the road left it: its analyses registered and computed.
 study::TZazudiStudy& analysedDay() {
-    static const std::unique_ptr<workflow::StudyAnalyses> analyses = [] {
-        auto made = std::make_unique<workflow::StudyAnalyses>(processedDay().study());
-        made->createAnalyses(processedDay().database());
-        processedDay().study().updateResults(nullptr);
-        return made;
-    }();
     return processedDay().study();
 }
 
