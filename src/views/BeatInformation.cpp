@@ -1,32 +1,20 @@
 #include "views/BeatInformation.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
-#include "platform/FormatFloat.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
+#include "views/ViewKit.h"
 
 namespace zazudi::views {
 namespace {
 
 using beats::TBeat;
-
-// A translated printf-style text with its one placeholder filled.
-std::string filled(std::string_view msgid, std::string_view placeholder, const std::string& value) {
-    std::string text = platform::tr(msgid);
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
-    return text;
-}
-
-std::string patterned(std::string_view msgid, double value) {
-    return platform::formatFloat(platform::tr(msgid), value);
-}
 
 std::string typeText(const TBeat& beat, beats::TBeatClassification* classification) {
     if (!beat.valid) return platform::tr("Falso latido");
@@ -59,16 +47,16 @@ BeatInformation channelNode(const TBeat& beat, int channel, const signal::TChann
         if (!has(TBeat::STime)) add(platform::tr("Onda S ausente"));
     }
     if (has(TBeat::StLevel))
-        add(filled("Desnivel ST= %.1f mm", "%.1f", platform::formatFixed(measure(TBeat::StLevel) * mmPerStep, 1)));
+        add(filledText("Desnivel ST= %.1f mm", "%.1f", platform::formatFixed(measure(TBeat::StLevel) * mmPerStep, 1)));
     if (has(TBeat::StSlope)) add(platform::tr("Pendiente ST= ") + slopeWord(measure(TBeat::StSlope)));
-    if (has(TBeat::QrsAmplitude)) add(patterned("'Amplitud QRS=' 0.0 'mm'", measure(TBeat::QrsAmplitude) * mmPerStep));
-    if (has(TBeat::QrsDuration)) add(patterned("'Ancho QRS=' 0.00 'seg.'", measure(TBeat::QrsDuration)));
-    if (has(TBeat::PrInterval)) add(patterned("'Intervalo PR=' 0.00 'seg.'", measure(TBeat::PrInterval)));
+    if (has(TBeat::QrsAmplitude)) add(patternedText("'Amplitud QRS=' 0.0 'mm'", measure(TBeat::QrsAmplitude) * mmPerStep));
+    if (has(TBeat::QrsDuration)) add(patternedText("'Ancho QRS=' 0.00 'seg.'", measure(TBeat::QrsDuration)));
+    if (has(TBeat::PrInterval)) add(patternedText("'Intervalo PR=' 0.00 'seg.'", measure(TBeat::PrInterval)));
     if (has(TBeat::QtInterval)) {
         const double qt = measure(TBeat::QtInterval);
-        add(patterned("'Intervalo QT=' 0.00 'seg.'", qt));
+        add(patternedText("'Intervalo QT=' 0.00 'seg.'", qt));
         const double rr = beat.getValue(TBeat::RR);
-        if (rr > 0.0) add(patterned("'Intervalo QTc=' 0.00 'seg.'", qt / std::sqrt(rr)));
+        if (rr > 0.0) add(patternedText("'Intervalo QTc=' 0.00 'seg.'", qt / std::sqrt(rr)));
     }
     return node;
 }
@@ -76,11 +64,11 @@ BeatInformation channelNode(const TBeat& beat, int channel, const signal::TChann
 } // namespace
 
 BeatInformation BeatInformation::of(const TBeat& beat, beats::TBeatClassification* classification) {
-    BeatInformation root{filled("Latido  [id=%i]", "%i", std::to_string(beat.id)), {}};
+    BeatInformation root{filledText("Latido  [id=%i]", "%i", std::to_string(beat.id)), {}};
     root.children.push_back({typeText(beat, classification), {}});
-    root.children.push_back({patterned("'RR=' 0.00 'seg.'", beat.getValue(TBeat::RR)), {}});
-    root.children.push_back({patterned("'RR prom.=' 0.00 'seg.'", beat.getValue(TBeat::AverageRR)), {}});
-    root.children.push_back({patterned("'BPM=' 0 'bpm'", beat.getValue(TBeat::HeartRate)), {}});
+    root.children.push_back({patternedText("'RR=' 0.00 'seg.'", beat.getValue(TBeat::RR)), {}});
+    root.children.push_back({patternedText("'RR prom.=' 0.00 'seg.'", beat.getValue(TBeat::AverageRR)), {}});
+    root.children.push_back({patternedText("'BPM=' 0 'bpm'", beat.getValue(TBeat::HeartRate)), {}});
     if (beat.signal) {
         for (int channel = 0; channel < beat.signal->getChannelCount(); ++channel) {
             if (const signal::TChannel* info = beat.signal->getChannel(channel))

@@ -9,15 +9,10 @@
 #include "beats/TBeatList.h"
 #include "study/TZazudiStudy.h"
 #include "views/BeatInformation.h"
+#include "views/TextTreeItem.h"
 
 namespace zazudi::views {
 namespace {
-
-QTreeWidgetItem* itemOf(const BeatInformation& node) {
-    auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(node.text)});
-    for (const BeatInformation& child : node.children) item->addChild(itemOf(child));
-    return item;
-}
 
 // An edit of beats or classes refills the tree once the edit has returned: the notification
 // arrives inside the edit, and the tree reads the beat list.
@@ -66,7 +61,7 @@ void TFrameData::updateView() {
     treeData_->clear();
     beats::TBeat beat;
     if (study() && study()->beatList && study()->beatList->getBeat(beatId_, beat)) {
-        QTreeWidgetItem* root = itemOf(BeatInformation::of(beat, study()->beatClassification));
+        QTreeWidgetItem* root = textTreeItem(BeatInformation::of(beat, study()->beatClassification));
         treeData_->addTopLevelItem(root);
         treeData_->expandAll();
         treeData_->scrollToItem(root, QAbstractItemView::PositionAtTop);

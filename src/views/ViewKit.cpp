@@ -3,7 +3,9 @@
 #include "database/EcgColorData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/FormatFloat.h"
 #include "platform/TDateTime.h"
+#include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::views {
@@ -27,6 +29,16 @@ std::optional<database::EcgColorData> selectedColours(database::TZazudiDatabase&
     const database::EcgColorData* group = database.selectedColorGroup();
     if (!group) return std::nullopt;
     return *group;
+}
+
+std::string filledText(std::string_view msgid, std::string_view placeholder, const std::string& value) {
+    std::string text = platform::tr(msgid);
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::string patternedText(std::string_view msgid, double value) {
+    return platform::formatFloat(platform::tr(msgid), value);
 }
 
 std::unique_ptr<signal::TPacemakerFinder> pacemakerFinderOf(const study::TZazudiStudy& study) {

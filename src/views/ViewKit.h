@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "signal/TPacemakerFinder.h"
 #include "study/TZazudiStudy.h"
@@ -28,6 +30,13 @@ std::optional<database::EcgColorData> selectedColours(database::TZazudiDatabase&
 // The finder of the pacemaker marks for a display of the study's recording; none when the recording
 // was not made with pacemaker analysis.
 std::unique_ptr<signal::TPacemakerFinder> pacemakerFinderOf(const study::TZazudiStudy& study);
+
+// The translation of a printf-style text with its one placeholder ("%i", "%.1f"...) replaced by the
+// value, already written; a translation that lost the placeholder is shown without the value.
+std::string filledText(std::string_view msgid, std::string_view placeholder, const std::string& value);
+// The value written by the translation of a number pattern (platform::formatFloat): the words of a
+// pattern are translated with it, its digit places kept.
+std::string patternedText(std::string_view msgid, double value);
 
 // Hands an ECG display's control the study's recording, beats and classes, beats picked by a click
 // and clock times counted from the recording's start.

@@ -7,6 +7,7 @@
 #include "LegacyImportSnapshots.h"
 #include "MorphologySnapshots.h"
 #include "ReportViewSnapshots.h"
+#include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
 #include "StudyDialogSnapshots.h"
 #include "TablesSnapshots.h"
@@ -42,6 +43,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"classification-view", renderClassificationView},
         {"subclass-dialog", renderSubclassDialog},
         {"report-views", renderReportViews},
+        {"arrhythmia-view", renderArrhythmiaView},
+        {"data-view", renderDataView},
     };
     return rows;
 }
