@@ -1,6 +1,7 @@
 #include "SnapshotRows.h"
 
 #include "AcquisitionSnapshots.h"
+#include "ChartViewSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
@@ -35,6 +36,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"acquire-dialog", renderAcquireDialog},
         {"events-view", renderEventsView},
         {"import-legacy-dialog", renderImportLegacyDialog},
+        {"chart-views", renderChartViews},
     };
     return rows;
 }
