@@ -23,7 +23,7 @@ class TFrameGraphics : public ResultChartFrame {
 public:
     static constexpr int kTrendHeight = 200;
     static constexpr int kHistogramHeight = 150;
-    static constexpr int kHistogramColumnWidth = 185;
+    static constexpr int kHistogramColumnWidth = 280;
 
     explicit TFrameGraphics(QWidget* parent = nullptr);
     ~TFrameGraphics() override;
