@@ -2,7 +2,7 @@
 // as the study window does, and one results update of the study with the three views listening.
 // The day is taken through the workstation's road once before any timing (ZAZUDI_DAY_CARD names
 // its card, as for the component benchmarks; otherwise the shared records are joined into one)
-// and its analyses are made and computed once.
+// and its analyses' results are computed once.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -14,20 +14,17 @@
 #include "views/TFrameGraphics.h"
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
-#include "workflow/StudyAnalyses.h"
 
 namespace {
 
 using namespace zazudi;
 
+// The road leaves the processed study with its analyses registered; their results are computed
+// once here.
 struct AnalysedDay {
-    AnalysedDay() : day(tools::dayCard(work.path())), analyses(day.study()) {
-        analyses.createAnalyses(day.database());
-        day.study().updateResults(nullptr);
-    }
+    AnalysedDay() : day(tools::dayCard(work.path())) { day.study().updateResults(nullptr); }
     tools::ScratchFolder work;
     tools::ProcessedStudy day;
-    workflow::StudyAnalyses analyses;
 };
 
 AnalysedDay& analysedDay() {
