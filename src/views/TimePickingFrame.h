@@ -2,6 +2,10 @@
 
 #include "views/StudyFrame.h"
 
+namespace zazudi::components {
+class TTrendGraphic;
+}
+
 namespace zazudi::views {
 
 // A frame in which the user picks a time on a trend or a table row (graphics, tables, HRV, QT,
@@ -20,6 +24,10 @@ signals:
 
 protected:
     using StudyFrame::StudyFrame;
+
+    // A trend chart of this frame: a double click brings that chart alone back to its limits, and a
+    // sample it selects becomes this frame's pick.
+    void followTrend(components::TTrendGraphic& trend);
 
 private:
     double selectedTime_ = 0.0;

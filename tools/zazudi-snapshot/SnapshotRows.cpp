@@ -1,6 +1,7 @@
 #include "SnapshotRows.h"
 
 #include "AcquisitionSnapshots.h"
+#include "ChartViewSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
@@ -45,6 +46,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"report-views", renderReportViews},
         {"arrhythmia-view", renderArrhythmiaView},
         {"data-view", renderDataView},
+        {"chart-views", renderChartViews},
     };
     return rows;
 }

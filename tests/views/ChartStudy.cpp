@@ -1,0 +1,50 @@
+#include "ChartStudy.h"
+
+#include "analysis/AnalysisNames.h"
+#include "analysis/TAvgGroupTrend.h"
+#include "analysis/TCountGroupTrend.h"
+#include "analysis/TMedianGroupTrend.h"
+#include "analysis/TTrend.h"
+#include "signal/TChannel.h"
+
+namespace zazudi::test {
+
+namespace names = analysis::analysisNames;
+
+ChartStudy::ChartStudy(int channels, double lastBeatS, const char* recordingStart) {
+    signal = makeFlatSignal(folder / "00000001.ecg", channels, 250);
+    for (int c = 0; c < channels; ++c) signal->getChannel(c)->setName("Canal " + std::to_string(c + 1));
+    beats::TBeat beat(0, signal.get());
+    beat.time = lastBeatS;
+    beats.addBeat(beat);
+    study.recordingDateTime = recordingStart;
+    study.signal = signal.get();
+    study.beatList = &beats;
+}
+
+ResultsAnalysis& ChartStudy::analysis(const char* name) {
+    auto& slot = analyses[name];
+    if (!slot) {
+        slot = std::make_unique<ResultsAnalysis>();
+        slot->setHourCount(study.getHourCount());
+        study.addAnalysis(name, slot.get());
+    }
+    return *slot;
+}
+
+void ChartStudy::addChartResults() {
+    binned<analysis::TMedianGroupTrend>(names::heartRate, "BPM_TREND", 120);
+    binned<analysis::TMedianGroupTrend>(names::heartRate, "RR_AVG_TREND", 120);
+    analysis(names::heartRate).add<analysis::TTrend>("RR_TREND");
+    binned<analysis::TCountGroupTrend>(names::pvc, "EVENTS_PER_MINUTE", 60);
+    binned<analysis::TCountGroupTrend>(names::psvc, "EVENTS_PER_MINUTE", 60);
+    analysis(names::st).add<analysis::TChannelResult<analysis::TTrend>>("STLEVEL_TREND");
+    binnedPerChannel<analysis::TAvgGroupTrend>(names::st, "STLEVEL_PER_MINUTE", 60);
+    analysis(names::pr).add<analysis::TChannelResult<analysis::TTrend>>("PR_TREND");
+    binnedPerChannel<analysis::TAvgGroupTrend>(names::pr, "PR_TREND_PER_MINUTE", 60);
+    binnedPerChannel<analysis::TAvgGroupTrend>(names::qt, "QT_TREND", 60);
+    binnedPerChannel<analysis::TAvgGroupTrend>(names::qt, "QTC_TREND", 60);
+    binned<analysis::TAvgGroupTrend>(names::qt, "RR_TREND", 60);
+}
+
+} // namespace zazudi::test

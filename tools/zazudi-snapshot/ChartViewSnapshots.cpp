@@ -1,0 +1,52 @@
+#include "ChartViewSnapshots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include "SnapshotContext.h"
+#include "views/TFrameGraphics.h"
+#include "views/TFramePR.h"
+#include "views/TFrameQT.h"
+#include "workflow/StudyAnalyses.h"
+
+namespace zazudi::tools {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 900;
+
+// Built hidden and then shown, as the study window does with its views.
+template <typename Frame>
+void showBuilt(Frame& frame, SnapshotContext& context) {
+    frame.resize(kWidth, kHeight);
+    frame.setStudy(&context.study());
+    frame.show();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+void renderChartViews(SnapshotContext& context) {
+    const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
+    {
+        views::TFrameGraphics graphics;
+        showBuilt(graphics, context);
+        context.save(graphics, "graphics-view");
+        graphics.setStudy(nullptr);
+    }
+    {
+        views::TFramePR pr;
+        showBuilt(pr, context);
+        context.save(pr, "pr-view");
+        pr.setStudy(nullptr);
+    }
+    views::TFrameQT qt;
+    showBuilt(qt, context);
+    context.save(qt, "qt-view");
+    qt.btGraphicsQTc()->click();
+    QApplication::processEvents();
+    context.save(qt, "qtc-view");
+    qt.setStudy(nullptr);
+}
+
+} // namespace zazudi::tools
