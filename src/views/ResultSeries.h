@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/TChannelResult.h"
+#include "analysis/ChannelSeries.h"
 #include "analysis/TTrend.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "study/TZazudiStudy.h"
@@ -19,16 +19,12 @@ inline const analysis::TTrend* resultSeries(const study::TZazudiStudy& study, co
     return analysis ? analysis->findResult<analysis::TTrend>(key) : nullptr;
 }
 
-// The series of the channel (0 to 3) in the per-channel result under the key; Series is the class
-// the analysis documents for the key's slots.
-template <typename Series>
-const analysis::TTrend* channelSeries(const study::TZazudiStudy& study, const char* analysisName,
-                                      const std::string& key, int channel) {
+// The series of the channel (0 to 3) in the per-channel result under the key, whatever series kind
+// the analysis keeps there.
+inline const analysis::TTrend* channelSeries(const study::TZazudiStudy& study, const char* analysisName,
+                                             const std::string& key, int channel) {
     const analysis::TZazudiAnalysis* analysis = study.getAnalysis(analysisName);
-    if (!analysis || channel < 0 || channel >= static_cast<int>(analysis::TChannelResult<Series>::slotCount))
-        return nullptr;
-    const auto* result = analysis->findResult<analysis::TChannelResult<Series>>(key);
-    return result ? &(*result)[static_cast<std::size_t>(channel)] : nullptr;
+    return analysis ? analysis::channelSeries(analysis->findResult<analysis::TResult>(key), channel) : nullptr;
 }
 
 } // namespace zazudi::views

@@ -90,10 +90,10 @@ void TFrameGraphics::buildCharts(const study::TZazudiStudy& study) {
         const auto slot = static_cast<std::size_t>(c);
         const QString name = channelName(study, c);
         addHistogram(stHistograms_[slot], {chartColours::green, -2.5, 2.5, 0.3},
-                     channelSeries<analysis::TTrend>(study, names::st, "STLEVEL_TREND", c),
+                     channelSeries(study, names::st, "STLEVEL_TREND", c),
                      fillText(_("Desnivel ST - distribución %dhs - %s"), {hoursText, name}));
         addTrend(stTrends_[slot], {chartColours::green, -2.5, 2.5, 0.1, true},
-                 channelSeries<analysis::TAvgGroupTrend>(study, names::st, "STLEVEL_PER_MINUTE", c),
+                 channelSeries(study, names::st, "STLEVEL_PER_MINUTE", c),
                  fillText(QStringLiteral("%s - %s"), {_("Desnivel ST por minuto"), name}));
     }
 }

@@ -58,11 +58,11 @@ void TFramePR::buildCharts(const study::TZazudiStudy& study) {
         const auto slot = static_cast<std::size_t>(c);
         const QString name = channelName(study, c);
         prHistograms_[slot] =
-            makeResultHistogram(kHistogramLook, channelSeries<analysis::TTrend>(study, analysis::analysisNames::pr, "PR_TREND", c),
+            makeResultHistogram(kHistogramLook, channelSeries(study, analysis::analysisNames::pr, "PR_TREND", c),
                                 fillText(_("Distribución PR %d hs. - %s"), {hoursText, name}), rows_);
         rows_->addSquare(prHistograms_[slot].chart);
         prTrends_[slot] = makeResultTrend(
-            kTrendLook, channelSeries<analysis::TAvgGroupTrend>(study, analysis::analysisNames::pr, "PR_TREND_PER_MINUTE", c),
+            kTrendLook, channelSeries(study, analysis::analysisNames::pr, "PR_TREND_PER_MINUTE", c),
             recordingStart(), hours, fillText(_("Tendencia PR %d hs. (promedio por minuto) - %s"), {hoursText, name}),
             rows_);
         rows_->addStrip(prTrends_[slot].chart);

@@ -141,7 +141,7 @@ void TFrameQT::buildPage(Page<Values>& page, const study::TZazudiStudy& study, c
     for (int c = 0; c < channels; ++c) {
         const auto slot = static_cast<std::size_t>(c);
         const QString name = channelName(study, c);
-        const analysis::TTrend* series = channelSeries<analysis::TAvgGroupTrend>(study, names::qt, key, c);
+        const analysis::TTrend* series = channelSeries(study, names::qt, key, c);
 
         ResultPlot<Values>& plot = page.plots[slot];
         plot.values = std::make_unique<Values>(series, rrSeries);
