@@ -1,6 +1,7 @@
 #include "SnapshotRows.h"
 
 #include "AcquisitionSnapshots.h"
+#include "AverageSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
@@ -35,6 +36,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"acquire-dialog", renderAcquireDialog},
         {"events-view", renderEventsView},
         {"import-legacy-dialog", renderImportLegacyDialog},
+        {"average-view", renderAverageView},
+        {"user-st-measure", renderUserSTMeasure},
     };
     return rows;
 }
