@@ -107,10 +107,9 @@ TFormUserSTMeasure::TFormUserSTMeasure(QWidget* parent)
     columns->addWidget(pbAverageBeatGrid, 1, 0, 1, kShownChannels);
     columns->setRowStretch(1, 1);
 
-    auto* note = new QLabel(_("NOTA: Puede ajustar los cursores de medición y cambiar el punto de referencia para el "
-                              "desnivel durante el procesamiento. Esto afectará a todos los latidos procesados a "
-                              "partir de la modificación."),
-                            this);
+    // clang-format off
+    auto* note = new QLabel(_("NOTA: Puede ajustar los cursores de medición y cambiar el punto de referencia para el desnivel durante el procesamiento. Esto afectará a todos los latidos procesados a partir de la modificación."), this);
+    // clang-format on
     note->setWordWrap(true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note, 1);
