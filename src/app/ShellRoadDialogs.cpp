@@ -12,6 +12,7 @@
 #include "log/Traza.h"
 #include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
+#include "views/TFormUserSTMeasure.h"
 
 namespace zazudi::app {
 
@@ -118,6 +119,20 @@ workflow::DialogResult ShellRoadDialogs::process(study::TZazudiStudy& study) {
     return result == dialogs::TFormProcess::kOk ? workflow::DialogResult::ok : workflow::DialogResult::cancel;
 }
 
-bool ShellRoadDialogs::measureST(study::TZazudiStudy&) { return false; }
+views::TFormUserSTMeasure& ShellRoadDialogs::userSTMeasureDialog() {
+    return dialogOf(owner_, userSTMeasure_, [this] { return new views::TFormUserSTMeasure(&owner_); });
+}
+
+// The callers go on whatever the result; they only need to know whether a pass changed beats.
+bool ShellRoadDialogs::measureST(study::TZazudiStudy& study) {
+    views::TFormUserSTMeasure& dialog = userSTMeasureDialog();
+    dialog.setStudy(&study);
+    struct Release {
+        views::TFormUserSTMeasure& dialog;
+        ~Release() { dialog.setStudy(nullptr); }
+    } release{dialog};
+    dialog.execute();
+    return dialog.started;
+}
 
 } // namespace zazudi::app

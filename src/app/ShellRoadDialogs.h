@@ -18,12 +18,14 @@ class TFormPreProcess;
 class TFormProcess;
 class TFormStudyData;
 } // namespace zazudi::dialogs
+namespace zazudi::views {
+class TFormUserSTMeasure;
+}
 
 namespace zazudi::app {
 
 // The workstation's dialogs behind the roads, shown modally through the modal runner: those that
-// start-up made as children of the owner, else made on first use and kept. Until the manual ST
-// dialog comes, no measuring pass is started.
+// start-up made as children of the owner, else made on first use and kept.
 class ShellRoadDialogs : public workflow::IRoadDialogs {
 public:
     // The owner parents the dialogs and must outlive this object's use.
@@ -42,6 +44,7 @@ private:
     dialogs::TFormStudyData& studyDataDialog();
     dialogs::TFormPreProcess& preProcessDialog();
     dialogs::TFormProcess& processDialog();
+    views::TFormUserSTMeasure& userSTMeasureDialog();
 
     QWidget& owner_;
     database::TZazudiDatabase& database_;
@@ -52,6 +55,7 @@ private:
     acquisition::TFormAcquire* acquire_ = nullptr;
     acquisition::TFormDumpRecorderEvents* dumpEvents_ = nullptr;
     acquisition::TFormClearRecorder* clearRecorder_ = nullptr;
+    views::TFormUserSTMeasure* userSTMeasure_ = nullptr;
 };
 
 } // namespace zazudi::app

@@ -156,7 +156,7 @@ void TMDIChild::createFrames() {
     frameDataView_ = new views::TFrameDataView(panelView_);
     frameConclusion_ = inViewFrames(new views::TFrameConclusionView(viewFrames_));
     frameArrhythmia_ = inViewFrames(new views::TFrameArrhythmia(viewFrames_));
-    frameAverage_ = inViewFrames(new views::TFrameAverage(viewFrames_));
+    frameAverage_ = inViewFrames(new views::TFrameAverage(database_, viewFrames_));
     frameHRV_ = inViewFrames(new views::TFrameHRV(viewFrames_));
     frameQT_ = inViewFrames(new views::TFrameQT(viewFrames_));
     framePR_ = inViewFrames(new views::TFramePR(viewFrames_));

@@ -651,6 +651,8 @@ TEST(MainFormNewStudy, AcquiresTheCardAndEndsProcessed) {
     const platform::ScopedPrompts scoped(prompts);
     const auto runner = std::make_shared<test::ScriptedModalRunner>();
     for (int shown = 0; shown < 6; ++shown) runner->answer(answerAsAPerson);
+    // The manual ST dialog after processing, closed with "Cancelar".
+    runner->reject();
     {
         const dialogs::ScopedModalRunner scopedRunner(runner);
         form->action(FileNew)->trigger();
@@ -660,7 +662,7 @@ TEST(MainFormNewStudy, AcquiresTheCardAndEndsProcessed) {
     std::vector<QString> titles;
     for (const auto& shown : runner->shown()) titles.push_back(shown.objectName);
     EXPECT_EQ(titles, (std::vector<QString>{"FormStudyData", "FormAcquire", "FormDumpRecorderEvents",
-                                            "FormClearRecorder", "FormPreProcess", "FormProcess"}));
+                                            "FormClearRecorder", "FormPreProcess", "FormProcess", "FormUserSTMeasure"}));
     EXPECT_EQ(prompts->answersLeft(), 0u);
     study::TZazudiStudy* study = form->activeStudy();
     ASSERT_NE(study, nullptr);

@@ -2,6 +2,7 @@
 
 #include "AcquisitionSnapshots.h"
 #include "ChartViewSnapshots.h"
+#include "AverageSnapshots.h"
 #include "ComponentSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
@@ -47,6 +48,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"arrhythmia-view", renderArrhythmiaView},
         {"data-view", renderDataView},
         {"chart-views", renderChartViews},
+        {"average-view", renderAverageView},
+        {"user-st-measure", renderUserSTMeasure},
     };
     return rows;
 }
