@@ -78,18 +78,7 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t cp = 0;
-        const std::size_t length = decodeUtf8(utf8, pos, cp);
-        if (length == 0) {
-            out += '?';
-            ++pos;
-        } else {
-            out += static_cast<char>(cp1252Byte(cp).value_or('?'));
-            pos += length;
-        }
-    }
+    forEachCodePoint(utf8, [&out](char32_t cp) { out += static_cast<char>(cp1252Byte(cp).value_or('?')); });
     return out;
 }
 

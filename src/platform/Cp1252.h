@@ -29,6 +29,18 @@ void appendUtf8(std::string& out, char32_t cp);
 // not valid UTF-8 (overlong forms and surrogates included).
 std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
 
+// Calls visit with each character of UTF-8 text; a byte that is not valid UTF-8 gives '?'.
+template <typename Visit>
+void forEachCodePoint(std::string_view utf8, Visit&& visit) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, cp);
+        visit(length == 0 ? char32_t{'?'} : cp);
+        pos += length == 0 ? 1 : length;
+    }
+}
+
 // A fixed-width field: read up to the first zero byte or the whole width (a full field carries no
 // terminator), never past it.
 std::string readFixedText(const void* field, std::size_t width);

@@ -35,12 +35,12 @@ public:
             escapeText(out, fonts_[i]);
             out += ";}";
         }
-        out += "}\r\n{\\colortbl ;";
+        out += "}\n{\\colortbl ;";
         for (const std::uint32_t colour : colours_) {
             out += "\\red" + std::to_string((colour >> 16) & 0xFF) + "\\green" + std::to_string((colour >> 8) & 0xFF) +
                    "\\blue" + std::to_string(colour & 0xFF) + ";";
         }
-        out += "}\r\n\\viewkind4\\uc1";
+        out += "}\n\\viewkind4\\uc1";
         out += body;
         out += "}";
         return out;
@@ -83,18 +83,7 @@ private:
     }
 
     static void escapeText(std::string& out, std::string_view utf8) {
-        std::size_t pos = 0;
-        while (pos < utf8.size()) {
-            char32_t cp = 0;
-            const std::size_t length = decodeUtf8(utf8, pos, cp);
-            if (length == 0) {
-                out += '?';
-                ++pos;
-                continue;
-            }
-            pos += length;
-            character(out, cp);
-        }
+        forEachCodePoint(utf8, [&out](char32_t cp) { character(out, cp); });
     }
 
     static void character(std::string& out, char32_t cp) {
@@ -146,7 +135,7 @@ private:
         }
         formatOut(out, paragraph.mark);
         out += end;
-        out += "\r\n";
+        out += "\n";
     }
 
     void tableOut(std::string& out, const RtfTable& table) {
@@ -160,7 +149,7 @@ private:
                 edge = given > edge ? given : edge + equalWidth;
                 out += "\\cellx" + std::to_string(edge);
             }
-            out += "\r\n";
+            out += "\n";
             static const RtfParagraph kEmpty;
             for (const RtfTableCell& cell : row.cells) {
                 const std::size_t count = std::max<std::size_t>(cell.paragraphs.size(), 1);
@@ -169,7 +158,7 @@ private:
                     paragraphOut(out, paragraph, true, p + 1 == count ? "\\cell" : "\\par");
                 }
             }
-            out += "\\row\r\n";
+            out += "\\row\n";
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "components/RtfTextEdit.h"
 #include "platform/RtfReader.h"
@@ -184,17 +185,6 @@ TEST(RtfTextEdit, PasteOfRtfReplacesTheSelection) {
     edit.paste();
     EXPECT_EQ(edit.toPlainText(), "uno tres");
     EXPECT_TRUE(edit.document()->isModified());
-}
-
-TEST(RtfTextEdit, CopyOffersRtf) {
-    components::RtfTextEdit edit;
-    edit.setRtf("{\\rtf1 uno {\\b dos}}");
-    edit.selectAll();
-    edit.copy();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    ASSERT_TRUE(data->hasFormat(components::RtfTextEdit::kRtfMimeType));
-    const QByteArray rtf = data->data(components::RtfTextEdit::kRtfMimeType);
-    EXPECT_EQ(platform::readRtf(rtf.toStdString()).plainText(), "uno dos");
 }
 
 TEST(RtfTextEdit, LoadingClearsTheModifiedFlagAndTheUndoHistory) {

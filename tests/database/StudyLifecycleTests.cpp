@@ -145,14 +145,14 @@ TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
 // A conclusion is rich text: cut, it loses its end and shows codes. Three formatted phrases make
 // more than the 2000 bytes the Windows program kept.
 TEST_F(StudyLifecycleTest, ALongRichTextConclusionSurvivesSaveCloseAndReopenByteForByte) {
-    std::string conclusion = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\r\n"
-                             "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1";
+    std::string conclusion = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\n"
+                             "{\\colortbl ;\\red255\\green0\\blue0;}\n\\viewkind4\\uc1";
     for (const char* phrase : {"Ritmo sinusal con extras\\'edstoles \\'93aisladas\\'94. ",
                                "Frecuencia media 72 lpm, \\'80 \\u8364? se\\'f1al. ",
                                "Sin pausas significativas {\\}. "}) {
         conclusion += "\\pard\\qc\\b\\cf1 ";
         for (int i = 0; i < 20; ++i) conclusion += phrase;
-        conclusion += "\\b0\\cf0\\par\r\n";
+        conclusion += "\\b0\\cf0\\par\n";
     }
     conclusion += "}";
     ASSERT_GT(conclusion.size(), 2000u);

@@ -146,8 +146,8 @@ TEST_F(TFrameRichEditTest, SettingsBecomeTheBaseFormatAndTheToolbar) {
     frame_.applySettings(settings);
     EXPECT_EQ(frame_.settings(), settings);
     frame_.richEditText().insertPlainText("nuevo");
-    const auto& paragraph =
-        std::get<platform::RtfParagraph>(platform::readRtf(frame_.richEditText().rtf()).blocks.at(0));
+    const platform::RtfDocument rtf = platform::readRtf(frame_.richEditText().rtf());
+    const auto& paragraph = std::get<platform::RtfParagraph>(rtf.blocks.at(0));
     EXPECT_EQ(paragraph.alignment, platform::RtfAlignment::Right);
     const platform::RtfCharFormat& format = paragraph.runs.at(0).format;
     EXPECT_EQ(format.font, installed_.toStdString());
