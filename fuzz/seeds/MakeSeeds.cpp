@@ -33,6 +33,7 @@
 #include "platform/Cp1252Xml.h"
 #include "platform/LittleEndian.h"
 #include "platform/Registry.h"
+#include "platform/RtfWriter.h"
 #include "signal/TSignal.h"
 #include "study/TRawFileZazudiEventList.h"
 #include "study/TXmlFileZazudiEditedResults.h"
@@ -328,6 +329,26 @@ void catalogueSeeds() {
     seed("mo_catalogue_fuzzer", "big-endian", moCatalogue(messages, true));
 }
 
+// Rich text as the editor writes it: a formatted paragraph, a bullet and a table; and as the
+// Windows editor wrote it, with its generator and bullet groups.
+void richTextSeeds() {
+    using namespace platform;
+    RtfCharFormat bold{"Times New Roman", 28, true, false, false, 0xC00000};
+    RtfCharFormat plain{"Arial", 20, false, false, false, std::nullopt};
+    RtfParagraph title{{{"Conclusi\xC3\xB3n \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D", bold}}, bold, RtfAlignment::Center, false};
+    RtfParagraph bullet{{{"Extras\xC3\xADstoles\tpocas\nl\xC3\xADnea", plain}}, plain, RtfAlignment::Left, true};
+    RtfTableCell cell{{RtfParagraph{{{"celda", plain}}, plain, RtfAlignment::Right, false}}, 2000};
+    RtfTable table{{RtfTableRow{{cell, cell}}}};
+    seed("rtf_fuzzer", "written", writeRtf(RtfDocument{{title, bullet, table}}));
+    seed("rtf_fuzzer", "windows-editor",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3082{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+         "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+         "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs28 Informe\\b0\\fs20\\par\r\n"
+         "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-720\\li720\\cf1 "
+         "Extras\\'edstoles \\u8364?{\\pict\\bin4 {}{}}\\par\r\n}\r\n");
+    seed("rtf_fuzzer", "plain-text", "Ritmo sinusal\r\nSin pausas");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -345,5 +366,6 @@ int main(int argc, char** argv) {
     phraseSeeds();
     registrySeeds();
     catalogueSeeds();
+    richTextSeeds();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "database/FixedText.h"
@@ -8,6 +9,11 @@ namespace zazudi::database {
 
 // The states of a study, as its record and its study file keep them.
 enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_STUDY = 2 };
+
+// The conclusion is rich text (RTF) whose end closes its groups: a cut there loses the end of the
+// text and leaves codes. The Windows program kept 2000 bytes and cut longer conclusions; this
+// width holds a conclusion of many pages whole.
+constexpr std::size_t kConclusionBytes = 64 * 1024;
 
 // The record of one study in the study index and in its ".study" file, copied whole into and out
 // of the database. Its number names the study's files and is also the number of its patient record.
@@ -35,7 +41,7 @@ struct StudyData {
     FixedText<100> treatment;
     FixedText<100> indication;
     FixedText<100> comments;
-    FixedText<2000> conclusion;
+    FixedText<kConclusionBytes> conclusion;
 
     friend bool operator==(const StudyData&, const StudyData&) = default;
 };

@@ -11,10 +11,10 @@
 // of a ".study" file. Both hold the same child elements, one per field.
 namespace zazudi::database {
 
-// The most bytes a study record takes in a file: its 2812 characters of fields, each written as a
-// character reference of 8 bytes ("&#x20AC;"), and the tags of its 23 elements make 24 KB; the
-// rest is room for blanks between elements.
-constexpr std::uint64_t kLargestStudyRecordBytes = 32 * 1024;
+// The most bytes a study record takes in a file: its characters of fields (812 and the
+// conclusion's), each written as a character reference of 8 bytes ("&#x20AC;"), the tags of its 23
+// elements, and room for blanks between elements.
+constexpr std::uint64_t kLargestStudyRecordBytes = (812 + kConclusionBytes) * 8 + 10 * 1024;
 
 // Fills the record from the element. False, with the record's number untouched, when the element's
 // "id" attribute is not a whole decimal number of 32 bits or is negative (such a record names no

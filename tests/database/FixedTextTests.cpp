@@ -4,6 +4,7 @@
 #include "database/StudyData.h"
 
 using zazudi::database::FixedText;
+using zazudi::database::kConclusionBytes;
 using zazudi::database::StudyData;
 
 TEST(FixedText, CutsToTheWidthInWindows1252Bytes) {
@@ -24,7 +25,7 @@ TEST(FixedText, RecordFieldsKeepTheirDeclaredWidths) {
     StudyData record;
     record.institutionName = std::string(60, 'x');
     EXPECT_EQ(record.institutionName.str().size(), 50u);
-    const std::string conclusion(2000, 'c');
+    const std::string conclusion(kConclusionBytes, 'c');
     record.conclusion = conclusion;
     EXPECT_EQ(record.conclusion.str(), conclusion);
     record.conclusion = conclusion + "d";

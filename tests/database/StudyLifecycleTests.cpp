@@ -13,6 +13,7 @@
 #include "database/EcgHeader.h"
 #include "database/StudyArchive.h"
 #include "database/StudyFileLimits.h"
+#include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
@@ -133,12 +134,45 @@ TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
     EXPECT_EQ(study->properties.count("treatment"), 1u);
     StudyData record;
     ASSERT_TRUE(database_->firstStudy(record));
-    EXPECT_EQ(record.conclusion.str().size(), 1999u);
+    EXPECT_EQ(record.conclusion.str().size(), 2500u);  // the conclusion is not cut at 2000 bytes
     EXPECT_EQ(record.ECGChannelNames, "0=I;1=II;2=V5;");
     PatientData patient;
     ASSERT_TRUE(database_->findPatient(study->studyID, patient));
     EXPECT_EQ(patient.name.str().size(), 39u);
     database_->closeStudy(study);
+}
+
+// A conclusion is rich text: cut, it loses its end and shows codes. Three formatted phrases make
+// more than the 2000 bytes the Windows program kept.
+TEST_F(StudyLifecycleTest, ALongRichTextConclusionSurvivesSaveCloseAndReopenByteForByte) {
+    std::string conclusion = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\n"
+                             "{\\colortbl ;\\red255\\green0\\blue0;}\n\\viewkind4\\uc1";
+    for (const char* phrase : {"Ritmo sinusal con extras\\'edstoles \\'93aisladas\\'94. ",
+                               "Frecuencia media 72 lpm, \\'80 \\u8364? se\\'f1al. ",
+                               "Sin pausas significativas {\\}. "}) {
+        conclusion += "\\pard\\qc\\b\\cf1 ";
+        for (int i = 0; i < 20; ++i) conclusion += phrase;
+        conclusion += "\\b0\\cf0\\par\n";
+    }
+    conclusion += "}";
+    ASSERT_GT(conclusion.size(), 2000u);
+    study::TZazudiStudy* study = newStudy();
+    const std::int32_t id = study->studyID;
+    study->properties["conclusion"] = conclusion;
+    database_->saveStudy(*study);
+    database_->closeStudy(study);
+
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    StudyData record;
+    ASSERT_TRUE(database_->firstStudy(record));
+    EXPECT_EQ(record.conclusion.str(), conclusion);
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->properties["conclusion"], conclusion);
+    database_->closeStudy(reopened);
+    StudyData fromStudyFile;
+    ASSERT_TRUE(readStudyFile(folder_ / fileOf(id, ".study"), fromStudyFile));
+    EXPECT_EQ(fromStudyFile.conclusion.str(), conclusion);
 }
 
 TEST_F(StudyLifecycleTest, AHeaderTooLongForItsAreaFailsTheSaveAndKeepsTheOldOne) {
