@@ -1,5 +1,6 @@
-// The chart views (trends and histograms, PR, QT) on a processed day: each view handed the study
-// as the study window does, and one results update of the study with the three views listening.
+// The result views (trends and histograms, hourly tables, PR, QT) on a processed day: each view
+// handed the study as the study window does, and one results update of the study with the four views
+// listening.
 // The day is taken through the workstation's road once before any timing (ZAZUDI_DAY_CARD names
 // its card, as for the component benchmarks; otherwise the shared records are joined into one)
 // and its analyses' results are computed once.
@@ -14,6 +15,7 @@
 #include "views/TFrameGraphics.h"
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
+#include "views/TFrameTables.h"
 
 namespace {
 
@@ -57,8 +59,9 @@ void BM_SetStudy(benchmark::State& state) {
 BENCHMARK(BM_SetStudy<views::TFrameGraphics>)->Name("BM_SetStudy/graphics")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SetStudy<views::TFramePR>)->Name("BM_SetStudy/pr")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SetStudy<views::TFrameQT>)->Name("BM_SetStudy/qt")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SetStudy<views::TFrameTables>)->Name("BM_SetStudy/tables")->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The study's results recomputed (every analysis over the classified beats) and the three views
+// The study's results recomputed (every analysis over the classified beats) and the four views
 // recounting and repainting their charts; the same update without views, for the difference.
 void BM_ResultsUpdate(benchmark::State& state) {
     study::TZazudiStudy& study = analysedDay().day.study();
@@ -66,10 +69,12 @@ void BM_ResultsUpdate(benchmark::State& state) {
     views::TFrameGraphics graphics;
     views::TFramePR pr;
     views::TFrameQT qt;
+    views::TFrameTables tables;
     if (withViews) {
         showStudy(graphics, study);
         showStudy(pr, study);
         showStudy(qt, study);
+        showStudy(tables, study);
     }
     for (auto _ : state) {
         study.updateResults(nullptr);
@@ -78,6 +83,7 @@ void BM_ResultsUpdate(benchmark::State& state) {
     graphics.setStudy(nullptr);
     pr.setStudy(nullptr);
     qt.setStudy(nullptr);
+    tables.setStudy(nullptr);
     state.counters["hours"] = study.getHourCount();
 }
 BENCHMARK(BM_ResultsUpdate)->ArgName("views")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
