@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QSet>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -75,18 +74,29 @@ PhraseTreePanel::PhraseTreePanel(database::PhraseLibrary& library, database::IPh
     for (QAction* action : {acAddNode_, acEditNode_, acDelNode_, acAddItem_, acEditItem_, acDelItem_})
         popupMenu_->addAction(action);
 
-    auto* menuButton = new QToolButton(this);
+    // Plain buttons, not a toolbar: a toolbar would hide a move in its overflow menu when the
+    // header's label is long (the panel has a fixed width).
+    auto* tools = new QWidget(this);
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    toolsLayout->setSpacing(0);
+    auto* menuButton = new QToolButton(tools);
     menuButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     menuButton->setToolTip(_("Comandos de la lista de frases"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setMenu(popupMenu_);
-    auto* tools = new QToolBar(this);
-    tools->setIconSize(QSize(16, 16));
-    tools->addWidget(menuButton);
-    tools->addAction(acNodeMoveDown_);
-    tools->addAction(acNodeMoveUp_);
+    toolsLayout->addWidget(menuButton);
+    for (QAction* move : {acNodeMoveDown_, acNodeMoveUp_}) {
+        auto* button = new QToolButton(tools);
+        button->setDefaultAction(move);
+        toolsLayout->addWidget(button);
+    }
+    for (QToolButton* button : tools->findChildren<QToolButton*>()) {
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(16, 16));
+    }
     tools->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tools, &QToolBar::customContextMenuRequested, this,
+    connect(tools, &QWidget::customContextMenuRequested, this,
             components::guardedSlot([this, tools](const QPoint& at) { popupMenu_->exec(tools->mapToGlobal(at)); }));
 
     auto* header = new QHBoxLayout;
