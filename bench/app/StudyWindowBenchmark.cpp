@@ -14,7 +14,9 @@
 #include "ProcessedDay.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "database/PhraseLibrary.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/Folders.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IRoadDialogs.h"
@@ -39,7 +41,8 @@ std::unique_ptr<app::TMDIChild> openWindow(database::TZazudiDatabase& database, 
     study::TZazudiStudy* study = database.openStudy(studyId);
     auto analyses = std::make_unique<workflow::StudyAnalyses>(*study);
     analyses->createAnalyses(database);
-    auto window = std::make_unique<app::TMDIChild>(database);
+    auto window = std::make_unique<app::TMDIChild>(
+        database, std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
     window->resize(1900, 900);
     window->setStudy(*study, std::move(analyses));
     window->show();

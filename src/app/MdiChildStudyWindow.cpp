@@ -7,8 +7,9 @@ namespace zazudi::app {
 
 MdiChildStudyWindow::MdiChildStudyWindow(TMDIChild& window) : QObject(&window), window_(window) {}
 
-IStudyWindow* MdiChildStudyWindow::make(database::TZazudiDatabase& database) {
-    auto* window = new TMDIChild(database);
+IStudyWindow* MdiChildStudyWindow::make(database::TZazudiDatabase& database,
+                                         std::shared_ptr<database::PhraseLibrary> phrases) {
+    auto* window = new TMDIChild(database, std::move(phrases));
     return new MdiChildStudyWindow(*window);
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 #include "app/IStudyWindow.h"
+
+namespace zazudi::database {
+class PhraseLibrary;
+}
 
 namespace zazudi::app {
 
@@ -14,8 +19,8 @@ class MdiChildStudyWindow : public QObject, public IStudyWindow {
 public:
     explicit MdiChildStudyWindow(TMDIChild& window);
 
-    // A new TMDIChild over the database, with its holder.
-    static IStudyWindow* make(database::TZazudiDatabase& database);
+    // A new TMDIChild over the database and the shared phrase library, with its holder.
+    static IStudyWindow* make(database::TZazudiDatabase& database, std::shared_ptr<database::PhraseLibrary> phrases);
 
     QWidget& widget() override;
     void setStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) override;

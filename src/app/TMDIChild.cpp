@@ -89,7 +89,9 @@ QWidget* bareWidget(QWidget* parent) {
 
 } // namespace
 
-TMDIChild::TMDIChild(database::TZazudiDatabase& database, QWidget* parent) : QWidget(parent), database_(database) {
+TMDIChild::TMDIChild(database::TZazudiDatabase& database, std::shared_ptr<database::PhraseLibrary> phrases,
+                     QWidget* parent)
+    : QWidget(parent), database_(database), phrases_(std::move(phrases)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     splitterData_ = new QSplitter(Qt::Horizontal, this);
@@ -154,7 +156,7 @@ void TMDIChild::createFrames() {
     frameEvents_ = inViewFrames(new views::TFrameEvents(viewFrames_));
     frameTables_ = inViewFrames(new views::TFrameTables(viewFrames_));
     frameDataView_ = new views::TFrameDataView(panelView_);
-    frameConclusion_ = inViewFrames(new views::TFrameConclusionView(viewFrames_));
+    frameConclusion_ = inViewFrames(new views::TFrameConclusionView(database_, phrases_, viewFrames_));
     frameArrhythmia_ = inViewFrames(new views::TFrameArrhythmia(viewFrames_));
     frameAverage_ = inViewFrames(new views::TFrameAverage(database_, viewFrames_));
     frameHRV_ = inViewFrames(new views::TFrameHRV(viewFrames_));
@@ -339,6 +341,8 @@ void TMDIChild::executeCommand(std::string_view key) {
 bool TMDIChild::closeStudy() {
     if (!study_) return true;
     log::Traza& trace = log::Traza::getInstance();
+    // The conclusion is the view's to save: changed text is asked about before anything else goes.
+    frameConclusion_->FrameExit();
     // The edits are written while everything is still in place: a study that cannot be written
     // stays open, whole, so that the user can free room and close again.
     try {

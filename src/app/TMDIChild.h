@@ -14,6 +14,7 @@ class QCloseEvent;
 class QWheelEvent;
 
 namespace zazudi::database {
+class PhraseLibrary;
 class TZazudiDatabase;
 }
 namespace zazudi::study {
@@ -58,8 +59,10 @@ class TMDIChild : public QWidget {
     Q_OBJECT
 
 public:
-    // The database must outlive the window: the close hands the study back to it.
-    explicit TMDIChild(database::TZazudiDatabase& database, QWidget* parent = nullptr);
+    // The database must outlive the window: the close hands the study back to it. The phrase library
+    // is the one the workstation's windows share; the conclusions view edits it and the close writes it.
+    TMDIChild(database::TZazudiDatabase& database, std::shared_ptr<database::PhraseLibrary> phrases,
+              QWidget* parent = nullptr);
     ~TMDIChild() override;
 
     // Once, right after construction: the study to show (the database keeps owning it) and its
@@ -86,7 +89,8 @@ public:
     void executeCommand(std::string_view key);
 
     // Ends the study, as the close box, the main window's close command and its own closing do
-    // (all through close()): writes the study's edits first; when that fails the user is told and
+    // (all through close()): a conclusion changed in its view is saved or dropped first, as the user
+    // answers the view's question; then writes the study's edits; when that fails the user is told and
     // the window stays open with its study and analyses (false). Otherwise the frames let go of the
     // study, the analyses are deleted, the database closes the study and the phrase library is
     // saved; a failure there is reported and the close still completes (true). True, doing
@@ -166,6 +170,7 @@ private:
     double stripPositionOf(double dateTime) const;
 
     database::TZazudiDatabase& database_;
+    std::shared_ptr<database::PhraseLibrary> phrases_;
     study::TZazudiStudy* study_ = nullptr;
     std::unique_ptr<workflow::StudyAnalyses> analyses_;
     StudyWindowLayout layout_;

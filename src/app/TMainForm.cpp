@@ -40,11 +40,13 @@
 #include "beats/TBeatClassification.h"
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "database/PhraseLibrary.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormStudyOrganizer.h"
 #include "dialogs/TFrameHome.h"
 #include "log/Traza.h"
+#include "platform/Folders.h"
 #include "platform/IUpdateChecker.h"
 #include "platform/Translator.h"
 #include "platform/UserMessages.h"
@@ -73,7 +75,9 @@ QString fromText(std::string_view text) {
 
 TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateChecker* updateChecker, QWidget* parent)
     : QMainWindow(parent), database_(database), updateChecker_(updateChecker),
-      makeStudyWindow_(&MdiChildStudyWindow::make) {
+      makeStudyWindow_([this](database::TZazudiDatabase& database) {
+          return MdiChildStudyWindow::make(database, phraseLibrary());
+      }) {
     setObjectName(QStringLiteral("MainForm"));
     setBeatLabels();
 
@@ -360,6 +364,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 // ---- study windows --------------------------------------------------------------------------
+
+std::shared_ptr<database::PhraseLibrary> TMainForm::phraseLibrary() {
+    const std::string code =
+        database::PhraseLibrary::languageCodeOf(database_.getConfigValue("language/application"));
+    if (!phraseLibrary_ || phraseLibrary_->languageCode() != code) {
+        auto library = std::make_shared<database::PhraseLibrary>(platform::dataFolder(), code);
+        library->load();
+        phraseLibrary_ = std::move(library);
+    }
+    return phraseLibrary_;
+}
 
 void TMainForm::showStudy(study::TZazudiStudy& study, std::unique_ptr<workflow::StudyAnalyses> analyses) {
     if (!makeStudyWindow_) {

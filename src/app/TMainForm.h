@@ -23,6 +23,7 @@ class QStackedLayout;
 class QToolBar;
 
 namespace zazudi::database {
+class PhraseLibrary;
 class TZazudiDatabase;
 }
 namespace zazudi::platform {
@@ -133,6 +134,10 @@ private:
     database::TZazudiDatabase& database_;
     platform::IUpdateChecker* updateChecker_ = nullptr;
     StudyWindowFactory makeStudyWindow_;
+    // The phrase library every study window shares, made and read when the first window needs it;
+    // a window keeps the one it was given when the language changes meanwhile.
+    std::shared_ptr<database::PhraseLibrary> phraseLibrary();
+    std::shared_ptr<database::PhraseLibrary> phraseLibrary_;
     ShellRoadDialogs shellRoadDialogs_{*this, database_};
     workflow::IRoadDialogs* roadDialogs_ = &shellRoadDialogs_;
     bool busy_ = false;

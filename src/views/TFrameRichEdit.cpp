@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kIconSide = 32;  // drawn at twice the toolbar's size, scaled down by QIcon
 constexpr int kInitialPointSize = 11;  // the designed Times New Roman 15 pixels high
-constexpr int kFontBoxWidth = 173;
+constexpr int kFontBoxWidth = 140;  // room for "Times New Roman"; the "Datos" button still fits beside the report data
 constexpr std::array kSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 using Action = TFrameRichEdit::Action;
@@ -203,7 +203,10 @@ void TFrameRichEdit::buildToolbar() {
     toolbar_->addSeparator();
 
     fontName_ = new QComboBox(toolbar_);
-    fontName_->setMinimumWidth(kFontBoxWidth);
+    // A fixed width, not the longest installed family's: a wider box pushes the last buttons
+    // ("Datos" among them) into the toolbar's overflow menu.
+    fontName_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName_->setFixedWidth(kFontBoxWidth);
     fontName_->setMaxVisibleItems(10);
     fontName_->setToolTip(_("Fuente"));
     fontName_->addItems(QFontDatabase::families());

@@ -25,7 +25,9 @@
 #include "app/TMainForm.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/EcgColorData.h"
+#include "database/PhraseLibrary.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/Folders.h"
 #include "signal/TSignal.h"
 #include "views/TFrameECG.h"
 #include "workflow/StudyAnalyses.h"
@@ -211,7 +213,7 @@ TEST_F(ColorCodeConfigTest, RenameThenCancelLeavesTheSettingOnAGroupAndAStudyOpe
     study::TZazudiStudy& study = store_.createStudy(250, 2500, [](int, int) { return static_cast<signed char>(0); });
     auto analyses = std::make_unique<workflow::StudyAnalyses>(study);
     analyses->createAnalyses(database());
-    app::TMDIChild window(database());
+    app::TMDIChild window(database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
     window.setStudy(study, std::move(analyses));
     const components::LinearEcgState& strip = window.frameECG().ecgDisplay().state();
     EXPECT_EQ(strip.colorCodes.list().value("Background"), database().getColorGroup("Blue")->baseColors.value("Background"));

@@ -12,6 +12,8 @@
 #include "WorkflowTestSupport.h"
 #include "app/TMDIChild.h"
 #include "components/TLinearEcgDisplay.h"
+#include "database/PhraseLibrary.h"
+#include "platform/Folders.h"
 #include "platform/Prompts.h"
 #include "report/TFrameReport.h"
 #include "views/TFrameECG.h"
@@ -26,7 +28,7 @@ class StudyWindowFramesTest : public testing::Test {
 protected:
     StudyWindowFramesTest()
         : review_(db_.database()), prompts_(std::make_shared<test::ScriptedPrompts>()), scopedPrompts_(prompts_) {
-        window_ = std::make_unique<TMDIChild>(db_.database());
+        window_ = std::make_unique<TMDIChild>(db_.database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
         window_->resize(1000, 700);
         window_->setStudy(review_.study, std::move(review_.analyses));
         window_->showView("events");

@@ -22,8 +22,11 @@
 #include "app/TMDIChild.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
+#include "components/RtfTextEdit.h"
 #include "components/TLinearEcgDisplay.h"
+#include "database/PhraseLibrary.h"
 #include "platform/FileFaults.h"
+#include "platform/Folders.h"
 #include "platform/Prompts.h"
 #include "report/TFrameReport.h"
 #include "study/TZazudiEvent.h"
@@ -42,6 +45,7 @@
 #include "views/TFrameHRV.h"
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
+#include "views/TFrameRichEdit.h"
 #include "views/TFrameTables.h"
 #include "workflow/StudyAnalyses.h"
 
@@ -99,7 +103,7 @@ protected:
         }
         auto analyses = std::make_unique<workflow::StudyAnalyses>(study_);
         analyses->createAnalyses(db_.database());
-        window_ = std::make_unique<TMDIChild>(db_.database());
+        window_ = std::make_unique<TMDIChild>(db_.database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
         window_->resize(1000, 700);
         window_->setStudy(study_, std::move(analyses));
         window_->show();
@@ -361,6 +365,22 @@ TEST_F(TMDIChildTest, CloseDeletesTheAnalysesTheStudyHas) {
     EXPECT_FALSE(window_->frameECG().ecgDisplay().state().signal);
 }
 
+// The close asks about a changed conclusion before the study goes, and Yes stores it with the study.
+TEST_F(TMDIChildTest, CloseAsksAboutAChangedConclusionFirst) {
+    window_->showView("conclusion");
+    views::TFrameConclusionView& view = window_->frameConclusion();
+    view.FrameEnter();
+    view.frmConclusionEdit().richEditText().insertPlainText("Ritmo sinusal");
+    prompts_->answer(platform::MessageButton::Yes);
+    EXPECT_TRUE(window_->close());
+    ASSERT_FALSE(prompts_->messages().empty());
+    EXPECT_NE(prompts_->messages()[0].find("Desea guardar los cambios?"), std::string::npos);
+    study::TZazudiStudy* reopened = db_.database().openStudy(studyId_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened->properties["conclusion"].find("Ritmo sinusal"), std::string::npos);
+    db_.database().closeStudy(reopened);
+}
+
 TEST_F(TMDIChildTest, FailedFlushKeepsTheWindowWithItsAnalyses) {
     const std::string closedLine = "Estudio cerrado Id: " + std::to_string(studyId_);
     const int closedBefore = test::countLogged(closedLine);
@@ -398,7 +418,7 @@ TEST_F(TMDIChildTest, FailureAfterTheFlushStillEndsTheStudyAndIsReported) {
 
 TEST(TMDIChild, WindowWithoutStudyClosesQuietly) {
     test::WorkflowDatabase db;
-    TMDIChild window(db.database());
+    TMDIChild window(db.database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
     window.show();
     EXPECT_TRUE(window.close());
     EXPECT_EQ(window.study(), nullptr);

@@ -4,6 +4,7 @@
 #include "ChartViewSnapshots.h"
 #include "AverageSnapshots.h"
 #include "ComponentSnapshots.h"
+#include "ConclusionSnapshots.h"
 #include "EventEditorSnapshots.h"
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
@@ -50,6 +51,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"chart-views", renderChartViews},
         {"average-view", renderAverageView},
         {"user-st-measure", renderUserSTMeasure},
+        {"conclusions-view", renderConclusionView},
+        {"phrase-dialog", renderPhraseDialog},
     };
     return rows;
 }

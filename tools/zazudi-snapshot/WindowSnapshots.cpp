@@ -15,6 +15,8 @@
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
 #include "beats/TBeatList.h"
+#include "database/PhraseLibrary.h"
+#include "platform/Folders.h"
 #include "study/TZazudiStudy.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/TFormPatientList.h"
@@ -59,7 +61,7 @@ void renderMainWindow(SnapshotContext& context) {
 }
 
 void renderStudyWindow(SnapshotContext& context) {
-    app::TMDIChild window(context.database());
+    app::TMDIChild window(context.database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
     window.resize(kWindowWidth, kWindowHeight);
     window.setStudy(context.study(), context.computedAnalyses());
     window.show();
