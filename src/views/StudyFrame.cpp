@@ -1,10 +1,7 @@
 #include "views/StudyFrame.h"
 
-#include <QVBoxLayout>
-
 #include "study/TZazudiStudy.h"
 #include "views/ViewKit.h"
-#include "views/ViewPlaceholder.h"
 
 namespace zazudi::views {
 
@@ -29,14 +26,6 @@ void StudyFrame::listenWith(std::unique_ptr<FrameStudyObserver> observer) {
     link_.reset();
     observer_ = std::move(observer);
     if (study_ && observer_) link_ = study::StudyObserverLink(*study_, *observer_);
-}
-
-ViewPlaceholder* StudyFrame::addPlaceholder(const QString& title) {
-    auto* placeholder = new ViewPlaceholder(title, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(placeholder);
-    return placeholder;
 }
 
 } // namespace zazudi::views

@@ -13,8 +13,6 @@ struct EcgColorData;
 
 namespace zazudi::views {
 
-class ViewPlaceholder;
-
 // A frame's ear on its study: each frame that follows the study has one of its own, named after
 // the frame, holding only the frame, and calling nothing but the frame's update() (or its display's)
 // so that a notification inside an edit never re-enters the study.
@@ -57,8 +55,6 @@ protected:
 
     // The frame's observer, once, from its constructor; it is registered by each setStudy.
     void listenWith(std::unique_ptr<FrameStudyObserver> observer);
-    // Fills the frame with its view's name until the view is built.
-    ViewPlaceholder* addPlaceholder(const QString& title);
 
 private:
     study::TZazudiStudy* study_ = nullptr;

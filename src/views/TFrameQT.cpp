@@ -14,6 +14,7 @@
 #include "components/Translate.h"
 #include "study/TZazudiStudy.h"
 #include "views/ChartRowsWidget.h"
+#include "views/ViewWidgets.h"
 #include "views/ResultSeries.h"
 
 namespace zazudi::views {
@@ -33,17 +34,6 @@ private:
 // Seconds on every axis.
 constexpr TrendLook kIntervalTrendLook{chartColours::gray, 0.0, 0.8, 0.1};
 constexpr TrendLook kRrTrendLook{chartColours::gray, 0.0, 2.0, 0.1};
-
-QToolButton* pageButton(const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setMinimumHeight(40);
-    return button;
-}
 
 QScrollArea* page(ChartRowsWidget* rows, QWidget* parent) {
     auto* area = new QScrollArea(parent);

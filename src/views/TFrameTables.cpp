@@ -23,6 +23,7 @@
 #include "components/Translate.h"
 #include "platform/Prompts.h"
 #include "study/TZazudiStudy.h"
+#include "views/ViewWidgets.h"
 
 namespace zazudi::views {
 
@@ -82,21 +83,10 @@ private:
 };
 
 QTableWidget* newHourlyTable(QWidget* parent, HourlyTable which) {
-    auto* table = new QTableWidget(parent);
-    const std::vector<HourlyColumn>& columns = hourlyColumns(which);
-    table->setColumnCount(static_cast<int>(columns.size()));
     QStringList captions;
-    for (const HourlyColumn& column : columns) captions << _(column.caption);
-    table->setHorizontalHeaderLabels(captions);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setShowGrid(true);
-    table->setWordWrap(false);
+    for (const HourlyColumn& column : hourlyColumns(which)) captions << _(column.caption);
+    QTableWidget* table = newResultTable(captions, parent);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table->horizontalHeader()->setHighlightSections(false);
     table->hide();
     return table;
 }
@@ -127,13 +117,7 @@ TFrameTables::TFrameTables(QWidget* parent)
     buttons->setSpacing(0);
     const char* captions[] = {"Tabla general", "Tabla bradicardia", "Tabla ST"};
     for (std::size_t i = 0; i < std::size(kTables); ++i) {
-        auto* button = new QToolButton(panel1);
-        button->setText(_(captions[i]));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(40);
+        QToolButton* button = pageButton(_(captions[i]), panel1);
         tableButtons_->addButton(button, static_cast<int>(i));
         buttons->addWidget(button);
     }

@@ -4,7 +4,10 @@
 #include "analysis/TAvgGroupTrend.h"
 #include "analysis/TCountGroupTrend.h"
 #include "analysis/TMedianGroupTrend.h"
+#include "analysis/TStDevGroupTrend.h"
 #include "analysis/TTrend.h"
+#include "analysis/TValue.h"
+#include "analysis/TValueArray.h"
 #include "signal/TChannel.h"
 
 namespace zazudi::test {
@@ -45,6 +48,26 @@ void ChartStudy::addChartResults() {
     binnedPerChannel<analysis::TAvgGroupTrend>(names::qt, "QT_TREND", 60);
     binnedPerChannel<analysis::TAvgGroupTrend>(names::qt, "QTC_TREND", 60);
     binned<analysis::TAvgGroupTrend>(names::qt, "RR_TREND", 60);
+}
+
+void ChartStudy::addHrvResults() {
+    ResultsAnalysis& hrv = analysis(names::hrv);
+    const char* stems[] = {"AVGNN",    "SDNN",    "RMSSD",   "PNN50",   "TOTAL_POWER", "ULF_POWER",
+                           "VLF_POWER", "LF_POWER", "HF_POWER", "LF_NORM", "HF_NORM",     "LF_HF_RATIO"};
+    for (const char* stem : stems) {
+        for (const char* suffix : {"", "_AWAKE", "_ASLEEP"}) hrv.add<analysis::TValue>(std::string(stem) + suffix);
+        hrv.add<analysis::TTrend>(std::string(stem) + "_PER_HOUR");
+    }
+    for (const char* key : {"SDANN_IDX", "SDNN_IDX", "HRV_INDEX", "TINN_INDEX"}) hrv.add<analysis::TValue>(key);
+    for (const char* key : {"NN_TREND", "NN_DIFF_TREND", "VLF_POWER_5MIN_TREND", "LF_POWER_5MIN_TREND",
+                            "HF_POWER_5MIN_TREND"}) {
+        hrv.add<analysis::TTrend>(key);
+    }
+    binned<analysis::TCountGroupTrend>(names::hrv, "NN_COUNT_PER_HOUR", 1);
+    binned<analysis::TAvgGroupTrend>(names::hrv, "AVGNN5_TREND", 12);
+    binned<analysis::TStDevGroupTrend>(names::hrv, "SDNN5_TREND", 12);
+    for (const char* key : {"PSD", "PSD_AWAKE", "PSD_ASLEEP"}) hrv.add<analysis::TValueArray>(key).values.assign(256, 0.0);
+    hrv.add<analysis::TValueArray>("PSD_PER_HOUR").values.assign(static_cast<std::size_t>(study.getHourCount() + 1) * 256, 0.0);
 }
 
 } // namespace zazudi::test

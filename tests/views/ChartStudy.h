@@ -53,6 +53,10 @@ public:
     }
     // Every key of "HEART_RATE", "PVC", "PSVC", "ST", "PR" and "QT" the chart views read, empty.
     void addChartResults();
+    // Every key of "HRV" the HRV view reads, as the analysis makes them: values 0, series empty,
+    // binned series of the hour count's bins, spectra of 256 zeros (the hourly ones one block per
+    // hour and one more).
+    void addHrvResults();
 
     TempFolder folder;
     std::unique_ptr<Signal> signal;

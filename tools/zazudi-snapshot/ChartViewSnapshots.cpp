@@ -5,6 +5,7 @@
 
 #include "SnapshotContext.h"
 #include "views/TFrameGraphics.h"
+#include "views/TFrameHRV.h"
 #include "views/TFramePR.h"
 #include "views/TFrameQT.h"
 #include "workflow/StudyAnalyses.h"
@@ -47,6 +48,22 @@ void renderChartViews(SnapshotContext& context) {
     QApplication::processEvents();
     context.save(qt, "qtc-view");
     qt.setStudy(nullptr);
+}
+
+void renderHrvViews(SnapshotContext& context) {
+    const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
+    views::TFrameHRV hrv;
+    showBuilt(hrv, context);
+    const std::pair<QAbstractButton*, const char*> pages[] = {{hrv.btTableTime(), "hrv-table-time"},
+                                                              {hrv.btGraphicsTime(), "hrv-graphics-time"},
+                                                              {hrv.btTableFreq(), "hrv-table-freq"},
+                                                              {hrv.btGraphicsFreq(), "hrv-graphics-freq"}};
+    for (const auto& [button, name] : pages) {
+        button->click();
+        QApplication::processEvents();
+        context.save(hrv, name);
+    }
+    hrv.setStudy(nullptr);
 }
 
 } // namespace zazudi::tools

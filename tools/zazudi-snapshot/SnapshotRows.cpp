@@ -53,6 +53,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"user-st-measure", renderUserSTMeasure},
         {"conclusions-view", renderConclusionView},
         {"phrase-dialog", renderPhraseDialog},
+        {"hrv-views", renderHrvViews},
     };
     return rows;
 }
