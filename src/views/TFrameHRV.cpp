@@ -3,12 +3,14 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/AnalysisNames.h"
 #include "analysis/TTrend.h"
@@ -84,8 +86,12 @@ QTableWidget* newHrvTable(HrvTable which, QWidget* parent) {
     QStringList captions;
     for (const HrvColumn& column : columns) captions << _(column.caption);
     QTableWidget* table = newResultTable(captions, parent);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].width > 0) table->setColumnWidth(static_cast<int>(c), columns[c].width);
+    // The designed width, widened where a translated caption needs more.
+    const QHeaderView& header = *table->horizontalHeader();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const int designed = columns[static_cast<std::size_t>(c)].width;
+        const int width = designed > 0 ? designed : header.defaultSectionSize();
+        table->setColumnWidth(c, std::max(width, header.sectionSizeHint(c)));
     }
     return table;
 }
@@ -104,6 +110,8 @@ void fillHrvTable(QTableWidget& table, const std::vector<std::vector<std::string
             table.setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
+    // Rows are never picked: no cell stands out as the current one.
+    table.setCurrentItem(nullptr);
 }
 
 components::TPlotGraphic* newSpectrumPlot(const QString& title, QWidget* parent) {
