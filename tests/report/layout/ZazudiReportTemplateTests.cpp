@@ -84,7 +84,13 @@ TEST_P(TemplatePages, InPrintOrderOnA4) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Shipped, TemplatePages, ::testing::Values(
-    PageCase{1, 20, 10}, PageCase{2, 20, 10}, PageCase{3, 20, 10}, PageCase{4, 20, 10}));
+    PageCase{1, 20, 10}, PageCase{2, 20, 10}, PageCase{3, 20, 10}, PageCase{4, 20, 10}, PageCase{5, 20, 10},
+    PageCase{6, 20, 10}, PageCase{7, 20, 10}, PageCase{8, 20, 10}, PageCase{9, 20, 10}, PageCase{10, 20, 10},
+    PageCase{11, 15, 5}, PageCase{12, 20, 10}));
+
+TEST(ZazudiReportTemplate, TwelvePagesNothingMore) {
+    EXPECT_EQ(shippedTemplate().pages().size(), 12u);
+}
 // clang-format on
 
 // The bands the report form hides and the data set whose rows repeat them.
@@ -124,12 +130,37 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TemplateBands, ::testing::Values(
     BandCase{"bandSTGraphic", "Page4", "dataSummary"},
     BandCase{"bandSTTableHeader", "Page4", "dataSummary"},
     BandCase{"bandSTTableDetail", "Page4", "data24hourTable"},
-    BandCase{"bandSTTableDetail48", "Page4", "data48hourTable"}));
+    BandCase{"bandSTTableDetail48", "Page4", "data48hourTable"},
+    BandCase{"bandHRVTimeGraphic", "Page5", "dataSummary"},
+    BandCase{"bandHRVTimeTableHeader", "Page6", "dataSummary"},
+    BandCase{"bandHRVTimeTableDetail", "Page6", "data24hourTable"},
+    BandCase{"bandHRVTimeTableDetail48", "Page6", "data48hourTable"},
+    BandCase{"bandHRVTimeTableFooter", "Page6", "dataSummary"},
+    BandCase{"bandHRVFreqGraphic", "Page7", "dataSummary"},
+    BandCase{"bandHRVFreqTableHeader", "Page8", "dataSummary"},
+    BandCase{"bandHRVFreqTableDetail", "Page8", "data24hourTable"},
+    BandCase{"bandHRVFreqTableDetail48", "Page8", "data48hourTable"},
+    BandCase{"bandHRVFreqTableFooter", "Page8", "dataSummary"},
+    BandCase{"bandQTGraphic", "Page9", "dataSummary"},
+    BandCase{"bandPRGraphic", "Page10", "dataSummary"},
+    BandCase{"DatosMaestros5", "Page11", "dataEventStrips"},
+    BandCase{"DatosDedetalle1", "Page11", "dataEventStripSegments"},
+    BandCase{"DatosMaestros6", "Page12", "dataFullDisclosureSegments"}));
+
+// The event strips: a row per event even without continuation strips, each continuation a detail row.
+TEST(ZazudiReportTemplate, EventStripBands) {
+    const auto* master = shippedTemplate().find<Band>("DatosMaestros5");
+    const auto* detail = shippedTemplate().find<Band>("DatosDedetalle1");
+    ASSERT_TRUE(master && detail);
+    EXPECT_EQ(master->kind(), engine::BandKind::masterData);
+    EXPECT_TRUE(master->printIfDetailEmpty);
+    EXPECT_EQ(detail->kind(), engine::BandKind::detailData);
+}
 // clang-format on
 
 // The objects the report form and its fillings find by name: the placeholders that graphic views
 // replace (empty memos of the views' size) and the pictures and rich text filled as they print.
-enum class Kind { placeholder, picture, richText };
+enum class Kind { placeholder, picture, richText, memo };
 
 struct ObjectCase {
     const char* name;
@@ -159,6 +190,7 @@ TEST_P(TemplateObjects, ExistUnderTheirExactName) {
     }
     case Kind::picture: EXPECT_NE(dynamic_cast<const engine::PictureObject*>(object), nullptr); break;
     case Kind::richText: EXPECT_NE(dynamic_cast<const engine::RichTextObject*>(object), nullptr); break;
+    case Kind::memo: EXPECT_NE(dynamic_cast<const MemoObject*>(object), nullptr); break;
     }
 }
 
@@ -177,7 +209,50 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TemplateObjects, ::testing::Values(
     ObjectCase{"MemoSTHistogram3", "bandSTGraphic", Kind::placeholder, 116, 118},
     ObjectCase{"MemoSTTrend1", "bandSTGraphic", Kind::placeholder, 484, 118},
     ObjectCase{"MemoSTTrend2", "bandSTGraphic", Kind::placeholder, 484, 118},
-    ObjectCase{"MemoSTTrend3", "bandSTGraphic", Kind::placeholder, 484, 118}));
+    ObjectCase{"MemoSTTrend3", "bandSTGraphic", Kind::placeholder, 484, 118},
+    ObjectCase{"MemoNNHist", "bandHRVTimeGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoNNDiffHist", "bandHRVTimeGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoLorenzPlot", "bandHRVTimeGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoSDNN24Trend", "bandHRVTimeGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoRMSSD24Trend", "bandHRVTimeGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoPNN5024Trend", "bandHRVTimeGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoAVGNN5Trend", "bandHRVTimeGraphic", Kind::placeholder, 552, 145},
+    ObjectCase{"MemoSDNN5Trend", "bandHRVTimeGraphic", Kind::placeholder, 552, 145},
+    ObjectCase{"MemoPSDPlot", "bandHRVFreqGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoPSDAwakePlot", "bandHRVFreqGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoPSDAsleepPlot", "bandHRVFreqGraphic", Kind::placeholder, 180, 116},
+    ObjectCase{"MemoVLFPowerTrend", "bandHRVFreqGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoLFPowerTrend", "bandHRVFreqGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoHFPowerTrend", "bandHRVFreqGraphic", Kind::placeholder, 364, 118},
+    ObjectCase{"MemoPSD3DPlot", "bandHRVFreqGraphic", Kind::placeholder, 656, 340},
+    ObjectCase{"MemoQTvsRRPlot1", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTvsRRPlot2", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTvsRRPlot3", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTTrend1", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoQTTrend2", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoQTTrend3", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoQTcvsRRPlot1", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTcvsRRPlot2", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTcvsRRPlot3", "bandQTGraphic", Kind::placeholder, 132, 118},
+    ObjectCase{"MemoQTcTrend1", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoQTcTrend2", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoQTcTrend3", "bandQTGraphic", Kind::placeholder, 468, 118},
+    ObjectCase{"MemoPRHistogram1", "bandPRGraphic", Kind::placeholder, 116, 118},
+    ObjectCase{"MemoPRHistogram2", "bandPRGraphic", Kind::placeholder, 116, 118},
+    ObjectCase{"MemoPRHistogram3", "bandPRGraphic", Kind::placeholder, 116, 118},
+    ObjectCase{"memoPRTrend1", "bandPRGraphic", Kind::placeholder, 484, 118},
+    ObjectCase{"memoPRTrend2", "bandPRGraphic", Kind::placeholder, 484, 118},
+    ObjectCase{"memoPRTrend3", "bandPRGraphic", Kind::placeholder, 484, 118},
+    ObjectCase{"MemoEventStrip", "DatosMaestros5", Kind::placeholder, 710, 265},
+    ObjectCase{"MemoReferenceStrip", "DatosMaestros5", Kind::placeholder, 710, 36},
+    ObjectCase{"MemoEventStripExtra", "DatosDedetalle1", Kind::placeholder, 710, 265},
+    ObjectCase{"MemoReferenceStripExtra", "DatosDedetalle1", Kind::placeholder, 710, 36},
+    ObjectCase{"MemoFullDisclosure", "DatosMaestros6", Kind::placeholder, 676, 895},
+    ObjectCase{"MemoRiskIndicatorArea", "bandHRVTimeTableFooter", Kind::placeholder, 168, 96},
+    ObjectCase{"MemoRiskIndicator", "bandHRVTimeTableFooter", Kind::memo, 164, 16},
+    ObjectCase{"MemoRiskLow", "bandHRVTimeTableFooter", Kind::memo, 80, 32},
+    ObjectCase{"MemoRiskMedium", "bandHRVTimeTableFooter", Kind::memo, 80, 32},
+    ObjectCase{"MemoRiskHigh", "bandHRVTimeTableFooter", Kind::memo, 80, 32}));
 // clang-format on
 
 // Nothing reaches past the printable width: a table wider than the page would be cut at the margin.
@@ -192,6 +267,79 @@ TEST(ZazudiReportTemplate, EveryObjectInsideThePrintableWidth) {
             }
     }
 }
+
+// The report variables the template prints, each somewhere; the sheet number "[PAGE#]" is the engine's own.
+const std::set<std::string> kReportVariables{
+    "REPORT_NAME", "recordingDateTime", "hoursCount", "hour", "channelName(0)", "channelName(1)", "channelName(2)",
+    "eventDescription", "heightScale", "widthScale", "fullDisclosurePageStartTime",
+    "classification/beatCountPerLabel", "institution/name", "institution/department", "institution/data",
+    "demo/patient/name", "demo/patient/surname", "demo/patient/personID", "demo/patient/gender", "demo/patient/age",
+    "demo/patient/weight", "demo/patient/height", "demo/patient/hospitalID", "demo/patient/socialSecurity",
+    "demo/patient/phoneNumber", "demo/patient/address", "demo/patient/city", "demo/patient/state",
+    "demo/patient/paceMakerModel", "demo/doctorName", "demo/referringDoctorName", "demo/indication", "demo/treatment",
+    "demo/comments", "HEART_RATE/avgBPMvalue", "HEART_RATE/minBPMvalue", "HEART_RATE/minBPMtimestamp",
+    "HEART_RATE/maxBPMvalue", "HEART_RATE/maxBPMtimestamp", "HEART_RATE/beatCountPerHour", "HEART_RATE/minBPMPerHour",
+    "HEART_RATE/avgBPMPerHour", "HEART_RATE/maxBPMPerHour", "PVC/TotalCount", "PVC/PairCount", "PVC/TripletCount",
+    "PVC/RunCount", "PVC/MaxRunValue", "PVC/MaxRunTimestamp", "PVC/BigeminyCount", "PVC/TrigeminyCount",
+    "PVC/CountPerHour", "PVC/PairCountPerHour", "PVC/TripletCountPerHour", "PVC/RunCountPerHour",
+    "PVC/BigeminyCountPerHour", "PVC/TrigeminyCountPerHour", "PSVC/TotalCount", "PSVC/PairCount", "PSVC/TripletCount",
+    "PSVC/RunCount", "PSVC/MaxRunValue", "PSVC/MaxRunTimestamp", "PSVC/CountPerHour", "PSVC/PairCountPerHour",
+    "PSVC/TripletCountPerHour", "PSVC/RunCountPerHour", "ARRHYTHMIA/bradyBPMLimit", "ARRHYTHMIA/BRADY_COUNT",
+    "ARRHYTHMIA/BRADY_COUNT_PER_HOUR", "ARRHYTHMIA/BRADY_BEAT_COUNT_PER_HOUR", "PAUSE/pauseInterval",
+    "PAUSE/PAUSE_COUNT", "PAUSE/PAUSE_MAX", "PAUSE/PAUSE_COUNT_PER_HOUR", "ST/STLEVEL_AVG(0)", "ST/STLEVEL_AVG(1)",
+    "ST/STLEVEL_AVG(2)", "ST/STLEVEL_PER_HOUR(0)", "ST/STLEVEL_PER_HOUR(1)", "ST/STLEVEL_PER_HOUR(2)",
+    "ST/EVENT_COUNT_PER_HOUR(0)", "ST/EVENT_COUNT_PER_HOUR(1)", "ST/EVENT_COUNT_PER_HOUR(2)",
+    "ST/MAX_ELEVATION_PER_HOUR(0)", "ST/MAX_ELEVATION_PER_HOUR(1)", "ST/MAX_ELEVATION_PER_HOUR(2)",
+    "ST/MAX_DEPRESSION_PER_HOUR(0)", "ST/MAX_DEPRESSION_PER_HOUR(1)", "ST/MAX_DEPRESSION_PER_HOUR(2)",
+    "QT/QTINTERVAL_AVG(0)", "QT/QTINTERVAL_AVG(1)", "QT/QTINTERVAL_AVG(2)", "HRV/SDNN", "HRV/SDNN_IDX",
+    "HRV/SDANN_IDX", "HRV/RMSSD", "HRV/PNN50", "HRV/TINN_INDEX", "HRV/HRV_INDEX", "HRV/SDNN_AWAKE", "HRV/SDNN_ASLEEP",
+    "HRV/RMSSD_AWAKE", "HRV/RMSSD_ASLEEP", "HRV/PNN50_AWAKE", "HRV/PNN50_ASLEEP", "HRV/NN_COUNT_PER_HOUR",
+    "HRV/AVGNN_PER_HOUR", "HRV/SDNN_PER_HOUR", "HRV/RMSSD_PER_HOUR", "HRV/PNN50_PER_HOUR", "HRV/ULF_POWER",
+    "HRV/ULF_POWER_AWAKE", "HRV/ULF_POWER_ASLEEP", "HRV/ULF_POWER_PER_HOUR", "HRV/VLF_POWER", "HRV/VLF_POWER_AWAKE",
+    "HRV/VLF_POWER_ASLEEP", "HRV/VLF_POWER_PER_HOUR", "HRV/LF_POWER", "HRV/LF_POWER_AWAKE", "HRV/LF_POWER_ASLEEP",
+    "HRV/LF_POWER_PER_HOUR", "HRV/HF_POWER", "HRV/HF_POWER_AWAKE", "HRV/HF_POWER_ASLEEP", "HRV/HF_POWER_PER_HOUR",
+    "HRV/LF_NORM", "HRV/LF_NORM_AWAKE", "HRV/LF_NORM_ASLEEP", "HRV/LF_NORM_PER_HOUR", "HRV/HF_NORM",
+    "HRV/HF_NORM_AWAKE", "HRV/HF_NORM_ASLEEP", "HRV/HF_NORM_PER_HOUR", "HRV/LF_HF_RATIO", "HRV/LF_HF_RATIO_AWAKE",
+    "HRV/LF_HF_RATIO_ASLEEP", "HRV/LF_HF_RATIO_PER_HOUR", "HRV/TOTAL_POWER", "HRV/TOTAL_POWER_AWAKE",
+    "HRV/TOTAL_POWER_ASLEEP", "HRV/TOTAL_POWER_PER_HOUR"
+};
+
+TEST(ZazudiReportTemplate, PrintsEachReportVariableAndNoOther) {
+    std::set<std::string> printed;
+    for (const std::string& text : memoTexts(shippedTemplate()))
+        for (const std::string& name : variablesOf(text))
+            if (name != "PAGE#")
+                printed.insert(name);
+    for (const std::string& name : printed)
+        EXPECT_TRUE(kReportVariables.contains(name)) << "[" << name << "] is no report variable";
+    for (const std::string& name : kReportVariables)
+        EXPECT_TRUE(printed.contains(name)) << "[" << name << "] is printed nowhere";
+}
+
+// The risk scale: the boxes and numbers put 150 at y 70, 100 at 102, 50 at 134 and 0 at 166. The form
+// moves the pointer down by the area's height (96) times 1 - SDNN / 150, so the pointer's middle must
+// start on 150 (top 62, 16 high) for it to point into the box the form marks: from top 80 it would
+// point 18 units low, into "MEDIO" for an SDNN of 100 that marks "BAJO".
+struct PlaceCase {
+    const char* name;
+    double left;
+    double top;
+};
+
+class RiskScale : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(RiskScale, Placed) {
+    const auto* object = shippedTemplate().find<ReportObject>(GetParam().name);
+    ASSERT_NE(object, nullptr);
+    EXPECT_DOUBLE_EQ(object->left(), GetParam().left);
+    EXPECT_DOUBLE_EQ(object->top(), GetParam().top);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shipped, RiskScale, ::testing::Values(
+    PlaceCase{"MemoRiskLow", 404, 70}, PlaceCase{"MemoRiskMedium", 404, 102}, PlaceCase{"MemoRiskHigh", 404, 134},
+    PlaceCase{"MemoRiskIndicatorArea", 484, 64}, PlaceCase{"MemoRiskIndicator", 484, 62}));
+// clang-format on
 
 // Every bracketed name is a variable the resolver answers, and it answers it for the fixture study.
 TEST(ZazudiReportTemplate, EveryVariableIsAnsweredForTheFixture) {
@@ -288,11 +436,13 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReportTranslation, ::testing::Values(
     TranslationCase{"en", "[hour]", "[hour]"}));
 // clang-format on
 
-// With the 48-hour rows hidden, as on a study of a day, each of the first pages fits one sheet, and
-// no bracket is left on any of them: every variable was answered or is the sheet number.
+// With the 48-hour rows hidden, as on a study of a day, each page but the repeated ones fits one sheet
+// (the event strips print a sheet per event here, the full disclosure one per page), and no bracket
+// is left on any of them: every variable was answered or is the sheet number.
 TEST(ZazudiReportTemplate, DayStudyPagesFitOneSheetEach) {
     ReportTemplate layout = loadZazudiReportTemplate();
-    for (const char* band : {"bandSummaryTableDetail48", "bandBradyTableDetail48", "bandSTTableDetail48"})
+    for (const char* band : {"bandSummaryTableDetail48", "bandBradyTableDetail48", "bandSTTableDetail48",
+                             "bandHRVTimeTableDetail48", "bandHRVFreqTableDetail48"})
         layout.findObject(band)->setVisible(false);
     test::FixtureReport report;
     const auto prepared = report.prepare(layout);
@@ -308,8 +458,11 @@ TEST(ZazudiReportTemplate, DayStudyPagesFitOneSheetEach) {
             }
         }
     }
-    for (const char* page : {"Page1", "Page2", "Page3", "Page4"})
+    for (const char* page : {"Page1", "Page2", "Page3", "Page4", "Page5", "Page6", "Page7", "Page8", "Page9", "Page10"})
         EXPECT_EQ(sheets[page], 1) << page;
+    // Two events of one continuation strip each: master and detail (329 + 309) twice do not fit one sheet.
+    EXPECT_EQ(sheets["Page11"], 2);
+    EXPECT_EQ(sheets["Page12"], 2);
 }
 
 } // namespace
