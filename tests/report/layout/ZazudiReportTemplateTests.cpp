@@ -448,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReportTranslation, ::testing::Values(
 // clang-format on
 
 // With the 48-hour rows hidden, as on a study of a day, each page but the repeated ones fits one sheet
-// (the event strips print a sheet per event here, the full disclosure one per page), and no bracket
-// is left on any of them: every variable was answered or is the sheet number.
+// (two events with a continuation strip each take two sheets, two full-disclosure pages two), and no
+// bracket is left on any of them: every variable was answered or is the sheet number.
 TEST(ZazudiReportTemplate, DayStudyPagesFitOneSheetEach) {
     ReportTemplate layout = loadZazudiReportTemplate();
     for (const char* band : {"bandSummaryTableDetail48", "bandBradyTableDetail48", "bandSTTableDetail48",
