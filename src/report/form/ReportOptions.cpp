@@ -89,6 +89,8 @@ std::optional<int> scanClockNumber(std::string_view text, std::size_t& pos) {
     return static_cast<int>(negative ? -value : value);
 }
 
+double wholeMilliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+
 } // namespace
 
 const char* printFlagKey(PrintFlag flag) { return kPrintFlagKeys[static_cast<int>(flag)]; }
@@ -173,6 +175,11 @@ ReportOptions readReportOptions(const study::TZazudiReportData& data, const Reco
         if (distance < options.fullDisclosureStart) distance += kSecondsPerDay;
         options.fullDisclosureLength = distance - options.fullDisclosureStart;
     }
+
+    // Date-times in days carry about a microsecond of rounding: "23:00" - "22:00" must be 3600 s,
+    // not a hair more, or the range gets a page for nothing.
+    options.fullDisclosureStart = wholeMilliseconds(options.fullDisclosureStart);
+    options.fullDisclosureLength = wholeMilliseconds(options.fullDisclosureLength);
 
     const FullDisclosureLayout layout = fullDisclosureLayout(data.getOption(keys::kFullDisclosureMinutesPerPage));
     options.fullDisclosureLinesPerPage = layout.linesPerPage;

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                   1800, 3600}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pages are counted from the length: a length a microsecond over the hour would add a fourth.
+TEST_F(ReportOptionsTest, WholeHourRangeIsExactlyAnHour) {
+    const ReportOptions options = read({{"fullDisclosureStartDateTime", "2026-12-15T22:40:00"},
+                                        {"fullDisclosureEndDateTime", "2026-12-15T23:40:00"}});
+    EXPECT_EQ(options.fullDisclosureStart, 2400.0);
+    EXPECT_EQ(options.fullDisclosureLength, 3600.0);
+}
+
 TEST(RangeDateTime, IsoRoundTripWhateverTheRegionalFormat) {
     const double dateTime = platform::encodeDateTime(2027, 1, 3, 6, 5, 4, 0);
     for (const char* dateFormat : {"mm/dd/yyyy", "dd.mm.yyyy", "yyyy-mm-dd"}) {
