@@ -237,6 +237,7 @@ TFormZazudiReport::~TFormZazudiReport() = default;
 void TFormZazudiReport::setEcgSettings(std::optional<views::EcgStripSettings> settings,
                                        StripFilterFactory filterFactory) {
     ecgView_ = std::move(settings);
+    context_.amplitudeText = ecgView_ ? ecgView_->amplitudeText : std::string();
     filterFactory_ = std::move(filterFactory);
 }
 
@@ -254,7 +255,6 @@ void TFormZazudiReport::setStudy(study::TZazudiStudy* study) {
     }
     context_.study = study;
     context_.recordingStart = *start;
-    if (const auto* amplitude = ecgView_ ? &ecgView_->amplitudeText : nullptr) context_.amplitudeText = *amplitude;
     readReportOptions();
     applyReportOptions();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -430,6 +431,28 @@ TEST_F(FormFixture, MissingLogoWarnsOnceAfterPreparationAndHidesIt) {
     const auto again = prepare();
     EXPECT_NE(itemNamed(*again, "PictureSign"), nullptr);
 }
+
+struct ConclusionCase {
+    const char* stored;
+    const char* shown;
+};
+
+class Conclusion : public FormFixture, public ::testing::WithParamInterface<ConclusionCase> {};
+
+TEST_P(Conclusion, RichTextOrPlainText) {
+    fixture.study.properties["conclusion"] = GetParam().stored;
+    const auto prepared = prepare();
+    ASSERT_NE(prepared, nullptr);
+    const engine::PreparedItem* item = itemNamed(*prepared, "RichTextConclusion");
+    ASSERT_NE(item, nullptr);
+    const auto* rich = std::get_if<engine::PreparedRichText>(&item->content);
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->document->toPlainText().toStdString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Conclusion,
+                         ::testing::Values(ConclusionCase{"{\\rtf1\\ansi Ritmo \\b sinusal\\b0 .\\par}", "Ritmo sinusal."},
+                                           ConclusionCase{"Ritmo sinusal.", "Ritmo sinusal."}));
 
 // The study report's own template, as the report frame builds it.
 TEST_F(FormFixture, StudyTemplatePreparesNumberedSheetsWithEveryVariableAnswered) {
