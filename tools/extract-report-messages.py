@@ -66,10 +66,12 @@ def extract(root):
     """The template catalogue as xgettext writes it, less the entries that are no message."""
     with tempfile.TemporaryDirectory() as folder:
         pot = pathlib.Path(folder) / f"{DOMAIN}.pot"
-        subprocess.run(["xgettext", f"--its={RULES}", "--from-code=UTF-8", "--no-wrap", "--sort-by-file",
+        subprocess.run(["xgettext", f"--its={RULES}", "--from-code=UTF-8", "--no-wrap", "--no-location",
                         f"--package-name={DOMAIN}", "-o", str(pot), str(TEMPLATE)], cwd=root, check=True)
         text = pot.read_text(encoding="utf-8")
-    kept = [lines for msgid, _, lines in entries(text) if msgid == "" or is_message(msgid)]
+    # No creation date: merging the same template twice leaves the catalogues as they were.
+    kept = [[line for line in lines if not line.startswith('"POT-Creation-Date:')]
+            for msgid, _, lines in entries(text) if msgid == "" or is_message(msgid)]
     return "\n\n".join("\n".join(lines) for lines in kept) + "\n"
 
 

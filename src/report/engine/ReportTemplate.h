@@ -9,9 +9,20 @@
 
 namespace zazudi::report::engine {
 
+// What a report declares besides its pages.
+struct ReportSettings {
+    // The data sets whose rows the report's owner supplies; a band names one of them. Empty: none
+    // declared, and a band may name any (the preparation refuses one its owner lacks).
+    std::vector<std::string> dataSets;
+    double previewZoom = 1.0;         // the preview's zoom when it opens; 1 is 100 %
+    std::string printer = "Default";  // "Default": the system's default printer
+};
+
 // The report's layout: its pages in print order, each with its bands and their objects.
 class ReportTemplate {
 public:
+    ReportSettings settings;
+
     ReportPage& addPage(std::unique_ptr<ReportPage> page);
     const std::vector<std::unique_ptr<ReportPage>>& pages() const noexcept { return pages_; }
 

@@ -34,8 +34,17 @@ public:
         if (std::string_view(root.name()) != "report")
             fail(root, "the root element is not <report>");
         ReportTemplate result;
+        result.settings.previewZoom = number(root, "previewZoom", result.settings.previewZoom);
+        if (result.settings.previewZoom <= 0)
+            fail(root, "attribute \"previewZoom\" is not positive");
+        if (const pugi::xml_attribute printer = root.attribute("printer"))
+            result.settings.printer = printer.value();
+        // Data sets first, wherever they stand, so that every band is checked against all of them.
+        for (pugi::xml_node node : root.children("dataSet"))
+            result.settings.dataSets.push_back(requiredName(node));
+        dataSets_ = &result.settings.dataSets;
         for (pugi::xml_node node : root.children()) {
-            if (node.type() != pugi::node_element)
+            if (node.type() != pugi::node_element || std::string_view(node.name()) == "dataSet")
                 continue;
             if (std::string_view(node.name()) != "page")
                 fail(node, "unknown element");
@@ -176,6 +185,9 @@ private:
         Band& band = page.addBand(std::make_unique<Band>(requiredName(node), kind));
         band.height = number(node, "height", std::nullopt);
         band.dataSet = node.attribute("dataSet").value();
+        if (!band.dataSet.empty() && !dataSets_->empty() &&
+            std::find(dataSets_->begin(), dataSets_->end(), band.dataSet) == dataSets_->end())
+            fail(node, "data set \"" + band.dataSet + "\" is not declared");
         band.stretch = flag(node, "stretch");
         band.allowSplit = flag(node, "allowSplit");
         band.notOnFirstSheet = flag(node, "notOnFirstSheet");
@@ -256,6 +268,7 @@ private:
     }
 
     std::string_view xml_;
+    const std::vector<std::string>* dataSets_ = nullptr;  // the report's declared data sets
 };
 
 } // namespace

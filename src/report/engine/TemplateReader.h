@@ -8,7 +8,8 @@
 namespace zazudi::report::engine {
 
 // Reads the report's own XML template format:
-//   <report>
+//   <report [previewZoom printer]>
+//     <dataSet name/> ...   (when any is declared, each band's dataSet must be one of them)
 //     <page name left right top bottom [width height] [frame="top ..."]>
 //       <band name kind="reportTitle|pageHeader|pageFooter|masterData|detailData" height
 //             [dataSet] [stretch] [allowSplit] [notOnFirstSheet] [printIfDetailEmpty]>

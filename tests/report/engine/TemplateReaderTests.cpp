@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ZazudiError.h"
 #include "report/engine/LineObject.h"
 #include "report/engine/MemoObject.h"
@@ -80,6 +83,39 @@ TEST(TemplateReader, ReadsATemplateFromTheResources) {
     EXPECT_TRUE(title->font.bold);
     EXPECT_EQ(title->parent(), master);
     EXPECT_TRUE(layout.find<PictureObject>("PictureSign")->shiftDown());
+}
+
+// The settings the report declares; without them, the defaults and no check of data set names.
+TEST(TemplateReader, ReadsTheReportSettings) {
+    const ReportTemplate declared = parseTemplate(
+        "<report previewZoom=\"1.5\" printer=\"Ward 3\"><dataSet name=\"rows\"/><page name=\"Page1\">"
+        "<band name=\"B\" kind=\"masterData\" height=\"10\" dataSet=\"rows\"/></page>"
+        "<dataSet name=\"more\"/></report>");
+    EXPECT_DOUBLE_EQ(declared.settings.previewZoom, 1.5);
+    EXPECT_EQ(declared.settings.printer, "Ward 3");
+    EXPECT_EQ(declared.settings.dataSets, (std::vector<std::string>{"rows", "more"}));
+    EXPECT_EQ(declared.pages().size(), 1u);
+
+    const ReportTemplate plain = parseTemplate(
+        "<report><page name=\"Page1\"><band name=\"B\" kind=\"masterData\" height=\"10\" dataSet=\"any\"/>"
+        "</page></report>");
+    EXPECT_DOUBLE_EQ(plain.settings.previewZoom, 1.0);
+    EXPECT_EQ(plain.settings.printer, "Default");
+    EXPECT_TRUE(plain.settings.dataSets.empty());
+}
+
+// A band naming a data set the report does not declare is a fault of the template, found when it is
+// read rather than when a report is prepared.
+TEST(TemplateReader, UndeclaredDataSetIsRefused) {
+    try {
+        parseTemplate("<report><dataSet name=\"rows\"/><page name=\"Page1\">\n"
+                      "<band name=\"B\" kind=\"masterData\" height=\"10\" dataSet=\"row\"/></page></report>");
+        FAIL() << "no error";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "report template line 2, <band name=\"B\">: data set \"row\" is not declared");
+    }
+    EXPECT_THROW(parseTemplate("<report previewZoom=\"0\"><page name=\"Page1\"/></report>"), platform::ZazudiError);
 }
 
 TEST(TemplateReader, MissingResourceIsAnOpeningError) {

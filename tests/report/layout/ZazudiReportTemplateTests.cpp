@@ -91,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TemplatePages, ::testing::Values(
 TEST(ZazudiReportTemplate, TwelvePagesNothingMore) {
     EXPECT_EQ(shippedTemplate().pages().size(), 12u);
 }
+
+// The six data sets of the report form, each declared once; the reader refuses a band naming another.
+TEST(ZazudiReportTemplate, SettingsDeclareTheFormsDataSets) {
+    const engine::ReportSettings& settings = shippedTemplate().settings;
+    EXPECT_EQ(std::set<std::string>(settings.dataSets.begin(), settings.dataSets.end()),
+              (std::set<std::string>{"data24hourTable", "data48hourTable", "dataEventStrips", "dataEventStripSegments",
+                                     "dataFullDisclosureSegments", "dataSummary"}));
+    EXPECT_EQ(settings.dataSets.size(), 6u);
+    EXPECT_DOUBLE_EQ(settings.previewZoom, 1.0);
+    EXPECT_EQ(settings.printer, "Default");
+}
 // clang-format on
 
 // The bands the report form hides and the data set whose rows repeat them.
@@ -437,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReportTranslation, ::testing::Values(
 // clang-format on
 
 // With the 48-hour rows hidden, as on a study of a day, each page but the repeated ones fits one sheet
-// (the event strips print a sheet per event here, the full disclosure one per page), and no bracket
-// is left on any of them: every variable was answered or is the sheet number.
+// (two events with a continuation strip each take two sheets, two full-disclosure pages two), and no
+// bracket is left on any of them: every variable was answered or is the sheet number.
 TEST(ZazudiReportTemplate, DayStudyPagesFitOneSheetEach) {
     ReportTemplate layout = loadZazudiReportTemplate();
     for (const char* band : {"bandSummaryTableDetail48", "bandBradyTableDetail48", "bandSTTableDetail48",
