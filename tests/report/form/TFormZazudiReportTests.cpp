@@ -484,6 +484,44 @@ TEST_F(FormFixture, StudyTemplatePreparesNumberedSheetsWithEveryVariableAnswered
     }
 }
 
+// Events of 20 s and 6 s flagged and one not, whole events, an hour of full disclosure at 20 minutes
+// a page, on the study template.
+TEST_F(FormFixture, StudyTemplatePrintsEventsAndFullDisclosurePages) {
+    setOptions({{"printCompleteEvent", "true"},
+                {"printFullDisclosure", "true"},
+                {"fullDisclosureStartDateTime", "2026-12-15T22:00:00"},
+                {"fullDisclosureEndDateTime", "2026-12-15T23:00:00"},
+                {"fullDisclosurePrintChannel(0)", "true"},
+                {"fullDisclosurePrintChannel(1)", "true"}});
+    useSignal(test::makeFlatSignal(fixture.folders.root() / "long.ecg", 3, 250 * 7200));
+    fixture.setLastBeat(7000);
+    fixture.events.getEvent(1)->duration = 6.0;
+    fixture.events.addEvent()->inReport = false;
+    form = std::make_unique<TFormZazudiReport>(*fixture.database);
+    form->setStudy(&fixture.study);
+    const auto prepared = form->prepare(prompts);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(graphicsNamed<graphics::TfrxSignalView>(*prepared, "EventStripGraphic").size(), 2u);
+    EXPECT_EQ(graphicsNamed<graphics::TfrxSignalView>(*prepared, "EventStripGraphicExtra").size(), 2u);
+    EXPECT_EQ(graphicsNamed<graphics::TfrxEcgView>(*prepared, "ReferenceStripGraphic").size(), 2u);
+    const auto pages = graphicsNamed<graphics::TfrxFullDisclosureView>(*prepared, "FullDisclosureGraphic");
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<const engine::PreparedSheet*> disclosure;
+    for (const auto& sheet : prepared->sheets())
+        if (sheet.pageName == "Page12") disclosure.push_back(&sheet);
+    ASSERT_EQ(disclosure.size(), 3u);
+    const char* starts[] = {"22:00", "22:20", "22:40"};
+    for (std::size_t page = 0; page < 3; ++page) {
+        EXPECT_EQ(pages[page]->startTime(), 1200.0 * static_cast<double>(page));
+        const auto texts = textsOf(*disclosure[page]);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return text.find(starts[page]) != std::string::npos; }))
+            << starts[page];
+    }
+    for (const auto& sheet : prepared->sheets())
+        for (const std::string& text : textsOf(sheet)) EXPECT_EQ(text.find('['), std::string::npos) << text;
+}
+
 // Stops after the sheet it is told.
 class StoppingProgress : public IReportProgress {
 public:
