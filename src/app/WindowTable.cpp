@@ -19,6 +19,7 @@
 #include "dialogs/TFormProcess.h"
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/TFormStudyOrganizer.h"
+#include "report/form/TFormReportProgress.h"
 
 namespace zazudi::app {
 
@@ -74,7 +75,8 @@ std::vector<WindowRow> windowTable() {
         {"TFormAuxConfig", "FormAuxConfig",
          [](StartContext& context) { return std::make_unique<dialogs::TFormAuxConfig>(context.mainWindow); }},
         {"TFormInstitutionDataConfig", "FormInstitutionDataConfig", settingsDialog<TFormInstitutionDataConfig>()},
-        {"TFormReportProgress", "FormReportProgress", {}},
+        {"TFormReportProgress", "FormReportProgress",
+         [](StartContext& context) { return std::make_unique<report::form::TFormReportProgress>(context.mainWindow); }},
         {"TFormPhraseEdit", "FormPhraseEdit", {}},
     };
 }

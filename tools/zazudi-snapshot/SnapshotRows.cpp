@@ -9,6 +9,7 @@
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
 #include "MorphologySnapshots.h"
+#include "ReportFormSnapshots.h"
 #include "ReportViewSnapshots.h"
 #include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
@@ -54,6 +55,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"conclusions-view", renderConclusionView},
         {"phrase-dialog", renderPhraseDialog},
         {"hrv-views", renderHrvViews},
+        {"report-progress", renderReportProgress},
     };
     return rows;
 }
