@@ -19,6 +19,8 @@
 #include "dialogs/TFormProcess.h"
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/TFormStudyOrganizer.h"
+#include "platform/Folders.h"
+#include "report/TFormReportDataEditor.h"
 
 namespace zazudi::app {
 
@@ -40,7 +42,11 @@ std::vector<WindowRow> windowTable() {
         {"TFormStudyOrganizer", "FormStudyOrganizer", settingsDialog<dialogs::TFormStudyOrganizer>()},
         {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
         {"TFormReportOptions", "FormReportOptions", {}},
-        {"TFormReportDataEditor", "FormReportDataEditor", {}},
+        // The row order it keeps is one file of the study database's data folder.
+        {"TFormReportDataEditor", "FormReportDataEditor",
+         [](StartContext& context) {
+             return std::make_unique<report::TFormReportDataEditor>(context.mainWindow, platform::dataFolder());
+         }},
         // Its run hides the main window with it when it goes to the background.
         {"TFormProcess", "FormProcess",
          [](StartContext& context) {

@@ -1,0 +1,38 @@
+#include "ReportDialogSnapshots.h"
+
+#include <QApplication>
+
+#include "SnapshotContext.h"
+#include "platform/Folders.h"
+#include "report/TFormReportDataEditor.h"
+#include "study/TZazudiReportData.h"
+#include "study/TZazudiStudy.h"
+
+namespace zazudi::tools {
+namespace {
+
+constexpr const char* kTypedKey = "HEART_RATE/avgBPMvalue";
+
+} // namespace
+
+void renderReportDialogs(SnapshotContext& context) {
+    study::TZazudiReportData* data = context.study().reportData;
+    if (data == nullptr) return;
+    const bool hadValue = data->hasUserData(kTypedKey);
+    const std::string before = hadValue ? data->getUserData(kTypedKey) : std::string();
+    data->setUserData(kTypedKey, "72 lpm");
+    report::TFormReportDataEditor editor(nullptr, platform::dataFolder());
+    editor.setReportData(data);
+    editor.loadRowOrder();
+    editor.show();
+    QApplication::processEvents();
+    context.save(editor, "report-data-editor");
+    editor.hide();
+    if (hadValue) {
+        data->setUserData(kTypedKey, before);
+    } else {
+        data->removeUserData(kTypedKey);
+    }
+}
+
+} // namespace zazudi::tools
