@@ -21,6 +21,7 @@
 #include "dialogs/TFormStudyOrganizer.h"
 #include "platform/Folders.h"
 #include "report/TFormReportDataEditor.h"
+#include "report/TFormReportOptions.h"
 
 namespace zazudi::app {
 
@@ -41,7 +42,7 @@ std::vector<WindowRow> windowTable() {
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
         {"TFormStudyOrganizer", "FormStudyOrganizer", settingsDialog<dialogs::TFormStudyOrganizer>()},
         {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
-        {"TFormReportOptions", "FormReportOptions", {}},
+        {"TFormReportOptions", "FormReportOptions", settingsDialog<report::TFormReportOptions>()},
         // The row order it keeps is one file of the study database's data folder.
         {"TFormReportDataEditor", "FormReportDataEditor",
          [](StartContext& context) {

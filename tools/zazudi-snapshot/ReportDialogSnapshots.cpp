@@ -1,10 +1,12 @@
 #include "ReportDialogSnapshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 
 #include "SnapshotContext.h"
 #include "platform/Folders.h"
 #include "report/TFormReportDataEditor.h"
+#include "report/TFormReportOptions.h"
 #include "study/TZazudiReportData.h"
 #include "study/TZazudiStudy.h"
 
@@ -28,6 +30,16 @@ void renderReportDialogs(SnapshotContext& context) {
     QApplication::processEvents();
     context.save(editor, "report-data-editor");
     editor.hide();
+    // The options with the full disclosure on, as the user sees them to choose its range.
+    report::TFormReportOptions options(nullptr, context.database());
+    options.setReportData(data, context.signalStart());
+    options.formShow();
+    options.checkPrintFullDisclosure->click();
+    options.adjustSize();
+    options.show();
+    QApplication::processEvents();
+    context.save(options, "report-options");
+    options.hide();
     if (hadValue) {
         data->setUserData(kTypedKey, before);
     } else {
