@@ -20,6 +20,9 @@
 #include "dialogs/TFormStudyData.h"
 #include "dialogs/TFormStudyOrganizer.h"
 #include "report/form/TFormReportProgress.h"
+#include "platform/Folders.h"
+#include "report/TFormReportDataEditor.h"
+#include "report/TFormReportOptions.h"
 
 namespace zazudi::app {
 
@@ -40,8 +43,12 @@ std::vector<WindowRow> windowTable() {
         {"TFormUserSTMeasure", "FormUserSTMeasure", {}},
         {"TFormStudyOrganizer", "FormStudyOrganizer", settingsDialog<dialogs::TFormStudyOrganizer>()},
         {"TFormStudyData", "FormStudyData", settingsDialog<dialogs::TFormStudyData>()},
-        {"TFormReportOptions", "FormReportOptions", {}},
-        {"TFormReportDataEditor", "FormReportDataEditor", {}},
+        {"TFormReportOptions", "FormReportOptions", settingsDialog<report::TFormReportOptions>()},
+        // The row order it keeps is one file of the study database's data folder.
+        {"TFormReportDataEditor", "FormReportDataEditor",
+         [](StartContext& context) {
+             return std::make_unique<report::TFormReportDataEditor>(context.mainWindow, platform::dataFolder());
+         }},
         // Its run hides the main window with it when it goes to the background.
         {"TFormProcess", "FormProcess",
          [](StartContext& context) {

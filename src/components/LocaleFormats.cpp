@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TDateTime.h"
+
 namespace zazudi::components {
 
 namespace {
@@ -82,6 +84,38 @@ std::optional<double> typedNumber(const QString& text, const QLocale& locale) {
     const double value = reader.toDouble(typed, &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+QString qtDatePattern() {
+    const platform::FormatSettings& formats = platform::formatSettings();
+    QString pattern;
+    for (const char c : formats.shortDateFormat) {
+        if (c == 'm') pattern += u'M';
+        else if (c == '/') pattern += QString::fromStdString(formats.dateSeparator);
+        else pattern += QChar::fromLatin1(c);
+    }
+    return pattern;
+}
+
+QString qtTimePattern() {
+    const QString separator = QString::fromStdString(platform::formatSettings().timeSeparator);
+    return QStringLiteral("HH") + separator + QStringLiteral("mm") + separator + QStringLiteral("ss");
+}
+
+QDate toDate(double date) {
+    const platform::DateTimeParts parts = platform::decodeDateTime(date);
+    return QDate(parts.year, parts.month, parts.day);
+}
+
+double fromDate(QDate date) { return platform::encodeDateTime(date.year(), date.month(), date.day(), 0, 0, 0, 0); }
+
+QTime toTime(double time) {
+    const platform::DateTimeParts parts = platform::decodeDateTime(time);
+    return QTime(parts.hour, parts.minute, parts.second, parts.millisecond);
+}
+
+double fromTime(QTime time) {
+    return platform::encodeDateTime(1899, 12, 30, time.hour(), time.minute(), time.second(), time.msec());
 }
 
 } // namespace zazudi::components

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 #include "platform/FormatSettings.h"
@@ -18,5 +20,17 @@ platform::FormatSettings formatSettingsOf(const QLocale& locale);
 // separators, blanks around the number allowed. Nothing for a text that is not wholly one finite
 // number ("2,5x", "1.234,5", "-", "inf").
 std::optional<double> typedNumber(const QString& text, const QLocale& locale);
+
+// The date and time pickers of the dialogs: the formatters' short date format ("dd/mm/yyyy", "/"
+// the separator) and their 24-hour time with seconds, in Qt's letters.
+QString qtDatePattern();
+QString qtTimePattern();
+
+// A date-time (days since 1899-12-30, platform/TDateTime.h) as a picker's date or time of day, and
+// back: fromDate gives the day at midnight, fromTime the time of day alone (a fraction of a day).
+QDate toDate(double date);
+double fromDate(QDate date);
+QTime toTime(double time);
+double fromTime(QTime time);
 
 } // namespace zazudi::components

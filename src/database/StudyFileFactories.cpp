@@ -1,6 +1,5 @@
 #include "database/StudyFileFactories.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
+#include "study/DefaultReportOptions.h"
 #include "study/TRawFileZazudiEventList.h"
 #include "study/TXmlFileZazudiEditedResults.h"
 #include "study/TXmlFileZazudiReportData.h"
@@ -20,18 +20,6 @@ namespace zazudi::database {
 namespace {
 
 constexpr double kDefaultGain = 4.0;
-
-// The options a new study copies from the default report options, as the report options dialog
-// writes them back into the defaults.
-constexpr std::array<std::string_view, 24> kStudyReportOptions = {
-    "printSummaryTable",  "printBradyTable",  "printBPMGraphic",       "printRRGraphic",
-    "printPVCGraphic",    "printPSVCGraphic", "printSTGraphic",        "printSTTable",
-    "printHRVTimeGraphic", "printHRVTimeTable", "printHRVFreqGraphic", "printHRVFreqTable",
-    "printQTGraphic",     "printPRGraphic",   "printCompleteEvent",    "printFullDisclosure",
-    "fullDisclosureStartTime", "fullDisclosureEndTime", "fullDisclosureMinutesPerPage",
-    "fullDisclosureHeightFactor", "fullDisclosurePrintChannel(0)", "fullDisclosurePrintChannel(1)",
-    "fullDisclosurePrintChannel(2)", "fullDisclosurePrintChannel(3)",
-};
 
 double gainOr(std::string_view text, double fallback) {
     const double gain = platform::scanDouble(text);
@@ -99,7 +87,7 @@ std::unique_ptr<study::TZazudiReportData> makeReportData(const std::filesystem::
                                                          const study::TZazudiReportData& defaultOptions) {
     auto report = std::make_unique<study::TXmlFileZazudiReportData>(reportFile, mode == beats::CreateNew);
     if (mode == beats::CreateNew) {
-        for (const std::string_view key : kStudyReportOptions) report->setOption(key, defaultOptions.getOption(key));
+        for (const std::string_view key : study::defaultReportOptionKeys) report->setOption(key, defaultOptions.getOption(key));
         report->save();
     }
     return report;

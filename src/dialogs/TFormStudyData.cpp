@@ -18,19 +18,24 @@
 #include <memory>
 
 #include "components/Guarded.h"
+#include "components/LocaleFormats.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/FormParts.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormAuxConfig.h"
 #include "dialogs/TFormOpenStudy.h"
-#include "platform/FormatSettings.h"
-#include "platform/TDateTime.h"
 
 namespace zazudi::dialogs {
 
 using workflow::Memo;
 using workflow::PickList;
+using components::fromDate;
+using components::fromTime;
+using components::qtDatePattern;
+using components::qtTimePattern;
+using components::toDate;
+using components::toTime;
 
 namespace {
 
@@ -48,39 +53,6 @@ QString memoText(const std::string& stored) { return text(stored).replace(QStrin
 std::string storedMemo(const QString& shown) {
     QString stored = shown;
     return text(stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-}
-
-// The short date format of the formatters ("dd/mm/yyyy", "/" the separator) in Qt's letters.
-QString qtDatePattern() {
-    const platform::FormatSettings& formats = platform::formatSettings();
-    QString pattern;
-    for (const char c : formats.shortDateFormat) {
-        if (c == 'm') pattern += u'M';
-        else if (c == '/') pattern += text(formats.dateSeparator);
-        else pattern += QChar::fromLatin1(c);
-    }
-    return pattern;
-}
-
-QString qtTimePattern() {
-    const QString separator = text(platform::formatSettings().timeSeparator);
-    return QStringLiteral("HH") + separator + QStringLiteral("mm") + separator + QStringLiteral("ss");
-}
-
-QDate toDate(double date) {
-    const platform::DateTimeParts parts = platform::decodeDateTime(date);
-    return QDate(parts.year, parts.month, parts.day);
-}
-
-double fromDate(QDate date) { return platform::encodeDateTime(date.year(), date.month(), date.day(), 0, 0, 0, 0); }
-
-QTime toTime(double time) {
-    const platform::DateTimeParts parts = platform::decodeDateTime(time);
-    return QTime(parts.hour, parts.minute, parts.second, parts.millisecond);
-}
-
-double fromTime(QTime time) {
-    return platform::encodeDateTime(1899, 12, 30, time.hour(), time.minute(), time.second(), time.msec());
 }
 
 QLineEdit* lineEdit(QWidget* parent, int maxLength) {

@@ -10,6 +10,7 @@
 #include "LegacyImportSnapshots.h"
 #include "MorphologySnapshots.h"
 #include "ReportFormSnapshots.h"
+#include "ReportDialogSnapshots.h"
 #include "ReportViewSnapshots.h"
 #include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
@@ -56,6 +57,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"phrase-dialog", renderPhraseDialog},
         {"hrv-views", renderHrvViews},
         {"report-progress", renderReportProgress},
+        {"report-dialogs", renderReportDialogs},
     };
     return rows;
 }
