@@ -303,7 +303,7 @@ void TMDIChild::runShowEffects(const StudyWindowLayout::ShowEffects& effects) {
     if (effects.buildReport) {
         frameReport_->setEcgSettings(frameECG_->settings());
         logLine("BORRARfChildWin.Completa combo con encabezado");
-        frameReport_->fillHeadings();
+        frameReport_->updateHeadings();
         logLine("BORRARfChildWin.Muestra el informe");
         frameReport_->updateView();
     }

@@ -9,6 +9,7 @@
 #include "ImportSnapshots.h"
 #include "LegacyImportSnapshots.h"
 #include "MorphologySnapshots.h"
+#include "ReportFrameSnapshots.h"
 #include "ReportViewSnapshots.h"
 #include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
@@ -53,6 +54,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"user-st-measure", renderUserSTMeasure},
         {"conclusions-view", renderConclusionView},
         {"phrase-dialog", renderPhraseDialog},
+        {"report-frame", renderReportFrame},
     };
     return rows;
 }
