@@ -36,12 +36,15 @@ int ReportPageView::pageCount() const noexcept {
 }
 
 void ReportPageView::setZoom(double factor) {
+    const bool wasFitting = mode_ != ZoomMode::Default;
     mode_ = ZoomMode::Default;
-    if (factor <= 0 || factor == zoom_) return;
+    if (factor <= 0 || (factor == zoom_ && !wasFitting)) return;
     const int page = currentPage();
-    zoom_ = factor;
-    cache_.clear();
-    drawn_ = 0;
+    if (factor != zoom_) {
+        zoom_ = factor;
+        cache_.clear();
+        drawn_ = 0;
+    }
     relayout();
     if (page >= 0) showPage(page);
     viewport()->update();

@@ -20,6 +20,8 @@
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
 #include "report/engine/ReportPdf.h"
+#include "report/form/TFormReportProgress.h"
+#include "report/form/TFormZazudiReport.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::report {
@@ -100,6 +102,9 @@ TFrameReport::TFrameReport(database::TZazudiDatabase& database, QWidget* parent)
       toolBar_(new QToolBar(this)),
       cbHeadings_(new QComboBox(this)),
       frxPreview1_(new ReportPageView(this)),
+      builder_([this](study::TZazudiStudy* study, const views::EcgStripSettings& ecg) {
+          return buildWithForm(study, ecg);
+      }),
       launcher_(std::make_shared<ProcessMailLauncher>()) {
     buildToolBar();
     buildMenu();
@@ -292,6 +297,18 @@ void TFrameReport::updateView() {
         log::Traza::getInstance().print(log::modules::GUI, "updateView.Error no identificado durante generación del informe");
         platform::prompts().showError(_("Error no identificado durante generación del informe").toStdString());
     }
+}
+
+std::unique_ptr<engine::PreparedReport> TFrameReport::buildWithForm(study::TZazudiStudy* study,
+                                                                   const views::EcgStripSettings& ecg) {
+    if (!study) throw platform::ZazudiError(_("No hay ningún estudio abierto.").toStdString());
+    if (!progress_ && !ownProgress_) ownProgress_ = new form::TFormReportProgress(this);
+    form::TFormZazudiReport reportForm(database_);
+    reportForm.setEcgSettings(ecg);
+    reportForm.setSystemLanguage(systemLanguage_);
+    reportForm.setProgress(progress_ ? progress_ : ownProgress_);
+    reportForm.setStudy(study);
+    return reportForm.prepare(platform::prompts());
 }
 
 const engine::PreparedReport& TFrameReport::preparedReport() const {

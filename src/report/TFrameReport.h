@@ -20,6 +20,11 @@ class TZazudiDatabase;
 
 namespace zazudi::report {
 
+namespace form {
+class IReportProgress;
+class TFormReportProgress;
+} // namespace form
+
 class ReportPageView;
 
 // The study window's report view: the prepared report in a preview that zooms and pages, with
@@ -49,7 +54,14 @@ public:
     explicit TFrameReport(database::TZazudiDatabase& database, QWidget* parent = nullptr);
     ~TFrameReport() override;
 
+    // The default builder makes a new report form (TFormZazudiReport) for every build on the study
+    // report's template, with the page counter, and frees it once the report is prepared: the
+    // prepared report owns all it draws.
     void setReportBuilder(ReportBuilder builder) { builder_ = std::move(builder); }
+    // The page counter of the default builder; without one, the frame's own dialog.
+    void setProgress(form::IReportProgress* progress) { progress_ = progress; }
+    // The language of the desktop's system ("es", "en"...), the report's when no report language is set.
+    void setSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
     void setOptionsCommand(DialogCommand command) { optionsCommand_ = std::move(command); }
     void setEditCommand(DialogCommand command) { editCommand_ = std::move(command); }
     void setMailLauncher(std::shared_ptr<IMailLauncher> launcher) { launcher_ = std::move(launcher); }
@@ -101,6 +113,7 @@ private:
     void setZoomShortcuts(bool on);
     void runDialog(const DialogCommand& command);
     void writePdf(const std::filesystem::path& file);
+    std::unique_ptr<engine::PreparedReport> buildWithForm(study::TZazudiStudy* study, const views::EcgStripSettings& ecg);
     const engine::PreparedReport& preparedReport() const;
 
     database::TZazudiDatabase& database_;
@@ -114,6 +127,9 @@ private:
     DialogCommand optionsCommand_;
     DialogCommand editCommand_;
     std::shared_ptr<IMailLauncher> launcher_;
+    form::IReportProgress* progress_ = nullptr;
+    form::TFormReportProgress* ownProgress_ = nullptr;  // made on the first build that needs it
+    std::string systemLanguage_;
     // What the preview shows; a new report takes its place only once it is complete.
     std::unique_ptr<engine::PreparedReport> currentReport_;
 };

@@ -128,6 +128,12 @@ TEST_F(ReportPageViewTest, ZoomKeepsTheSheetInViewAndModesFollowTheSize) {
     EXPECT_GT(view_.zoom(), whole);
     view_.setZoom(1.0);
     EXPECT_EQ(view_.zoomMode(), ZoomMode::Default);
+    // Two pages side by side at exactly 100 %: back to one column.
+    view_.setZoomMode(ZoomMode::ManyPages);
+    view_.setZoom(view_.zoom());
+    view_.first();
+    view_.next();
+    EXPECT_EQ(view_.currentPage(), 1);
     view_.resize(300, 300);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(view_.zoom(), 1.0);

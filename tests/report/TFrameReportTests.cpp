@@ -284,3 +284,23 @@ TEST_F(TFrameReportTest, WheelScrollsThePreview) {
 
 } // namespace
 } // namespace zazudi::report
+
+namespace zazudi::report {
+namespace {
+
+TEST(TFrameReport, TheFormsBuildWithoutAStudyFailsAndIsReported) {
+    zazudi::test::WorkflowDatabase db;
+    auto prompts = std::make_shared<zazudi::test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    TFrameReport frame(db.database());
+    const std::string line = "updateView.Error durante generacion del informeNo hay ningún estudio abierto.";
+    const int before = zazudi::test::countLogged(line);
+    frame.updateView();
+    EXPECT_EQ(zazudi::test::countLogged(line), before + 1);
+    EXPECT_EQ(prompts->messages(), std::vector<std::string>{"Error durante generación del informe: No hay ningún estudio abierto."});
+    EXPECT_EQ(frame.currentReport(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace zazudi::report

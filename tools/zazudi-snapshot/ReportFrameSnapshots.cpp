@@ -11,7 +11,9 @@
 #include "platform/Folders.h"
 #include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
+#include "report/engine/ReportPdf.h"
 #include "report/engine/SheetRenderer.h"
+#include "workflow/StudyAnalyses.h"
 
 namespace zazudi::tools {
 
@@ -28,6 +30,9 @@ void renderReportFrame(SnapshotContext& context) {
     QApplication::processEvents();
     context.save(window, "report-frame-two-pages");
     if (const report::engine::PreparedReport* built = frame.currentReport()) {
+        report::engine::PdfInfo info;
+        info.title = QStringLiteral("Informe Zazudi");
+        report::engine::writeReportPdf(*built, info, context.outputFolder() / "report.pdf");
         int number = 0;
         for (const report::engine::PreparedSheet& sheet : built->sheets()) {
             char name[32];
