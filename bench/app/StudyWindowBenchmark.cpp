@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
-#include "ProcessedDay.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "database/PhraseLibrary.h"
@@ -30,11 +30,7 @@ constexpr const char* kViews[] = {"compressedEcg", "classification", "arrhythmia
                                   "tables",        "events",         "conclusion", "pr",      "hrv",
                                   "qt",            "report",         "ecg",        "data"};
 
-tools::ProcessedStudy& processedDay() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy day(tools::dayCard(work.path()));
-    return day;
-}
+using bench::processedDay;
 
 // A window of the size a maximised window has on a 1920 x 1080 screen, inside the main window.
 std::unique_ptr<app::TMDIChild> openWindow(database::TZazudiDatabase& database, std::int32_t studyId) {

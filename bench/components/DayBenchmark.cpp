@@ -1,6 +1,6 @@
 #include "DayBenchmark.h"
 
-#include "OffscreenBenchmarks.h"
+#include "study/TZazudiStudy.h"
 
 namespace zazudi::bench {
 
@@ -10,8 +10,13 @@ tools::ProcessedStudy& processedDay() {
     return study;
 }
 
-} // namespace zazudi::bench
-
-int main(int argc, char* argv[]) {
-    return zazudi::bench::runOffscreenBenchmarks(argc, argv, [] { zazudi::bench::processedDay(); });
+study::TZazudiStudy& analysedDay() {
+    static study::TZazudiStudy& study = []() -> study::TZazudiStudy& {
+        study::TZazudiStudy& day = processedDay().study();
+        day.updateResults(nullptr);
+        return day;
+    }();
+    return study;
 }
+
+} // namespace zazudi::bench

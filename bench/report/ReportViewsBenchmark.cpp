@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
-#include "ProcessedDay.h"
 #include "analysis/TTrend.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
 #include "report/graphics/TfrxPlotView.h"
@@ -35,11 +35,7 @@ constexpr double kLineLength = 30.0;
 constexpr double kPageWidthMM = 190.0;
 constexpr double kPageHeightMM = 255.0;
 
-tools::ProcessedStudy& processedDay() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy study(tools::dayCard(work.path()));
-    return study;
-}
+using bench::processedDay;
 
 // Resident memory in bytes, from the kernel's count of pages.
 double residentBytes() {

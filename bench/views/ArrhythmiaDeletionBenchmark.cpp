@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
+#include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
-#include "ProcessedDay.h"
 #include "analysis/TEventList.h"
 #include "analysis/TValue.h"
 #include "beats/TBeat.h"
@@ -27,11 +27,7 @@ constexpr int kEvents = 1000;
 constexpr int kPairsNode = 1;
 constexpr int kPairsCode = 0;
 
-tools::ProcessedStudy& processedDay() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy day(tools::dayCard(work.path()));
-    return day;
-}
+using bench::processedDay;
 
 // The day as the road left it: its analyses registered and computed.
 study::TZazudiStudy& analysedDay() {

@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
-#include "ProcessedDay.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "views/TFrameGraphics.h"
@@ -21,18 +21,7 @@ namespace {
 
 using namespace zazudi;
 
-// The road leaves the processed study with its analyses registered; their results are computed
-// once here.
-struct AnalysedDay {
-    AnalysedDay() : day(tools::dayCard(work.path())) { day.study().updateResults(nullptr); }
-    tools::ScratchFolder work;
-    tools::ProcessedStudy day;
-};
-
-AnalysedDay& analysedDay() {
-    static AnalysedDay day;
-    return day;
-}
+using bench::analysedDay;
 
 // A view of the size it has in a maximised study window, shown and drawn once.
 template <typename Frame>
@@ -46,7 +35,7 @@ void showStudy(Frame& frame, study::TZazudiStudy& study) {
 
 template <typename Frame>
 void BM_SetStudy(benchmark::State& state) {
-    study::TZazudiStudy& study = analysedDay().day.study();
+    study::TZazudiStudy& study = analysedDay();
     for (auto _ : state) {
         Frame frame;
         showStudy(frame, study);
@@ -64,7 +53,7 @@ BENCHMARK(BM_SetStudy<views::TFrameTables>)->Name("BM_SetStudy/tables")->Unit(be
 // The study's results recomputed (every analysis over the classified beats) and the four views
 // recounting and repainting their charts; the same update without views, for the difference.
 void BM_ResultsUpdate(benchmark::State& state) {
-    study::TZazudiStudy& study = analysedDay().day.study();
+    study::TZazudiStudy& study = analysedDay();
     const bool withViews = state.range(0) != 0;
     views::TFrameGraphics graphics;
     views::TFramePR pr;

@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
-#include "ProcessedDay.h"
 #include "beats/TBeatList.h"
 #include "dialogs/ModalRunner.h"
 #include "signal/TSignal.h"
@@ -21,11 +21,7 @@ namespace {
 
 using namespace zazudi;
 
-tools::ProcessedStudy& processedDay() {
-    static tools::ScratchFolder work;
-    static tools::ProcessedStudy day(tools::dayCard(work.path()));
-    return day;
-}
+using bench::processedDay;
 
 void countBeats(benchmark::State& state, study::TZazudiStudy& study) {
     state.counters["beats"] = study.beatList->getCount();
