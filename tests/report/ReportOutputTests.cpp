@@ -17,6 +17,9 @@
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
 #include "report/engine/ReportPdf.h"
+#include "report/engine/ReportPreparer.h"
+#include "report/engine/ReportUnits.h"
+#include "report/engine/TemplateReader.h"
 #include "report/engine/SheetRenderer.h"
 
 namespace zazudi::report {
@@ -74,6 +77,49 @@ TEST(SheetRenderer, ClipsEveryItemToItsRectangle) {
     for (int x = 92; x < 200; ++x) ASSERT_EQ(image.pixelColor(x, 60), QColor(Qt::white)) << x;
 }
 
+// The rows of the image that hold a dark pixel: the height of what is drawn.
+int inkHeight(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isDark(image.pixelColor(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                break;
+            }
+    return bottom - top + 1;
+}
+
+// A sheet of one memo printed by the engine.
+std::unique_ptr<engine::PreparedReport> oneText() {
+    const engine::ReportTemplate layout = engine::parseTemplate(
+        "<report><page name=\"Page1\" width=\"60\" height=\"30\" left=\"0\" right=\"0\" top=\"0\" bottom=\"0\">"
+        "<band name=\"Title\" kind=\"reportTitle\" height=\"100\">"
+        "<memo name=\"Text\" left=\"10\" top=\"10\" width=\"200\" height=\"60\" size=\"30\">Hg</memo>"
+        "</band></page></report>");
+    return engine::prepareReport(layout, {});
+}
+
+TEST(SheetRenderer, TextKeepsItsSizeOnDevicesOfAnyResolution) {
+    const auto report = oneText();
+    const engine::PreparedSheet& sheet = report->sheets()[0];
+    const int atScreen = inkHeight(engine::sheetImage(sheet, 1.0));
+    ASSERT_GT(atScreen, 10);
+    // A 300-dpi device, as a printer or a PDF page is.
+    const double scale = 300.0 / engine::unitsPerInch;
+    QImage printed(qRound(sheet.paperSize.width() * scale), qRound(sheet.paperSize.height() * scale), QImage::Format_RGB32);
+    printed.setDotsPerMeterX(qRound(300 / 0.0254));
+    printed.setDotsPerMeterY(qRound(300 / 0.0254));
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        engine::renderSheet(painter, sheet, scale, true);
+    }
+    EXPECT_NEAR(inkHeight(printed), atScreen * scale, atScreen * scale * 0.15);
+    EXPECT_NEAR(inkHeight(engine::sheetImage(sheet, 0.5)), atScreen * 0.5, atScreen * 0.5 * 0.2);
+}
+
 class ReportPageViewTest : public testing::Test {
 protected:
     ReportPageViewTest() : report_(test::smallReport(5)) {
@@ -128,15 +174,15 @@ TEST_F(ReportPageViewTest, ZoomKeepsTheSheetInViewAndModesFollowTheSize) {
     EXPECT_GT(view_.zoom(), whole);
     view_.setZoom(1.0);
     EXPECT_EQ(view_.zoomMode(), ZoomMode::Default);
-    // Two pages side by side at exactly 100 %: back to one column.
+    view_.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view_.zoom(), 1.0);
+    // Two pages side by side, then a factor equal to the fitted one: back to one column.
     view_.setZoomMode(ZoomMode::ManyPages);
     view_.setZoom(view_.zoom());
     view_.first();
     view_.next();
     EXPECT_EQ(view_.currentPage(), 1);
-    view_.resize(300, 300);
-    QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(view_.zoom(), 1.0);
 }
 
 TEST_F(ReportPageViewTest, WheelScrollsAndANewReportStartsAtItsTop) {

@@ -1,6 +1,7 @@
 #include "report/engine/SheetRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
@@ -34,7 +35,12 @@ struct ContentPainter {
 
     void operator()(const PreparedText& text) const {
         painter.save();
-        painter.setFont(text.font);
+        // The font's points were laid out at 96 dpi; the painter's scale already turns report
+        // units into device dots, so a device of another resolution must not enlarge it again.
+        QFont font = text.font;
+        if (const QPaintDevice* device = painter.device(); device && device->logicalDpiY() > 0)
+            font.setPointSizeF(text.font.pointSizeF() * unitsPerInch / device->logicalDpiY());
+        painter.setFont(font);
         painter.setPen(text.colour);
         if (text.rotation == 90) {
             painter.translate(rect.bottomLeft());
