@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/InterfaceLanguage.h"
 #include "analysis/AnalysisNames.h"
 #include "app/StripPositions.h"
 #include "components/Guarded.h"
@@ -153,6 +154,7 @@ void TMDIChild::createFrames() {
     frameClassification_ = inViewFrames(new views::TFrameClassification(database_, viewFrames_));
     frameGraphics_ = inViewFrames(new views::TFrameGraphics(viewFrames_));
     frameReport_ = inViewFrames(new report::TFrameReport(database_, viewFrames_));
+    frameReport_->setSystemLanguage(systemInterfaceLanguage(QLocale::system().language()));
     frameEvents_ = inViewFrames(new views::TFrameEvents(viewFrames_));
     frameTables_ = inViewFrames(new views::TFrameTables(viewFrames_));
     frameDataView_ = new views::TFrameDataView(panelView_);
@@ -303,7 +305,7 @@ void TMDIChild::runShowEffects(const StudyWindowLayout::ShowEffects& effects) {
     if (effects.buildReport) {
         frameReport_->setEcgSettings(frameECG_->settings());
         logLine("BORRARfChildWin.Completa combo con encabezado");
-        frameReport_->fillHeadings();
+        frameReport_->updateHeadings();
         logLine("BORRARfChildWin.Muestra el informe");
         frameReport_->updateView();
     }

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
 
@@ -139,6 +141,26 @@ std::optional<std::size_t> QtPrompts::chooseItem(const std::string& caption, con
     const auto index = texts.indexOf(chosen);
     if (index < 0) return std::nullopt;
     return static_cast<std::size_t>(index);
+}
+
+std::optional<platform::PrintChoice> QtPrompts::choosePrinter(const std::string& caption, int pageCount) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(0, 0);
+    QPrintDialog dialog(&printer, parent());
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setMinMax(1, std::max(1, pageCount));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    platform::PrintChoice choice;
+    choice.printerName = printer.printerName().toStdString();
+    if (!printer.outputFileName().isEmpty()) choice.outputFile = toPath(printer.outputFileName());
+    if (printer.printRange() == QPrinter::PageRange) {
+        choice.fromPage = printer.fromPage();
+        choice.toPage = printer.toPage();
+    }
+    choice.copies = std::max(1, printer.copyCount());
+    return choice;
 }
 
 } // namespace zazudi::components

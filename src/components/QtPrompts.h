@@ -26,6 +26,7 @@ public:
     std::optional<platform::Rgb> chooseColour(const std::string& caption, platform::Rgb initial) override;
     std::optional<std::size_t> chooseItem(const std::string& caption, const std::string& label,
                                           const std::vector<std::string>& items, std::size_t current) override;
+    std::optional<platform::PrintChoice> choosePrinter(const std::string& caption, int pageCount) override;
 
     // The type list of a file chooser: "Estudios (*.zaz *.ZAZ);;PDF (*.pdf)".
     static QString filterText(const std::vector<platform::FileFilter>& filters);

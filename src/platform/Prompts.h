@@ -47,6 +47,15 @@ struct FileFilter {
     std::vector<std::string> patterns;
 };
 
+// What the print dialog settles: the printer, the sheets and the copies.
+struct PrintChoice {
+    std::string printerName;  // empty: the system's default printer
+    std::filesystem::path outputFile;  // set when the user prints into a file
+    int fromPage = 0;  // the first and last sheet, from 1; both 0: every sheet
+    int toPage = 0;
+    int copies = 1;
+};
+
 class IPrompts : public IUserMessages {
 public:
     // A message box; the answer is one of the buttons shown. Closing the box without a button gives
@@ -66,6 +75,8 @@ public:
     // The index of the item chosen, starting with `current` selected.
     virtual std::optional<std::size_t> chooseItem(const std::string& caption, const std::string& label,
                                                   const std::vector<std::string>& items, std::size_t current) = 0;
+    // The print dialog for a document of pageCount sheets; nothing when the user cancels.
+    virtual std::optional<PrintChoice> choosePrinter(const std::string& caption, int pageCount) = 0;
 
     // The three questions of the model, in terms of message boxes.
     void showError(const std::string& text) override;
@@ -93,6 +104,7 @@ public:
                                           std::size_t) override {
         return std::nullopt;
     }
+    std::optional<PrintChoice> choosePrinter(const std::string&, int) override { return std::nullopt; }
 };
 
 // The button a box without an answer gives (see IPrompts::message).

@@ -28,6 +28,7 @@
 #include "platform/FileFaults.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
+#include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"

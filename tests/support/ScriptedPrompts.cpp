@@ -30,6 +30,12 @@ ScriptedPrompts& ScriptedPrompts::answerItem(std::optional<std::size_t> index) {
     return *this;
 }
 
+ScriptedPrompts& ScriptedPrompts::answerPrint(std::optional<platform::PrintChoice> choice) {
+    const std::lock_guard guard(mutex_);
+    answers_.emplace_back(std::move(choice));
+    return *this;
+}
+
 std::vector<ScriptedPrompts::Asked> ScriptedPrompts::asked() const {
     const std::lock_guard guard(mutex_);
     return asked_;
@@ -115,6 +121,11 @@ std::optional<std::size_t> ScriptedPrompts::chooseItem(const std::string& captio
         return std::nullopt;
     }
     return index;
+}
+
+std::optional<platform::PrintChoice> ScriptedPrompts::choosePrinter(const std::string& caption, int) {
+    const std::lock_guard guard(mutex_);
+    return take<std::optional<platform::PrintChoice>>(Asked{Kind::Print, {}, caption, {}}).value_or(std::nullopt);
 }
 
 } // namespace zazudi::test

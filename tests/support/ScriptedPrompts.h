@@ -18,7 +18,7 @@ namespace zazudi::test {
 
 class ScriptedPrompts : public platform::IPrompts {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, Folder, Colour, Item };
+    enum class Kind { Message, OpenFile, SaveFile, Folder, Colour, Item, Print };
 
     struct Asked {
         Kind kind = Kind::Message;
@@ -32,6 +32,7 @@ public:
     ScriptedPrompts& answerFile(std::optional<std::filesystem::path> file);  // open, save or folder
     ScriptedPrompts& answerColour(std::optional<platform::Rgb> colour);
     ScriptedPrompts& answerItem(std::optional<std::size_t> index);
+    ScriptedPrompts& answerPrint(std::optional<platform::PrintChoice> choice);
 
     std::vector<Asked> asked() const;
     // The texts of every message shown, in order.
@@ -49,10 +50,12 @@ public:
     std::optional<platform::Rgb> chooseColour(const std::string& caption, platform::Rgb initial) override;
     std::optional<std::size_t> chooseItem(const std::string& caption, const std::string& label,
                                           const std::vector<std::string>& items, std::size_t current) override;
+    std::optional<platform::PrintChoice> choosePrinter(const std::string& caption, int pageCount) override;
 
 private:
     using Answer = std::variant<platform::MessageButton, std::optional<std::filesystem::path>,
-                                std::optional<platform::Rgb>, std::optional<std::size_t>>;
+                                std::optional<platform::Rgb>, std::optional<std::size_t>,
+                                std::optional<platform::PrintChoice>>;
     template <typename T>
     std::optional<T> take(const Asked& asked);
     std::optional<std::filesystem::path> takeFile(Kind kind, const std::string& caption);

@@ -43,6 +43,7 @@ public:
     // The date and time of the study's first sample (days since 1899-12-30), 0 when it has none.
     double signalStart();
 
+    const std::filesystem::path& outputFolder() const noexcept { return outputFolder_; }
     // Writes "<name>.png" into the output folder and prints its path; throws "error creating file".
     void save(const QImage& image, const std::string& name) const;
     // The widget as it is drawn now.

@@ -11,6 +11,7 @@
 #include "MorphologySnapshots.h"
 #include "ReportFormSnapshots.h"
 #include "ReportDialogSnapshots.h"
+#include "ReportFrameSnapshots.h"
 #include "ReportViewSnapshots.h"
 #include "ResultViewSnapshots.h"
 #include "StudyDataSnapshots.h"
@@ -58,6 +59,7 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"hrv-views", renderHrvViews},
         {"report-progress", renderReportProgress},
         {"report-dialogs", renderReportDialogs},
+        {"report-frame", renderReportFrame},
     };
     return rows;
 }

@@ -1,8 +1,12 @@
 #include "report/engine/SheetRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
+
+#include "report/engine/ReportUnits.h"
 
 namespace zazudi::report::engine {
 
@@ -31,8 +35,12 @@ struct ContentPainter {
 
     void operator()(const PreparedText& text) const {
         painter.save();
-        painter.setClipRect(rect);
-        painter.setFont(text.font);
+        // The font's points were laid out at 96 dpi; the painter's scale already turns report
+        // units into device dots, so a device of another resolution must not enlarge it again.
+        QFont font = text.font;
+        if (const QPaintDevice* device = painter.device(); device && device->logicalDpiY() > 0)
+            font.setPointSizeF(text.font.pointSizeF() * unitsPerInch / device->logicalDpiY());
+        painter.setFont(font);
         painter.setPen(text.colour);
         if (text.rotation == 90) {
             painter.translate(rect.bottomLeft());
@@ -60,7 +68,6 @@ struct ContentPainter {
 
     void operator()(const PreparedRichText& text) const {
         painter.save();
-        painter.setClipRect(rect);
         painter.translate(rect.left() + text.gapX, rect.top() + text.gapY - text.fromY);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = QRectF(0, text.fromY, rect.width(), text.toY - text.fromY);
@@ -78,18 +85,40 @@ struct ContentPainter {
 
 } // namespace
 
-void renderSheet(QPainter& painter, const PreparedSheet& sheet, bool printing) {
+void renderSheet(QPainter& painter, const PreparedSheet& sheet, double scale, bool printing) {
     painter.save();
+    painter.scale(scale, scale);
     painter.fillRect(QRectF(QPointF(0, 0), sheet.paperSize), Qt::white);
     for (const PreparedItem& item : sheet.items) {
         if (item.fill.alpha() != 0)
             painter.fillRect(item.rect, item.fill);
         painter.save();
+        // A line runs along its rectangle's diagonal, which may be flat: clipping would hide it.
+        if (!std::holds_alternative<PreparedLine>(item.content))
+            painter.setClipRect(item.rect, Qt::IntersectClip);
         std::visit(ContentPainter{painter, item.rect, printing}, item.content);
         painter.restore();
         drawFrame(painter, item.rect, item.frame);
     }
     painter.restore();
+}
+
+QPageSize sheetPageSize(const PreparedSheet& sheet) {
+    return QPageSize(sheet.paperSize / unitsPerMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+QImage sheetImage(const PreparedSheet& sheet, double scale) {
+    const QSize size(std::max(1, qRound(sheet.paperSize.width() * scale)),
+                     std::max(1, qRound(sheet.paperSize.height() * scale)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMetre = qRound(unitsPerInch * scale / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderSheet(painter, sheet, scale, false);
+    return image;
 }
 
 } // namespace zazudi::report::engine
