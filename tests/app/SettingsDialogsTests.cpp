@@ -497,8 +497,9 @@ TEST_F(SettingsDialogsTest, LanguageNamesAreShownInTheInterfaceLanguage) {
     ASSERT_EQ(dialog.cbAppLanguage->count(), 5);
     EXPECT_EQ(dialog.cbAppLanguage->itemText(0).toStdString(), "(system default)");
     EXPECT_EQ(dialog.cbAppLanguage->itemText(2).toStdString(), "Spanish");
-    // No report catalogue is installed: the system default alone.
-    EXPECT_EQ(dialog.cbReportLanguage->count(), 1);
+    // The report offers the languages of its installed "ZazudiReport" catalogues, named the same way.
+    ASSERT_EQ(dialog.cbReportLanguage->count(), 5);
+    EXPECT_EQ(dialog.cbReportLanguage->itemText(2).toStdString(), "Spanish");
 }
 
 // ---- The main window's commands ----
