@@ -101,11 +101,12 @@ TFormReportDataEditor::TFormReportDataEditor(QWidget* parent, std::filesystem::p
     connect(sbDown_, &QToolButton::clicked, this, components::guardedSlot([this] { sbDownClick(); }));
     connect(sbDownBottom_, &QToolButton::clicked, this, components::guardedSlot([this] { sbDownBottomClick(); }));
 
-    if (ReportDataEditorRows::readOrder(rowOrderFile()).source == ReportDataEditorRows::OrderSource::Missing) {
+    std::error_code error;
+    if (!std::filesystem::exists(rowOrderFile(), error) && !error) {
         try {
             ReportDataEditorRows::writeOrder(rowOrderFile(), ReportDataEditorRows::builtInOrder());
-        } catch (const std::exception& error) {
-            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", ReportDataEditorRows::kFileName, error.what());
+        } catch (const std::exception& failure) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", ReportDataEditorRows::kFileName, failure.what());
         }
     }
 }

@@ -11,7 +11,8 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 #include "components/Guarded.h"
 #include "components/LocaleFormats.h"
@@ -59,7 +60,7 @@ double dateTimeOf(const QDateEdit& date, const QTimeEdit& time) {
 }
 
 void showDateTime(double dateTime, QDateEdit& date, QTimeEdit& time) {
-    date.setDate(components::toDate(std::floor(dateTime)));
+    date.setDate(components::toDate(dateTime));
     time.setTime(components::toTime(dateTime));
 }
 
@@ -156,7 +157,6 @@ void TFormReportOptions::setReportData(study::TZazudiReportData* reportData, dou
 }
 
 bool TFormReportOptions::execute() {
-    if (reportData_ == nullptr) throw platform::ZazudiError("TFormReportOptions : reportData no fue asignado");
     formShow();
     return dialogs::runModal(*this) == QDialog::Accepted;
 }
