@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MemorySignal.h"
+#include "TracePixels.h"
 #include "components/CompressedEcgRenderer.h"
 #include "signal/TChannel.h"
 
@@ -41,13 +42,8 @@ QImage drawPage(signal::TSignal& signal, int lineCount, int width, int height, b
     return image;
 }
 
-// The rows of trace pixels in column x between rows top and bottom (excluded).
 std::vector<int> traceRows(const QImage& image, int x, int top, int bottom) {
-    std::vector<int> rows;
-    for (int y = top; y < bottom; ++y) {
-        if (image.pixelColor(x, y) == kTrace) rows.push_back(y);
-    }
-    return rows;
+    return test::rowsOfColour(image, kTrace, x, top, bottom);
 }
 
 bool anyTrace(const QImage& image, const QRect& box) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MemorySignal.h"
+#include "TracePixels.h"
 #include "analysis/TTrend.h"
 #include "components/HistogramRenderer.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
@@ -35,11 +36,7 @@ QImage drawAtFullSize(const TfrxCustomGraphicView& view, int width, int height) 
 }
 
 std::vector<int> traceRows(const QImage& image, int x, int top, int bottom) {
-    std::vector<int> rows;
-    for (int y = top; y < bottom; ++y) {
-        if (image.pixelColor(x, y) == kTrace) rows.push_back(y);
-    }
-    return rows;
+    return test::rowsOfColour(image, kTrace, x, top, bottom);
 }
 
 // Two channels, 10 s at 250 Hz (blocks of a second): the first swings +-50 every sample, the
