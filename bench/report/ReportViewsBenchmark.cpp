@@ -1,6 +1,6 @@
 // The report's graphic views over the processed day: a full-disclosure page of 20 minutes drawn at
 // 100 % and at 300 dpi, the day's 72 pages filled, the 72 pages written to a 1200-dpi PDF (traces on
-// the printer's own grid, on the 300-dpi grid, and as a 1-bit image per page), and 100,000-point
+// the printer's own grid, on the 300-dpi grid, and through a 300-dpi image per page), and 100,000-point
 // trend and Lorenz plots.
 #include <QBuffer>
 #include <QImage>

@@ -20,12 +20,14 @@ ChartRect ChartPanelLayout::paintBox(int panelWidth, int panelHeight, int bevelW
     return {left, kTitleStrip, left + width - (2 * frame + 4), kTitleStrip + height - (kTitleStrip + kBottomMargin)};
 }
 
-ChartPanelLayout::ChartPanelLayout(int width, int height)
+ChartPanelLayout::ChartPanelLayout(int width, int height) : ChartPanelLayout(width, height, kLeftStripWidth, kBottomStripHeight) {}
+
+ChartPanelLayout::ChartPanelLayout(int width, int height, int leftStripWidth, int bottomStripHeight)
     : width_(width),
       height_(height),
-      plot_{kLeftStripWidth, 0, width, height - kBottomStripHeight},
-      leftStrip_{0, 0, kLeftStripWidth, height - kBottomStripHeight},
-      bottomStrip_{kLeftStripWidth, height - kBottomStripHeight, width, height} {}
+      plot_{leftStripWidth, 0, width, height - bottomStripHeight},
+      leftStrip_{0, 0, leftStripWidth, height - bottomStripHeight},
+      bottomStrip_{leftStripWidth, height - bottomStripHeight, width, height} {}
 
 bool ChartPanelLayout::outsidePlot(int x, int y) const noexcept {
     return x < plot_.left || x > plot_.right || y < plot_.top || y > plot_.bottom;

@@ -59,6 +59,8 @@ public:
 
     // The areas of a picture of width x height pixels.
     ChartPanelLayout(int width, int height);
+    // The same with strips of other sizes (a report draws them in its own font's measure).
+    ChartPanelLayout(int width, int height, int leftStripWidth, int bottomStripHeight);
 
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }

@@ -97,7 +97,7 @@ class Plot3DRows {
 public:
     Plot3DRows(int rowCount, double depth);
 
-    // The row's offset from the front, right and up alike: trunc(row x depth / rowCount).
+    // The row's offset from the front along the depth given: trunc(row x depth / rowCount).
     int offset(int row) const;
     // The row's colour: each byte c of colour goes from a light tint (c + 180 below 60, else 240) at
     // the back toward c, which the front edge would reach.

@@ -8,16 +8,23 @@
 
 namespace zazudi::components {
 
-QFont ChartScalePainter::scaleFont() {
+QFont ChartScalePainter::scaleFont(int pixelSize) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
+    } else {
+        font.setPointSize(8);
+    }
     return font;
 }
 
-ChartScalePainter::ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout)
-    : painter_(painter), layout_(layout), metrics_(scaleFont(), painter.device()), labelHeight_(metrics_.height() + 5) {
-    painter_.setFont(scaleFont());
+ChartScalePainter::ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout, int fontPixelSize)
+    : painter_(painter),
+      layout_(layout),
+      metrics_(scaleFont(fontPixelSize), painter.device()),
+      labelHeight_(metrics_.height() + 5) {
+    painter_.setFont(scaleFont(fontPixelSize));
     painter_.setBrush(Qt::NoBrush);
     painter_.setBackgroundMode(Qt::TransparentMode);
 }

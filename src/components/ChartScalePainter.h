@@ -20,10 +20,12 @@ public:
     // The ticks reach this far into the strips.
     static constexpr int kTickLength = 10;
 
-    static QFont scaleFont();
+    // The scale font; with a pixel size above 0 (a caller's own rule, such as the report's), that
+    // pixel height instead of 8 points.
+    static QFont scaleFont(int pixelSize = 0);
 
-    // Sets up the text: the scale font, black, no background.
-    ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout);
+    // Sets up the text: the scale font (scaleFont(fontPixelSize)), black, no background.
+    ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout, int fontPixelSize = 0);
 
     // Shades both strips (ChartPanelLayout::stripShading).
     void shadeStrips();

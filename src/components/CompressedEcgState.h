@@ -39,6 +39,7 @@ struct CompressedEcgState {
     int selectionMode = 0;    // 1: beats are selected with the mouse and keys
     double signalStart = 0.0; // date-time of the first sample (days); 0 or less: not known
     bool focused = false;     // the selection gets a raised frame while the display has the focus
+    bool timeLabelPlates = false; // the clock labels stand on plates of the background, over the traces
     ColorCodes colorCodes;
 
     // Visible channels that the signal has (0 without a signal).

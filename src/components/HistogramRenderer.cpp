@@ -33,7 +33,7 @@ void drawAxisBand(QPainter& painter, int width, int height) {
 }
 
 void drawScale(QPainter& painter, int width, int height, const HistogramState& state) {
-    const QFont font = ChartScalePainter::scaleFont();
+    const QFont font = ChartScalePainter::scaleFont(state.fontPixelSize);
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)) + 10;

@@ -24,6 +24,8 @@ struct HistogramState {
     std::string numberFormat = "0.0";
     double scaleInterval = 0.1;
     std::string title;
+    // The scale font's pixel height; 0: the charts' own 8 points.
+    int fontPixelSize = 0;
 };
 
 } // namespace zazudi::components

@@ -18,34 +18,6 @@ void Plot3DControl::setStyle(int style) {
     updateGraphic();
 }
 
-void Plot3DControl::setXValueLimits(double minimum, double maximum) {
-    state_.xMin = minimum;
-    state_.xMax = maximum;
-}
-
-void Plot3DControl::setYValueLimits(double minimum, double maximum) {
-    state_.yMin = minimum;
-    state_.yMax = maximum;
-}
-
-void Plot3DControl::setZValueLimits(double minimum, double maximum) {
-    state_.zMin = minimum;
-    state_.zMax = maximum;
-}
-
-void Plot3DControl::setScaleInterval(double xInterval, double yInterval, double zInterval) {
-    state_.xInterval = xInterval;
-    state_.yInterval = yInterval;
-    state_.zInterval = zInterval;
-}
-
-void Plot3DControl::setNumberFormat(const std::string& xPattern, const std::string& yPattern,
-                                    const std::string& zPattern) {
-    state_.xNumberFormat = xPattern;
-    state_.yNumberFormat = yPattern;
-    state_.zNumberFormat = zPattern;
-}
-
 void Plot3DControl::setTitle(const std::string& title) {
     if (title == state_.title) return;
     state_.title = title;

@@ -29,11 +29,15 @@ public:
     void setInteraction(int interaction);
     void setStyle(int style);
     // The setters of ranges, intervals and patterns store only: the caller calls updateGraphic.
-    void setXValueLimits(double minimum, double maximum);
-    void setYValueLimits(double minimum, double maximum);
-    void setZValueLimits(double minimum, double maximum);
-    void setScaleInterval(double xInterval, double yInterval, double zInterval);
-    void setNumberFormat(const std::string& xPattern, const std::string& yPattern, const std::string& zPattern);
+    void setXValueLimits(double minimum, double maximum) { state_.setXValueLimits(minimum, maximum); }
+    void setYValueLimits(double minimum, double maximum) { state_.setYValueLimits(minimum, maximum); }
+    void setZValueLimits(double minimum, double maximum) { state_.setZValueLimits(minimum, maximum); }
+    void setScaleInterval(double xInterval, double yInterval, double zInterval) {
+        state_.setScaleInterval(xInterval, yInterval, zInterval);
+    }
+    void setNumberFormat(const std::string& xPattern, const std::string& yPattern, const std::string& zPattern) {
+        state_.setNumberFormat(xPattern, yPattern, zPattern);
+    }
     void setTitle(const std::string& title);
     void setColor(TColor colour);
     // Neither has an effect; kept for the views that call them.

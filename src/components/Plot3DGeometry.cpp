@@ -12,16 +12,21 @@ constexpr int kTick = 10;
 
 } // namespace
 
-Plot3DGeometry::Plot3DGeometry(const Plot3DState& state, const ChartRect& plot) : state_(state), plot_(plot) {
+Plot3DGeometry::Plot3DGeometry(const Plot3DState& state, const ChartRect& plot)
+    : state_(state),
+      plot_(plot),
+      dx_(state.depthX > 0 ? state.depthX : kDepth),
+      dy_(state.depthY > 0 ? state.depthY : kDepth) {
     usable_ = state.values != nullptr && usableWindow(state.xMin, state.xMax) &&
               usableWindow(state.yMin, state.yMax) && usableWindow(state.zMin, state.zMax) &&
-              plot.right - kDepth > plot.left && plot.top + kDepth < plot.bottom;
+              plot.right - dx_ > plot.left && plot.top + dy_ < plot.bottom;
     if (!usable_) return;
     // The floor's front edge is the plot width less the depth; the height scale spans the whole
     // plot height (the surface's rows only the height less the depth).
-    xScale_ = (plot.right - plot.left - kDepth) / (state.xMax - state.xMin);
+    xScale_ = (plot.right - plot.left - dx_) / (state.xMax - state.xMin);
     zScale_ = (plot.top - plot.bottom) / (state.zMax - state.zMin);
-    yScale_ = kDepth / (state.yMax - state.yMin);
+    yScale_ = dy_ / (state.yMax - state.yMin);
+    yScaleAcross_ = dx_ / (state.yMax - state.yMin);
 }
 
 std::vector<Plot3DMark> Plot3DGeometry::heightMarks(int labelHeight) const {
@@ -33,7 +38,7 @@ std::vector<Plot3DMark> Plot3DGeometry::heightMarks(int labelHeight) const {
     for (const ScaleMark& mark : scaleMarks({plot_.bottom, state_.zMin, zScale_}, step.step, 0)) {
         const int y = mark.pixel;
         marks.push_back({mark.value,
-                         {{l - kTick, y}, {l, y}, {l + kDepth, y - kDepth}, {plot_.right, y - kDepth}},
+                         {{l - kTick, y}, {l, y}, {l + dx_, y - dy_}, {plot_.right, y - dy_}},
                          {0, y - labelHeight / 2}});
     }
     return marks;
@@ -48,7 +53,7 @@ std::vector<Plot3DMark> Plot3DGeometry::xMarks(int labelWidth, int labelTop) con
     for (const ScaleMark& mark : scaleMarks({plot_.left, state_.xMin, xScale_}, step.step, plot_.right)) {
         const int x = mark.pixel;
         marks.push_back({mark.value,
-                         {{x, b + kTick}, {x, b}, {x + kDepth, b - kDepth}, {x + kDepth, plot_.top}},
+                         {{x, b + kTick}, {x, b}, {x + dx_, b - dy_}, {x + dx_, plot_.top}},
                          {x - labelWidth / 2, labelTop}});
     }
     return marks;
@@ -59,11 +64,12 @@ std::vector<Plot3DMark> Plot3DGeometry::depthMarks(int labelHeight) const {
     if (!usable_) return marks;
     const ScaleStep step = markStep(labelHeight, yScale_, state_.yInterval);
     if (!step.usable()) return marks;
-    // Offsets 0 (the back) to D (the front edge) inclusive.
-    for (const ScaleMark& mark : scaleMarks({0, state_.yMin, yScale_}, step.step, kDepth + 1)) {
-        const int d = mark.pixel;
-        const int y = plot_.bottom - kDepth + d;
-        const int wall = plot_.left + kDepth - d;
+    // Offsets 0 (the back) to DY (the front edge) inclusive; across, the same depth in DX.
+    const AxisMap across{0, state_.yMin, yScaleAcross_};
+    for (const ScaleMark& mark : scaleMarks({0, state_.yMin, yScale_}, step.step, dy_ + 1)) {
+        const int d = across.pixel(mark.value);
+        const int y = plot_.bottom - dy_ + mark.pixel;
+        const int wall = plot_.left + dx_ - d;
         marks.push_back({mark.value, {{plot_.right, y}, {wall, y}, {wall, plot_.top}},
                          {plot_.right - d, y - labelHeight / 2}});
     }
@@ -76,8 +82,10 @@ std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bar
     const int nx = values.xCount();
     const int ny = values.yCount();
     if (nx <= 0 || ny <= 0) return result;
-    const Plot3DRows rowPlaces(ny, kDepth);
-    const double rowStep = static_cast<double>(kDepth) / ny;
+    const Plot3DRows rowPlaces(ny, dx_);
+    const Plot3DRows rowHeights(ny, dy_);
+    const double rowStepX = static_cast<double>(dx_) / ny;
+    const double rowStepY = static_cast<double>(dy_) / ny;
     std::vector<double> xs(static_cast<std::size_t>(nx));
     for (int j = 0; j < nx; ++j) xs[static_cast<std::size_t>(j)] = values.x(j);
     std::vector<int> px(static_cast<std::size_t>(nx));
@@ -85,11 +93,12 @@ std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bar
     for (int i = 0; i < ny; ++i) {
         Plot3DRow row;
         row.colour = rowPlaces.colour(state_.color, i);
-        const int offset = rowPlaces.offset(i);
-        const int left = plot_.left + kDepth - offset;
-        const int right = plot_.right - offset;
-        const int top = plot_.top + offset;
-        const int base = plot_.bottom - kDepth + offset;
+        const int offsetX = rowPlaces.offset(i);
+        const int offsetY = rowHeights.offset(i);
+        const int left = plot_.left + dx_ - offsetX;
+        const int right = plot_.right - offsetX;
+        const int top = plot_.top + offsetY;
+        const int base = plot_.bottom - dy_ + offsetY;
         // Counted from 0, not from xMin and zMin.
         const AxisMap xAxis{left, 0.0, (right - left) / (state_.xMax - state_.xMin)};
         const AxisMap zAxis{base, 0.0, (top - base) / (state_.zMax - state_.zMin)};
@@ -121,8 +130,8 @@ std::vector<Plot3DRow> Plot3DGeometry::rows(const Plot3DValues& values, bool bar
                 // toward the front.
                 const double next = values.z(j, i + 1);
                 if (!std::isfinite(next)) continue;
-                row.connectors.push_back({TrendShape::Segment, point.x, point.y, saturatePixel(point.x - rowStep),
-                                          saturatePixel(zAxis.pixel(next) + rowStep)});
+                row.connectors.push_back({TrendShape::Segment, point.x, point.y, saturatePixel(point.x - rowStepX),
+                                          saturatePixel(zAxis.pixel(next) + rowStepY)});
             }
             if (!curve.empty()) row.curves.push_back(std::move(curve));
         }

@@ -30,9 +30,9 @@ struct Plot3DRow {
 };
 
 // Where the 3-D plot's box, scales and surface fall in a plot area (L, T, R, B) seen in an oblique
-// projection: the depth axis runs D = 200 pixels right and up from the front corner to the back.
-// Nothing is drawn without a source, with a range that is not usable, or with a plot area of D pixels
-// or less in width or height.
+// projection: the depth axis runs DX pixels right and DY pixels up from the front corner to the back
+// (the state's depth, 200 pixels each where it gives none). Nothing is drawn without a source, with a
+// range that is not usable, or with a plot area of DX pixels or less in width or DY in height.
 class Plot3DGeometry {
 public:
     static constexpr int kDepth = 200;
@@ -64,6 +64,9 @@ private:
     double xScale_ = 0.0;
     double zScale_ = 0.0;
     double yScale_ = 0.0;
+    double yScaleAcross_ = 0.0;  // pixels right per depth unit
+    int dx_ = kDepth;
+    int dy_ = kDepth;
 };
 
 } // namespace zazudi::components

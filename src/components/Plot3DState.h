@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "components/ColorCodes.h"
 
@@ -34,6 +35,26 @@ struct Plot3DState {
     std::string title;
     int style = gsLine;
     int interaction = giPan;
+    // The scale font's pixel height; 0: the charts' own 8 points.
+    int fontPixelSize = 0;
+    // The depth diagonal in pixels, right and up from the front to the back; 0: the chart's own.
+    int depthX = 0;
+    int depthY = 0;
+    // The widths of the left (height) scale strip and the bottom (x) scale strip; 0: the panel's.
+    int leftStripWidth = 0;
+    int bottomStripHeight = 0;
+    bool shadedStrips = true;
+
+    // The setters the chart and the report's 3-D view share; they store only.
+    void setXValueLimits(double minimum, double maximum) { xMin = minimum; xMax = maximum; }
+    void setYValueLimits(double minimum, double maximum) { yMin = minimum; yMax = maximum; }
+    void setZValueLimits(double minimum, double maximum) { zMin = minimum; zMax = maximum; }
+    void setScaleInterval(double x, double y, double z) { xInterval = x; yInterval = y; zInterval = z; }
+    void setNumberFormat(std::string xPattern, std::string yPattern, std::string zPattern) {
+        xNumberFormat = std::move(xPattern);
+        yNumberFormat = std::move(yPattern);
+        zNumberFormat = std::move(zPattern);
+    }
 };
 
 } // namespace zazudi::components

@@ -21,26 +21,6 @@ void PlotControl::setStyle(int style) {
     updateGraphic();
 }
 
-void PlotControl::setXValueLimits(double minimum, double maximum) {
-    state_.xMin = minimum;
-    state_.xMax = maximum;
-}
-
-void PlotControl::setYValueLimits(double minimum, double maximum) {
-    state_.yMin = minimum;
-    state_.yMax = maximum;
-}
-
-void PlotControl::setScaleInterval(double xInterval, double yInterval) {
-    state_.xInterval = xInterval;
-    state_.yInterval = yInterval;
-}
-
-void PlotControl::setNumberFormat(const std::string& xPattern, const std::string& yPattern) {
-    state_.xNumberFormat = xPattern;
-    state_.yNumberFormat = yPattern;
-}
-
 void PlotControl::setTitle(const std::string& title) {
     if (title == state_.title) return;
     state_.title = title;

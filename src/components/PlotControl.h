@@ -28,10 +28,10 @@ public:
     void setInteraction(int interaction);
     void setStyle(int style);
     // The setters of ranges, intervals and patterns store only: the caller calls updateGraphic.
-    void setXValueLimits(double minimum, double maximum);
-    void setYValueLimits(double minimum, double maximum);
-    void setScaleInterval(double xInterval, double yInterval);
-    void setNumberFormat(const std::string& xPattern, const std::string& yPattern);
+    void setXValueLimits(double minimum, double maximum) { state_.setXValueLimits(minimum, maximum); }
+    void setYValueLimits(double minimum, double maximum) { state_.setYValueLimits(minimum, maximum); }
+    void setScaleInterval(double xInterval, double yInterval) { state_.setScaleInterval(xInterval, yInterval); }
+    void setNumberFormat(const std::string& xPattern, const std::string& yPattern) { state_.setNumberFormat(xPattern, yPattern); }
     void setTitle(const std::string& title);
     void setColor(TColor colour);
     // Has no effect; kept for the views that call it.

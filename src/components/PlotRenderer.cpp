@@ -17,7 +17,7 @@ namespace {
 
 void drawScales(QPainter& painter, const ChartPanelLayout& layout, const PlotGeometry& geometry,
                 const PlotState& state) {
-    ChartScalePainter scale(painter, layout);
+    ChartScalePainter scale(painter, layout, state.fontPixelSize);
     scale.shadeStrips();
     const int labelHeight = scale.labelHeight();
     // The x step leaves room for the pattern's own text, not for a formatted value.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "components/ColorCodes.h"
 
@@ -30,6 +31,17 @@ struct PlotState {
     std::string title;
     int style = gsPoint;
     int interaction = giPan;
+    // The scale font's pixel height; 0: the charts' own 8 points.
+    int fontPixelSize = 0;
+
+    // The setters the chart and the report's plot view share; they store only.
+    void setXValueLimits(double minimum, double maximum) { xMin = minimum; xMax = maximum; }
+    void setYValueLimits(double minimum, double maximum) { yMin = minimum; yMax = maximum; }
+    void setScaleInterval(double x, double y) { xInterval = x; yInterval = y; }
+    void setNumberFormat(std::string xPattern, std::string yPattern) {
+        xNumberFormat = std::move(xPattern);
+        yNumberFormat = std::move(yPattern);
+    }
 };
 
 } // namespace zazudi::components

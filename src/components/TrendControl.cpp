@@ -50,23 +50,6 @@ void TrendControl::setSelectedTime(double t) {
     if (onSelectTime_) onSelectTime_();
 }
 
-void TrendControl::setTimeLimits(double start, double end) {
-    state_.timeLimitStart = state_.viewStart = start;
-    state_.timeLimitEnd = state_.viewEnd = end;
-}
-
-void TrendControl::setValueLimits(double minimum, double maximum) {
-    state_.valueLimitMin = state_.viewMin = minimum;
-    state_.valueLimitMax = state_.viewMax = maximum;
-}
-
-void TrendControl::setScaleInterval(double timeInterval, double valueInterval) {
-    state_.timeInterval = timeInterval;
-    state_.valueInterval = valueInterval;
-}
-
-void TrendControl::setNumberFormat(const std::string& pattern) { state_.numberFormat = pattern; }
-
 void TrendControl::setTitle(const std::string& title) {
     if (title == state_.title) return;
     state_.title = title;

@@ -35,11 +35,11 @@ public:
     // already selected.
     void setSelectedTime(double t);
     // The limits and the windows; no redraw.
-    void setTimeLimits(double start, double end);
-    void setValueLimits(double minimum, double maximum);
+    void setTimeLimits(double start, double end) { state_.setTimeLimits(start, end); }
+    void setValueLimits(double minimum, double maximum) { state_.setValueLimits(minimum, maximum); }
     // Stored only: the drawing chooses its own steps; the value interval pads normalize's window.
-    void setScaleInterval(double timeInterval, double valueInterval);
-    void setNumberFormat(const std::string& pattern);
+    void setScaleInterval(double timeInterval, double valueInterval) { state_.setScaleInterval(timeInterval, valueInterval); }
+    void setNumberFormat(const std::string& pattern) { state_.setNumberFormat(pattern); }
     void setTitle(const std::string& title);
     void setColor(TColor colour);
     void clear() {}

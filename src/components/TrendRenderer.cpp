@@ -28,7 +28,7 @@ constexpr const char* kTimePattern = "hh:nn:ss";
 
 void drawScales(QPainter& painter, const TrendGeometry& geometry, const TrendState& state) {
     if (!geometry.mapping().usable()) return;
-    ChartScalePainter scale(painter, geometry.layout());
+    ChartScalePainter scale(painter, geometry.layout(), state.fontPixelSize);
     scale.shadeStrips();
     const int labelHeight = scale.labelHeight();
     const int labelWidth = scale.textWidth(QStringLiteral("00:00:00")) + 10;
@@ -90,7 +90,7 @@ void drawSelection(QPainter& painter, const TrendGeometry& geometry, const Trend
     painter.restore();
     const QString label = QString::fromStdString(platform::formatDateTime(kTimePattern, state.selectedTime) + " -> " +
                                                  platform::formatFloat(state.numberFormat, state.selectedValue));
-    painter.setFont(ChartScalePainter::scaleFont());
+    painter.setFont(ChartScalePainter::scaleFont(state.fontPixelSize));
     const QFontMetrics metrics = painter.fontMetrics();
     const int labelWidth = metrics.horizontalAdvance(label) + 1;
     // Right of the cursor; left of it where the picture's edge would cut the label.

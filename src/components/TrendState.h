@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "components/ColorCodes.h"
 
@@ -35,6 +36,8 @@ struct TrendState {
     std::string title;
     TColor color = 0;
     TGraphStyle style = gsLine;
+    // The scale font's pixel height; 0: the charts' own 8 points.
+    int fontPixelSize = 0;
 
     bool rangeSelecting = false;
     int rangeStartX = 0;
@@ -45,6 +48,19 @@ struct TrendState {
     double selectedValue = 0.0;
 
     bool drawsBars() const noexcept { return style != gsLine; }
+
+    // The setters the chart and the report's trend view share; they store only. The limits also
+    // move the windows to them.
+    void setTimeLimits(double start, double end) {
+        timeLimitStart = viewStart = start;
+        timeLimitEnd = viewEnd = end;
+    }
+    void setValueLimits(double minimum, double maximum) {
+        valueLimitMin = viewMin = minimum;
+        valueLimitMax = viewMax = maximum;
+    }
+    void setScaleInterval(double time, double value) { timeInterval = time; valueInterval = value; }
+    void setNumberFormat(std::string pattern) { numberFormat = std::move(pattern); }
 };
 
 } // namespace zazudi::components

@@ -30,39 +30,8 @@ int TChannel::valueAt(int index, int skipValue) const {
 
 void TChannel::getMinMax(int start, int length, int minOut[], int maxOut[], int firstColumn, int columns,
                          int skipValue, bool wrap) const {
-    if (length <= 0 || columns <= 0 || length < columns) return;
-    const int perColumn = length / columns;
-    const int remainder = length % columns;
-    // At most about 16 samples are examined per column.
-    const int step = ((perColumn - 1) >> 4) + 1;
-    int value = valueAt(start, skipValue);
-    long long end = start;
-    long long position = start;
-    int carry = 0;
-    for (int k = 0; k < columns; ++k) {
-        end += perColumn;
-        carry += remainder;
-        if (carry >= columns) {
-            carry -= columns;
-            end += 1;
-        }
-        // Each column starts from the last value read, so that adjacent columns join.
-        int min = value;
-        int max = value;
-        while (position < end) {
-            value = valueAt(static_cast<int>(position), skipValue);
-            if (value > max) {
-                max = value;
-            } else if (value < min) {
-                min = value;
-            }
-            position += step;
-        }
-        if (wrap && end >= owner_->getSampleCount()) end -= length;
-        minOut[firstColumn + k] = min;
-        maxOut[firstColumn + k] = max;
-        position = end - 1;
-    }
+    minMaxColumns([this, skipValue](int index) { return valueAt(index, skipValue); }, start, length, minOut, maxOut,
+                  firstColumn, columns, wrap ? owner_->getSampleCount() : -1);
 }
 
 } // namespace zazudi::signal

@@ -38,6 +38,12 @@ public:
     // the signal goes back by length.
     void getMinMax(int start, int length, int minOut[], int maxOut[], int firstColumn, int columns, int skipValue,
                    bool wrap) const;
+    // The same envelope over any reader: value(i) gives sample i with the skip rule applied, so a
+    // caller that holds the samples already (a page's bulk read) reads them without a call each.
+    // With the wrap, wrapEnd is the signal's sample count; -1 without it.
+    template <typename Value>
+    static void minMaxColumns(const Value& value, int start, int length, int minOut[], int maxOut[], int firstColumn,
+                              int columns, int wrapEnd);
 
 private:
     int valueAt(int index, int skipValue) const;
@@ -49,5 +55,43 @@ private:
     double min_ = 0.0;
     double max_ = 0.0;
 };
+
+template <typename Value>
+void TChannel::minMaxColumns(const Value& value, int start, int length, int minOut[], int maxOut[], int firstColumn,
+                             int columns, int wrapEnd) {
+    if (length <= 0 || columns <= 0 || length < columns) return;
+    const int perColumn = length / columns;
+    const int remainder = length % columns;
+    // At most about 16 samples are examined per column.
+    const int step = ((perColumn - 1) >> 4) + 1;
+    int last = value(start);
+    long long end = start;
+    long long position = start;
+    int carry = 0;
+    for (int k = 0; k < columns; ++k) {
+        end += perColumn;
+        carry += remainder;
+        if (carry >= columns) {
+            carry -= columns;
+            end += 1;
+        }
+        // Each column starts from the last value read, so that adjacent columns join.
+        int min = last;
+        int max = last;
+        while (position < end) {
+            last = value(static_cast<int>(position));
+            if (last > max) {
+                max = last;
+            } else if (last < min) {
+                min = last;
+            }
+            position += step;
+        }
+        if (wrapEnd >= 0 && end >= wrapEnd) end -= length;
+        minOut[firstColumn + k] = min;
+        maxOut[firstColumn + k] = max;
+        position = end - 1;
+    }
+}
 
 } // namespace zazudi::signal

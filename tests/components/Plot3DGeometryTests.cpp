@@ -147,5 +147,31 @@ TEST(Plot3DGeometryTest, ScalesAcrossTheBox) {
     EXPECT_EQ(depths[8].label, (PixelPoint{400, 361}));
 }
 
+// A depth of its own, as the report gives one (40 mm of the view, wider than high): rows, connectors
+// and scales step right by the across depth and up by the upward one.
+TEST(Plot3DGeometryTest, AnUnevenDepthStepsAcrossAndUpByItsOwnParts) {
+    const GridPlot3DValues values = hourlyRows(0.004);
+    Plot3DState state = spectrumState(values);
+    state.depthX = 300;
+    state.depthY = 120;
+    const Plot3DGeometry geometry(state, kPlot);
+    const std::vector<Plot3DRow> rows = geometry.rows(values, false);
+    ASSERT_EQ(rows.size(), 24U);
+    // Row 0 at the back: 300 right of the front corner (40, 370), 120 up; row 23 trunc(23 x 300 / 24)
+    // = 287 and trunc(23 x 120 / 24) = 115 of that back toward the front.
+    EXPECT_EQ(rows[0].curves[0].front(), (PixelPoint{340, 250}));
+    EXPECT_EQ(rows[23].curves[0].front(), (PixelPoint{53, 365}));
+    EXPECT_EQ(rows[23].curves[0].back(), (PixelPoint{313, 365}));
+    EXPECT_EQ(rows[0].connectors[0], (TrendShape{TrendShape::Segment, 340, 250, 327, 255}));
+    const std::vector<Plot3DMark> heights = geometry.heightMarks(18);
+    ASSERT_GE(heights.size(), 2U);
+    EXPECT_EQ(heights[1].line, (std::vector<PixelPoint>{{30, 297}, {40, 297}, {340, 177}, {600, 177}}));
+    const std::vector<Plot3DMark> depths = geometry.depthMarks(18);
+    ASSERT_GE(depths.size(), 2U);
+    EXPECT_EQ(depths.front().line, (std::vector<PixelPoint>{{600, 250}, {340, 250}, {340, 0}}));
+    EXPECT_EQ(depths.back().line, (std::vector<PixelPoint>{{600, 370}, {40, 370}, {40, 0}}));
+    EXPECT_EQ(depths.back().label, (PixelPoint{300, 361}));
+}
+
 } // namespace
 } // namespace zazudi::components

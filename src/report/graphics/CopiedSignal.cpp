@@ -24,7 +24,8 @@ T keep(double value) {
 CopiedSignal::CopiedSignal(signal::TSignal& source, const std::vector<int>& channels, int first, int count)
     : TSignal(typeid(signed char)),
       first_(first),
-      count_(std::max(0, count)),
+      // The span stops at the source's last sample: past it the copy, like the recording, has none.
+      count_(static_cast<int>(std::clamp<std::int64_t>(std::int64_t(source.getSampleCount()) - first, 0, std::max(0, count)))),
       eightBit_(source.getSampleWidth() <= 8 && source.getBlockSampleType() == typeid(signed char)) {
     setChannelCount(static_cast<int>(channels.size()));
     setSamplingRate(source.getSamplingRate());
@@ -69,7 +70,21 @@ int CopiedSignal::at(int channel, std::int64_t index) const {
 int CopiedSignal::getSample(int channel, int index) { return at(channel, index); }
 
 void CopiedSignal::getSamples(int channel, int start, int count, double out[]) {
-    for (int k = 0; k < count; ++k) out[k] = at(channel, std::int64_t(start) + k);
+    if (count <= 0) return;
+    // Zeros outside the copy, then the copied span in one pass (the renderers read whole lines).
+    std::fill(out, out + count, 0.0);
+    if (channel < 0 || channel >= getChannelCount()) return;
+    const std::int64_t from = std::max<std::int64_t>(start, first_);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t(start) + count, std::int64_t(first_) + count_);
+    if (from >= to) return;
+    const std::size_t base = static_cast<std::size_t>(channel) * static_cast<std::size_t>(count_) + static_cast<std::size_t>(from - first_);
+    double* target = out + (from - start);
+    const auto n = static_cast<std::size_t>(to - from);
+    if (eightBit_) {
+        std::copy(narrow_.begin() + static_cast<std::ptrdiff_t>(base), narrow_.begin() + static_cast<std::ptrdiff_t>(base + n), target);
+    } else {
+        std::copy(wide_.begin() + static_cast<std::ptrdiff_t>(base), wide_.begin() + static_cast<std::ptrdiff_t>(base + n), target);
+    }
 }
 
 void CopiedSignal::getSampleRange(int channel, int start, int count, double& min, double& max) {

@@ -13,7 +13,8 @@ namespace zazudi::report::graphics {
 // and held at the recording's width (8 bits for an 8-bit recording, else 16), so that a prepared
 // report draws its strips and pages through the display renderers without the study. Sample
 // indices stay those of the source: the span [first, first + count) reads the copy, every other
-// index reads 0, as a signal does outside its samples.
+// index reads 0, as a signal does outside its samples. The span ends at the source's last sample,
+// and so does the copy's sample count, so that a page past the recording's end draws no trace.
 class CopiedSignal : public signal::TSignal {
 public:
     // Channel names longer than this are cut (between characters).

@@ -39,7 +39,9 @@ void TfrxFullDisclosureView::drawGraphic(QPainter& painter, const QRect& device,
     state.lineCount = lineCount_;
     state.channelHeights.fill(gain_);
     state.signalStart = recordingStart_;
-    state.colorCodes.set("TimeLabel", 0xC0C0C0);
+    // Grey on plates: silver over the traces of a printed page was not readable.
+    state.colorCodes.set("TimeLabel", 0x707070);
+    state.timeLabelPlates = true;
     const std::unique_ptr<signal::TPacemakerFinder> pacemaker =
         signal_ ? std::make_unique<signal::TPacemakerFinder>(signal_.get(), signal_->getPacemakerMark()) : nullptr;
     state.pacemakerFinder = pacemaker.get();

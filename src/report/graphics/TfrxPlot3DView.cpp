@@ -1,7 +1,10 @@
 #include "report/graphics/TfrxPlot3DView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
+#include "components/ChartScale.h"
+#include "components/ChartScalePainter.h"
 #include "components/Plot3DRenderer.h"
 #include "components/Plot3DValues.h"
 
@@ -22,6 +25,8 @@ public:
 private:
     const TfrxPlot3DView::Grid& grid_;
 };
+
+constexpr double kDepthMillimetres = 40.0;
 
 } // namespace
 
@@ -46,36 +51,26 @@ void TfrxPlot3DView::setValues(int xCount, int yCount, const double x[], const d
     grid_ = std::make_shared<const Grid>(std::move(grid));
 }
 
-void TfrxPlot3DView::setXValueLimits(double minimum, double maximum) {
-    state_.xMin = minimum;
-    state_.xMax = maximum;
-}
-
-void TfrxPlot3DView::setYValueLimits(double minimum, double maximum) {
-    state_.yMin = minimum;
-    state_.yMax = maximum;
-}
-
-void TfrxPlot3DView::setZValueLimits(double minimum, double maximum) {
-    state_.zMin = minimum;
-    state_.zMax = maximum;
-}
-
-void TfrxPlot3DView::setScaleInterval(double xInterval, double yInterval, double zInterval) {
-    state_.xInterval = xInterval;
-    state_.yInterval = yInterval;
-    state_.zInterval = zInterval;
-}
-
-void TfrxPlot3DView::setNumberFormat(const std::string& xFormat, const std::string& yFormat, const std::string& zFormat) {
-    state_.xNumberFormat = xFormat;
-    state_.yNumberFormat = yFormat;
-    state_.zNumberFormat = zFormat;
-}
-
-void TfrxPlot3DView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
-    const CopiedGrid grid(*grid_);
+components::Plot3DState TfrxPlot3DView::drawnState(const QPainter& painter, const QRect& device,
+                                                   const engine::DrawContext& context) const {
     components::Plot3DState state = state_;
+    state.fontPixelSize = fontPixels(painter, context);
+    // The depth is 40 millimetres of the view, so it keeps its share of the picture at any zoom and
+    // on paper; the scale strips are measured in the labels' font; the ground stays white.
+    if (widthMM() > 0.0 && heightMM() > 0.0) {
+        state.depthX = components::saturatePixel(kDepthMillimetres * device.width() / widthMM());
+        state.depthY = components::saturatePixel(kDepthMillimetres * device.height() / heightMM());
+    }
+    const QFontMetrics metrics(components::ChartScalePainter::scaleFont(state.fontPixelSize), painter.device());
+    state.leftStripWidth = static_cast<int>(1.5 * metrics.horizontalAdvance(QStringLiteral("000.0")));
+    state.bottomStripHeight = static_cast<int>(1.5 * metrics.height());
+    state.shadedStrips = false;
+    return state;
+}
+
+void TfrxPlot3DView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
+    const CopiedGrid grid(*grid_);
+    components::Plot3DState state = drawnState(painter, device, context);
     state.values = &grid;
     components::Plot3DRenderer().draw(painter, device, state);
 }

@@ -37,29 +37,10 @@ void TfrxPlotView::setValues(int count, const double x[], const double y[]) {
     ys_ = std::make_shared<const std::vector<double>>(y, y + n);
 }
 
-void TfrxPlotView::setXValueLimits(double minimum, double maximum) {
-    state_.xMin = minimum;
-    state_.xMax = maximum;
-}
-
-void TfrxPlotView::setYValueLimits(double minimum, double maximum) {
-    state_.yMin = minimum;
-    state_.yMax = maximum;
-}
-
-void TfrxPlotView::setScaleInterval(double xInterval, double yInterval) {
-    state_.xInterval = xInterval;
-    state_.yInterval = yInterval;
-}
-
-void TfrxPlotView::setNumberFormat(const std::string& xFormat, const std::string& yFormat) {
-    state_.xNumberFormat = xFormat;
-    state_.yNumberFormat = yFormat;
-}
-
-void TfrxPlotView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
+void TfrxPlotView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
     const CopiedPoints points(*xs_, *ys_);
     components::PlotState state = state_;
+    state.fontPixelSize = fontPixels(painter, context);
     state.values = &points;
     components::PlotRenderer().draw(painter, device, state);
 }

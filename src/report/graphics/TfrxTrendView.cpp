@@ -44,27 +44,13 @@ void TfrxTrendView::setValues(double start, const analysis::TTrend& series) {
     values_ = std::make_shared<const std::vector<double>>(std::move(values));
 }
 
-void TfrxTrendView::setTimeLimits(double start, double end) {
-    state_.viewStart = state_.timeLimitStart = start;
-    state_.viewEnd = state_.timeLimitEnd = end;
-}
-
-void TfrxTrendView::setValueLimits(double minimum, double maximum) {
-    state_.viewMin = state_.valueLimitMin = minimum;
-    state_.viewMax = state_.valueLimitMax = maximum;
-}
-
-void TfrxTrendView::setScaleInterval(double timeStep, double valueStep) {
-    state_.timeInterval = timeStep;
-    state_.valueInterval = valueStep;
-}
-
 double TfrxTrendView::startTime() const { return times_->empty() ? 0.0 : times_->front(); }
 double TfrxTrendView::endTime() const { return times_->empty() ? 0.0 : times_->back(); }
 
-void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {
+void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
     const CopiedTrend values(*times_, *values_);
     components::TrendState state = state_;
+    state.fontPixelSize = fontPixels(painter, context);
     state.values = &values;
     components::TrendRenderer().draw(painter, device, state);
 }

@@ -25,10 +25,10 @@ public:
     void setValues(double start, const analysis::TTrend& series);
     // 0: a line; any other value: bars.
     void setStyle(int style) { state_.style = static_cast<components::TrendState::TGraphStyle>(style); }
-    void setTimeLimits(double start, double end);
-    void setValueLimits(double minimum, double maximum);
-    void setScaleInterval(double timeStep, double valueStep);
-    void setNumberFormat(const std::string& format) { state_.numberFormat = format; }
+    void setTimeLimits(double start, double end) { state_.setTimeLimits(start, end); }
+    void setValueLimits(double minimum, double maximum) { state_.setValueLimits(minimum, maximum); }
+    void setScaleInterval(double timeStep, double valueStep) { state_.setScaleInterval(timeStep, valueStep); }
+    void setNumberFormat(const std::string& format) { state_.setNumberFormat(format); }
 
     // The time of the first and of the last sample; 0 without samples.
     double startTime() const;

@@ -1,0 +1,165 @@
+// What the report's graphic views put where: full-disclosure traces in their own strips and none
+// past the recording's end, histogram bars over their bins at their counts' heights, the 3-D
+// view's depth of 40 mm, and printed traces reaching a PDF as a 1-bit image.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <memory>
+#include <vector>
+
+#include "MemorySignal.h"
+#include "TracePixels.h"
+#include "analysis/TTrend.h"
+#include "components/HistogramRenderer.h"
+#include "report/graphics/TfrxFullDisclosureView.h"
+#include "report/graphics/TfrxHistogramView.h"
+#include "report/graphics/TfrxPlot3DView.h"
+#include "signal/TChannel.h"
+
+namespace zazudi::report::graphics {
+namespace {
+
+using test::MemorySignal;
+
+const QColor kTrace(Qt::black);
+
+// Draws the view over the whole of a width x height image at 100 %.
+QImage drawAtFullSize(const TfrxCustomGraphicView& view, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    view.draw(painter, engine::DrawContext{QRectF(0, 0, width, height)});
+    return image;
+}
+
+std::vector<int> traceRows(const QImage& image, int x, int top, int bottom) {
+    return test::rowsOfColour(image, kTrace, x, top, bottom);
+}
+
+// Two channels, 10 s at 250 Hz (blocks of a second): the first swings +-50 every sample, the
+// second stays at 0. `seconds` of them are recorded.
+std::unique_ptr<MemorySignal> twoChannels(int seconds) {
+    std::vector<std::vector<signed char>> samples(2, std::vector<signed char>(static_cast<std::size_t>(seconds) * 250));
+    for (std::size_t i = 0; i < samples[0].size(); ++i) samples[0][i] = static_cast<signed char>(i % 2 == 0 ? 50 : -50);
+    auto signal = std::make_unique<MemorySignal>(std::move(samples), 250, 250);
+    for (int c = 0; c < 2; ++c) signal->getChannel(c)->setRange(-2.5, 2.5);
+    return signal;
+}
+
+// One line of two 60-pixel strips: the swinging channel fills the middle of the first strip, the
+// flat one is a single row in the middle of the second; neither crosses into the other's strip.
+TEST(GraphicViewPixels, FullDisclosureTracesStayInTheirStrips) {
+    const std::unique_ptr<MemorySignal> signal = twoChannels(10);
+    TfrxFullDisclosureView view("Page");
+    view.setLineCount(1);
+    view.setLineLength(10.0);
+    view.setGain(2.0);
+    view.setSignal(*signal, {1, 1});
+    const QImage page = drawAtFullSize(view, 400, 120);
+    for (int x = 0; x < 400; x += 7) {
+        const std::vector<int> first = traceRows(page, x, 0, 60);
+        ASSERT_FALSE(first.empty()) << x;
+        EXPECT_LT(first.front(), 20) << x;
+        EXPECT_GT(first.back(), 45) << x;
+        EXPECT_EQ(traceRows(page, x, 60, 120), std::vector<int>{90}) << x;
+    }
+}
+
+// The last page of a recording that ends 4 s into its second line: that line's trace stops there
+// and its third line is blank.
+TEST(GraphicViewPixels, FullDisclosureDrawsNoFlatTracePastTheRecordingsEnd) {
+    const std::unique_ptr<MemorySignal> signal = twoChannels(14);
+    TfrxFullDisclosureView view("Page");
+    view.setLineCount(3);
+    view.setLineLength(10.0);
+    view.setSignal(*signal, {0, 1});
+    ASSERT_EQ(view.copiedSignal()->count(), 3500);
+    const QImage page = drawAtFullSize(view, 500, 150);
+    EXPECT_FALSE(traceRows(page, 150, 50, 100).empty());
+    EXPECT_TRUE(traceRows(page, 220, 50, 100).empty());
+    EXPECT_TRUE(traceRows(page, 480, 50, 100).empty());
+    for (int x = 0; x < 500; x += 5) EXPECT_TRUE(traceRows(page, x, 100, 150).empty()) << x;
+}
+
+// Ten values in the first of four bins, five in the third: the first bar rises from the axis, the
+// third to half its height (within a pixel), the second and fourth bins stay empty.
+TEST(GraphicViewPixels, HistogramBarsStandOverTheirBinsAtTheirCountsHeights) {
+    TfrxHistogramView view("Histogram");
+    view.setMinValue(0.0);
+    view.setMaxValue(2.0);
+    view.setBinSize(0.5);
+    analysis::TTrend series;
+    for (int i = 0; i < 10; ++i) series.add(i, 0.25);
+    for (int i = 0; i < 5; ++i) series.add(10 + i, 1.25);
+    view.setValues(series);
+    ASSERT_EQ(view.chartState().bins, (std::vector<int>{10, 0, 5, 0}));
+    const QImage chart = drawAtFullSize(view, 400, 200);
+    // Above the axis band (its labels are black too).
+    const int base = 200 - components::HistogramRenderer::kAxisBand;
+    const std::vector<int> tallest = traceRows(chart, 50, 0, base);
+    const std::vector<int> half = traceRows(chart, 250, 0, base);
+    ASSERT_GT(tallest.size(), 100U);
+    ASSERT_FALSE(half.empty());
+    // Both stand on the axis, solid from there up; the tallest leaves one count's room above it.
+    EXPECT_EQ(tallest.back(), base - 1);
+    EXPECT_EQ(half.back(), base - 1);
+    EXPECT_EQ(tallest.back() - tallest.front() + 1, static_cast<int>(tallest.size()));
+    EXPECT_EQ(static_cast<int>(tallest.size()), base * 10 / 11);
+    EXPECT_NEAR(static_cast<double>(half.size()), tallest.size() / 2.0, 1.0);
+    for (const int x : {150, 350}) EXPECT_TRUE(traceRows(chart, x, 0, base).empty()) << x;
+}
+
+// The depth is 40 mm of the view at any zoom and on paper, and the scale strips grow with the font.
+TEST(GraphicViewPixels, Plot3DDepthIsFortyMillimetresOfTheView) {
+    TfrxPlot3DView view("Surface");
+    view.setBounds(QRectF(0, 0, 100 * 3.6, 50 * 3.6));  // 100 x 50 mm
+    struct Case {
+        double scale;  // device pixels per report unit
+        bool printing;
+        int depthX;
+        int depthY;
+    };
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const Case& c : {Case{1.0, false, 144, 144}, Case{2.0, false, 288, 288}, Case{0.5, false, 72, 72}}) {
+        const QRect device(0, 0, static_cast<int>(360 * c.scale), static_cast<int>(180 * c.scale));
+        const components::Plot3DState state =
+            view.drawnState(painter, device, engine::DrawContext{view.bounds(), c.scale, c.scale, c.printing});
+        EXPECT_EQ(state.depthX, c.depthX) << c.scale;
+        EXPECT_EQ(state.depthY, c.depthY) << c.scale;
+        EXPECT_FALSE(state.shadedStrips);
+        EXPECT_EQ(state.fontPixelSize, static_cast<int>(10 * c.scale));
+        EXPECT_GT(state.leftStripWidth, state.fontPixelSize);
+        EXPECT_GT(state.bottomStripHeight, state.fontPixelSize);
+    }
+}
+
+// Printed on the 300-dpi trace grid, a page's black columns on white go to the PDF as one 1-bit
+// image rather than an operator per column: a 40-line page stays small.
+TEST(GraphicViewPixels, PrintedFullDisclosureReachesAPdfAsAOneBitImage) {
+    const std::unique_ptr<MemorySignal> signal = twoChannels(400);
+    TfrxFullDisclosureView view("Page");
+    view.setBounds(QRectF(0, 0, 190 * 3.6, 255 * 3.6));
+    view.setLineCount(40);
+    view.setLineLength(10.0);
+    view.setSignal(*signal, {1, 1});
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1200);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&pdf);
+        const double scale = 1200.0 / 25.4 / 3.6;
+        painter.scale(scale, scale);
+        view.draw(painter, engine::DrawContext{view.bounds(), scale, scale, true, engine::DrawContext::kPrintTraceDpi});
+    }
+    EXPECT_TRUE(file.data().contains("/BitsPerComponent 1"));
+    EXPECT_LT(file.size(), 200000);
+}
+
+} // namespace
+} // namespace zazudi::report::graphics
