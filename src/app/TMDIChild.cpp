@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/InterfaceLanguage.h"
+#include "app/StartDialog.h"
 #include "analysis/AnalysisNames.h"
 #include "app/StripPositions.h"
 #include "components/Guarded.h"
@@ -24,6 +25,8 @@
 #include "platform/Translator.h"
 #include "platform/Prompts.h"
 #include "platform/ZazudiError.h"
+#include "report/TFormReportDataEditor.h"
+#include "report/TFormReportOptions.h"
 #include "report/TFrameReport.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
@@ -155,6 +158,24 @@ void TMDIChild::createFrames() {
     frameGraphics_ = inViewFrames(new views::TFrameGraphics(viewFrames_));
     frameReport_ = inViewFrames(new report::TFrameReport(database_, viewFrames_));
     frameReport_->setSystemLanguage(systemInterfaceLanguage(QLocale::system().language()));
+    frameReport_->setOptionsCommand([this](study::TZazudiStudy& study, double recordingStart) {
+        QWidget& main = *window();
+        return withStartDialog<report::TFormReportOptions>(
+            main, [&] { return std::make_unique<report::TFormReportOptions>(&main, database_); },
+            [&](report::TFormReportOptions& dialog) {
+                dialog.setReportData(study.reportData, recordingStart);
+                return dialog.execute();
+            });
+    });
+    frameReport_->setEditCommand([this](study::TZazudiStudy& study, double) {
+        QWidget& main = *window();
+        return withStartDialog<report::TFormReportDataEditor>(
+            main, [&] { return std::make_unique<report::TFormReportDataEditor>(&main, platform::dataFolder()); },
+            [&](report::TFormReportDataEditor& dialog) {
+                dialog.setReportData(study.reportData);
+                return dialog.execute();
+            });
+    });
     frameEvents_ = inViewFrames(new views::TFrameEvents(viewFrames_));
     frameTables_ = inViewFrames(new views::TFrameTables(viewFrames_));
     frameDataView_ = new views::TFrameDataView(panelView_);

@@ -27,6 +27,7 @@
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
 #include "app/MdiChildStudyWindow.h"
+#include "app/StartDialog.h"
 #include "app/StudyWatch.h"
 #include "app/TAboutBox.h"
 #include "app/TFormAnalysisConfig.h"
@@ -524,18 +525,9 @@ void TMainForm::flushStudy(study::TZazudiStudy& study) {
 
 namespace {
 
-// Start-up makes each settings dialog once with the main window as its parent; a main window made
-// without them (tests) makes one for the command.
 template <typename Dialog, typename Show>
 void withSettingsDialog(QWidget& owner, database::TZazudiDatabase& database, Show show) {
-    // findChild matches by meta-object: a class without its own would match any dialog.
-    static_assert(QtPrivate::HasQ_OBJECT_Macro<Dialog>::Value, "a dialog found by its type needs Q_OBJECT");
-    if (auto* dialog = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-        show(*dialog);
-        return;
-    }
-    Dialog dialog(&owner, database);
-    show(dialog);
+    withStartDialog<Dialog>(owner, [&] { return std::make_unique<Dialog>(&owner, database); }, show);
 }
 
 } // namespace
