@@ -119,7 +119,12 @@ TFrameReport::TFrameReport(database::TZazudiDatabase& database, QWidget* parent)
     updateActions();
 }
 
-TFrameReport::~TFrameReport() { frxPreview1_->setReport(nullptr); }
+TFrameReport::~TFrameReport() {
+    // The application's focus moves while the base class destroys the children; by then this is no
+    // longer a report frame, so the focus link goes first.
+    disconnect(qApp, nullptr, this, nullptr);
+    frxPreview1_->setReport(nullptr);
+}
 
 QAction* TFrameReport::addAction(Action which, const char* caption, const char* hint, const QIcon& icon) {
     auto* action = new QAction(icon, _(caption), this);
