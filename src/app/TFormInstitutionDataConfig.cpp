@@ -35,6 +35,12 @@ constexpr const char* kTrue = "true";
 
 bool isDefault(const database::HeadingData& heading) { return heading.selected == kTrue; }
 
+// A new heading, not the default, with the fields' texts.
+database::HeadingData headingOf(const HeadingFields& fields) {
+    return {fields.name, fields.department, fields.logo, fields.sign, fields.printSign ? "1" : "0",
+            fields.data0, fields.data1, "false"};
+}
+
 } // namespace
 
 // ---- the headings -----------------------------------------------------------------------------
@@ -82,9 +88,7 @@ bool InstitutionHeadings::accept(const HeadingFields& fields) {
             refuse("Debe ingresar un nombre válido");
             return false;
         }
-        database::HeadingData heading{fields.name, fields.department, fields.logo,  fields.sign,
-                                      fields.printSign ? "1" : "0", fields.data0, fields.data1, "false"};
-        rows.push_back(heading);
+        rows.push_back(headingOf(fields));
         selected = static_cast<int>(rows.size()) - 1;
     } else if (hasSelection()) {
         database::HeadingData& heading = rows[static_cast<std::size_t>(selected)];
@@ -132,13 +136,7 @@ void InstitutionHeadings::makeDefault(const HeadingFields& fields) {
 }
 
 void InstitutionHeadings::writeSettings(const HeadingFields& fields) {
-    database_.setConfigValue("institution/name", fields.name);
-    database_.setConfigValue("institution/department", fields.department);
-    database_.setConfigValue("institution/data[0]", fields.data0);
-    database_.setConfigValue("institution/data[1]", fields.data1);
-    database_.setConfigValue("institution/logo", fields.logo);
-    database_.setConfigValue("institution/sign", fields.sign);
-    database_.setConfigValue("institution/printSign", fields.printSign ? "1" : "0");
+    database_.setInstitution(headingOf(fields));
 }
 
 void InstitutionHeadings::store() {

@@ -11,6 +11,16 @@ void TZazudiDatabase::rebuildPatientIndex() {}
 void TZazudiDatabase::resetDefaultReportOptions() {}
 void TZazudiDatabase::saveAuxTables() {}
 void TZazudiDatabase::saveHeadings() {}
+
+void TZazudiDatabase::setInstitution(const HeadingData& heading) {
+    setConfigValue("institution/name", heading.name);
+    setConfigValue("institution/department", heading.department);
+    setConfigValue("institution/data[0]", heading.data0);
+    setConfigValue("institution/data[1]", heading.data1);
+    setConfigValue("institution/logo", heading.logo);
+    setConfigValue("institution/sign", heading.sign);
+    setConfigValue("institution/printSign", heading.printSign);
+}
 void TZazudiDatabase::setArchiveProgress(ArchiveProgress) {}
 
 void TZazudiDatabase::reserved1() {}

@@ -113,6 +113,8 @@ public:
     // The stored value, whole; the built-in default when nothing or the empty text is stored.
     virtual std::string getConfigValue(std::string_view key) const = 0;
     virtual void setConfigValue(std::string_view key, std::string_view value) = 0;
+    // The seven "institution/..." settings the report prints, taken from a heading in their order.
+    void setInstitution(const HeadingData& heading);
     // The default report options from which every new study's report starts; kept in memory and
     // written to their file when the database ends.
     virtual void setDefaultReportOption(std::string_view key, std::string_view value) = 0;

@@ -269,14 +269,7 @@ void TFrameReport::headingChosen(int index) {
         updateHeadings();
         return;
     }
-    const database::HeadingData heading = database_.headings[static_cast<std::size_t>(index)];
-    database_.setConfigValue("institution/name", heading.name);
-    database_.setConfigValue("institution/department", heading.department);
-    database_.setConfigValue("institution/data[0]", heading.data0);
-    database_.setConfigValue("institution/data[1]", heading.data1);
-    database_.setConfigValue("institution/logo", heading.logo);
-    database_.setConfigValue("institution/sign", heading.sign);
-    database_.setConfigValue("institution/printSign", heading.printSign);
+    database_.setInstitution(database_.headings[static_cast<std::size_t>(index)]);
     updateView();
 }
 
