@@ -71,16 +71,23 @@ void TBeatClassificator::noteRhythm(const TBeat& beat) {
     rhythmReferenceS_[at] = averageS < prematureRRRatio_ * rhythmS ? rhythmS : averageS;
 }
 
+// A member at which neither average had admitted an interval yet (the start of the run, or just
+// after an average restarted) has reference 0: its rhythm is unknown, not 0 s, and averaging it in
+// would make the whole class look late.
 double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) const {
     double sumS = 0.0;
     int seen = 0;
+    int known = 0;
     for (const std::int32_t id : beatClass.getBeatIds()) {
         const auto at = static_cast<std::size_t>(id);
         if (id < 0 || at >= rhythmReferenceS_.size() || rhythmReferenceS_[at] < 0.0) continue;
-        sumS += rhythmReferenceS_[at];
         ++seen;
+        if (rhythmReferenceS_[at] == 0.0) continue;
+        sumS += rhythmReferenceS_[at];
+        ++known;
     }
-    return seen > 0 ? sumS / seen : -1.0;
+    if (seen == 0) return -1.0;
+    return known > 0 ? sumS / known : 0.0;
 }
 
 void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {

@@ -99,7 +99,8 @@ private:
     bool isRegular(const TBeat& beat) const;
     int channelCount() const;
     void noteRhythm(const TBeat& beat);
-    // The mean rhythm reference of the class's members seen by this run; -1 when none was seen.
+    // The mean rhythm reference of the class's members seen by this run, over those whose rhythm
+    // was known; 0 when none was known, -1 when none was seen.
     double meanRhythmReferenceS(const TBeatClass& beatClass) const;
 
     TBeatList* beatList_ = nullptr;

@@ -283,6 +283,10 @@ TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm
          joined({repeated({{0.7, false}}, 8), repeated({{0.45, true}}, 6), repeated({{0.5, true}, {0.88, false}}, 20)})},
         {"bigeminy", joined({repeated({{0.7, false}}, 8), repeated({{0.5, true}, {0.88, false}}, 20)})},
         {"lone premature beats", repeated({{0.7, false}, {0.7, false}, {0.7, false}, {0.5, true}, {0.9, false}}, 8)},
+        // The first beat comes before either average knows the rhythm; that member must not pull
+        // the premature class's reference towards 0 s.
+        {"premature beats, the first before any rhythm",
+         joined({{{0.5, true}}, repeated({{0.8, false}, {0.8, false}, {0.8, false}, {0.5, true}, {0.9, false}}, 3)})},
     };
     for (const RhythmCase& rhythm : cases) {
         SCOPED_TRACE(rhythm.name);
