@@ -53,12 +53,13 @@ void TBeatClassificator::beatDetected(TQRSDetector*, TBeat& beat) {
 }
 
 // Prematurity is judged against the underlying rhythm. The beats' own average RR admits only
-// intervals near itself: in bigeminy it can take in the coupling interval but refuse the
-// compensatory pause, and then sits on the coupling interval and makes every premature beat look on
-// time. A second average, fed each interval paired with the one before it (coupling interval and
-// pause together, as the rhythm they share) under the same admission window, shows that: where the
-// beats' average is itself premature against it, the paired one is the reference; elsewhere the
-// beats' average stays the reference.
+// intervals near itself, so in bigeminy it can lock onto either interval: onto the coupling
+// interval (refusing the pauses), which makes every premature beat look on time, or onto the
+// compensatory pause (refusing the coupling intervals), which makes the sinus beats between the
+// bigeminal stretches look premature. A second average, fed each interval paired with the one before
+// it (coupling interval and pause together, as the rhythm they share) under the same admission
+// window, shows both: where either average is premature against the other, the paired one is the
+// reference; elsewhere the beats' average stays the reference.
 void TBeatClassificator::noteRhythm(const TBeat& beat) {
     const double rrS = beat.getValue(TBeat::RR);
     const double pairedS = rrS > 0.0 && previousRRS_ > 0.0 ? (rrS + previousRRS_) / 2.0 : rrS;
@@ -68,7 +69,9 @@ void TBeatClassificator::noteRhythm(const TBeat& beat) {
     if (beat.id < 0) return;
     const auto at = static_cast<std::size_t>(beat.id);
     if (at >= rhythmReferenceS_.size()) rhythmReferenceS_.resize(at + 1, -1.0);
-    rhythmReferenceS_[at] = averageS < prematureRRRatio_ * rhythmS ? rhythmS : averageS;
+    const bool lockedOnCoupling = averageS < prematureRRRatio_ * rhythmS;
+    const bool lockedOnPause = rhythmS > 0.0 && rhythmS < prematureRRRatio_ * averageS;
+    rhythmReferenceS_[at] = lockedOnCoupling || lockedOnPause ? rhythmS : averageS;
 }
 
 // A member at which neither average had admitted an interval yet (the start of the run, or just

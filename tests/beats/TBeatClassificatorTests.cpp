@@ -51,14 +51,18 @@ struct ClassMembers {
     bool paced = false;
 };
 
-// Puts the beats of the normal shape into one class and every other beat into another.
+// Puts the beats of the normal shape into one class and every other beat into another; with a pause
+// class, normal beats after an interval above 1 s go there, as clustering parts them by RR.
 class ShapeSorter : public TBeatClassificator {
 public:
     void classify(const TBeat& beat) override {
-        (beat.getMeasure(0, TBeat::Fiducial) < 100.0 ? normal : ectopic)->addBeat(beat.id);
+        TBeatClass* target = beat.getMeasure(0, TBeat::Fiducial) < 100.0 ? normal : ectopic;
+        if (target == normal && pause != nullptr && beat.getValue(TBeat::RR) > 1.0) target = pause;
+        target->addBeat(beat.id);
     }
     TBeatClass* normal = nullptr;
     TBeatClass* ectopic = nullptr;
+    TBeatClass* pause = nullptr;
 };
 
 class TBeatClassificatorTest : public ::testing::Test {
@@ -287,6 +291,12 @@ TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm
         // the premature class's reference towards 0 s.
         {"premature beats, the first before any rhythm",
          joined({{{0.5, true}}, repeated({{0.8, false}, {0.8, false}, {0.8, false}, {0.5, true}, {0.9, false}}, 3)})},
+        // Stretches of bigeminy between sinus beats: the beats' average refuses the coupling
+        // intervals and settles near the pauses, and the sinus beats must not look premature
+        // against it.
+        {"bigeminy stretches, the average on the pauses",
+         joined({repeated({{0.9, false}}, 8),
+                 repeated(joined({repeated({{0.5, true}, {1.4, false}}, 5), repeated({{0.9, false}}, 3)}), 10)})},
     };
     for (const RhythmCase& rhythm : cases) {
         SCOPED_TRACE(rhythm.name);
@@ -295,6 +305,7 @@ TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm
         sorter.setClassification(&classification);
         sorter.normal = classification.createNewClass();
         sorter.ectopic = classification.createNewClass();
+        sorter.pause = classification.createNewClass();
         sorter.begin(&beats_, signal_.get(), nullptr);
         RunningRR detectorAverage;
         std::int32_t count = 0;
@@ -308,5 +319,8 @@ TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm
         sorter.labelClasses();
         EXPECT_EQ(sorter.normal->getLabel(), "N");
         EXPECT_EQ(sorter.ectopic->getLabel(), "V");
+        if (sorter.pause->getBeatCount() > 0) {
+            EXPECT_EQ(sorter.pause->getLabel(), "N");
+        }
     }
 }
