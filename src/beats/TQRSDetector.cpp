@@ -163,6 +163,12 @@ bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits)
     if (!mayBeSaturated(min, max, bits)) return false;
     const double low = min + 2;
     const double high = max - 2;
+    // Only an extreme beyond half the range can be the range's limit. A tall QRS reaches past
+    // half the range while its baseline, the window's other extreme, lies flat for most of the
+    // second: runs near that extreme are no clipping.
+    const double e = std::ldexp(1.0, bits - 2);
+    const bool lowMayClip = low <= -e;
+    const bool highMayClip = high >= e;
 
     struct Runs {
         int count = 0;
@@ -186,8 +192,8 @@ bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits)
     Runs lowRuns;
     Runs highRuns;
     for (int i = 0; i < window.getCount(); ++i) {
-        lowRuns.step(window[i] <= low);
-        highRuns.step(window[i] >= high);
+        lowRuns.step(lowMayClip && window[i] <= low);
+        highRuns.step(highMayClip && window[i] >= high);
     }
     lowRuns.close();
     highRuns.close();

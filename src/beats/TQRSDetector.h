@@ -116,7 +116,7 @@ public:
 
     // Clipping in a window of samples: unless both its extremes stay within half the range
     // (+-2^(bits-2)), it is saturated when it holds four or more runs of two or more samples within
-    // 2 of its minimum, or of its maximum, or when such runs on one side last more than 0.35 s.
+    // 2 of an extreme beyond half the range, or when such runs on one side last more than 0.35 s.
     static bool isSaturated(const signal::VectorPropio& window, int rateHz, int bits);
     // Whether a window with these extremes may be saturated: false when both stay within half the
     // range, as isSaturated first tests.

@@ -450,6 +450,18 @@ INSTANTIATE_TEST_SUITE_P(
                     SaturationCase{"ARunOpenAtTheEnd", {{10, 3}, {60, 3}, {110, 3}, {247, 3}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second of flat baseline with one beat whose tall R (2/3 of the range, 3 mV on a 4 mV card)
+// reaches past half the range, as in a lead with big complexes; its own S, if pinned at the
+// range's floor for 0.4 s instead, is clipping.
+TEST(SaturationOfATallBeat, OnlyAnExtremeBeyondHalfTheRangeCounts) {
+    std::vector<double> values(kRate, 0.0);
+    for (std::size_t i = 120; i < 126; ++i) values[i] = i == 122 || i == 123 ? 96 : 40;
+    // The baseline lies within 2 of the window's minimum for far longer than 0.35 s.
+    EXPECT_FALSE(TQRSDetector::isSaturated(signal::VectorPropio(values), kRate, 8));
+    for (std::size_t i = 130; i < 230; ++i) values[i] = -127;
+    EXPECT_TRUE(TQRSDetector::isSaturated(signal::VectorPropio(values), kRate, 8));
+}
+
 TEST(TQRSDetectorAverager, ReturnsTheMeanOfTheEarlierPositiveValues) {
     TQRSDetector::TAverager averager(8);
     EXPECT_EQ(averager.add(0.8), 0.0);
