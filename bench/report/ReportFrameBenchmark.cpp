@@ -54,7 +54,7 @@ struct ReportView {
     CountingProgress progress;
 
     ReportView() {
-        frame.setProgress(&progress);
+        frame.setProgressCommand([this](const report::TFrameReport::CountedBuild& build) { return build(progress); });
         frame.setStudy(&bench::analysedDay());
         frame.resize(1400, 900);
         frame.show();

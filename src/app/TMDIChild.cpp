@@ -28,6 +28,7 @@
 #include "report/TFormReportDataEditor.h"
 #include "report/TFormReportOptions.h"
 #include "report/TFrameReport.h"
+#include "report/form/TFormReportProgress.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiStudy.h"
@@ -166,6 +167,11 @@ void TMDIChild::createFrames() {
                 dialog.setReportData(study.reportData, recordingStart);
                 return dialog.execute();
             });
+    });
+    frameReport_->setProgressCommand([this](const report::TFrameReport::CountedBuild& build) {
+        QWidget& main = *window();
+        return withStartDialog<report::form::TFormReportProgress>(
+            main, [&] { return std::make_unique<report::form::TFormReportProgress>(&main); }, build);
     });
     frameReport_->setEditCommand([this](study::TZazudiStudy& study, double) {
         QWidget& main = *window();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,7 +21,6 @@
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
 #include "report/engine/ReportPdf.h"
-#include "report/form/TFormReportProgress.h"
 #include "report/form/TFormZazudiReport.h"
 #include "study/TZazudiStudy.h"
 
@@ -102,8 +102,8 @@ TFrameReport::TFrameReport(database::TZazudiDatabase& database, QWidget* parent)
       toolBar_(new QToolBar(this)),
       cbHeadings_(new QComboBox(this)),
       frxPreview1_(new ReportPageView(this)),
-      builder_([this](study::TZazudiStudy* study, const views::EcgStripSettings& ecg) {
-          return buildWithForm(study, ecg);
+      builder_([this](study::TZazudiStudy* study, const views::EcgStripSettings& ecg, form::IReportProgress* progress) {
+          return buildWithForm(study, ecg, progress);
       }),
       launcher_(std::make_shared<ProcessMailLauncher>()) {
     buildToolBar();
@@ -274,16 +274,19 @@ void TFrameReport::headingChosen(int index) {
 }
 
 void TFrameReport::updateView() {
+    // The page counter lets events through while it counts; one of them may ask for a build again.
+    if (building_) return;
+    building_ = true;
+    const auto done = qScopeGuard([this] { building_ = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (!builder_) throw platform::ZazudiError("no report form");
-        std::unique_ptr<engine::PreparedReport> built = builder_(study(), ecgSettings_);
+        std::unique_ptr<engine::PreparedReport> report = build();
         QApplication::restoreOverrideCursor();
         // Stopped by the user at the page counter: the old report stays.
-        if (!built) return;
+        if (!report) return;
         // The preview lets go of the old report before it is freed.
-        frxPreview1_->setReport(built.get());
-        currentReport_ = std::move(built);
+        frxPreview1_->setReport(report.get());
+        currentReport_ = std::move(report);
         return;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
@@ -297,14 +300,20 @@ void TFrameReport::updateView() {
     }
 }
 
+std::unique_ptr<engine::PreparedReport> TFrameReport::build() {
+    if (!builder_) throw platform::ZazudiError("no report form");
+    if (!progressCommand_) return builder_(study(), ecgSettings_, nullptr);
+    return progressCommand_([this](form::IReportProgress& progress) { return builder_(study(), ecgSettings_, &progress); });
+}
+
 std::unique_ptr<engine::PreparedReport> TFrameReport::buildWithForm(study::TZazudiStudy* study,
-                                                                   const views::EcgStripSettings& ecg) {
+                                                                   const views::EcgStripSettings& ecg,
+                                                                   form::IReportProgress* progress) {
     if (!study) throw platform::ZazudiError(_("No hay ningún estudio abierto.").toStdString());
-    if (!progress_ && !ownProgress_) ownProgress_ = new form::TFormReportProgress(this);
     form::TFormZazudiReport reportForm(database_);
     reportForm.setEcgSettings(ecg);
     reportForm.setSystemLanguage(systemLanguage_);
-    reportForm.setProgress(progress_ ? progress_ : ownProgress_);
+    reportForm.setProgress(progress);
     reportForm.setStudy(study);
     return reportForm.prepare(platform::prompts());
 }

@@ -22,7 +22,6 @@ namespace zazudi::report {
 
 namespace form {
 class IReportProgress;
-class TFormReportProgress;
 } // namespace form
 
 class ReportPageView;
@@ -42,10 +41,13 @@ public:
     };
     static constexpr std::size_t kActionCount = 14;
 
-    // Builds a new report of the study with the ECG view's settings: null when the user stopped it,
-    // throws what the build throws.
-    using ReportBuilder = std::function<std::unique_ptr<engine::PreparedReport>(study::TZazudiStudy* study,
-                                                                              const views::EcgStripSettings& ecg)>;
+    // Builds a new report of the study with the ECG view's settings, telling the page counter (when
+    // there is one) of each sheet: null when the user stopped it, throws what the build throws.
+    using ReportBuilder = std::function<std::unique_ptr<engine::PreparedReport>(
+        study::TZazudiStudy* study, const views::EcgStripSettings& ecg, form::IReportProgress* progress)>;
+    // Runs a build with the page counter the shell owns (the start-up table's), returning what it built.
+    using CountedBuild = std::function<std::unique_ptr<engine::PreparedReport>(form::IReportProgress& progress)>;
+    using ProgressCommand = std::function<std::unique_ptr<engine::PreparedReport>(const CountedBuild& build)>;
     // Shows one of the report dialogs on the study's report data, the recording's start given
     // (days since 1899-12-30, 0 when unreadable); true when it closed with OK.
     using DialogCommand = std::function<bool(study::TZazudiStudy& study, double recordingStart)>;
@@ -58,8 +60,8 @@ public:
     // report's template, with the page counter, and frees it once the report is prepared: the
     // prepared report owns all it draws.
     void setReportBuilder(ReportBuilder builder) { builder_ = std::move(builder); }
-    // The page counter of the default builder; without one, the frame's own dialog.
-    void setProgress(form::IReportProgress* progress) { progress_ = progress; }
+    // Where the builds find their page counter; without it they run without one.
+    void setProgressCommand(ProgressCommand command) { progressCommand_ = std::move(command); }
     // The language of the desktop's system ("es", "en"...), the report's when no report language is set.
     void setSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
     void setOptionsCommand(DialogCommand command) { optionsCommand_ = std::move(command); }
@@ -73,7 +75,9 @@ public:
     // An index past the list (changed since it was filled) only fills the list again.
     void headingChosen(int index);
     // Builds the report and shows it. On failure the old report stays shown, the cursor is back
-    // and the user is told; the call returns normally.
+    // and the user is told; the call returns normally. Stopped at the page counter, the old report
+    // stays shown too, untold. A call made while a build runs (from the events the page counter
+    // lets through) builds nothing.
     void updateView();
     // Exports the prepared report to a PDF file the user chooses.
     void saveReport();
@@ -113,7 +117,9 @@ private:
     void setZoomShortcuts(bool on);
     void runDialog(const DialogCommand& command);
     void writePdf(const std::filesystem::path& file);
-    std::unique_ptr<engine::PreparedReport> buildWithForm(study::TZazudiStudy* study, const views::EcgStripSettings& ecg);
+    std::unique_ptr<engine::PreparedReport> buildWithForm(study::TZazudiStudy* study, const views::EcgStripSettings& ecg,
+                                                          form::IReportProgress* progress);
+    std::unique_ptr<engine::PreparedReport> build();
     const engine::PreparedReport& preparedReport() const;
 
     database::TZazudiDatabase& database_;
@@ -126,9 +132,9 @@ private:
     ReportBuilder builder_;
     DialogCommand optionsCommand_;
     DialogCommand editCommand_;
+    ProgressCommand progressCommand_;
     std::shared_ptr<IMailLauncher> launcher_;
-    form::IReportProgress* progress_ = nullptr;
-    form::TFormReportProgress* ownProgress_ = nullptr;  // made on the first build that needs it
+    bool building_ = false;
     std::string systemLanguage_;
     // What the preview shows; a new report takes its place only once it is complete.
     std::unique_ptr<engine::PreparedReport> currentReport_;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +31,7 @@
 #include "platform/Prompts.h"
 #include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
+#include "report/form/TFormReportProgress.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
 #include "views/TFrameArrhythmia.h"
@@ -196,6 +198,17 @@ TEST_F(TMDIChildTest, ReportTakesTheWindowAndListsTheHeadings) {
     db_.database().setConfigValue("institution/name", "Otra");
     window_->showView("report");
     EXPECT_EQ(headings.currentIndex(), -1);
+}
+
+// The report is prepared under the start-up table's page counter, a child of the main window: it
+// counts up to the last sheet and is down again once the report shows.
+TEST_F(TMDIChildTest, ReportCountsItsSheetsOnTheStartUpPageCounter) {
+    auto* counter = new report::form::TFormReportProgress(window_.get());
+    window_->showView("report");
+    const report::engine::PreparedReport* built = window_->frameReport().currentReport();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(counter->lbPage().text(), QString::number(built->sheets().size()));
+    EXPECT_FALSE(counter->isVisible());
 }
 
 TEST_F(TMDIChildTest, WheelScrollsTheReportOnlyWithoutTheStrip) {

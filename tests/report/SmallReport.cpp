@@ -7,6 +7,7 @@
 #include "report/engine/GraphicObject.h"
 #include "report/engine/ReportPreparer.h"
 #include "report/engine/TemplateReader.h"
+#include "report/form/IReportProgress.h"
 
 namespace zazudi::report::test {
 namespace {
@@ -28,7 +29,7 @@ public:
 
 int liveCountedGraphics() { return live; }
 
-std::unique_ptr<engine::PreparedReport> smallReport(int sheets) {
+std::unique_ptr<engine::PreparedReport> smallReport(int sheets, form::IReportProgress* progress) {
     std::string xml = "<report>";
     for (int i = 1; i <= sheets; ++i) {
         xml += "<page name=\"Page" + std::to_string(i) + "\">"
@@ -45,7 +46,13 @@ std::unique_ptr<engine::PreparedReport> smallReport(int sheets) {
         auto& graphic = placeholder->parent()->createObject<CountedGraphic>("CountedGraphic");
         graphic.setBounds(placeholder->bounds());
     }
-    return engine::prepareReport(layout, engine::ReportCallbacks{});
+    engine::ReportCallbacks callbacks;
+    if (progress) {
+        callbacks.progressStart = [progress] { progress->start(1); };
+        callbacks.progress = [progress](int sheet) { return progress->progress(sheet); };
+        callbacks.progressStop = [progress] { progress->stop(); };
+    }
+    return engine::prepareReport(layout, callbacks);
 }
 
 } // namespace zazudi::report::test

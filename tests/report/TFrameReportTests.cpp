@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -16,6 +19,7 @@
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
+#include "report/form/TFormReportProgress.h"
 
 namespace zazudi::report {
 namespace {
@@ -49,12 +53,15 @@ protected:
           prompts_(std::make_shared<zazudi::test::ScriptedPrompts>()),
           scopedPrompts_(prompts_) {
         frame_.setStudy(&study_);
-        frame_.setReportBuilder([this](study::TZazudiStudy* study, const views::EcgStripSettings& ecg) {
+        frame_.setReportBuilder([this](study::TZazudiStudy* study, const views::EcgStripSettings& ecg,
+                                       form::IReportProgress* progress) {
             ++builds_;
             builtFor_ = study;
             builtWith_ = ecg;
+            counted_ = progress;
             if (failNext_) throw platform::ZazudiError("fecha no válida");
-            auto built = test::smallReport(3);
+            if (reenter_) frame_.updateView();
+            auto built = test::smallReport(3, progress);
             mostLive_ = std::max(mostLive_, test::liveCountedGraphics());
             return built;
         });
@@ -75,6 +82,8 @@ protected:
     TFrameReport frame_{db_.database()};
     int builds_ = 0;
     bool failNext_ = false;
+    bool reenter_ = false;  // the build asks for another, as an event pumped by the page counter may
+    form::IReportProgress* counted_ = nullptr;
     int mostLive_ = 0;  // graphics alive while a build ends: three per report
     study::TZazudiStudy* builtFor_ = nullptr;
     views::EcgStripSettings builtWith_;
@@ -161,6 +170,87 @@ TEST_F(TFrameReportTest, RebuildsFreeTheOldReportAndAFailedBuildKeepsIt) {
     EXPECT_EQ(zazudi::test::countLogged("updateView.Error durante generacion del informefecha no válida"), logged + 1);
     ASSERT_FALSE(prompts_->messages().empty());
     EXPECT_NE(prompts_->messages().back().find("fecha no válida"), std::string::npos);
+}
+
+// The start-up table's page counter, handed to each build by the shell; the test notes what it
+// shows after each call and presses its Cancel at a sheet.
+class WatchedCounter : public form::IReportProgress {
+public:
+    explicit WatchedCounter(form::TFormReportProgress& dialog) : dialog_(dialog) {}
+    void start(int sheet) override {
+        dialog_.start(sheet);
+        note();
+    }
+    bool progress(int sheet) override {
+        if (sheet == cancelAt) dialog_.cancelButton().click();
+        const bool go = dialog_.progress(sheet);
+        note();
+        return go;
+    }
+    void stop() override {
+        dialog_.stop();
+        note();
+    }
+    int cancelAt = 0;
+    std::vector<std::string> shown;  // the page number, " hidden" when the counter is not up
+
+private:
+    void note() { shown.push_back(dialog_.lbPage().text().toStdString() + (dialog_.isVisible() ? "" : " hidden")); }
+    form::TFormReportProgress& dialog_;
+};
+
+TEST_F(TFrameReportTest, TheShellsPageCounterCountsTheSheetsAndItsCancelKeepsTheOldPages) {
+    form::TFormReportProgress dialog;
+    WatchedCounter counter(dialog);
+    int commands = 0;
+    frame_.setProgressCommand([&](const TFrameReport::CountedBuild& build) {
+        ++commands;
+        return build(counter);
+    });
+    frame_.updateView();
+    EXPECT_EQ(counter.shown, (std::vector<std::string>{"1", "1", "2", "3", "3 hidden"}));
+    const engine::PreparedReport* shown = frame_.currentReport();
+    ASSERT_NE(shown, nullptr);
+    frame_.preview().last();
+    const std::size_t messages = prompts_->messages().size();
+
+    counter.shown.clear();
+    counter.cancelAt = 2;
+    frame_.updateView();
+    EXPECT_EQ(counter.shown, (std::vector<std::string>{"1", "1", "2", "2 hidden"}));
+    EXPECT_EQ(frame_.currentReport(), shown);
+    EXPECT_EQ(frame_.preview().report(), shown);
+    EXPECT_EQ(frame_.preview().currentPage(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(test::liveCountedGraphics(), 3);  // the stopped build's sheets are freed
+    EXPECT_EQ(prompts_->messages().size(), messages);  // the user's own stop is no error
+
+    // The next build counts afresh and replaces the report.
+    counter.shown.clear();
+    counter.cancelAt = 0;
+    frame_.updateView();
+    EXPECT_EQ(counter.shown, (std::vector<std::string>{"1", "1", "2", "3", "3 hidden"}));
+    EXPECT_NE(frame_.currentReport(), shown);
+    EXPECT_EQ(commands, 3);
+}
+
+// The page counter belongs to the shell: a frame without it builds uncounted and makes no dialog.
+TEST_F(TFrameReportTest, WithoutTheShellsCounterBuildsRunUncounted) {
+    frame_.updateView();
+    EXPECT_EQ(builds_, 1);
+    EXPECT_EQ(counted_, nullptr);
+    EXPECT_TRUE(frame_.findChildren<QDialog*>().isEmpty());
+}
+
+TEST_F(TFrameReportTest, ABuildAskedForWhileOneRunsBuildsNothing) {
+    reenter_ = true;
+    frame_.updateView();
+    EXPECT_EQ(builds_, 1);
+    EXPECT_NE(frame_.currentReport(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    reenter_ = false;
+    frame_.updateView();
+    EXPECT_EQ(builds_, 2);
 }
 
 TEST_F(TFrameReportTest, HeadingsListTheDatabaseAndAChoiceWritesItsSevenSettingsThenRebuilds) {

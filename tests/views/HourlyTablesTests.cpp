@@ -2,30 +2,19 @@
 #include <string>
 #include <vector>
 
+#include "CellTextCase.h"
 #include "HourlyStudy.h"
-#include "ScopedFormatSettings.h"
 #include "platform/TDateTime.h"
 #include "views/HourlyTables.h"
 
 namespace zazudi::views {
 namespace {
 
-struct TextCase {
-    const char* name;
-    CellRule rule;
-    double value;
-    const char* dotText;    // under a decimal point
-    const char* commaText;  // under a decimal comma
-};
+using TextCase = test::CellTextCase<CellRule>;
 
 class HourlyCellTextTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(HourlyCellTextTest, FollowsTheRuleAndTheLocale) {
-    const TextCase& row = GetParam();
-    EXPECT_EQ(hourlyCellText(row.rule, row.value), row.dotText);
-    const ScopedFormatSettings comma(commaSettings());
-    EXPECT_EQ(hourlyCellText(row.rule, row.value), row.commaText);
-}
+TEST_P(HourlyCellTextTest, FollowsTheRuleAndTheLocale) { test::expectCellTexts(GetParam(), hourlyCellText); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, HourlyCellTextTest,
@@ -43,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"SignedZero", CellRule::SignedOneDecimal, 0.0, "0.0", "0,0"},
                     TextCase{"SignedNegative", CellRule::SignedOneDecimal, -0.34, "-0.3", "-0,3"},
                     TextCase{"SignedPositive", CellRule::SignedOneDecimal, 0.16, "0.2", "0,2"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    test::cellCaseName<CellRule>);
 
 TEST(HourlyColumns, HaveTheCountsAndTheSTGroupsInChannelOrder) {
     EXPECT_EQ(hourlyColumns(HourlyTable::General).size(), 15U);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "CellTextCase.h"
 #include "ChartStudy.h"
-#include "ScopedFormatSettings.h"
 #include "analysis/AnalysisNames.h"
 #include "analysis/TCountGroupTrend.h"
 #include "analysis/TTrend.h"
@@ -17,22 +17,12 @@ namespace {
 
 namespace names = analysis::analysisNames;
 
-struct CellCase {
-    const char* name;
-    const char* pattern;
-    double value;
-    const char* dotText;
-    const char* commaText;
-};
+// The rule is the number pattern.
+using CellCase = test::CellTextCase<const char*>;
 
 class HrvCellTextTest : public testing::TestWithParam<CellCase> {};
 
-TEST_P(HrvCellTextTest, ShowsValuesAboveZeroByThePattern) {
-    const CellCase& c = GetParam();
-    EXPECT_EQ(hrvCellText(c.pattern, c.value), c.dotText);
-    const ScopedFormatSettings comma(commaSettings());
-    EXPECT_EQ(hrvCellText(c.pattern, c.value), c.commaText);
-}
+TEST_P(HrvCellTextTest, ShowsValuesAboveZeroByThePattern) { test::expectCellTexts(GetParam(), hrvCellText); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, HrvCellTextTest,
@@ -45,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"RatioRounds", "0.00", 1.237, "1.24", "1,24"},
                     CellCase{"RatioTinyAboveZero", "0.00", 0.004, "0.00", "0,00"},
                     CellCase{"RatioZero", "0.00", 0.0, "-", "-"}),
-    [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+    test::cellCaseName<const char*>);
 
 TEST(HrvColumns, TimeHasSixAndFrequencyElevenWithTheRatioOnTwoDecimals) {
     EXPECT_EQ(hrvColumns(HrvTable::Time).size(), 6U);

@@ -31,16 +31,17 @@ const ReportTemplate& shippedTemplate() {
     return layout;
 }
 
-void forEachObject(const ReportTemplate& layout, const std::function<void(const Band&, const ReportObject&)>& visit) {
+void forEachObject(const ReportTemplate& layout,
+                   const std::function<void(const engine::ReportPage&, const Band&, const ReportObject&)>& visit) {
     for (const auto& page : layout.pages())
         for (const auto& band : page->bands())
             for (const auto& object : band->objects())
-                visit(*band, *object);
+                visit(*page, *band, *object);
 }
 
 std::vector<std::string> memoTexts(const ReportTemplate& layout) {
     std::vector<std::string> texts;
-    forEachObject(layout, [&](const Band&, const ReportObject& object) {
+    forEachObject(layout, [&](const engine::ReportPage&, const Band&, const ReportObject& object) {
         if (const auto* memo = dynamic_cast<const MemoObject*>(&object); memo && !memo->text.empty())
             texts.push_back(memo->text);
     });
@@ -58,6 +59,17 @@ std::vector<std::string> variablesOf(const std::string& text) {
         open = close;
     }
     return names;
+}
+
+// The report variables the shipped template prints, each with the first text printing it; the sheet
+// number "[PAGE#]" is the engine's own and left out.
+std::map<std::string, std::string> printedVariables() {
+    std::map<std::string, std::string> printed;
+    for (const std::string& text : memoTexts(shippedTemplate()))
+        for (const std::string& name : variablesOf(text))
+            if (name != "PAGE#")
+                printed.emplace(name, text);
+    return printed;
 }
 
 // Pages by their place in print order, with the margins the sheets are laid out on.
@@ -268,15 +280,12 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TemplateObjects, ::testing::Values(
 
 // Nothing reaches past the printable width: a table wider than the page would be cut at the margin.
 TEST(ZazudiReportTemplate, EveryObjectInsideThePrintableWidth) {
-    for (const auto& page : shippedTemplate().pages()) {
-        const double width = page->printableArea().width();
-        for (const auto& band : page->bands())
-            for (const auto& object : band->objects()) {
-                EXPECT_GE(object->left(), -0.01) << page->name() << " " << object->name();
-                EXPECT_LE(object->left() + object->width(), width + 0.01) << page->name() << " " << object->name();
-                EXPECT_LE(object->top() + object->height(), band->height + 0.01) << object->name();
-            }
-    }
+    forEachObject(shippedTemplate(), [](const engine::ReportPage& page, const Band& band, const ReportObject& object) {
+        const double width = page.printableArea().width();
+        EXPECT_GE(object.left(), -0.01) << page.name() << " " << object.name();
+        EXPECT_LE(object.left() + object.width(), width + 0.01) << page.name() << " " << object.name();
+        EXPECT_LE(object.top() + object.height(), band.height + 0.01) << object.name();
+    });
 }
 
 // The report variables the template prints, each somewhere; the sheet number "[PAGE#]" is the engine's own.
@@ -316,12 +325,8 @@ const std::set<std::string> kReportVariables{
 };
 
 TEST(ZazudiReportTemplate, PrintsEachReportVariableAndNoOther) {
-    std::set<std::string> printed;
-    for (const std::string& text : memoTexts(shippedTemplate()))
-        for (const std::string& name : variablesOf(text))
-            if (name != "PAGE#")
-                printed.insert(name);
-    for (const std::string& name : printed)
+    const std::map<std::string, std::string> printed = printedVariables();
+    for (const auto& [name, text] : printed)
         EXPECT_TRUE(kReportVariables.contains(name)) << "[" << name << "] is no report variable";
     for (const std::string& name : kReportVariables)
         EXPECT_TRUE(printed.contains(name)) << "[" << name << "] is printed nowhere";
@@ -355,15 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RiskScale, ::testing::Values(
 // Every bracketed name is a variable the resolver answers, and it answers it for the fixture study.
 TEST(ZazudiReportTemplate, EveryVariableIsAnsweredForTheFixture) {
     test::FixtureReport report;
-    std::set<std::string> seen;
-    for (const std::string& text : memoTexts(shippedTemplate()))
-        for (const std::string& name : variablesOf(text)) {
-            if (name == "PAGE#" || !seen.insert(name).second)
-                continue;
-            EXPECT_FALSE(std::holds_alternative<std::monostate>(report.resolver.resolve(name)))
-                << "[" << name << "] in \"" << text << "\"";
-        }
-    EXPECT_FALSE(seen.empty());
+    const std::map<std::string, std::string> printed = printedVariables();
+    for (const auto& [name, text] : printed)
+        EXPECT_FALSE(std::holds_alternative<std::monostate>(report.resolver.resolve(name)))
+            << "[" << name << "] in \"" << text << "\"";
+    EXPECT_FALSE(printed.empty());
 }
 
 // Every message of the template is in the built catalogue of each language, with a text.
