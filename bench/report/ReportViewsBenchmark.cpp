@@ -166,8 +166,8 @@ void BM_Trend100kPoints(benchmark::State& state) {
     report::graphics::TfrxTrendView view("Trend");
     view.setBounds(QRectF(0, 0, 180 * 3.6, 45 * 3.6));
     view.setValues(45000.0, series);
-    view.setTimeLimits(view.startTime(), view.endTime());
-    view.setValueLimits(0.0, 2.0);
+    view.chartState().setTimeLimits(view.startTime(), view.endTime());
+    view.chartState().setValueLimits(0.0, 2.0);
     drawChart(state, view);
 }
 
@@ -178,9 +178,9 @@ void BM_Lorenz100kPoints(benchmark::State& state) {
     report::graphics::TfrxPlotView view("Lorenz");
     view.setBounds(QRectF(0, 0, 80 * 3.6, 80 * 3.6));
     view.setValues(static_cast<int>(xs.size()), xs.data(), ys.data());
-    view.setXValueLimits(0.0, 2.0);
-    view.setYValueLimits(0.0, 2.0);
-    view.setScaleInterval(0.5, 0.5);
+    view.chartState().setXValueLimits(0.0, 2.0);
+    view.chartState().setYValueLimits(0.0, 2.0);
+    view.chartState().setScaleInterval(0.5, 0.5);
     drawChart(state, view);
 }
 

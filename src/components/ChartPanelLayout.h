@@ -89,4 +89,22 @@ private:
     ChartRect bottomStrip_;
 };
 
+// How a chart draws its scales, shared by the trend, histogram, plot and 3-D plot states: the
+// label font and the strips that hold the labels. The defaults are the chart panels' own (8 points,
+// the panel's fixed strips, shaded); a report measures the strips in its own font and leaves the
+// ground white, so that labels fit at any zoom and on paper (ChartScalePainter::fitStrips).
+struct ChartScaleLook {
+    // The scale font's pixel height; 0: the charts' own 8 points.
+    int fontPixelSize = 0;
+    // The widths of the left (value) strip and the bottom strip; 0: the panel's.
+    int leftStripWidth = 0;
+    int bottomStripHeight = 0;
+    bool shadedStrips = true;
+
+    ChartPanelLayout layout(int width, int height) const {
+        return ChartPanelLayout(width, height, leftStripWidth > 0 ? leftStripWidth : ChartPanelLayout::kLeftStripWidth,
+                                bottomStripHeight > 0 ? bottomStripHeight : ChartPanelLayout::kBottomStripHeight);
+    }
+};
+
 } // namespace zazudi::components

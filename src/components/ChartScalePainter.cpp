@@ -19,11 +19,25 @@ QFont ChartScalePainter::scaleFont(int pixelSize) {
     return font;
 }
 
+void ChartScalePainter::fitStrips(ChartScaleLook& look, const QPaintDevice* device, std::string_view widestPattern) {
+    const QFontMetrics metrics = device != nullptr ? QFontMetrics(scaleFont(look.fontPixelSize), device)
+                                                   : QFontMetrics(scaleFont(look.fontPixelSize));
+    const int pattern = metrics.horizontalAdvance(QString::fromUtf8(widestPattern.data(), static_cast<int>(widestPattern.size())));
+    const int room = metrics.horizontalAdvance(QStringLiteral("000.0"));
+    look.leftStripWidth = std::max(room * 3 / 2, room / 4 + pattern + metrics.horizontalAdvance(QLatin1Char('0')));
+    look.bottomStripHeight = metrics.height() * 3 / 2;
+    look.shadedStrips = false;
+}
+
 ChartScalePainter::ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout, int fontPixelSize)
     : painter_(painter),
       layout_(layout),
       metrics_(scaleFont(fontPixelSize), painter.device()),
-      labelHeight_(metrics_.height() + 5) {
+      fontPixelSize_(fontPixelSize),
+      labelHeight_(labelRoom(metrics_.height(), 5, fontPixelSize)),
+      valueLabelRise_(fontPixelSize > 0 ? metrics_.height() / 2 : labelHeight_ / 2),
+      bottomLabelRise_(fontPixelSize > 0 ? metrics_.height() : labelHeight_),
+      valueLabelInset_(fontPixelSize > 0 ? metrics_.horizontalAdvance(QStringLiteral("000.0")) / 4 : 0) {
     painter_.setFont(scaleFont(fontPixelSize));
     painter_.setBrush(Qt::NoBrush);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -40,17 +54,19 @@ void ChartScalePainter::valueMark(int y, const QString& label) {
     const ChartRect& plot = layout_.plotArea();
     painter_.setPen(toQColor(kGridColour));
     painter_.drawLine(plot.left - kTickLength, y, plot.right - 1, y);
-    const int top = std::max(y - labelHeight_ / 2, 0);
-    text(layout_.leftStrip().left, top, label);
+    const int top = std::max(y - valueLabelRise_, 0);
+    text(layout_.leftStrip().left + valueLabelInset_, top, label);
 }
 
 void ChartScalePainter::bottomMark(int x, const QString& label, int labelWidth) {
     const ChartRect& plot = layout_.plotArea();
     painter_.setPen(toQColor(kGridColour));
     painter_.drawLine(x, plot.top, x, plot.bottom + kTickLength - 1);
-    const int left = x - labelWidth / 2;
+    // The charts' own labels keep their place in the room of the widest label; a caller's font
+    // centres the text itself under its mark.
+    const int left = x - (fontPixelSize_ > 0 ? textWidth(label) : labelWidth) / 2;
     if (left < 0 || left + textWidth(label) > layout_.width()) return;
-    text(left, layout_.height() - labelHeight_, label);
+    text(left, layout_.height() - bottomLabelRise_, label);
 }
 
 void ChartScalePainter::text(int x, int y, const QString& text) {

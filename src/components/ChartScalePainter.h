@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <string_view>
 
 #include "components/ChartPanelLayout.h"
 
 class QPainter;
+class QPaintDevice;
 
 namespace zazudi::components {
 
@@ -24,17 +26,32 @@ public:
     // pixel height instead of 8 points.
     static QFont scaleFont(int pixelSize = 0);
 
+    // The room a label of that text size takes along a scale. The charts' own font keeps its fixed
+    // pixel margin; a font of a caller's own (a report's, up to 1200 dpi) gets one and a half times
+    // the text, so the gap between labels grows with them instead of vanishing on paper.
+    static int labelRoom(int textSize, int margin, int fontPixelSize) noexcept {
+        return fontPixelSize > 0 ? textSize * 3 / 2 : textSize + margin;
+    }
+    // Strips measured in the look's font on that device, for a report: the left strip one and a half
+    // times "000.0" wide, or wider for a wider label pattern (its inset, the pattern and a digit); the
+    // bottom strip one and a half text heights; no shading (printed at 1200 dpi the shading's lines,
+    // a device pixel apart, turn into a dense grey hatch).
+    static void fitStrips(ChartScaleLook& look, const QPaintDevice* device, std::string_view widestPattern = {});
+
     // Sets up the text: the scale font (scaleFont(fontPixelSize)), black, no background.
     ChartScalePainter(QPainter& painter, const ChartPanelLayout& layout, int fontPixelSize = 0);
 
     // Shades both strips (ChartPanelLayout::stripShading).
     void shadeStrips();
-    // The text height of "1" plus 5: the room one value label takes.
+    // The room one value label takes: labelRoom of the text height, 5 pixels of margin.
     int labelHeight() const noexcept { return labelHeight_; }
     int textWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+    // The room a bottom label of that text takes: labelRoom of its width, 10 pixels of margin.
+    int labelWidth(const QString& text) const { return labelRoom(textWidth(text), 10, fontPixelSize_); }
 
     // A mark of the left scale at row y: the grid line from 10 pixels into the strip across the plot
-    // and the label at the strip's left edge, centred on the line (kept inside the picture).
+    // and the label at the strip's left edge (inset in a caller's font), centred on the line (kept
+    // inside the picture).
     void valueMark(int y, const QString& label);
     // A mark of the bottom scale at column x: the grid line from the plot's top to 10 pixels into the
     // strip and the label centred under it in a box labelWidth wide at the picture's bottom. A label
@@ -47,7 +64,14 @@ private:
     QPainter& painter_;
     const ChartPanelLayout& layout_;
     QFontMetrics metrics_;
+    int fontPixelSize_;
     int labelHeight_;
+    // How far a value label's top lies above its mark, and a bottom label's top above the picture's
+    // bottom: in a caller's font the text is centred on its mark and stands on the bottom edge.
+    int valueLabelRise_;
+    int bottomLabelRise_;
+    // A caller's font keeps value labels a quarter of "000.0" off the strip's left edge (the frame).
+    int valueLabelInset_;
 };
 
 } // namespace zazudi::components

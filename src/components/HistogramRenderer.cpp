@@ -20,7 +20,7 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kMarkColour = 0xD0D0D0;
 constexpr TColor kShadeStep = 0x020202;
 constexpr int kShadeLines = 11;
-constexpr int kMarkReach = 15;  // marks end 5 rows into the band
+constexpr int kMarkInset = 5;  // marks end 5 rows into the band
 
 void drawAxisBand(QPainter& painter, int width, int height) {
     TColor shade = kWhite;
@@ -32,24 +32,26 @@ void drawAxisBand(QPainter& painter, int width, int height) {
     }
 }
 
-void drawScale(QPainter& painter, int width, int height, const HistogramState& state) {
+void drawScale(QPainter& painter, int width, int height, int band, const HistogramState& state) {
     const QFont font = ChartScalePainter::scaleFont(state.fontPixelSize);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const int labelWidth = metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)) + 10;
-    const int labelHeight = metrics.height() + 3;
+    const int labelWidth = ChartScalePainter::labelRoom(
+        metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)), 10, state.fontPixelSize);
+    // The text stands on the picture's bottom edge.
+    const int labelHeight = state.fontPixelSize > 0 ? metrics.height() : metrics.height() + 3;
     const double pixelsPerUnit = width / (state.maxValue - state.minValue);
     const ScaleStep step = markStep(labelWidth, pixelsPerUnit, state.scaleInterval);
     if (!step.usable()) return;
     for (const ScaleMark& mark : scaleMarks({0, state.minValue, pixelsPerUnit}, step.step, width)) {
         painter.setPen(toQColor(kMarkColour));
-        painter.drawLine(mark.pixel, 0, mark.pixel, height - kMarkReach - 1);
+        painter.drawLine(mark.pixel, 0, mark.pixel, height - band + kMarkInset - 1);
         painter.setPen(Qt::black);
         const QString text = QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value));
         const int textWidth = metrics.horizontalAdvance(text) + 1;
         // Centred under its mark; a label the edge of the picture would cut (the first mark stands at
         // 0) is left out rather than shown in part or pushed onto its neighbour.
-        const int left = mark.pixel - labelWidth / 2;
+        const int left = mark.pixel - (state.fontPixelSize > 0 ? textWidth : labelWidth) / 2;
         if (left < 0 || left + textWidth > width) continue;
         painter.drawText(QRect(left, height - labelHeight, textWidth, labelHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
@@ -62,11 +64,12 @@ void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const Hist
     const ChartCanvas canvas(painter, target);
     const int width = canvas.width();
     const int height = canvas.height();
-    const std::vector<HistogramBar> bars = histogramBars(state.bins, state.color, width, height - kAxisBand);
+    const int band = state.bottomStripHeight > 0 ? state.bottomStripHeight : kAxisBand;
+    const std::vector<HistogramBar> bars = histogramBars(state.bins, state.color, width, height - band);
     if (state.values != nullptr && !bars.empty()) {
-        drawAxisBand(painter, width, height);
-        drawScale(painter, width, height, state);
-        const int base = height - kAxisBand;
+        if (state.shadedStrips) drawAxisBand(painter, width, height);
+        drawScale(painter, width, height, band, state);
+        const int base = height - band;
         for (const HistogramBar& bar : bars) {
             const QColor colour = toQColor(bar.colour);
             painter.setPen(colour);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
 
 namespace zazudi::components {
@@ -12,7 +13,7 @@ class HistogramValues;
 // What a histogram shows: the counts of its values in equal bins over [minValue, maxValue), a bar
 // colour for the tallest bar, the scale's base interval and label pattern, and a title. The value
 // source is borrowed; its owner detaches it (sets null) before freeing it.
-struct HistogramState {
+struct HistogramState : ChartScaleLook {
     HistogramState();
 
     const HistogramValues* values = nullptr;
@@ -24,8 +25,6 @@ struct HistogramState {
     std::string numberFormat = "0.0";
     double scaleInterval = 0.1;
     std::string title;
-    // The scale font's pixel height; 0: the charts' own 8 points.
-    int fontPixelSize = 0;
 };
 
 } // namespace zazudi::components

@@ -53,15 +53,13 @@ void drawRow(QPainter& painter, const Plot3DRow& row) {
 
 void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DState& state) const {
     const ChartCanvas canvas(painter, target);
-    const ChartPanelLayout layout(canvas.width(), canvas.height(),
-                                  state.leftStripWidth > 0 ? state.leftStripWidth : ChartPanelLayout::kLeftStripWidth,
-                                  state.bottomStripHeight > 0 ? state.bottomStripHeight : ChartPanelLayout::kBottomStripHeight);
+    const ChartPanelLayout layout = state.layout(canvas.width(), canvas.height());
     const Plot3DGeometry geometry(state, layout.plotArea());
     if (geometry.usable()) {
         ChartScalePainter scale(painter, layout, state.fontPixelSize);
         if (state.shadedStrips) scale.shadeStrips();
         const int labelHeight = scale.labelHeight();
-        const int labelWidth = scale.textWidth(QString::fromStdString(state.xNumberFormat)) + 10;
+        const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
         drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat);
         drawMarks(painter, scale, layout, geometry.xMarks(labelWidth, layout.height() - labelHeight),
                   state.xNumberFormat);

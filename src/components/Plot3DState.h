@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
 
 namespace zazudi::components {
@@ -14,7 +15,7 @@ class Plot3DValues;
 // the height (z) range; scales at multiples of the intervals, labelled by the patterns. The front
 // row is drawn toward color. Style and interaction stay the report's integers: any style but 0
 // draws bars, any interaction but 0 zooms. The source is borrowed; its owner detaches it first.
-struct Plot3DState {
+struct Plot3DState : ChartScaleLook {
     enum TGraphStyle : int { gsLine = 0, gsBar = 1 };
     enum TGraphInteraction : int { giPan = 0, giZoom = 1 };
 
@@ -35,15 +36,9 @@ struct Plot3DState {
     std::string title;
     int style = gsLine;
     int interaction = giPan;
-    // The scale font's pixel height; 0: the charts' own 8 points.
-    int fontPixelSize = 0;
     // The depth diagonal in pixels, right and up from the front to the back; 0: the chart's own.
     int depthX = 0;
     int depthY = 0;
-    // The widths of the left (height) scale strip and the bottom (x) scale strip; 0: the panel's.
-    int leftStripWidth = 0;
-    int bottomStripHeight = 0;
-    bool shadedStrips = true;
 
     // The setters the chart and the report's 3-D view share; they store only.
     void setXValueLimits(double minimum, double maximum) { xMin = minimum; xMax = maximum; }

@@ -1,37 +1,10 @@
 #include "components/PlotControl.h"
 
 #include <cmath>
-#include <utility>
 
 #include "components/PlotValues.h"
 
 namespace zazudi::components {
-
-PlotControl::PlotControl(std::function<void()> onChanged) : onChanged_(std::move(onChanged)) {}
-
-void PlotControl::setValues(const PlotValues* values) {
-    state_.values = values;
-    updateGraphic();
-}
-
-void PlotControl::setInteraction(int interaction) { state_.interaction = interaction; }
-
-void PlotControl::setStyle(int style) {
-    state_.style = style;
-    updateGraphic();
-}
-
-void PlotControl::setTitle(const std::string& title) {
-    if (title == state_.title) return;
-    state_.title = title;
-    updateGraphic();
-}
-
-void PlotControl::setColor(TColor colour) {
-    if (colour == state_.color) return;
-    state_.color = colour;
-    updateGraphic();
-}
 
 void PlotControl::normalize() {
     double lo = 0.0;
@@ -48,14 +21,6 @@ void PlotControl::normalize() {
     }
     state_.yMin = lo - state_.yInterval;
     state_.yMax = hi + state_.yInterval;
-}
-
-void PlotControl::updateGraphic() {
-    if (onChanged_) onChanged_();
-}
-
-bool PlotControl::mouseDown(MouseButton button, int x, int y) {
-    return drag_.press(button, x, y, layout_, state_.interaction);
 }
 
 void PlotControl::mouseMove(int x, int y) {

@@ -25,7 +25,7 @@ private:
 
 PlotGeometry::PlotGeometry(const PlotState& state, int width, int height)
     : state_(state),
-      layout_(width, height),
+      layout_(state.layout(width, height)),
       mapping_(layout_.plotArea(), state.xMin, state.xMax, state.yMin, state.yMax) {}
 
 std::vector<ScaleMark> PlotGeometry::xMarks(double labelWidth, int limit) const {

@@ -18,10 +18,10 @@ namespace {
 void drawScales(QPainter& painter, const ChartPanelLayout& layout, const PlotGeometry& geometry,
                 const PlotState& state) {
     ChartScalePainter scale(painter, layout, state.fontPixelSize);
-    scale.shadeStrips();
+    if (state.shadedStrips) scale.shadeStrips();
     const int labelHeight = scale.labelHeight();
     // The x step leaves room for the pattern's own text, not for a formatted value.
-    const int labelWidth = scale.textWidth(QString::fromStdString(state.xNumberFormat)) + 10;
+    const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
     for (const ScaleMark& mark : geometry.yMarks(labelHeight, layout.leftStrip().top))
         scale.valueMark(mark.pixel, QString::fromStdString(scaleLabel(state.yNumberFormat, mark.value)));
     for (const ScaleMark& mark : geometry.xMarks(labelWidth, layout.bottomStrip().right))

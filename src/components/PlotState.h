@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
 
 namespace zazudi::components {
@@ -14,7 +15,7 @@ class PlotValues;
 // are no separate limits: the drags change the ranges themselves. Style and interaction stay the
 // integers the report's graphic views store; any style but 0 and 1 draws bars, any interaction but
 // 0 zooms. The source is borrowed; its owner detaches it (sets null) before freeing it.
-struct PlotState {
+struct PlotState : ChartScaleLook {
     enum TGraphStyle : int { gsPoint = 0, gsLine = 1, gsBar = 2 };
     enum TGraphInteraction : int { giPan = 0, giZoom = 1 };
 
@@ -31,8 +32,6 @@ struct PlotState {
     std::string title;
     int style = gsPoint;
     int interaction = giPan;
-    // The scale font's pixel height; 0: the charts' own 8 points.
-    int fontPixelSize = 0;
 
     // The setters the chart and the report's plot view share; they store only.
     void setXValueLimits(double minimum, double maximum) { xMin = minimum; xMax = maximum; }

@@ -42,7 +42,7 @@ struct ValueSpan {
 
 TrendGeometry::TrendGeometry(const TrendState& state, int width, int height)
     : state_(state),
-      layout_(width, height),
+      layout_(state.layout(width, height)),
       mapping_(layout_.plotArea(), state.viewStart, state.viewEnd, state.viewMin, state.viewMax) {}
 
 std::vector<ScaleMark> TrendGeometry::valueMarks(int labelHeight) const {

@@ -29,9 +29,9 @@ constexpr const char* kTimePattern = "hh:nn:ss";
 void drawScales(QPainter& painter, const TrendGeometry& geometry, const TrendState& state) {
     if (!geometry.mapping().usable()) return;
     ChartScalePainter scale(painter, geometry.layout(), state.fontPixelSize);
-    scale.shadeStrips();
+    if (state.shadedStrips) scale.shadeStrips();
     const int labelHeight = scale.labelHeight();
-    const int labelWidth = scale.textWidth(QStringLiteral("00:00:00")) + 10;
+    const int labelWidth = scale.labelWidth(QStringLiteral("00:00:00"));
     for (const ScaleMark& mark : geometry.valueMarks(labelHeight))
         scale.valueMark(mark.pixel, QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value)));
     for (const ScaleMark& mark : geometry.timeMarks(labelWidth))

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
 
 namespace zazudi::components {
@@ -14,7 +15,7 @@ class TrendValues;
 // windows move with every interaction; the limits are where reset returns. Times are in days
 // (TDateTime), pixels in picture pixels. The value source is borrowed; its owner detaches it (sets
 // null) before freeing it.
-struct TrendState {
+struct TrendState : ChartScaleLook {
     // The integers the report saves: 0 draws a curve, every other value bars.
     enum TGraphStyle : int { gsLine = 0, gsBar = 1 };
 
@@ -36,8 +37,6 @@ struct TrendState {
     std::string title;
     TColor color = 0;
     TGraphStyle style = gsLine;
-    // The scale font's pixel height; 0: the charts' own 8 points.
-    int fontPixelSize = 0;
 
     bool rangeSelecting = false;
     int rangeStartX = 0;

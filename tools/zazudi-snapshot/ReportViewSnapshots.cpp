@@ -108,9 +108,9 @@ void renderReportViews(SnapshotContext& context) {
     const analysis::TTrend rr = rrTrend(*study.beatList);
     report::graphics::TfrxTrendView trend("TrendRR");
     trend.setValues(recordingStart, rr);
-    trend.setTimeLimits(trend.startTime(), trend.endTime());
-    trend.setValueLimits(0.0, 2.0);
-    trend.setNumberFormat("0.00");
+    trend.chartState().setTimeLimits(trend.startTime(), trend.endTime());
+    trend.chartState().setValueLimits(0.0, 2.0);
+    trend.chartState().setNumberFormat("0.00");
     saveView(context, trend, 180, 45, "report-view-trend");
 
     report::graphics::TfrxHistogramView histogram("HistogramRR");
@@ -130,10 +130,10 @@ void renderReportViews(SnapshotContext& context) {
     }
     report::graphics::TfrxPlotView lorenz("Lorenz");
     lorenz.setValues(static_cast<int>(xs.size()), xs.data(), ys.data());
-    lorenz.setXValueLimits(0.0, 2.0);
-    lorenz.setYValueLimits(0.0, 2.0);
-    lorenz.setScaleInterval(0.5, 0.5);
-    lorenz.setNumberFormat("0.0", "0.0");
+    lorenz.chartState().setXValueLimits(0.0, 2.0);
+    lorenz.chartState().setYValueLimits(0.0, 2.0);
+    lorenz.chartState().setScaleInterval(0.5, 0.5);
+    lorenz.chartState().setNumberFormat("0.0", "0.0");
     saveView(context, lorenz, 80, 80, "report-view-plot");
 
     const std::unique_ptr<workflow::StudyAnalyses> analyses = context.computedAnalyses();
@@ -148,11 +148,11 @@ void renderReportViews(SnapshotContext& context) {
     }
     report::graphics::TfrxPlot3DView surface("Spectra");
     surface.setValues(spectra.xCount(), spectra.yCount(), x.data(), y.data(), z.data());
-    surface.setXValueLimits(0.0, 0.5);
-    surface.setYValueLimits(spectra.y(0), spectra.y(std::max(spectra.yCount(), 1)));
-    surface.setZValueLimits(0.0, 0.005);
-    surface.setScaleInterval(0.05, 1.0 / 24, 0.001);
-    surface.setNumberFormat("0.00", "hh:mm", "0.000");
+    surface.chartState().setXValueLimits(0.0, 0.5);
+    surface.chartState().setYValueLimits(spectra.y(0), spectra.y(std::max(spectra.yCount(), 1)));
+    surface.chartState().setZValueLimits(0.0, 0.005);
+    surface.chartState().setScaleInterval(0.05, 1.0 / 24, 0.001);
+    surface.chartState().setNumberFormat("0.00", "hh:mm", "0.000");
     saveView(context, surface, 180, 110, "report-view-plot3d");
 }
 

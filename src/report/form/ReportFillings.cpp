@@ -1,21 +1,32 @@
 #include "report/form/ReportFillings.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "analysis/ChannelSeries.h"
 #include "analysis/TTrend.h"
 #include "analysis/TValueArray.h"
 #include "analysis/TZazudiAnalysis.h"
+#include "beats/TBeatList.h"
 #include "report/graphics/TfrxHistogramView.h"
 #include "report/graphics/TfrxPlot3DView.h"
 #include "report/graphics/TfrxPlotView.h"
 #include "report/graphics/TfrxTrendView.h"
+#include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 
 namespace zazudi::report::form {
 
 namespace {
+
+// How long the recording runs, in seconds: the signal's length, else the last beat's time; without
+// either, unbounded.
+double recordedSeconds(const study::TZazudiStudy& study) {
+    if (study.signal != nullptr) return study.signal->getDuration();
+    if (study.beatList != nullptr) return study.beatList->getLastBeatTime();
+    return std::numeric_limits<double>::infinity();
+}
 
 constexpr double kHalfHour = 30.0 / 1440.0;
 constexpr double kHour = 1.0 / 24.0;
@@ -95,11 +106,11 @@ void fillTrend(graphics::TfrxTrendView& view, const TrendRow& row, int channel, 
         findStudySeries(context.study, row.analysis, row.key, row.perChannel ? channel : -1, context.missing);
     if (row.style) view.setStyle(*row.style);
     const int hours = context.study.getHourCount();
-    view.setTimeLimits(context.recordingStart, context.recordingStart + hours / 24.0);
-    view.setValueLimits(row.minimum, row.maximum);
-    view.setScaleInterval(kHalfHour, row.valueStep);
-    if (row.numberFormat) view.setNumberFormat(row.numberFormat);
-    if (series) view.setValues(context.recordingStart, *series);
+    view.chartState().setTimeLimits(context.recordingStart, context.recordingStart + hours / 24.0);
+    view.chartState().setValueLimits(row.minimum, row.maximum);
+    view.chartState().setScaleInterval(kHalfHour, row.valueStep);
+    if (row.numberFormat) view.chartState().setNumberFormat(row.numberFormat);
+    if (series) view.setValues(context.recordingStart, *series, recordedSeconds(context.study));
 }
 
 void fillHistogram(graphics::TfrxHistogramView& view, const HistogramRow& row, int channel,
@@ -117,10 +128,10 @@ void fillHistogram(graphics::TfrxHistogramView& view, const HistogramRow& row, i
 
 void fillPlot(graphics::TfrxPlotView& view, const PlotRow& row, int channel, const FillContext& context) {
     view.setStyle(row.style);
-    view.setXValueLimits(row.xMinimum, row.xMaximum);
-    view.setYValueLimits(row.yMinimum, row.yMaximum);
-    view.setScaleInterval(row.xStep, row.yStep);
-    view.setNumberFormat(row.xFormat, row.yFormat);
+    view.chartState().setXValueLimits(row.xMinimum, row.xMaximum);
+    view.chartState().setYValueLimits(row.yMinimum, row.yMaximum);
+    view.chartState().setScaleInterval(row.xStep, row.yStep);
+    view.chartState().setNumberFormat(row.xFormat, row.yFormat);
 
     std::vector<double> xs;
     std::vector<double> ys;
@@ -167,11 +178,11 @@ void fillSpectrum3D(graphics::TfrxPlot3DView& view, const FillContext& context) 
     const double start = context.recordingStart;
     const int hours = std::max(context.study.getHourCount(), 0);
     view.setStyle(0);
-    view.setXValueLimits(0, 0.5);
-    view.setZValueLimits(0, 0.005);
-    view.setYValueLimits(start, start + hours / 24.0);
-    view.setScaleInterval(0.05, kHour, 0.001);
-    view.setNumberFormat("0.00", "hh:mm", "0.000");
+    view.chartState().setXValueLimits(0, 0.5);
+    view.chartState().setZValueLimits(0, 0.005);
+    view.chartState().setYValueLimits(start, start + hours / 24.0);
+    view.chartState().setScaleInterval(0.05, kHour, 0.001);
+    view.chartState().setNumberFormat("0.00", "hh:mm", "0.000");
     if (!spectra) return;
     std::vector<double> xs(kSpectrumBins);
     for (int k = 0; k < kSpectrumBins; ++k) xs[static_cast<std::size_t>(k)] = 0.5 * k / kSpectrumBins;

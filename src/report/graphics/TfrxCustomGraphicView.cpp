@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "components/ChartScalePainter.h"
 #include "log/Traza.h"
 
 namespace zazudi::report::graphics {
@@ -31,6 +32,12 @@ int TfrxCustomGraphicView::fontPixels(const QPainter& painter, const engine::Dra
     if (font.pixelSize() > 0) return font.pixelSize();
     const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
     return std::max(1, static_cast<int>(font.pointSizeF() * dpi / 72.0 + 0.5));
+}
+
+void TfrxCustomGraphicView::fitChartScales(components::ChartScaleLook& look, const QPainter& painter,
+                                           const engine::DrawContext& context, std::string_view widestPattern) {
+    look.fontPixelSize = fontPixels(painter, context);
+    components::ChartScalePainter::fitStrips(look, painter.device(), widestPattern);
 }
 
 QRect TfrxCustomGraphicView::layOnTraceGrid(QPainter& painter, const QRect& device, const engine::DrawContext& context,

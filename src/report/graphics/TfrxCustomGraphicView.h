@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QRect>
 #include <memory>
+#include <string_view>
 
+#include "components/ChartPanelLayout.h"
 #include "report/engine/GraphicObject.h"
 
 namespace zazudi::report::graphics {
@@ -32,6 +34,10 @@ public:
     static QFont viewFont(const engine::DrawContext& context);
     // The view's font height in device pixels on that painter.
     static int fontPixels(const QPainter& painter, const engine::DrawContext& context);
+    // A chart's scales as the views draw them on that painter: the view's font, strips measured in
+    // it (wide enough for widestPattern's labels) and a white ground.
+    static void fitChartScales(components::ChartScaleLook& look, const QPainter& painter,
+                               const engine::DrawContext& context, std::string_view widestPattern = {});
     // Lays the painter on the trace grid of the context (DrawContext::traceDpi, when coarser than
     // the device): translated to the device rectangle's corner and scaled by device pixels per
     // grid pixel. Gives the rectangle in grid pixels and sets cell to that scale (1 on the

@@ -44,7 +44,7 @@ void TfrxHistogramView::setValues(const analysis::TTrend& series) {
 void TfrxHistogramView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
     const CountedValues counted;
     components::HistogramState state = state_;
-    state.fontPixelSize = fontPixels(painter, context);
+    fitChartScales(state, painter, context);
     state.values = &counted;
     components::HistogramRenderer().draw(painter, device, state);
 }

@@ -1,10 +1,8 @@
 #include "report/graphics/TfrxPlot3DView.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include "components/ChartScale.h"
-#include "components/ChartScalePainter.h"
 #include "components/Plot3DRenderer.h"
 #include "components/Plot3DValues.h"
 
@@ -54,17 +52,13 @@ void TfrxPlot3DView::setValues(int xCount, int yCount, const double x[], const d
 components::Plot3DState TfrxPlot3DView::drawnState(const QPainter& painter, const QRect& device,
                                                    const engine::DrawContext& context) const {
     components::Plot3DState state = state_;
-    state.fontPixelSize = fontPixels(painter, context);
+    fitChartScales(state, painter, context, state.zNumberFormat);
     // The depth is 40 millimetres of the view, so it keeps its share of the picture at any zoom and
     // on paper; the scale strips are measured in the labels' font; the ground stays white.
     if (widthMM() > 0.0 && heightMM() > 0.0) {
         state.depthX = components::saturatePixel(kDepthMillimetres * device.width() / widthMM());
         state.depthY = components::saturatePixel(kDepthMillimetres * device.height() / heightMM());
     }
-    const QFontMetrics metrics(components::ChartScalePainter::scaleFont(state.fontPixelSize), painter.device());
-    state.leftStripWidth = static_cast<int>(1.5 * metrics.horizontalAdvance(QStringLiteral("000.0")));
-    state.bottomStripHeight = static_cast<int>(1.5 * metrics.height());
-    state.shadedStrips = false;
     return state;
 }
 

@@ -21,19 +21,12 @@ public:
     void setValues(int xCount, int yCount, const double x[], const double y[], const double z[]);
     // 0: lines; any other value: bars.
     void setStyle(int style) { state_.style = style; }
-    void setXValueLimits(double minimum, double maximum) { state_.setXValueLimits(minimum, maximum); }
-    void setYValueLimits(double minimum, double maximum) { state_.setYValueLimits(minimum, maximum); }
-    void setZValueLimits(double minimum, double maximum) { state_.setZValueLimits(minimum, maximum); }
-    void setScaleInterval(double xInterval, double yInterval, double zInterval) {
-        state_.setScaleInterval(xInterval, yInterval, zInterval);
-    }
-    void setNumberFormat(const std::string& xFormat, const std::string& yFormat, const std::string& zFormat) {
-        state_.setNumberFormat(xFormat, yFormat, zFormat);
-    }
 
     int xCount() const noexcept { return static_cast<int>(grid_->x.size()); }
     int yCount() const noexcept { return static_cast<int>(grid_->y.size()); }
     const components::Plot3DState& chartState() const noexcept { return state_; }
+    // The chart's ranges, intervals and patterns are set on its state (the report fills them).
+    components::Plot3DState& chartState() noexcept { return state_; }
     // The chart's state as the view draws it on that painter's device rectangle: the scale font
     // by the views' rule, a depth of 40 mm of the view, strips measured in that font, no shading.
     components::Plot3DState drawnState(const QPainter& painter, const QRect& device,

@@ -40,7 +40,7 @@ void TfrxPlotView::setValues(int count, const double x[], const double y[]) {
 void TfrxPlotView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
     const CopiedPoints points(*xs_, *ys_);
     components::PlotState state = state_;
-    state.fontPixelSize = fontPixels(painter, context);
+    fitChartScales(state, painter, context, state.yNumberFormat);
     state.values = &points;
     components::PlotRenderer().draw(painter, device, state);
 }

@@ -21,13 +21,11 @@ public:
     void setValues(int count, const double x[], const double y[]);
     // 0: points; 1: a line; any other value: bars.
     void setStyle(int style) { state_.style = style; }
-    void setXValueLimits(double minimum, double maximum) { state_.setXValueLimits(minimum, maximum); }
-    void setYValueLimits(double minimum, double maximum) { state_.setYValueLimits(minimum, maximum); }
-    void setScaleInterval(double xInterval, double yInterval) { state_.setScaleInterval(xInterval, yInterval); }
-    void setNumberFormat(const std::string& xFormat, const std::string& yFormat) { state_.setNumberFormat(xFormat, yFormat); }
 
     int count() const noexcept { return static_cast<int>(xs_->size()); }
     const components::PlotState& chartState() const noexcept { return state_; }
+    // The chart's ranges, intervals and patterns are set on its state (the report fills them).
+    components::PlotState& chartState() noexcept { return state_; }
 
 protected:
     TfrxPlotView(const TfrxPlotView&) = default;

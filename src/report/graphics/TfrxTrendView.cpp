@@ -32,13 +32,16 @@ std::unique_ptr<engine::ReportObject> TfrxTrendView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxTrendView(*this));
 }
 
-void TfrxTrendView::setValues(double start, const analysis::TTrend& series) {
+void TfrxTrendView::setValues(double start, const analysis::TTrend& series, double recordedSeconds) {
     const int n = std::max(0, series.count());
-    std::vector<double> times(static_cast<std::size_t>(n));
-    std::vector<double> values(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        times[static_cast<std::size_t>(i)] = start + series.x(i) / 86400.0;
-        values[static_cast<std::size_t>(i)] = series.y(i);
+    std::vector<double> times;
+    std::vector<double> values;
+    times.reserve(static_cast<std::size_t>(n));
+    values.reserve(static_cast<std::size_t>(n));
+    // The x ascend, so the first one past the end closes the copy.
+    for (int i = 0; i < n && !(series.x(i) > recordedSeconds); ++i) {
+        times.push_back(start + series.x(i) / 86400.0);
+        values.push_back(series.y(i));
     }
     times_ = std::make_shared<const std::vector<double>>(std::move(times));
     values_ = std::make_shared<const std::vector<double>>(std::move(values));
@@ -50,7 +53,7 @@ double TfrxTrendView::endTime() const { return times_->empty() ? 0.0 : times_->b
 void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const {
     const CopiedTrend values(*times_, *values_);
     components::TrendState state = state_;
-    state.fontPixelSize = fontPixels(painter, context);
+    fitChartScales(state, painter, context, state.numberFormat);
     state.values = &values;
     components::TrendRenderer().draw(painter, device, state);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,19 +23,20 @@ public:
     std::unique_ptr<engine::ReportObject> clone() const override;
 
     // Copies the series; its x (seconds from the recording's start) becomes start + x / 86400.
-    void setValues(double start, const analysis::TTrend& series);
+    // Samples after recordedSeconds are left out: the hourly series run on in empty bins past the
+    // recording's end, and a value nobody measured is missing, not 0, so the line stops there.
+    void setValues(double start, const analysis::TTrend& series,
+                   double recordedSeconds = std::numeric_limits<double>::infinity());
     // 0: a line; any other value: bars.
     void setStyle(int style) { state_.style = static_cast<components::TrendState::TGraphStyle>(style); }
-    void setTimeLimits(double start, double end) { state_.setTimeLimits(start, end); }
-    void setValueLimits(double minimum, double maximum) { state_.setValueLimits(minimum, maximum); }
-    void setScaleInterval(double timeStep, double valueStep) { state_.setScaleInterval(timeStep, valueStep); }
-    void setNumberFormat(const std::string& format) { state_.setNumberFormat(format); }
 
     // The time of the first and of the last sample; 0 without samples.
     double startTime() const;
     double endTime() const;
     int count() const noexcept { return static_cast<int>(times_->size()); }
     const components::TrendState& chartState() const noexcept { return state_; }
+    // The chart's ranges, intervals and patterns are set on its state (the report fills them).
+    components::TrendState& chartState() noexcept { return state_; }
 
 protected:
     TfrxTrendView(const TfrxTrendView&) = default;

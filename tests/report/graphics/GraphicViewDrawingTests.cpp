@@ -114,9 +114,9 @@ std::vector<Kind> kinds() {
          [] {
              auto view = std::make_unique<TfrxTrendView>("Trend");
              view->setValues(45000.0, rrSeries());
-             view->setTimeLimits(view->startTime(), view->endTime());
-             view->setValueLimits(0.0, 2.0);
-             view->setNumberFormat("0.00");
+             view->chartState().setTimeLimits(view->startTime(), view->endTime());
+             view->chartState().setValueLimits(0.0, 2.0);
+             view->chartState().setNumberFormat("0.00");
              return view;
          },
          true},
@@ -135,9 +135,9 @@ std::vector<Kind> kinds() {
              const std::vector<double> xs{0.5, 0.8, 1.2, 1.9, 2.0};
              const std::vector<double> ys{0.6, 0.8, 1.1, 1.7, 2.0};
              view->setValues(5, xs.data(), ys.data());
-             view->setXValueLimits(0.0, 2.0);
-             view->setYValueLimits(0.0, 2.0);
-             view->setScaleInterval(0.5, 0.5);
+             view->chartState().setXValueLimits(0.0, 2.0);
+             view->chartState().setYValueLimits(0.0, 2.0);
+             view->chartState().setScaleInterval(0.5, 0.5);
              return view;
          },
          true},
@@ -148,10 +148,10 @@ std::vector<Kind> kinds() {
              const std::vector<double> ys{0.0, 1.0};
              const std::vector<double> zs{0.1, 0.5, 0.2, 0.3, 0.9, 0.4};
              view->setValues(3, 2, xs.data(), ys.data(), zs.data());
-             view->setXValueLimits(0.0, 0.5);
-             view->setYValueLimits(0.0, 1.0);
-             view->setZValueLimits(0.0, 1.0);
-             view->setScaleInterval(0.1, 1.0, 0.2);
+             view->chartState().setXValueLimits(0.0, 0.5);
+             view->chartState().setYValueLimits(0.0, 1.0);
+             view->chartState().setZValueLimits(0.0, 1.0);
+             view->chartState().setScaleInterval(0.1, 1.0, 0.2);
              return view;
          },
          true},

@@ -1,5 +1,5 @@
 // What the report's graphic views keep when they are filled: the copied span, the names, the
-// beats and heart rate, the setters' refusals and the histogram's bins.
+// beats and heart rate, the setters' refusals, the histogram's bins and a trend's end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MemorySignal.h"
+#include "analysis/TAvgGroupTrend.h"
 #include "analysis/TTrend.h"
 #include "components/CompressedEcgGeometry.h"
 #include "components/HistogramBars.h"
@@ -18,6 +19,7 @@
 #include "report/graphics/TfrxPlot3DView.h"
 #include "report/graphics/TfrxPlotView.h"
 #include "report/graphics/TfrxSignalView.h"
+#include "report/graphics/TfrxTrendView.h"
 #include "signal/TChannel.h"
 
 namespace zazudi::report::graphics {
@@ -256,6 +258,24 @@ TEST(TfrxPlotViews, ValuesAreCopiedAndANonPositiveCountEmpties) {
     surface.setValues(0, 2, xs, ys, zs);
     EXPECT_EQ(surface.xCount(), 0);
     EXPECT_EQ(surface.yCount(), 0);
+}
+
+// A 30-minute recording's hour of minute means: the bins after the recording's end are empty and
+// read 0, which is no measurement; the copy ends with the bin the recording's last seconds fell in,
+// so no line drops to 0. Without an end every bin is copied.
+TEST(TfrxTrendView, CopyEndsWhereTheRecordingEnds) {
+    analysis::TAvgGroupTrend means;
+    means.init(60.0, 60);
+    for (int second = 0; second < 1805; second += 5) means.add(second, 0.4);
+    const double start = 36525.5;
+    TfrxTrendView view("Trend");
+    view.setValues(start, means, 1805.6);
+    EXPECT_EQ(view.count(), 31);
+    EXPECT_DOUBLE_EQ(view.endTime(), start + 1800.0 / 86400.0);
+    EXPECT_DOUBLE_EQ(view.startTime(), start);
+
+    view.setValues(start, means);
+    EXPECT_EQ(view.count(), 60);
 }
 
 } // namespace

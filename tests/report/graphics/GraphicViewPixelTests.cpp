@@ -1,6 +1,7 @@
 // What the report's graphic views put where: full-disclosure traces in their own strips and none
 // past the recording's end, histogram bars over their bins at their counts' heights, the 3-D
-// view's depth of 40 mm, and printed traces reaching a PDF as a 1-bit image.
+// view's depth of 40 mm, printed scale labels apart from one another on a white ground, and
+// printed traces reaching a PDF as a 1-bit image.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -13,10 +14,13 @@
 #include "MemorySignal.h"
 #include "TracePixels.h"
 #include "analysis/TTrend.h"
+#include "components/ChartScalePainter.h"
 #include "components/HistogramRenderer.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
 #include "report/graphics/TfrxHistogramView.h"
 #include "report/graphics/TfrxPlot3DView.h"
+#include "report/graphics/TfrxPlotView.h"
+#include "report/graphics/TfrxTrendView.h"
 #include "signal/TChannel.h"
 
 namespace zazudi::report::graphics {
@@ -97,8 +101,11 @@ TEST(GraphicViewPixels, HistogramBarsStandOverTheirBinsAtTheirCountsHeights) {
     view.setValues(series);
     ASSERT_EQ(view.chartState().bins, (std::vector<int>{10, 0, 5, 0}));
     const QImage chart = drawAtFullSize(view, 400, 200);
-    // Above the axis band (its labels are black too).
-    const int base = 200 - components::HistogramRenderer::kAxisBand;
+    // Above the axis band, measured in the view's font (its labels are black too).
+    components::HistogramState look;
+    look.fontPixelSize = 10;
+    components::ChartScalePainter::fitStrips(look, &chart);
+    const int base = 200 - look.bottomStripHeight;
     const std::vector<int> tallest = traceRows(chart, 50, 0, base);
     const std::vector<int> half = traceRows(chart, 250, 0, base);
     ASSERT_GT(tallest.size(), 100U);
@@ -134,6 +141,105 @@ TEST(GraphicViewPixels, Plot3DDepthIsFortyMillimetresOfTheView) {
         EXPECT_EQ(state.fontPixelSize, static_cast<int>(10 * c.scale));
         EXPECT_GT(state.leftStripWidth, state.fontPixelSize);
         EXPECT_GT(state.bottomStripHeight, state.fontPixelSize);
+    }
+}
+
+constexpr double kPrintDpi = 1200.0;
+
+// The view printed at 1200 dpi into an image of its size; look: the strips it was drawn with.
+QImage drawPrinted(const TfrxCustomGraphicView& view, components::ChartScaleLook& look, std::string_view pattern) {
+    const double scale = kPrintDpi / 25.4 / TfrxCustomGraphicView::kUnitsPerMillimetre;
+    QImage image(static_cast<int>(view.bounds().width() * scale), static_cast<int>(view.bounds().height() * scale),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kPrintDpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(kPrintDpi / 0.0254 + 0.5));
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    const engine::DrawContext context{view.bounds(), scale, scale, true};
+    view.draw(painter, context);
+    TfrxCustomGraphicView::fitChartScales(look, painter, context, pattern);
+    return image;
+}
+
+// The lengths of the runs of rows (or columns) of the area that hold anything but white: each is
+// one label where labels stand apart on a white ground; labels running into each other, or a
+// shading across the strip, make a run longer than a label.
+std::vector<int> inkRuns(const QImage& image, const QRect& area, bool rows) {
+    std::vector<int> runs;
+    int run = 0;
+    const int lines = rows ? area.height() : area.width();
+    const int span = rows ? area.width() : area.height();
+    for (int i = 0; i <= lines; ++i) {
+        bool ink = false;
+        for (int j = 0; i < lines && j < span && !ink; ++j) {
+            const QPoint p = rows ? QPoint(area.left() + j, area.top() + i) : QPoint(area.left() + i, area.top() + j);
+            ink = qGray(image.pixel(p)) < 0xF0;
+        }
+        if (ink) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// Printed, the trend's, the plot's and the histogram's labels keep to their strips in their own
+// lines: the value labels one above the other with white between them, the bottom labels side by
+// side, and nothing shades the strips.
+TEST(GraphicViewPixels, PrintedScaleLabelsStandApartOnWhite) {
+    analysis::TTrend series;
+    for (int i = 0; i <= 60; ++i) series.add(i * 60.0, 0.4 + 0.001 * i);
+    TfrxTrendView trend("Trend");
+    trend.setBounds(QRectF(0, 0, 120 * 3.6, 25 * 3.6));
+    trend.setValues(0.0, series);
+    trend.chartState().setTimeLimits(0.0, 1.0 / 24.0);
+    trend.chartState().setValueLimits(0.0, 0.8);
+    trend.chartState().setScaleInterval(1.0 / 48.0, 0.1);
+
+    const double xs[] = {0.8, 0.9, 1.0};
+    TfrxPlotView plot("Lorenz");
+    plot.setBounds(QRectF(0, 0, 30 * 3.6, 25 * 3.6));
+    plot.setValues(3, xs, xs);
+    plot.chartState().setXValueLimits(0.0, 2.0);
+    plot.chartState().setYValueLimits(0.0, 2.0);
+    plot.chartState().setScaleInterval(0.1, 0.1);
+
+    TfrxHistogramView histogram("Histogram");
+    histogram.setBounds(QRectF(0, 0, 30 * 3.6, 25 * 3.6));
+    histogram.setMinValue(0.0);
+    histogram.setMaxValue(1.0);
+    histogram.setBinSize(0.01);
+    histogram.setScaleInterval(0.1);
+    histogram.setValues(series);
+
+    struct Case {
+        const TfrxCustomGraphicView* view;
+        std::string_view pattern;
+        bool leftStrip;
+    };
+    for (const Case& c : {Case{&trend, "0.0", true}, Case{&plot, "0.0", true}, Case{&histogram, "", false}}) {
+        components::ChartScaleLook look;
+        const QImage image = drawPrinted(*c.view, look, c.pattern);
+        const int font = look.fontPixelSize;
+        ASSERT_GT(font, 100) << c.view->name();  // 8 points at 1200 dpi
+        const int stripTop = image.height() - look.bottomStripHeight;
+        const int left = c.leftStrip ? look.leftStripWidth : 0;
+        if (c.leftStrip) {
+            // Left of the ticks.
+            const std::vector<int> values =
+                inkRuns(image, QRect(0, 0, left - components::ChartScalePainter::kTickLength, stripTop), true);
+            EXPECT_GE(values.size(), 3U) << c.view->name();
+            for (const int run : values) EXPECT_LE(run, font) << c.view->name();
+        }
+        // Below the marks' ends.
+        const int marksEnd = c.leftStrip ? stripTop + components::ChartScalePainter::kTickLength : stripTop + 5;
+        const std::vector<int> bottom =
+            inkRuns(image, QRect(left, marksEnd, image.width() - left, image.height() - marksEnd), false);
+        EXPECT_GE(bottom.size(), 2U) << c.view->name();
+        for (const int run : bottom) EXPECT_LE(run, 5 * font) << c.view->name();  // "00:00:00" at most
     }
 }
 
