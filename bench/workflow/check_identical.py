@@ -26,20 +26,13 @@ import sys
 import tempfile
 from pathlib import Path
 
+from road_benchmark import default_shared
+
 HERE = Path(__file__).resolve().parent
 DAY_RECORDS = 48
 LOG_FOLDER = "Traza"
 DATE_TIME = re.compile(rb"\d{14}")
 ECG_HEADER_BYTES = 4096
-
-
-def default_shared():
-    if os.environ.get("ZAZUDI_SHARED"):
-        return Path(os.environ["ZAZUDI_SHARED"])
-    for folder in HERE.parents:
-        if (folder / "shared" / "tools" / "wfdb2card.py").exists():
-            return folder / "shared"
-    return HERE.parents[2] / "shared"
 
 
 def program_of(path):
@@ -119,6 +112,7 @@ def main():
         subprocess.run([sys.executable, card_tool, *[mitdb / f"{r}.hea" for r in records], "--out", work / "cards",
                         "--jobs", str(arguments.jobs), "-q"], check=True)
         inputs = [(f"{r} card", work / "cards" / r) for r in records]
+        (work / "ecg").mkdir()
         with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
             list(pool.map(lambda r: subprocess.run([sys.executable, ecg_tool, mitdb / r, work / "ecg" / f"{r}.ecg"],
                                                    check=True, capture_output=True), records))
