@@ -49,10 +49,16 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     }
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
+    // Its entry among its kind's positions moves back one as it passes a cluster of its kind, and
+    // takes the position it moves to as it passes one of another kind.
+    std::vector<std::size_t>& ownKind = positionsOfKind_[kind];
+    auto ownEntry = std::lower_bound(ownKind.begin(), ownKind.end(), position);
     while (position > 0 && features_[position - 1].beatCount < cluster.getBeatCount()) {
         if (const Kind passed = kindOf(features_[position - 1]); passed != kind) {
-            renumber(kind, position, position - 1);
+            *ownEntry = position - 1;
             renumber(passed, position - 1, position);
+        } else {
+            --ownEntry;
         }
         std::swap(clusters_[position - 1], clusters_[position]);
         std::swap(features_[position - 1], features_[position]);

@@ -44,6 +44,19 @@ VectorPropio cascade(int index, const VectorPropio& last) {
     return result;
 }
 
+// sums[i] += x[i + n - 1 - j] x taps[j] over the taps that are not 0, for i below count: whole
+// numbers, so any order and width gives the same sums; AVX2 multiplies eight at a time.
+__attribute__((target_clones("avx2", "default")))
+void addWholeProducts(const std::int32_t* x, const std::int32_t* taps, std::ptrdiff_t n, std::ptrdiff_t count,
+                      std::int32_t* sums) {
+    for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const std::int32_t tap = taps[j];
+        if (tap == 0) continue;
+        const std::int32_t* source = x + (n - 1 - j);
+        for (std::ptrdiff_t i = 0; i < count; ++i) sums[i] += source[i] * tap;
+    }
+}
+
 } // namespace
 
 // The scale filters' taps are whole multiples of 2^-10 (products of eighths and twos), and the
@@ -97,14 +110,8 @@ private:
             for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - start];
         }
         sum.assign(static_cast<std::size_t>(blockLength), 0);
-        std::int32_t* s = sum.data();
-        for (std::ptrdiff_t j = 0; j < n; ++j) {
-            const std::int32_t tap = taps_[static_cast<std::size_t>(j)];
-            if (tap == 0) continue;
-            const std::int32_t* source = x.data() + (n - 1 - j);
-            for (std::ptrdiff_t i = 0; i < blockLength; ++i) s[i] += source[i] * tap;
-        }
-        for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = static_cast<double>(s[i]) / kTapScale;
+        addWholeProducts(x.data(), taps_.data(), n, blockLength, sum.data());
+        for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = static_cast<double>(sum[i]) / kTapScale;
     }
 
     std::vector<std::int32_t> taps_;
