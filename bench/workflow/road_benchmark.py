@@ -11,9 +11,14 @@ Accuracy table: converts every record into its own 250 Hz card, runs the same ro
 scores the .beats and .class files with the shared scorebeats.py (EC57: 150 ms window, from 5:00 to
 the readable end): QRS, VEB and SVEB per record, gross over the 22 unpaced records and over all.
 
+With --base BUILD the stage table is measured for that build too, in the same run, the runs of
+the two taking turns, so that "before" and "after" meet the same machine and the same load; a
+48-hour card (the records taken four times, the first 96) shows how the road scales with the
+length; and check_identical.py compares every file the two builds write on every record.
+
 Writes road_benchmark.md beside this script.
 
-    bench/workflow/road_benchmark.py build [--jobs 8] [--repeat 3] [--no-accuracy]
+    bench/workflow/road_benchmark.py build [--base BUILD] [--jobs 8] [--repeat 3] [--no-accuracy]
 """
 
 import argparse
@@ -30,8 +35,14 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 PACED = {"102", "104", "107", "217"}
 DAY_RECORDS = 48
+TWO_DAY_RECORDS = 96
 # "24 hs." examines 23 h 36 min of a recording of more than 24 started hours.
 DAY_CAP_S = 84960
+BEFORE_AFTER_NOTE = ("Before is the road of the build given as --base, after this build's; their runs took turns on "
+                     "the same card in this run. Neither runs more than one thread.")
+PEER_NOTE = ("The open detector and classifier the road is measured against (about 2.7 s for the same 48 records "
+             "of 2 channels at 360 Hz, as measured where it was filed) is not run here: this machine has no network "
+             "to fetch it, so that figure stands as given and is not of this run.")
 STAGE_ROW = re.compile(r"^(\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$")
 SCORE_ROW = re.compile(r"^\s*(QRS|VEB|SVEB)\s+TP\s+(\d+)\s+FN\s+(\d+)\s+FP\s+(\d+)")
 
@@ -115,6 +126,25 @@ def stage_table(stages):
     return lines
 
 
+def before_after_table(before, after):
+    """Both builds' stages side by side: seconds, CPU seconds, peak RSS and threads of each."""
+    lines = ["| stage | before s | before CPU s | before RSS (MB) | after s | after CPU s | after RSS (MB) | "
+             "CPU change | threads |", "|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for (name, seconds, cpu, peak), (_, new_seconds, new_cpu, new_peak) in zip(before, after):
+        change = f"{100.0 * (new_cpu - cpu) / cpu:+.0f} %" if cpu > 0 else "-"
+        lines.append(f"| {name} | {seconds:.3f} | {cpu:.3f} | {peak:.1f} | {new_seconds:.3f} | {new_cpu:.3f} | "
+                     f"{new_peak:.1f} | {change} | 1 |")
+    return lines
+
+
+def total_of(stages, column):
+    return next(row[column] for row in stages if row[0] == "total")
+
+
+def least_cpu(runs):
+    return min(runs, key=lambda r: total_of(r[0], 2))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", type=Path, help="build folder holding bin/zazudi-process")
@@ -122,6 +152,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--repeat", type=int, default=1, help="runs over the day; the least processor time is kept")
     parser.add_argument("--no-accuracy", action="store_true", help="the stage table only")
+    parser.add_argument("--base", type=Path, help="build folder of the road before the change, measured alongside")
+    parser.add_argument("--identity", type=Path,
+                        help="the output of check_identical.py over the same two builds, instead of running it")
     parser.add_argument("--out", type=Path, default=HERE / "road_benchmark.md")
     arguments = parser.parse_args()
     program = arguments.build.resolve() / "bin" / "zazudi-process"
@@ -135,8 +168,29 @@ def main():
              *[shared / "data" / "mitdb" / f"{r}.hea" for r in day], "--concat", "--out", work / "day",
              "--jobs", arguments.jobs, "-q"])
         card_bytes = (work / "day" / "ZAZUDI.ECG").stat().st_size
-        runs = [process(program, work / "day", work / f"dayout{i}") for i in range(arguments.repeat)]
-        stages, summary = min(runs, key=lambda r: next(row[2] for row in r[0] if row[0] == "total"))
+        base_program = arguments.base.resolve() / "bin" / "zazudi-process" if arguments.base else None
+        runs, base_runs = [], []
+        for i in range(arguments.repeat):
+            if base_program:
+                base_runs.append(process(base_program, work / "day", work / f"baseout{i}"))
+            runs.append(process(program, work / "day", work / f"dayout{i}"))
+        stages, summary = least_cpu(runs)
+        scaling = identity = None
+        if base_program:
+            run([sys.executable, shared / "tools" / "wfdb2card.py",
+                 *[shared / "data" / "mitdb" / f"{r}.hea" for r in (records * 4)[:TWO_DAY_RECORDS]], "--concat",
+                 "--out", work / "twodays", "--jobs", arguments.jobs, "-q"])
+            two_days = least_cpu([process(program, work / "twodays", work / f"twodaysout{i}")
+                                  for i in range(arguments.repeat)])[0]
+            scaling = (stages, two_days)
+            if arguments.identity:
+                table = arguments.identity.read_text().strip()
+                identity = (0 if re.search(r"^(\d+) of \1 inputs identical$", table, re.M) else 1, table)
+            else:
+                done = subprocess.run([sys.executable, HERE / "check_identical.py", arguments.base, arguments.build,
+                                       "--jobs", str(arguments.jobs), "--shared", shared],
+                                      capture_output=True, text=True)
+                identity = (done.returncode, done.stdout.strip())
         day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
         load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
 
@@ -155,15 +209,32 @@ def main():
             f"Written by `bench/workflow/road_benchmark.py` on {datetime.date.today().isoformat()}.", "",
             f"## Stage table: one card of {DAY_RECORDS} MIT-BIH records joined ({hours:.2f} h, 3 channels, "
             f"250 Hz, {card_bytes / 1e6:.1f} MB), one thread", "",
-            *stage_table(stages), "",
+            *(before_after_table(least_cpu(base_runs)[0], stages) if base_runs else stage_table(stages)), "",
+            *([BEFORE_AFTER_NOTE, ""] if base_runs else []),
             f"The run of least processor time of {arguments.repeat}. Load average when measured: {load} on {os.cpu_count()} cores. "
             "Seconds are wall-clock, CPU seconds the processor time of the process (user and system), the closer "
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
+            PEER_NOTE, "",
             "What `zazudi-process` printed about the study:", "", "```", *summary, "```", "",
             f"The day card scored as one record up to {DAY_CAP_S} s, the end of what \"24 hs.\" examines (its "
             "classes span 48 patients, whose beats are all measured against one predominant class):", "",
             *accuracy_table(["day card"], day_scores, gross=False), ""]
+    if scaling:
+        day, two = scaling
+        text += ["## A 48-hour card", "",
+                 f"The first {TWO_DAY_RECORDS} records of the 26 taken four times, joined: the road examines two "
+                 "days. Its stages against the day card's:", "",
+                 "| stage | day CPU s | two days CPU s | ratio | day RSS (MB) | two days RSS (MB) |",
+                 "|---|---:|---:|---:|---:|---:|",
+                 *[f"| {a[0]} | {a[2]:.3f} | {b[2]:.3f} | {b[2] / a[2] if a[2] > 0 else float('nan'):.2f} | "
+                   f"{a[3]:.1f} | {b[3]:.1f} |" for a, b in zip(day, two)], ""]
+    if identity:
+        status, table = identity
+        text += ["## The same files as before", "",
+                 f"`bench/workflow/check_identical.py` with the build before as the reference (exit status "
+                 f"{status}): every record as a 250 Hz card and as a 360 Hz recording file, and the day card; "
+                 "every file of the study and of the database compared byte for byte.", "", table, ""]
     if scores:
         text += ["## Accuracy: every record through the same road (250 Hz cards)", "",
                  "Scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the end of the last "

@@ -52,6 +52,13 @@ BeatRecordFile::BeatRecordFile(signal::TSignal* signal, std::filesystem::path pa
     }
 }
 
+BeatRecordFile::~BeatRecordFile() {
+    try {
+        writeGathered();
+    } catch (...) {
+    }
+}
+
 void BeatRecordFile::countRecords() {
     const std::uint64_t size = file_.size();
     const std::uint64_t records = size < layout_.headerBytes ? 0 : (size - layout_.headerBytes) / record_.size();
@@ -59,6 +66,8 @@ void BeatRecordFile::countRecords() {
         throw platform::ZazudiError("error reading file", file_.path().string() + ": more beats than a list holds");
     }
     count_ = static_cast<std::int32_t>(records);
+    written_ = count_;
+    gathered_.clear();
     aheadCount_ = 0;
 }
 
@@ -68,9 +77,13 @@ std::uint64_t BeatRecordFile::recordOffset(std::int32_t i) const {
 
 bool BeatRecordFile::getBeat(std::int32_t i, TBeat& out) {
     if (i < 0 || i >= count_) return false;
+    if (i >= written_) {
+        decode(i, gathered_.data() + static_cast<std::size_t>(i - written_) * record_.size(), out);
+        return true;
+    }
     if (!isReadAhead(i)) {
         const bool forward = i > lastRead_ && i - lastRead_ <= kForwardGap;
-        const std::int32_t wanted = forward ? std::min(kReadAhead, count_ - i) : 1;
+        const std::int32_t wanted = forward ? std::min(kReadAhead, written_ - i) : 1;
         ahead_.resize(static_cast<std::size_t>(wanted) * record_.size());
         aheadFirst_ = i;
         aheadCount_ = static_cast<std::int32_t>(file_.readAt(recordOffset(i), ahead_.data(), ahead_.size()) /
@@ -84,8 +97,29 @@ bool BeatRecordFile::getBeat(std::int32_t i, TBeat& out) {
 
 std::int32_t BeatRecordFile::addBeat(const TBeat& beat) {
     encode(beat);
-    writeRecordBytes(count_, 0, record_.data(), record_.size());
-    return count_++;
+    gathered_.insert(gathered_.end(), record_.begin(), record_.end());
+    const std::int32_t id = count_++;
+    if (count_ - written_ >= kBatch) writeGathered();
+    return id;
+}
+
+void BeatRecordFile::flush() {
+    writeGathered();
+    file_.commit();
+}
+
+void BeatRecordFile::writeGathered() {
+    if (gathered_.empty()) return;
+    try {
+        file_.writeAt(recordOffset(written_), gathered_.data(), gathered_.size());
+    } catch (...) {
+        count_ = written_;
+        gathered_.clear();
+        aheadCount_ = 0;
+        throw;
+    }
+    written_ = count_;
+    gathered_.clear();
 }
 
 void BeatRecordFile::updateBeat(const TBeat& beat) {
@@ -103,6 +137,11 @@ void BeatRecordFile::writeClassId(std::int32_t i, std::int32_t classId) {
 
 void BeatRecordFile::writeRecordBytes(std::int32_t i, std::size_t offset, const unsigned char* bytes,
                                       std::size_t count) {
+    if (i >= written_) {
+        const std::size_t at = static_cast<std::size_t>(i - written_) * record_.size() + offset;
+        std::copy(bytes, bytes + count, gathered_.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
     try {
         file_.writeAt(recordOffset(i) + offset, bytes, count);
     } catch (...) {

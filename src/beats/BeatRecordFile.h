@@ -8,11 +8,14 @@
 #include "platform/FileIO.h"
 
 // The record file behind both beat file formats: fixed-size little-endian beat records after an
-// optional header. Every write goes to the file at once. Reads that run forward through the list
-// (analyses, classification) take the records ahead of them in the same read and are then served
-// from those; the object's own writes update them, so a read always gives what the file holds as
-// long as no other object writes it. The formats differ only in the header and in the pacemaker
-// field (TRawFileBeatList, TRawFileBeatListV00).
+// optional header. Added beats are gathered in one buffer and written together, kBatch at a time
+// and at flush; every other write goes to the file at once (or into the buffer, for a beat still
+// in it). A batch that cannot be written throws "error writing file" from the addBeat or flush that
+// wrote it, and none of its beats stays counted: the list ends at the last beat the file holds.
+// Reads that run forward through the list (analyses, classification) take the records ahead of them
+// in the same read and are then served from those; the object's own writes update them, so a read
+// always gives what the list holds as long as no other object writes the file. The formats differ
+// only in the header and in the pacemaker field (TRawFileBeatList, TRawFileBeatListV00).
 //
 // Record (C the signal's channel count; the file does not store it):
 //   int32 time ms; int16 duration ms; int16 RR ms; int16 average RR ms; 2 reserved bytes;
@@ -25,6 +28,8 @@ class BeatRecordFile : public TBeatList {
 public:
     // s: the longest interval the 16-bit fields hold; longer ones are stored as this.
     static constexpr double longestStoredInterval = 32.767;
+    // Added beats written together.
+    static constexpr std::int32_t kBatch = 512;
 
     std::int32_t getCount() override { return count_; }
     // A record that cannot be read whole (the file shrank while open) answers false.
@@ -33,13 +38,15 @@ public:
     bool getPreviousBeat(std::int32_t i, TBeat& out) override { return getBeat(i - 1, out); }
     bool getFirstBeat(TBeat& out) override { return getBeat(0, out); }
     bool getLastBeat(TBeat& out) override { return getBeat(count_ - 1, out); }
-    // Throws "error writing file" when the record cannot be written; the beat is then not counted.
+    // Throws "error writing file" when the batch it completes cannot be written; the batch's beats,
+    // this one included, are then not counted.
     std::int32_t addBeat(const TBeat& beat) override;
     void updateBeat(const TBeat& beat) override;
     void deleteBeat(std::int32_t i) override { writeClassId(i, -1); }
     void undeleteBeat(std::int32_t i) override { writeClassId(i, 0); }
-    // Makes the written records durable; a list made as a replacement takes its file's name here.
-    void flush() override { file_.commit(); }
+    // Writes the gathered beats and makes the records durable; a list made as a replacement takes
+    // its file's name here. Throws "error writing file" as addBeat does.
+    void flush() override;
 
     std::size_t getRecordSize() const { return record_.size(); }
 
@@ -53,6 +60,8 @@ protected:
     // replacement ("error creating file"); any other mode throws "invalid open mode". The subclass checks or
     // writes its header, then calls countRecords.
     BeatRecordFile(signal::TSignal* signal, std::filesystem::path path, std::int32_t mode, Layout layout);
+    // Writes the gathered beats when it can; a list that was not flushed reports no failure.
+    ~BeatRecordFile() override;
 
     platform::BinaryFile& file() { return file_; }
     // Counts the whole records after the header; a trailing partial record is not counted, and the
@@ -72,6 +81,8 @@ private:
     // A write that fails forgets them: the file may hold part of it.
     void writeRecordBytes(std::int32_t i, std::size_t offset, const unsigned char* bytes, std::size_t count);
     bool isReadAhead(std::int32_t i) const { return i >= aheadFirst_ && i - aheadFirst_ < aheadCount_; }
+    // Writes the gathered beats; on a failure forgets them and throws.
+    void writeGathered();
 
     signal::TSignal* signal_;
     int channelCount_;
@@ -79,7 +90,9 @@ private:
     std::size_t classIdOffset_;
     std::size_t firstChannelOffset_;
     platform::BinaryFile file_;
-    std::int32_t count_ = 0;
+    std::int32_t count_ = 0;    // the file's records and the gathered ones
+    std::int32_t written_ = 0;  // the records in the file; beats written_ .. count_ - 1 are gathered
+    std::vector<unsigned char> gathered_;
     std::vector<unsigned char> record_;  // reused by every write
     std::vector<unsigned char> ahead_;   // records aheadFirst_ .. aheadFirst_ + aheadCount_ - 1
     std::int32_t aheadFirst_ = 0;

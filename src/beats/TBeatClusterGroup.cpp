@@ -37,10 +37,29 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     if (position == clusters_.size()) appendCluster();
     TBeatCluster& cluster = *clusters_[position];
     cluster.addBeat(beat, reversedWindows);
+    const Kind founded = kindOf(features_[position]);
     features_[position] = featuresOf(cluster);
+    const Kind kind = kindOf(features_[position]);
+    // A cluster takes its kind from its first beat.
+    if (kind != founded) {
+        std::vector<std::size_t>& before = positionsOfKind_[founded];
+        before.erase(std::lower_bound(before.begin(), before.end(), position));
+        std::vector<std::size_t>& after = positionsOfKind_[kind];
+        after.insert(std::lower_bound(after.begin(), after.end(), position), position);
+    }
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
+    // Its entry among its kind's positions moves back one as it passes a cluster of its kind, and
+    // takes the position it moves to as it passes one of another kind.
+    std::vector<std::size_t>& ownKind = positionsOfKind_[kind];
+    auto ownEntry = std::lower_bound(ownKind.begin(), ownKind.end(), position);
     while (position > 0 && features_[position - 1].beatCount < cluster.getBeatCount()) {
+        if (const Kind passed = kindOf(features_[position - 1]); passed != kind) {
+            *ownEntry = position - 1;
+            renumber(passed, position - 1, position);
+        } else {
+            --ownEntry;
+        }
         std::swap(clusters_[position - 1], clusters_[position]);
         std::swap(features_[position - 1], features_[position]);
         --position;
@@ -85,15 +104,26 @@ TBeatClusterGroup::Features TBeatClusterGroup::featuresOf(const TBeat& beat, int
 
 void TBeatClusterGroup::refreshFeatures() {
     features_.resize(clusters_.size());
-    for (std::size_t i = 0; i < clusters_.size(); ++i) features_[i] = featuresOf(*clusters_[i]);
+    positionsOfKind_.clear();
+    for (std::size_t i = 0; i < clusters_.size(); ++i) {
+        features_[i] = featuresOf(*clusters_[i]);
+        positionsOfKind_[kindOf(features_[i])].push_back(i);
+    }
     featuresStale_ = false;
+}
+
+void TBeatClusterGroup::renumber(const Kind& kind, std::size_t from, std::size_t to) {
+    std::vector<std::size_t>& positions = positionsOfKind_[kind];
+    *std::lower_bound(positions.begin(), positions.end(), from) = to;
 }
 
 std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& reversedWindows) {
     if (featuresStale_) refreshFeatures();
     if (clusters_.empty()) return 0;
     const Features candidate = featuresOf(beat, clusters_.front()->getChannelCount());
-    for (std::size_t position = 0; position < clusters_.size(); ++position) {
+    const auto kind = positionsOfKind_.find(kindOf(candidate));
+    if (kind == positionsOfKind_.end()) return clusters_.size();
+    for (const std::size_t position : kind->second) {
         if (accepts(features_[position], candidate) && acceptsShape(*clusters_[position], beat, reversedWindows)) {
             return position;
         }
@@ -134,6 +164,7 @@ TBeatCluster* TBeatClusterGroup::createCluster() {
 TBeatCluster* TBeatClusterGroup::appendCluster() {
     clusters_.push_back(std::make_unique<TBeatCluster>(nextClusterId_++, signal_, transform_, kPreTimeS, kPostTimeS));
     features_.push_back(featuresOf(*clusters_.back()));
+    positionsOfKind_[kindOf(features_.back())].push_back(features_.size() - 1);
     return clusters_.back().get();
 }
 
@@ -166,20 +197,14 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     sortClusters();
     refreshFeatures();
     // Clusters of another paced state or polarities never merge, so each cluster meets only the
-    // earlier ones of its own kind, in order.
-    std::map<std::pair<bool, std::array<int, TBeat::maxChannels>>, std::vector<std::size_t>> kinds;
-    std::vector<const std::vector<std::size_t>*> kindOf(clusters_.size());
-    for (std::size_t i = 0; i < clusters_.size(); ++i) {
-        std::vector<std::size_t>& kind = kinds[{features_[i].paced, features_[i].polarity}];
-        kind.push_back(i);
-        kindOf[i] = &kind;
-    }
+    // earlier ones of its own kind, in order. A cluster keeps its kind as it absorbs others, and
+    // the positions stay those of the sorted clusters until the end.
     std::vector<bool> removed(clusters_.size(), false);
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
         std::size_t target = j;
         const Features& absorbed = features_[j];
-        for (const std::size_t i : *kindOf[j]) {
+        for (const std::size_t i : positionsOfKind_[kindOf(absorbed)]) {
             if (i >= j) break;
             if (removed[i]) continue;
             if (features_[i].differsInKindOrRhythm(absorbed)) continue;
@@ -206,6 +231,7 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
 void TBeatClusterGroup::deleteClusters() {
     clusters_.clear();
     features_.clear();
+    positionsOfKind_.clear();
     featuresStale_ = false;
     cursor_ = 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,12 @@ private:
     static Features featuresOf(const TBeatCluster& cluster);
     static Features featuresOf(const TBeat& beat, int channelCount);
 
+    // Paced state and polarities: a cluster accepts, and merges with, only what is of its kind.
+    using Kind = std::pair<bool, std::array<int, TBeat::maxChannels>>;
+    static Kind kindOf(const Features& features) { return {features.paced, features.polarity}; }
+    // The entry `from` of the kind's positions becomes `to`, which no other cluster of the kind holds.
+    void renumber(const Kind& kind, std::size_t from, std::size_t to);
+
     // The position of the first cluster that accepts the beat, or the cluster count.
     std::size_t findPosition(const TBeat& beat, ReversedWindows& reversedWindows);
     // Every test but the correlations; then the correlations, on the cluster itself.
@@ -107,6 +114,9 @@ private:
     std::int32_t nextClusterId_;
     std::vector<std::unique_ptr<TBeatCluster>> clusters_;
     std::vector<Features> features_;  // features_[i] of clusters_[i], unless featuresStale_
+    // The positions of each kind's clusters, ascending, unless featuresStale_: a beat is screened
+    // against the clusters of its own kind only, the others failing the first test anyway.
+    std::map<Kind, std::vector<std::size_t>> positionsOfKind_;
     bool featuresStale_ = false;
     std::size_t cursor_ = 0;
     std::list<IBeatClusterGroupObserver*> observers_;

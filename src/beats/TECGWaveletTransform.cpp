@@ -1,5 +1,11 @@
 #include "beats/TECGWaveletTransform.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
 #include "platform/ZazudiError.h"
 
 namespace zazudi::beats {
@@ -38,7 +44,78 @@ VectorPropio cascade(int index, const VectorPropio& last) {
     return result;
 }
 
+// sums[i] += x[i + n - 1 - j] x taps[j] over the taps that are not 0, for i below count: whole
+// numbers, so any order and width gives the same sums; AVX2 multiplies eight at a time.
+__attribute__((target_clones("avx2", "default")))
+void addWholeProducts(const std::int32_t* x, const std::int32_t* taps, std::ptrdiff_t n, std::ptrdiff_t count,
+                      std::int32_t* sums) {
+    for (std::ptrdiff_t j = 0; j < n; ++j) {
+        const std::int32_t tap = taps[j];
+        if (tap == 0) continue;
+        const std::int32_t* source = x + (n - 1 - j);
+        for (std::ptrdiff_t i = 0; i < count; ++i) sums[i] += source[i] * tap;
+    }
+}
+
 } // namespace
+
+// The scale filters' taps are whole multiples of 2^-10 (products of eighths and twos), and the
+// samples whole numbers from -128 to 127: every product and every partial sum of the convolution
+// in doubles is such a multiple well below 2^53, so no step of it rounds. Summed as whole numbers
+// and scaled once by the power of two, the outputs are the very same doubles, for a fraction of
+// the work. The layout is the convolution filter's: out[i] = sum over j of w[i + n / 2 - 1 - j] h[j],
+// a missing block read as 0.
+class TECGWaveletTransform::WholeScaleFilter : public signal::TFilter<signed char, double> {
+public:
+    explicit WholeScaleFilter(const VectorPropio& taps) {
+        for (const double tap : taps.elements()) {
+            const double whole = tap * kTapScale;
+            // Beyond this the sums could leave 32 bits; no scale comes near it.
+            if (whole != std::trunc(whole) || std::fabs(whole) > 4096.0) {
+                throw std::logic_error("a wavelet scale tap is not a small multiple of 2^-10");
+            }
+            taps_.push_back(static_cast<std::int32_t>(whole));
+        }
+    }
+
+    void filterArrays(const signed char current[], double out[], const signed char previous[],
+                      const signed char next[], int length) const override {
+        sums(current, previous, next, length, out);
+    }
+
+    void filter(const signal::TFilterWindow<signed char>* window, double out[]) const override {
+        sums(window->getCurrent(), window->getPrevious(), window->getNext(), window->getLength(), out);
+    }
+
+private:
+    static constexpr double kTapScale = 1024.0;
+
+    void sums(const signed char* current, const signed char* previous, const signed char* next, int length,
+              double out[]) const {
+        if (length <= 0) return;
+        const auto n = static_cast<std::ptrdiff_t>(taps_.size());
+        const std::ptrdiff_t blockLength = length;
+        const std::ptrdiff_t first = n / 2 - 1 - (n - 1);
+        const std::ptrdiff_t count = blockLength + n - 1;
+        // Positions first .. first + count - 1 of the window, flat; kept between calls.
+        thread_local std::vector<std::int32_t> x;
+        thread_local std::vector<std::int32_t> sum;
+        x.assign(static_cast<std::size_t>(count), 0);
+        const signed char* blocks[3] = {previous, current, next};
+        for (std::ptrdiff_t b = 0; b < 3; ++b) {
+            if (blocks[b] == nullptr) continue;
+            const std::ptrdiff_t start = (b - 1) * blockLength;
+            const std::ptrdiff_t from = std::max(start, first);
+            const std::ptrdiff_t to = std::min(start + blockLength, first + count);
+            for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - start];
+        }
+        sum.assign(static_cast<std::size_t>(blockLength), 0);
+        addWholeProducts(x.data(), taps_.data(), n, blockLength, sum.data());
+        for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = static_cast<double>(sum[i]) / kTapScale;
+    }
+
+    std::vector<std::int32_t> taps_;
+};
 
 VectorPropio TECGWaveletTransform::scaleFilter(int index) { return cascade(index, levels(kHighPass)[index]); }
 
@@ -61,8 +138,7 @@ TECGWaveletTransform::TECGWaveletTransform(signal::TSignal* input) {
         throw platform::ZazudiError("TECGWaveletTransform : input signal must have 250hz sampling rate");
     }
     for (int i = 0; i < kScaleCount; ++i) {
-        const VectorPropio taps = scaleFilter(i);
-        scaleFilters_[i] = std::make_unique<ScaleFilter>(taps.elements().data(), taps.getCount());
+        scaleFilters_[i] = std::make_unique<ScaleFilter>(scaleFilter(i));
         scales_[i] = std::make_unique<ScaleSignal>(input, scaleFilters_[i].get());
         scales_[i]->setResolution(input->getResolution());
     }

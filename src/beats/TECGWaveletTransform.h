@@ -5,6 +5,7 @@
 
 #include "beats/TWaveletTransform.h"
 #include "signal/TConvolutionFilter.h"
+#include "signal/TFilter.h"
 #include "signal/TGeneratedSignal.h"
 #include "signal/VectorPropio.h"
 
@@ -38,7 +39,9 @@ public:
     static signal::VectorPropio rebuildingFilter();
 
 private:
-    using ScaleFilter = signal::TConvolutionFilter<signed char, double>;
+    // A scale's filter in whole numbers (see the source).
+    class WholeScaleFilter;
+    using ScaleFilter = WholeScaleFilter;
     using ScaleSignal = signal::TGeneratedSignal<signed char, double>;
     using RebuildFilter = signal::TConvolutionFilter<signed char, signed char>;
     using RebuiltSignal = signal::TGeneratedSignal<signed char, signed char>;

@@ -56,6 +56,22 @@ TEST_F(TBeatClusterGroupTest, ClustersAreNumberedFromTheFirstIdAndNewOnesFounded
     EXPECT_EQ(group.getFirstCluster()->getBeatCount(), 2);
 }
 
+// A beat is screened against the clusters of its own paced state and polarities only; as a cluster
+// grows past others, of its kind and of another, every cluster is still found by its next beat.
+TEST_F(TBeatClusterGroupTest, GrowingClusterPassingOthersLeavesEveryClusterFound) {
+    const BeatMeasures slow = {.rrS = 1.2, .averageRRS = 1.2};
+    TBeatClusterGroup group(signal(), transform(), 1);
+    ASSERT_EQ(group.classify(beat(0, inverted)), 1);
+    ASSERT_EQ(group.classify(beat(1, upright)), 2);
+    ASSERT_EQ(group.classify(beat(2, slow)), 3);
+    // The third cluster passes the second (its kind) and then the first (another kind).
+    ASSERT_EQ(group.classify(beat(3, slow)), 3);
+    EXPECT_EQ(group.classify(beat(4, upright)), 2);
+    EXPECT_EQ(group.classify(beat(5, inverted)), 1);
+    EXPECT_EQ(group.classify(beat(6, slow)), 3);
+    EXPECT_EQ(group.getClusterCount(), 3);
+}
+
 TEST_F(TBeatClusterGroupTest, ClustersWithEqualCountsKeepTheirOrder) {
     TBeatClusterGroup group(signal(), transform(), 1);
     group.classify(beat(0, upright));

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "DetectionTestSupport.h"
 #include "platform/ZazudiError.h"
+#include "signal/TConvolutionFilter.h"
+#include "signal/TGeneratedSignal.h"
 
 namespace zazudi::beats {
 namespace {
@@ -123,6 +126,26 @@ TEST_P(UnitStep, GivesTheScaleValuesOfTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Position, UnitStep, testing::Values(6000, 4096, 8191),
                          [](const auto& info) { return "at" + std::to_string(info.param); });
+
+// The scales are summed in whole numbers: every value, at the block borders and the signal's ends
+// too, is the very double the convolution of the scale filter in doubles gives, extremes included.
+TEST(TECGWaveletTransform, ScalesAreTheDoubleConvolutionBitForBit) {
+    std::mt19937 random(43);
+    std::uniform_int_distribution<int> sample(-128, 127);
+    InputSignal input = makeSignal(3, [&](int i) { return i % 997 < 40 ? (i % 2 ? 127 : -128) : sample(random); });
+    TECGWaveletTransform transform(&input);
+    for (int i = 0; i < TECGWaveletTransform::kScaleCount; ++i) {
+        const auto taps = TECGWaveletTransform::scaleFilter(i);
+        const signal::TConvolutionFilter<signed char, double> filter(taps.elements().data(), taps.getCount());
+        signal::TGeneratedSignal<signed char, double> reference(&input, &filter);
+        const auto expected = readAll(&reference, 0, 0, 3 * kBlock);
+        const auto actual = readAll(transform.getScale(i), 0, 0, 3 * kBlock);
+        for (int t = 0; t < 3 * kBlock; ++t) {
+            ASSERT_EQ(std::signbit(actual[t]), std::signbit(expected[t])) << "scale " << i << " sample " << t;
+            ASSERT_EQ(actual[t], expected[t]) << "scale " << i << " sample " << t;
+        }
+    }
+}
 
 TEST(TECGWaveletTransform, ConstantInputGivesZerosAwayFromTheEdges) {
     InputSignal input = makeSignal(3, [](int) { return 40; });

@@ -277,6 +277,8 @@ TEST_F(TRawFileBeatListTest, ReadsRunningForwardSeeEveryWriteOfTheList) {
         if (i + 7 < 700 && (i + 7) % 7 == 0) list.deleteBeat(i + 7);
         if (i == 0) list.deleteBeat(0);
     }
+    // The beats added last are in the file once the list is flushed.
+    list.flush();
     TRawFileBeatList reopened(signal_.get(), path(), OpenExisting);
     for (int i = 699; i >= 0; --i) {
         TBeat fromList;
@@ -306,21 +308,78 @@ TEST_F(TRawFileBeatListTest, PartialRecordIsReplacedByTheNextBeat) {
     TBeat read;
     ASSERT_TRUE(list.getBeat(1, read));
     EXPECT_EQ(read.time, 2.0);
+    list.flush();
     EXPECT_EQ(std::filesystem::file_size(path()), 128 + 2 * list.getRecordSize());
 }
 
-TEST_F(TRawFileBeatListTest, FailedWriteIsReportedAndNotCounted) {
+struct FailedBatch {
+    const char* name;
+    int addedBefore;  // beats added before the disk fails
+    int addedAfter;   // beats added while it fails, the last one completing a batch or not
+    bool flushed;     // the list is flushed at the end
+    int keptCount;    // beats the list holds afterwards, and the file
+};
+
+class TRawFileBeatListFailedBatch : public TRawFileBeatListTest, public testing::WithParamInterface<FailedBatch> {};
+
+// Added beats are written in batches: a batch that cannot be written is reported by the call that
+// writes it, and none of its beats is counted, while the batches written before stay.
+TEST_P(TRawFileBeatListFailedBatch, IsReportedAndNoneOfItsBeatsCounted) {
     class FailWrites : public zazudi::platform::IFileFaultHook {
     public:
         int beforeOperation(zazudi::platform::FileOperation operation) override {
             return operation == zazudi::platform::FileOperation::Write ? ENOSPC : 0;
         }
     } failWrites;
+    const FailedBatch& c = GetParam();
     TRawFileBeatList list(signal_.get(), path(), CreateNew);
+    const TBeat beat(0, signal_.get());
+    for (int i = 0; i < c.addedBefore; ++i) list.addBeat(beat);
     zazudi::platform::setFileFaultHook(&failWrites);
-    EXPECT_EQ(errorOf([&] { list.addBeat(TBeat(0, signal_.get())); }), "error writing file");
+    std::string error;
+    for (int i = 0; i < c.addedAfter; ++i) error = errorOf([&] { list.addBeat(beat); });
+    if (c.flushed) error = errorOf([&] { list.flush(); });
     zazudi::platform::setFileFaultHook(nullptr);
-    EXPECT_EQ(list.getCount(), 0);
+    EXPECT_EQ(error, "error writing file");
+    EXPECT_EQ(list.getCount(), c.keptCount);
+    EXPECT_EQ(TRawFileBeatList(signal_.get(), path(), OpenExisting).getCount(), c.keptCount);
+}
+
+constexpr int kBatch = TRawFileBeatList::kBatch;
+INSTANTIATE_TEST_SUITE_P(Cases, TRawFileBeatListFailedBatch,
+                         testing::Values(FailedBatch{"AtFlush", 3, 0, true, 0},
+                                         FailedBatch{"AtFlushAfterABatch", kBatch + 3, 0, true, kBatch},
+                                         FailedBatch{"AtTheBeatCompletingTheBatch", 5, kBatch - 5, false, 0},
+                                         FailedBatch{"AtTheSecondBatch", kBatch + 1, kBatch - 1, false, kBatch}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beats still gathered read back, and take updates, as written ones do; reopened after the list,
+// the file holds them all.
+TEST_F(TRawFileBeatListTest, GatheredBeatsReadAndUpdateLikeWrittenOnes) {
+    const int count = kBatch + 10;
+    {
+        TRawFileBeatList list(signal_.get(), path(), CreateNew);
+        for (int i = 0; i < count; ++i) {
+            TBeat beat(0, signal_.get());
+            beat.time = i;
+            ASSERT_EQ(list.addBeat(beat), i);
+        }
+        TBeat read;
+        ASSERT_TRUE(list.getBeat(count - 1, read));
+        EXPECT_EQ(read.time, count - 1);
+        read.classId = 7;
+        list.updateBeat(read);
+        list.deleteBeat(count - 2);
+        ASSERT_TRUE(list.getBeat(count - 1, read));
+        EXPECT_EQ(read.classId, 7);
+    }
+    TRawFileBeatList reopened(signal_.get(), path(), OpenExisting);
+    ASSERT_EQ(reopened.getCount(), count);
+    TBeat read;
+    ASSERT_TRUE(reopened.getBeat(count - 1, read));
+    EXPECT_EQ(read.classId, 7);
+    ASSERT_TRUE(reopened.getBeat(count - 2, read));
+    EXPECT_EQ(read.classId, -1);
 }
 
 TEST_F(TRawFileBeatListTest, OldFormatHasNoHeaderAndNoPacemakerPulse) {

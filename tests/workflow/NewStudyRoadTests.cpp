@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ClusterTestSupport.h"
+#include "InstalledFileFaultHook.h"
 #include "WorkflowTestSupport.h"
 #include "analysis/AnalysisNames.h"
 #include "analysis/TEvento.h"
@@ -354,6 +355,54 @@ TEST(NewStudyRoad, CardExcerptBecomesAProcessedStudyOnDisk) {
         EXPECT_LT(maximum->value, referenceBpm + 15.0);
     }
     db.database().closeStudy(study);
+}
+
+// Writes of the beat file fail once the detection starts, after the file was made: the beats are
+// gathered and written in batches, and the batch that cannot be written still fails the road, with
+// the reason, and leaves the study unprocessed.
+TEST(NewStudyRoad, BeatFileThatCannotBeWrittenFailsTheRun) {
+    class BeatWritesFailFromDetection : public platform::IFileFaultHook, public IRoadObserver {
+    public:
+        int beforeOperation(platform::FileOperation) override { return 0; }
+        int beforeFileOperation(platform::FileOperation operation, const std::filesystem::path& file) override {
+            // The study's files lie under a temporary name until it is saved.
+            if (!armed || operation != platform::FileOperation::Write ||
+                file.filename().string().find(".beats") == std::string::npos) {
+                return 0;
+            }
+            ++refused;
+            return EIO;
+        }
+        void stageStarted(RoadStage stage) override { armed = armed || stage == RoadStage::detection; }
+        void stageFinished(RoadStage) override {}
+        void progress(RoadStage, int) override {}
+        bool armed = false;
+        int refused = 0;
+    } fault;
+    const test::TempFolder folder;
+    const std::filesystem::path card = folder / "card";
+    test::copyCardExcerpt("101", card);
+    if (HasFatalFailure()) return;
+    test::WorkflowDatabase db;
+    const test::RRLabels rrLabels;
+    std::int32_t studyId = 0;
+    {
+        const CardDrive drive(card);
+        const test::InstalledFileFaultHook hook(fault);
+        NewStudyRoad road(db.database(), &fault);
+        try {
+            road.run(memoryCardInput(db.database()));
+            ADD_FAILURE() << "no exception";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_THAT(std::string(error.what()) + " " + error.detail(), testing::HasSubstr("error writing file"));
+        }
+        studyId = road.getStudyId();
+    }
+    EXPECT_GT(fault.refused, 0);
+    database::StudyData record;
+    ASSERT_TRUE(db.database().firstStudy(record));
+    EXPECT_EQ(record.id, studyId);
+    EXPECT_NE(record.status, database::PROCESSED_STUDY);
 }
 
 } // namespace
