@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -22,6 +23,9 @@ struct HistogramState {
     std::vector<int> bins;  // one count per bin; empty: no bins, a white chart
     TColor color = 0;
     std::string numberFormat = "0.0";
+    // The separators of the scale's numbers; null: the desktop's. The report's views point it at
+    // their language's forms, which outlive the drawing.
+    const platform::FormatSettings* numberForms = nullptr;
     double scaleInterval = 0.1;
     std::string title;
     // The scale font's pixel height; 0: the charts' own 8 points.

@@ -393,7 +393,7 @@ void LinearEcgRenderer::drawAnnotations(Context& c) {
                 c.painter.setPen(QPen(colour, 2));
                 c.painter.drawLine(x - (static_cast<int>(rr * g.pixelsPerSecond()) - 2), 6, x, 6);
                 c.painter.setBackgroundMode(Qt::OpaqueMode);
-                textAt(c.painter, x - rrWidth - 5, 8, QString::fromStdString(platform::formatFloat(" RR 0.00 ", rr)));
+                textAt(c.painter, x - rrWidth - 5, 8, QString::fromStdString(platform::formatFloat(" RR 0.00 ", rr, platform::formatSettingsOr(s.numberForms))));
                 c.painter.setBackgroundMode(Qt::TransparentMode);
             }
         }

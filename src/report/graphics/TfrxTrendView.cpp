@@ -52,6 +52,7 @@ void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const en
     components::TrendState state = state_;
     state.fontPixelSize = fontPixels(painter, context);
     state.values = &values;
+    state.numberForms = numberForms();
     components::TrendRenderer().draw(painter, device, state);
 }
 
