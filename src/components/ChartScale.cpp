@@ -132,9 +132,9 @@ std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit) {
     return marks;
 }
 
-std::string scaleLabel(std::string_view pattern, double value) {
+std::string scaleLabel(std::string_view pattern, double value, const platform::FormatSettings& numberForms) {
     return platform::isDateTimePattern(pattern) ? platform::formatDateTime(pattern, value)
-                                                : platform::formatFloat(pattern, value);
+                                                : platform::formatFloat(pattern, value, numberForms);
 }
 
 Plot3DRows::Plot3DRows(int rowCount, double depth)

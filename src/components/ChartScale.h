@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -89,8 +90,9 @@ struct ScaleMark {
 std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit);
 
 // The label of a scale value in the axis's form: a date and time pattern ("hh:mm") labels with the
-// time of day by formatDateTime, any other pattern ("0.0") formats the number by formatFloat.
-std::string scaleLabel(std::string_view pattern, double value);
+// time of day by formatDateTime, any other pattern ("0.0") formats the number by formatFloat with
+// the separators of numberForms.
+std::string scaleLabel(std::string_view pattern, double value, const platform::FormatSettings& numberForms);
 
 // The rows of the 3-D plot, from the back (row 0) toward the front, on a depth axis of depth pixels.
 class Plot3DRows {

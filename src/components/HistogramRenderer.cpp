@@ -47,7 +47,8 @@ void drawScale(QPainter& painter, int width, int height, int band, const Histogr
         painter.setPen(toQColor(kMarkColour));
         painter.drawLine(mark.pixel, 0, mark.pixel, height - band + kMarkInset - 1);
         painter.setPen(Qt::black);
-        const QString text = QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value));
+        const QString text = QString::fromStdString(
+            platform::formatFloat(state.numberFormat, mark.value, platform::formatSettingsOr(state.numberForms)));
         const int textWidth = metrics.horizontalAdvance(text) + 1;
         // Centred under its mark; a label the edge of the picture would cut (the first mark stands at
         // 0) is left out rather than shown in part or pushed onto its neighbour.

@@ -5,6 +5,7 @@
 
 #include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -23,6 +24,9 @@ struct HistogramState : ChartScaleLook {
     std::vector<int> bins;  // one count per bin; empty: no bins, a white chart
     TColor color = 0;
     std::string numberFormat = "0.0";
+    // The separators of the scale's numbers; null: the desktop's. The report's views point it at
+    // their language's forms, which outlive the drawing.
+    const platform::FormatSettings* numberForms = nullptr;
     double scaleInterval = 0.1;
     std::string title;
 };

@@ -343,8 +343,11 @@ void LinearEcgRenderer::drawTimeLabels(Context& c) {
     if (!std::isfinite(clock) || !std::isfinite(lastLabel)) return;
     for (long long second = LinearEcgGeometry::firstTimeLabel(clock, step); second <= lastLabel; second += step) {
         const int x = static_cast<int>(c.width * (second - clock) / s.visibleTime);
+        // Centred on its second; a label the strip's edge would cut is left out rather than shown in part.
+        const int left = x - textWidth / 2;
+        if (left < 0 || left + textWidth > c.width) continue;
         const QString text = QString::asprintf("%02lld:%02lld:%02lld", (second / 3600) % 24, (second / 60) % 60, second % 60);
-        textAt(c.painter, x - textWidth / 2, c.height - textHeight - 5, text);
+        textAt(c.painter, left, c.height - textHeight - 5, text);
     }
 }
 
@@ -393,7 +396,12 @@ void LinearEcgRenderer::drawAnnotations(Context& c) {
                 c.painter.setPen(QPen(colour, 2));
                 c.painter.drawLine(x - (static_cast<int>(rr * g.pixelsPerSecond()) - 2), 6, x, 6);
                 c.painter.setBackgroundMode(Qt::OpaqueMode);
-                textAt(c.painter, x - rrWidth - 5, 8, QString::fromStdString(platform::formatFloat(" RR 0.00 ", rr)));
+                // The value stands left of its beat; past the strip's left edge it is left out.
+                if (x - rrWidth - 5 >= 0) {
+                    textAt(c.painter, x - rrWidth - 5, 8,
+                           QString::fromStdString(
+                               platform::formatFloat(" RR 0.00 ", rr, platform::formatSettingsOr(s.numberForms))));
+                }
                 c.painter.setBackgroundMode(Qt::TransparentMode);
             }
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::beats {
 class TBeatList;
@@ -55,6 +56,8 @@ struct LinearEcgState {
     // Pixels per second from which each beat shows its RR length and value and its wave marks.
     double annotationDetail = 150.0;
     int fontPixelSize = 11;
+    // The separators of the RR values; null: the desktop's. A report strip gives its language's.
+    const platform::FormatSettings* numberForms = nullptr;
     int traceWidth = 1;
     ColorCodes colorCodes = linearEcgColorCodes();
     double highlightStart = 0.0;

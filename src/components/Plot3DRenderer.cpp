@@ -21,13 +21,14 @@ QPolygon polygonOf(const std::vector<PixelPoint>& points) {
 }
 
 void drawMarks(QPainter& painter, ChartScalePainter& scale, const ChartPanelLayout& layout,
-               const std::vector<Plot3DMark>& marks, const std::string& pattern) {
+               const std::vector<Plot3DMark>& marks, const std::string& pattern,
+               const platform::FormatSettings& numberForms) {
     for (const Plot3DMark& mark : marks) {
         painter.setPen(toQColor(static_cast<TColor>(ChartScalePainter::kGridColour)));
         painter.drawPolyline(polygonOf(mark.line));
         // A label the picture's edge would cut (the top height, the depth labels near the back) is
         // left out rather than shown in part.
-        const QString label = QString::fromStdString(scaleLabel(pattern, mark.value));
+        const QString label = QString::fromStdString(scaleLabel(pattern, mark.value, numberForms));
         const QRect box(mark.label.x, mark.label.y, scale.textWidth(label), scale.labelHeight() - 5);
         if (!QRect(0, 0, layout.width(), layout.height()).contains(box)) continue;
         scale.text(mark.label.x, mark.label.y, label);
@@ -60,10 +61,11 @@ void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DS
         if (state.shadedStrips) scale.shadeStrips();
         const int labelHeight = scale.labelHeight();
         const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
-        drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat);
+        const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
+        drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat, forms);
         drawMarks(painter, scale, layout, geometry.xMarks(labelWidth, layout.height() - labelHeight),
-                  state.xNumberFormat);
-        drawMarks(painter, scale, layout, geometry.depthMarks(labelHeight), state.yNumberFormat);
+                  state.xNumberFormat, forms);
+        drawMarks(painter, scale, layout, geometry.depthMarks(labelHeight), state.yNumberFormat, forms);
         for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
             drawRow(painter, row);
     }

@@ -5,6 +5,7 @@
 
 #include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -32,6 +33,9 @@ struct Plot3DState : ChartScaleLook {
     std::string xNumberFormat = "0.0";
     std::string yNumberFormat = "0.0";
     std::string zNumberFormat = "0.0";
+    // The separators of the scale's numbers; null: the desktop's. The report's views point it at
+    // their language's forms, which outlive the drawing.
+    const platform::FormatSettings* numberForms = nullptr;
     TColor color = 0;
     std::string title;
     int style = gsLine;

@@ -22,10 +22,13 @@ void drawScales(QPainter& painter, const ChartPanelLayout& layout, const PlotGeo
     const int labelHeight = scale.labelHeight();
     // The x step leaves room for the pattern's own text, not for a formatted value.
     const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
+    const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
     for (const ScaleMark& mark : geometry.yMarks(labelHeight, layout.leftStrip().top))
-        scale.valueMark(mark.pixel, QString::fromStdString(scaleLabel(state.yNumberFormat, mark.value)));
-    for (const ScaleMark& mark : geometry.xMarks(labelWidth, layout.bottomStrip().right))
-        scale.bottomMark(mark.pixel, QString::fromStdString(scaleLabel(state.xNumberFormat, mark.value)), labelWidth);
+        scale.valueMark(mark.pixel, QString::fromStdString(scaleLabel(state.yNumberFormat, mark.value, forms)));
+    for (const ScaleMark& mark : geometry.xMarks(labelWidth, layout.bottomStrip().right)) {
+        scale.bottomMark(mark.pixel, QString::fromStdString(scaleLabel(state.xNumberFormat, mark.value, forms)),
+                         labelWidth);
+    }
 }
 
 // Not clipped to the plot area: a segment reaching outside it is drawn over the scale strips.

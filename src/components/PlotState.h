@@ -5,6 +5,7 @@
 
 #include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -28,6 +29,9 @@ struct PlotState : ChartScaleLook {
     double yInterval = 1.0;
     std::string xNumberFormat = "0.0";
     std::string yNumberFormat = "0.0";
+    // The separators of the scale's numbers; null: the desktop's. The report's views point it at
+    // their language's forms, which outlive the drawing.
+    const platform::FormatSettings* numberForms = nullptr;
     TColor color = 0;
     std::string title;
     int style = gsPoint;

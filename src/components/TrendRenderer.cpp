@@ -32,8 +32,9 @@ void drawScales(QPainter& painter, const TrendGeometry& geometry, const TrendSta
     if (state.shadedStrips) scale.shadeStrips();
     const int labelHeight = scale.labelHeight();
     const int labelWidth = scale.labelWidth(QStringLiteral("00:00:00"));
+    const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
     for (const ScaleMark& mark : geometry.valueMarks(labelHeight))
-        scale.valueMark(mark.pixel, QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value)));
+        scale.valueMark(mark.pixel, QString::fromStdString(platform::formatFloat(state.numberFormat, mark.value, forms)));
     for (const ScaleMark& mark : geometry.timeMarks(labelWidth))
         scale.bottomMark(mark.pixel, QString::fromStdString(platform::formatDateTime(kTimePattern, mark.value)),
                          labelWidth);

@@ -5,6 +5,7 @@
 
 #include "components/ChartPanelLayout.h"
 #include "components/ColorCodes.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -34,6 +35,9 @@ struct TrendState : ChartScaleLook {
     double timeInterval = kTenSeconds;
     double valueInterval = 1.0;
     std::string numberFormat = "0.0";
+    // The separators of the scale's numbers; null: the desktop's. The report's views point it at
+    // their language's forms, which outlive the drawing.
+    const platform::FormatSettings* numberForms = nullptr;
     std::string title;
     TColor color = 0;
     TGraphStyle style = gsLine;

@@ -79,12 +79,12 @@ std::string digitRun(char digit, int count) { return std::string(static_cast<std
 
 // The plain number text: up to 15 significant digits, no trailing zeros, no thousands; a power of ten
 // when the number has more than 15 integer digits or is below 0.00001.
-std::string generalText(double value) {
+std::string generalText(double value, const FormatSettings& settings) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     const Decimal decimal = toDecimal(value);
     if (decimal.digits.empty()) return "0";
-    const std::string& separator = formatSettings().decimalSeparator;
+    const std::string& separator = settings.decimalSeparator;
     std::string text = decimal.negative ? "-" : "";
     const int integers = decimal.integerDigits;
     const auto count = static_cast<int>(decimal.digits.size());
@@ -175,8 +175,7 @@ Section scanSection(std::string_view text) {
     return section;
 }
 
-std::string picture(const Section& section, const Decimal& decimal, bool minusSign) {
-    const FormatSettings& settings = formatSettings();
+std::string picture(const Section& section, const Decimal& decimal, bool minusSign, const FormatSettings& settings) {
     // The integer digits, at least as many as the picture's required ones.
     std::string integers;
     if (decimal.integerDigits > 0) {
@@ -237,26 +236,30 @@ std::string picture(const Section& section, const Decimal& decimal, bool minusSi
 
 } // namespace
 
-std::string formatFloat(std::string_view pattern, double value) {
-    if (pattern.empty() || !std::isfinite(value) || std::fabs(value) >= kLargestPictured) return generalText(value);
+std::string formatFloat(std::string_view pattern, double value) { return formatFloat(pattern, value, formatSettings()); }
+
+std::string formatFloat(std::string_view pattern, double value, const FormatSettings& settings) {
+    if (pattern.empty() || !std::isfinite(value) || std::fabs(value) >= kLargestPictured) {
+        return generalText(value, settings);
+    }
     const std::vector<std::string_view> sections = splitSections(pattern);
     // A missing or empty negative or zero section falls back to the first one.
     const auto sectionFor = [&sections](std::size_t index) {
         return index < sections.size() && !sections[index].empty() ? index : 0;
     };
     std::size_t chosen = value < 0.0 ? sectionFor(1) : value > 0.0 ? 0 : sectionFor(2);
-    if (sections[chosen].empty()) return generalText(value);
+    if (sections[chosen].empty()) return generalText(value, settings);
     Section section = scanSection(sections[chosen]);
     Decimal decimal = toDecimal(value);
     roundToDecimals(decimal, section.decimalPlaces);
     if (decimal.digits.empty() && chosen != sectionFor(2)) {
         // Rounded to nothing: a zero, printed by the zero section and without a sign.
         chosen = sectionFor(2);
-        if (sections[chosen].empty()) return generalText(0.0);
+        if (sections[chosen].empty()) return generalText(0.0, settings);
         section = scanSection(sections[chosen]);
     }
     const bool minusSign = !decimal.digits.empty() && decimal.negative && chosen == 0;
-    return picture(section, decimal, minusSign);
+    return picture(section, decimal, minusSign, settings);
 }
 
 std::string floatToStr(double value) { return formatFloat({}, value); }

@@ -5,6 +5,8 @@
 
 namespace zazudi::platform {
 
+struct FormatSettings;
+
 // A number as the user sees it, by a picture pattern:
 //   "0" a digit always printed, "#" a digit printed when significant, "," thousands grouping
 //   anywhere before the decimal point, the first "." the decimal separator (printed only when a digit
@@ -16,6 +18,9 @@ namespace zazudi::platform {
 // away from zero (0.845 with "0.00" gives 0.85, 142.5 with "0" gives 143). Separators come from
 // formatSettings(). An empty pattern gives the plain number text (at most 15 significant digits).
 std::string formatFloat(std::string_view pattern, double value);
+// The same with the given separators instead of the process-wide ones: a printed report keeps the
+// number forms of its own language whatever the desktop shows.
+std::string formatFloat(std::string_view pattern, double value, const FormatSettings& settings);
 
 // The plain number text: at most 15 significant digits, no trailing zeros, no thousands separator,
 // no decimal separator for a whole number (2.5 gives "2,5" under a decimal comma, 17.0 gives "17").

@@ -31,6 +31,8 @@ Published& published() {
 
 const FormatSettings& formatSettings() { return *published().current.load(std::memory_order_acquire); }
 
+const FormatSettings& formatSettingsOr(const FormatSettings* own) { return own != nullptr ? *own : formatSettings(); }
+
 void setFormatSettings(const FormatSettings& settings) {
     Published& all = published();
     const std::lock_guard lock(all.mutex);

@@ -23,4 +23,8 @@ struct FormatSettings {
 const FormatSettings& formatSettings();
 void setFormatSettings(const FormatSettings& settings);
 
+// own when given, else the current settings: a drawing that may carry the forms of a printed
+// report's language (whatever the desktop shows) and otherwise follows the desktop.
+const FormatSettings& formatSettingsOr(const FormatSettings* own);
+
 } // namespace zazudi::platform

@@ -264,18 +264,22 @@ struct LabelCase {
     std::string pattern;
     double value;
     std::string label;
+    std::string decimalSeparator = ".";  // of the forms the label is given
 };
 
 class ScaleLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(ScaleLabelTest, FollowsThePatternsForm) {
-    EXPECT_EQ(scaleLabel(GetParam().pattern, GetParam().value), GetParam().label);
+    platform::FormatSettings forms;
+    forms.decimalSeparator = GetParam().decimalSeparator;
+    EXPECT_EQ(scaleLabel(GetParam().pattern, GetParam().value, forms), GetParam().label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, ScaleLabelTest,
                          ::testing::Values(LabelCase{"NumberPattern", "0.0", 1.25, "1.3"},
                                            LabelCase{"TimePatternGivesTimeOfDay", "hh:mm", 1.75, "18:00"},
-                                           LabelCase{"ThreeDecimals", "0.000", 0.004, "0.004"}),
+                                           LabelCase{"ThreeDecimals", "0.000", 0.004, "0.004"},
+                                           LabelCase{"GivenDecimalComma", "0.0", 1.25, "1,3", ","}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Plot3DRowsTest, TwentyFourRowsPutTheLastAt191) {

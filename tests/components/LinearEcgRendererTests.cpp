@@ -83,6 +83,25 @@ TEST(LinearEcgRendererTest, ATypeColourWithoutANumberDrawsTheTraceColourAndIsLog
     strip.control.setBeatClassification(nullptr);
 }
 
+// Whether any pixel of the rectangle is near pure blue, the colour the labels are given.
+bool hasBlue(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.blue() > 150 && colour.red() < 100 && colour.green() < 100) return true;
+        }
+    return false;
+}
+
+// The 10-second strip starts on a whole second: its label would stand half outside the left edge.
+TEST(LinearEcgRendererTest, TimeLabelsTheEdgeWouldCutAreLeftOut) {
+    test::StripFixture strip(30);
+    strip.control.setColorCode("TimeLabel", 0xFF0000);  // blue: the colour codes are BGR
+    const QImage image = drawStrip(strip.control.state());
+    EXPECT_FALSE(hasBlue(image, QRect(0, 380, 20, 40)));
+    EXPECT_TRUE(hasBlue(image, QRect(470, 380, 60, 40)));  // 5 s, whole
+}
+
 TEST(LinearEcgRendererTest, DrawsNothingOutsideItsTarget) {
     test::StripFixture strip(30);
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);

@@ -77,3 +77,12 @@ TEST(FormatFloatSeparators, FollowTheProcessSettings) {
     EXPECT_EQ(formatFloat("'RR=' 0.00 'seg.'", 0.845), "RR= 0,85 seg.");
     EXPECT_EQ(formatFloat("", 2.5), "2,5");
 }
+
+// A printed report passes its own language's separators, whatever the process shows.
+TEST(FormatFloatSeparators, GivenSettingsWinOverTheProcesses) {
+    const ScopedFormatSettings comma(commaSettings());
+    const FormatSettings point;
+    EXPECT_EQ(formatFloat("#,##0.00", 1234.5, point), "1,234.50");
+    EXPECT_EQ(formatFloat("", 2.5, point), "2.5");
+    EXPECT_EQ(formatFloat("0.0", 0.3, commaSettings()), "0,3");
+}

@@ -23,14 +23,34 @@ bool parseStudyId(std::string_view text, std::int32_t& id) {
     return true;
 }
 
+// The language after an option, into `into`; otherwise the error, the first one kept.
+void readLanguage(int argc, const char* const argv[], int& i, std::string& into, SnapshotCommandLine& line) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) {
+        if (line.error.empty()) line.error = std::string(option) + " needs a language";
+        return;
+    }
+    const std::string_view language = argv[++i];
+    bool known = false;
+    for (const std::string_view candidate : kLanguages) known = known || candidate == language;
+    if (known) {
+        into = language;
+    } else if (line.error.empty()) {
+        line.error = "unknown language \"" + std::string(language) + "\" (en, es, it or pt)";
+    }
+}
+
 } // namespace
 
 const char* const kSnapshotUsage =
-    "usage: zazudi-snapshot DATA STUDY OUTDIR [--lang xx]\n"
+    "usage: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]\n"
     "  DATA     a study database's data folder; it is copied, and only the copy is opened\n"
     "  STUDY    the number of a processed study in it (12 or 00000012)\n"
     "  OUTDIR   the folder that receives the PNG files (created when missing)\n"
-    "  --lang   the language of the windows: en, es (the default), it or pt\n";
+    "  --lang   the language of the windows: en, es (the default), it or pt\n"
+    "  --report-lang      the report's own language setting (unset by default: the system's)\n"
+    "  --printed-events   first give the copy's study two events printed in the report and full\n"
+    "                     disclosure over its first hour, so the report shows those pages\n";
 
 SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[]) {
     SnapshotCommandLine line;
@@ -45,18 +65,11 @@ SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[])
         if (options && word == "--") {
             options = false;
         } else if (options && word == "--lang") {
-            if (i + 1 >= argc) {
-                line.error = "--lang needs a language";
-                continue;
-            }
-            const std::string_view language = argv[++i];
-            bool known = false;
-            for (const std::string_view candidate : kLanguages) known = known || candidate == language;
-            if (known) {
-                line.language = language;
-            } else if (line.error.empty()) {
-                line.error = "unknown language \"" + std::string(language) + "\" (en, es, it or pt)";
-            }
+            readLanguage(argc, argv, i, line.language, line);
+        } else if (options && word == "--report-lang") {
+            readLanguage(argc, argv, i, line.reportLanguage, line);
+        } else if (options && word == "--printed-events") {
+            line.printedEvents = true;
         } else if (options && word.size() > 1 && word[0] == '-') {
             if (line.error.empty()) line.error = "unknown option " + std::string(word);
         } else {

@@ -6,7 +6,7 @@
 
 namespace zazudi::tools {
 
-// zazudi-snapshot DATA STUDY OUTDIR [--lang xx]. "-h" or "--help" anywhere asks for the usage;
+// zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]. "-h" or "--help" anywhere asks for the usage;
 // "--" ends the options.
 struct SnapshotCommandLine {
     bool help = false;
@@ -15,6 +15,8 @@ struct SnapshotCommandLine {
     std::int32_t studyId = 0;
     std::filesystem::path outputFolder;
     std::string language = "es";  // one of the languages the workstation speaks
+    std::string reportLanguage;   // the report's language setting; empty: unset, the report follows the system
+    bool printedEvents = false;   // the study gets printed events and full disclosure first
 };
 
 SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[]);

@@ -1,10 +1,10 @@
-// zazudi-snapshot DATA STUDY OUTDIR [--lang xx]: the workstation's windows of a stored, processed
-// study rendered offscreen to PNG files, so that anyone can look at them: the main window, the study
-// window with each view, each dialog built so far, and the display components. DATA is copied first
-// and only the copy is opened, with the built-in settings; the user's data and settings stay as they
-// were. Every renderer is a row of snapshotRows(); one that fails is reported and the others still
-// run. Exit status: 0 every picture written, 1 a renderer or the set-up failed, 2 a command line that
-// cannot be run. A development tool: the product itself reads no command line.
+// zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]: the workstation's
+// windows of a stored, processed study rendered offscreen to PNG files, so that anyone can look at them:
+// the main window, the study window with each view, each dialog built so far, and the display components.
+// DATA is copied first and only the copy is opened, with the built-in settings; the user's data and
+// settings stay as they were. Every renderer is a row of snapshotRows(); one that fails is reported and the
+// others still run. Exit status: 0 every picture written, 1 a renderer or the set-up failed, 2 a command
+// line that cannot be run. A development tool: the product itself reads no command line.
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "DataFolderCopy.h"
+#include "PrintedEvents.h"
 #include "ProcessedDay.h"
 #include "SnapshotCommandLine.h"
 #include "SnapshotContext.h"
@@ -56,8 +57,10 @@ int renderAll(const tools::SnapshotCommandLine& line, const fs::path& scratch) {
     database::TRawFileZazudiDatabase database;
     // The main window reads its language from the settings, which start from the built-in ones.
     database.setConfigValue("language/application", line.language);
+    if (!line.reportLanguage.empty()) database.setConfigValue("language/report", line.reportLanguage);
 
     tools::SnapshotContext context(database, line.studyId, fs::absolute(line.outputFolder));
+    if (line.printedEvents) tools::addPrintedEvents(context.study());
     int failures = 0;
     for (const tools::SnapshotRow& row : tools::snapshotRows()) {
         try {

@@ -9,6 +9,7 @@
 #include "database/TECGFilter.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/TDateTime.h"
@@ -23,6 +24,7 @@
 #include "report/form/ReportFillings.h"
 #include "report/form/ReportRiskScale.h"
 #include "report/layout/ZazudiReportTemplate.h"
+#include "report/variables/ReportFormatSettings.h"
 #include "report/graphics/TfrxEcgView.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
 #include "report/graphics/TfrxHistogramView.h"
@@ -255,12 +257,14 @@ void TFormZazudiReport::setStudy(study::TZazudiStudy* study) {
     }
     context_.study = study;
     context_.recordingStart = *start;
+    // The report speaks its own language whatever the desktop shows: the template's literals are
+    // looked up in that language's catalogue and the application's language is left alone. Its
+    // numbers too, in the variables and the graphic views: "0.3 mm" in an English report even on a
+    // desktop that writes "0,3".
+    context_.language = chooseReportLanguage(database_.getConfigValue("language/report"), systemLanguage_);
+    context_.numberForms = reportFormatSettings(context_.language, platform::formatSettings());
     readReportOptions();
     applyReportOptions();
-
-    // The report speaks its own language whatever the desktop shows: the template's literals are
-    // looked up in that language's catalogue and the application's language is left alone.
-    context_.language = chooseReportLanguage(database_.getConfigValue("language/report"), systemLanguage_);
     layout::translateReportTemplate(*report_, context_.language);
 }
 
@@ -350,6 +354,9 @@ void TFormZazudiReport::createGraphicView(const std::string& placeholderName, co
         log::Traza::getInstance().print(log::modules::GUI, "Informe: sin marcador %s para %s", placeholderName.c_str(),
                                         viewName.c_str());
         return;
+    }
+    if (auto* graphic = dynamic_cast<graphics::TfrxCustomGraphicView*>(view.get())) {
+        graphic->setNumberForms(context_.numberForms);
     }
     view->setBounds(placeholder->bounds());
     view->setFrame(placeholder->frame());

@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QRect>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "components/ChartPanelLayout.h"
+#include "platform/FormatSettings.h"
 #include "report/engine/GraphicObject.h"
 
 namespace zazudi::report::graphics {
@@ -44,6 +46,12 @@ public:
     // device's own grid). The painter's font is set to the view's font in grid pixels.
     static QRect layOnTraceGrid(QPainter& painter, const QRect& device, const engine::DrawContext& context, double& cell);
 
+    // The separators of the view's scale numbers: the report form gives those of the report's
+    // language; a view never given any uses the desktop's.
+    void setNumberForms(const platform::FormatSettings& forms) { numberForms_ = forms; }
+    // For a renderer's state; null: the desktop's. Valid while the view lives.
+    const platform::FormatSettings* numberForms() const noexcept { return numberForms_ ? &*numberForms_ : nullptr; }
+
 protected:
     TfrxCustomGraphicView(const TfrxCustomGraphicView&) = default;
 
@@ -51,6 +59,9 @@ protected:
     // painter's clip already holds it to device. The painter is saved and restored around the
     // call, also when it throws.
     virtual void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const;
+
+private:
+    std::optional<platform::FormatSettings> numberForms_;
 };
 
 } // namespace zazudi::report::graphics

@@ -61,6 +61,7 @@ components::LinearEcgState TfrxEcgView::stripState(const QPainter& painter, cons
     state.annotationDetail = 0.0;
     state.colorCodes.set("NameLabel", 0);
     state.fontPixelSize = painter.font().pixelSize();
+    state.numberForms = numberForms();
     // Traces 0.2 mm wide.
     const double width = grid.width() * 0.2 / std::max(widthMM(), 1e-6);
     state.traceWidth = std::max(1, static_cast<int>(std::min(width, 1e3)));

@@ -46,6 +46,7 @@ void TfrxHistogramView::drawGraphic(QPainter& painter, const QRect& device, cons
     components::HistogramState state = state_;
     fitChartScales(state, painter, context);
     state.values = &counted;
+    state.numberForms = numberForms();
     components::HistogramRenderer().draw(painter, device, state);
 }
 

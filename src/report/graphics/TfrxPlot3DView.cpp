@@ -53,6 +53,7 @@ components::Plot3DState TfrxPlot3DView::drawnState(const QPainter& painter, cons
                                                    const engine::DrawContext& context) const {
     components::Plot3DState state = state_;
     fitChartScales(state, painter, context, state.zNumberFormat);
+    state.numberForms = numberForms();
     // The depth is 40 millimetres of the view, so it keeps its share of the picture at any zoom and
     // on paper; the scale strips are measured in the labels' font; the ground stays white.
     if (widthMM() > 0.0 && heightMM() > 0.0) {

@@ -42,6 +42,7 @@ void TfrxPlotView::drawGraphic(QPainter& painter, const QRect& device, const eng
     components::PlotState state = state_;
     fitChartScales(state, painter, context, state.yNumberFormat);
     state.values = &points;
+    state.numberForms = numberForms();
     components::PlotRenderer().draw(painter, device, state);
 }
 

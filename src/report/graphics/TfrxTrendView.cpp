@@ -55,6 +55,7 @@ void TfrxTrendView::drawGraphic(QPainter& painter, const QRect& device, const en
     components::TrendState state = state_;
     fitChartScales(state, painter, context, state.numberFormat);
     state.values = &values;
+    state.numberForms = numberForms();
     components::TrendRenderer().draw(painter, device, state);
 }
 

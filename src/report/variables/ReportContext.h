@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/FormatSettings.h"
+
 namespace zazudi::study {
 class TZazudiStudy;
 }
@@ -28,6 +30,9 @@ struct ReportContext {
     std::string amplitudeText;
     // The language the report is prepared in; its labels follow it, not the application's language.
     std::string language = "es";
+    // The separators the report's numbers print with: those of the report language (see
+    // reportFormatSettings), never the desktop's. Dates keep the desktop's forms.
+    platform::FormatSettings numberForms;
     // The institution settings.
     const database::TZazudiDatabase* database = nullptr;
 };

@@ -290,16 +290,18 @@ private:
         return platform::formatDateTime(pattern, context_.recordingStart + seconds / kSecondsPerDay);
     }
     std::string configValue(const char* key);
+    std::string numberText(const ResultRow& row, double value) const;
 
     const ReportContext& context_;
     OpenCaseLog& openCases_;
     ReportResultLookup lookup_;
 };
 
-std::string numberText(const ResultRow& row, double value) {
+
+std::string Answer::numberText(const ResultRow& row, double value) const {
     if (row.dashUnlessPositive && !(value > 0.0)) return kNoValue;
     const double scaled = value * row.scale;
-    return *row.pattern == '\0' ? platform::floatToStr(scaled) : platform::formatFloat(row.pattern, scaled);
+    return platform::formatFloat(row.pattern, scaled, context_.numberForms);
 }
 
 ReportValue Answer::resultRow(const ResultRow& row, std::string_view name) {

@@ -18,8 +18,9 @@ using ReportValue = std::variant<std::monostate, std::string, int>;
 // user data of the study's report data (which override every other answer), the study's
 // properties ("demo/"), the institution settings, the classification summary, the analysis groups
 // ("HEART_RATE/" ... "PAUSE/"), the date, row and page variables, and the "HRV/" group. A name
-// none of them knows is left untouched. Numbers and dates follow platform::formatSettings(); labels
-// follow the context's report language. Reads the study, never changes it. GUI thread only.
+// none of them knows is left untouched. Numbers print with the context's number forms, dates with
+// platform::formatSettings(); labels follow the context's report language. Reads the study, never
+// changes it. GUI thread only.
 class ReportVariableResolver {
 public:
     // The context is read at every call, so the form may move its cursors between calls.

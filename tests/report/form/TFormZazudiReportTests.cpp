@@ -13,6 +13,7 @@
 #include "ReportFixtureStudy.h"
 #include "ScriptedPrompts.h"
 #include "analysis/TValue.h"
+#include "platform/FormatSettings.h"
 #include "platform/Translator.h"
 #include "report/engine/Band.h"
 #include "report/engine/MemoObject.h"
@@ -20,6 +21,7 @@
 #include "report/engine/TemplateReader.h"
 #include "report/form/IReportProgress.h"
 #include "report/form/ReportRiskScale.h"
+#include "report/graphics/TfrxCustomGraphicView.h"
 #include "report/graphics/TfrxEcgView.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
 #include "report/graphics/TfrxSignalView.h"
@@ -198,6 +200,54 @@ TEST_F(FormFixture, ReportLanguageLeavesTheApplicationsLanguage) {
     EXPECT_EQ(form->reportLanguage(), "en");
     EXPECT_EQ(platform::translator().language(), "es");
 }
+
+struct NumbersCase {
+    const char* language;          // the report's
+    const char* desktopDecimal;    // the desktop's decimal separator
+    const char* longestPause;      // the line of the longest pause (3.16 s) the report prints
+    const char* reportDecimal;     // the separator the graphic views' scales take
+};
+
+// The MIT-BIH 101 report in English on a Spanish desktop printed "0,3 mm" and "2,0 s".
+class ReportNumbers : public FormFixture, public ::testing::WithParamInterface<NumbersCase> {
+protected:
+    void TearDown() override { platform::setFormatSettings({}); }
+};
+
+TEST_P(ReportNumbers, FollowTheReportLanguageNotTheDesktop) {
+    const NumbersCase& c = GetParam();
+    platform::FormatSettings desktop;
+    desktop.decimalSeparator = c.desktopDecimal;
+    desktop.thousandSeparator = std::string(c.desktopDecimal) == "," ? "." : ",";
+    platform::setFormatSettings(desktop);
+    fixture.database->setConfigValue("language/report", c.language);
+    fixture.setLastBeat(7000);
+    form = std::make_unique<TFormZazudiReport>(*fixture.database);
+    form->setStudy(&fixture.study);
+    const auto prepared = form->prepare(prompts);
+    ASSERT_NE(prepared, nullptr);
+    std::vector<std::string> texts;
+    int views = 0;
+    for (const auto& sheet : prepared->sheets()) {
+        for (const std::string& text : textsOf(sheet)) texts.push_back(text);
+        for (const auto& item : sheet.items) {
+            const auto* graphic = std::get_if<engine::PreparedGraphic>(&item.content);
+            const auto* view =
+                graphic ? dynamic_cast<const graphics::TfrxCustomGraphicView*>(graphic->object.get()) : nullptr;
+            if (!view) continue;
+            ++views;
+            ASSERT_NE(view->numberForms(), nullptr) << item.name;
+            EXPECT_EQ(view->numberForms()->decimalSeparator, c.reportDecimal) << item.name;
+        }
+    }
+    EXPECT_GT(views, 0);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.longestPause), texts.end()) << c.longestPause;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportNumbers,
+                         ::testing::Values(NumbersCase{"en", ",", "Longest pause: 3.2 s", "."},
+                                           NumbersCase{"es", ".", "Pausa más larga: 3,2 seg.", ","},
+                                           NumbersCase{"it", ".", "Pausa più lunga: 3,2 s", ","}));
 
 // Runs a data set through its rows as the engine does and gives what `read` says at each row.
 template <class Read>

@@ -288,6 +288,24 @@ TEST(ZazudiReportTemplate, EveryObjectInsideThePrintableWidth) {
     });
 }
 
+// Every page's header prints the study line flush with the right margin, as the reader finds it on
+// each sheet (page 9's once stood in the middle).
+TEST(ZazudiReportTemplate, EveryHeaderPutsTheStudyLineAtTheRightMargin) {
+    int headers = 0;
+    for (const auto& page : shippedTemplate().pages())
+        for (const auto& band : page->bands()) {
+            if (band->kind() != engine::BandKind::pageHeader) continue;
+            for (const auto& object : band->objects()) {
+                const auto* memo = dynamic_cast<const MemoObject*>(object.get());
+                if (!memo || !memo->text.starts_with("Estudio:")) continue;
+                ++headers;
+                EXPECT_EQ(memo->hAlign, engine::HAlign::right) << page->name();
+                EXPECT_NEAR(memo->left() + memo->width(), page->printableArea().width(), 1.0) << page->name();
+            }
+        }
+    EXPECT_EQ(headers, 12);
+}
+
 // The report variables the template prints, each somewhere; the sheet number "[PAGE#]" is the engine's own.
 const std::set<std::string> kReportVariables{
     "REPORT_NAME", "recordingDateTime", "hoursCount", "hour", "channelName(0)", "channelName(1)", "channelName(2)",

@@ -23,7 +23,7 @@ struct VariableCase {
     const char* text = nullptr;  // the text answered, or
     int number = kUntouched;     // the whole number answered (kUntouched: none, the name is left alone)
     int hourRow = 0;
-    const char* decimalSeparator = ".";
+    const char* decimalSeparator = ".";  // of the report's number forms
     const char* dateText = "20240311093750";  // the study's and the recording's date texts
     double lastBeatS = 26 * 3600.0 - 10.0;
     int eventIndex = 0;
@@ -56,10 +56,15 @@ protected:
 
 TEST_P(ReportVariables, AnswerFromTheStudy) {
     const VariableCase& c = GetParam();
-    zazudi::platform::FormatSettings settings;
-    settings.decimalSeparator = c.decimalSeparator;
-    settings.thousandSeparator = std::string(c.decimalSeparator) == "," ? "." : ",";
-    zazudi::platform::setFormatSettings(settings);
+    // The report's numbers take the context's forms; the desktop's are the other ones.
+    zazudi::platform::FormatSettings forms;
+    const bool decimalComma = std::string(c.decimalSeparator) == ",";
+    forms.decimalSeparator = decimalComma ? "," : ".";
+    forms.thousandSeparator = decimalComma ? "." : ",";
+    zazudi::platform::FormatSettings desktop;
+    desktop.decimalSeparator = forms.thousandSeparator;
+    desktop.thousandSeparator = forms.decimalSeparator;
+    zazudi::platform::setFormatSettings(desktop);
 
     zazudi::test::ReportFixtureStudy fixture(c.unregistered);
     fixture.study.studyDateTime = c.dateText;
@@ -73,6 +78,7 @@ TEST_P(ReportVariables, AnswerFromTheStudy) {
     context.fullDisclosurePageStart = c.fullDisclosureS;
     context.amplitudeText = "10";
     context.database = fixture.database.get();
+    context.numberForms = forms;
 
     ReportVariableResolver resolver(context);
     EXPECT_EQ(shown(resolver.resolve(c.name)), expected(c));

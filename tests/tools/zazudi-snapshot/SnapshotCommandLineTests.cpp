@@ -40,6 +40,8 @@ TEST(SnapshotCommandLine, ReadsTheFolderTheStudyAndTheLanguage) {
         {"a study beyond 32 bits", {"data", "2147483648", "out"}, "not a study number", 0, "es"},
         {"an unknown language", {"data", "3", "out", "--lang", "fr"}, "unknown language", 0, "es"},
         {"a language missing", {"data", "3", "out", "--lang"}, "needs a language", 0, "es"},
+        {"a report language missing", {"data", "3", "out", "--report-lang"}, "--report-lang needs a language", 0, "es"},
+        {"an unknown report language", {"--report-lang", "de", "data", "3", "out"}, "unknown language", 0, "es"},
         {"an unknown option", {"data", "3", "out", "--size"}, "unknown option --size", 0, "es"},
     };
     for (const Case& c : cases) {
@@ -54,6 +56,17 @@ TEST(SnapshotCommandLine, ReadsTheFolderTheStudyAndTheLanguage) {
         }
         EXPECT_FALSE(line.help) << c.name;
     }
+}
+
+TEST(SnapshotCommandLine, ReportLanguageAndPrintedEventsAreOptIn) {
+    const SnapshotCommandLine plain = parse({"data", "3", "out"});
+    EXPECT_EQ(plain.reportLanguage, "");
+    EXPECT_FALSE(plain.printedEvents);
+    const SnapshotCommandLine line = parse({"data", "--report-lang", "en", "3", "--printed-events", "out", "--lang", "es"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.reportLanguage, "en");
+    EXPECT_EQ(line.language, "es");
+    EXPECT_TRUE(line.printedEvents);
 }
 
 TEST(SnapshotCommandLine, HelpAnywhereAsksForTheUsage) {
