@@ -54,6 +54,21 @@ void TBlockSignal<T>::freeBlock(void* block) noexcept {
 }
 
 template <typename T>
+std::unique_ptr<T[]> TBlockSignal<T>::copyBlock(int channel, int block) {
+    const auto* values = static_cast<const T*>(lockBlock(channel, block));
+    if (!values) return nullptr;
+    auto copy = newBlock();
+    std::copy(values, values + getBlockSize(), copy.get());
+    unlockBlock(channel, block);
+    return copy;
+}
+
+template <typename T>
+void TBlockSignal<T>::adoptBlock(int channel, int block, std::unique_ptr<T[]> values) {
+    if (cacheGivenBlock(channel, block, values.get())) static_cast<void>(values.release());
+}
+
+template <typename T>
 int TBlockSignal<T>::getSample(int channel, int index) {
     if (index < 0 || index >= getSampleCount()) return 0;
     // One unsigned division: this runs once per sample of every sample-by-sample reader.

@@ -18,6 +18,13 @@ public:
     void getSamples(int channel, int start, int count, double out[]) final;
     void getSampleRange(int channel, int start, int count, double& min, double& max) final;
 
+    // A copy of the block's values, for a twin of this signal (one built the same way over the
+    // same recording) in another thread; null outside the readable blocks.
+    std::unique_ptr<T[]> copyBlock(int channel, int block);
+    // Takes such a copy as the block's values, so that they are not computed again here. A block
+    // already cached keeps its own values (a twin's are the same) and the copy is dropped.
+    void adoptBlock(int channel, int block, std::unique_ptr<T[]> values);
+
 protected:
     TBlockSignal();
 

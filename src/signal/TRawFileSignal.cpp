@@ -14,7 +14,7 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
                                   int headerSize, int mode)
     : path_(path), headerSize_(std::max(headerSize, 0)) {
     static_assert(sizeof(T) == 1, "the recording file holds one byte per sample");
-    if (mode != kOpenExisting && mode != kCreate && mode != kReplace) throw platform::ZazudiError(errors::kInvalidOpenMode);
+    if (mode != kOpenExisting && mode != kCreate && mode != kReplace && mode != kReadOnly) throw platform::ZazudiError(errors::kInvalidOpenMode);
     // Checked before the file is touched, so that a refused creation never empties a file.
     this->setChannelCount(channelCount);
     this->setSamplingRate(samplingRate);
@@ -24,8 +24,9 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
     this->setRange(-1.0, 1.0);
     this->setPacemaker(false);
     frameBuffer_.resize(static_cast<std::size_t>(channelCount) * kBlockSize);
-    if (mode == kOpenExisting) {
-        file_ = platform::BinaryFile(path, platform::BinaryFile::Mode::OpenExisting);
+    if (mode == kOpenExisting || mode == kReadOnly) {
+        file_ = platform::BinaryFile(path, mode == kReadOnly ? platform::BinaryFile::Mode::ReadOnly
+                                                             : platform::BinaryFile::Mode::OpenExisting);
         const std::uint64_t size = file_.size();
         if (size < static_cast<std::uint64_t>(headerSize_)) {
             throw platform::ZazudiError("error reading file", path.string() + ": shorter than its header area");
@@ -38,6 +39,22 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
         file_.writeAt(0, zeros.data(), zeros.size());
         setLengthFromFileSize(zeros.size());
     }
+}
+
+template <typename T>
+std::unique_ptr<TRawFileSignal<T>> TRawFileSignal<T>::openReaderLike(const std::filesystem::path& path,
+                                                                     int headerSize, const TSignal& like) {
+    auto reader = std::make_unique<TRawFileSignal>(path, like.getChannelCount(), like.getSamplingRate(), headerSize,
+                                                   kReadOnly);
+    reader->setResolution(like.getResolution());
+    reader->setPacemaker(like.getPacemaker());
+    reader->setPacemakerMark(like.getPacemakerMark());
+    for (int c = 0; c < like.getChannelCount(); ++c) {
+        const TChannel& channel = *like.getChannel(c);
+        reader->getChannel(c)->setName(channel.getName());
+        reader->getChannel(c)->setRange(channel.getMinimum(), channel.getMaximum());
+    }
+    return reader;
 }
 
 template <typename T>

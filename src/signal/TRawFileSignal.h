@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/FileIO.h"
@@ -23,6 +24,8 @@ public:
     static constexpr int kCreate = 1;        // "wb+": created or emptied, then headerSize zero bytes
     // As kCreate, but under a temporary name: the file of that name stays as it was until commit.
     static constexpr int kReplace = 2;
+    // The existing file, for reading only: a second reader of a recording another signal holds.
+    static constexpr int kReadOnly = 3;
     static constexpr int kBlockSize = 4096;
 
     // Throws "invalid open mode" for any other mode (before touching the file), "invalid channel
@@ -31,6 +34,12 @@ public:
     // is left open after a failure. Resolution 8, range -1.0 .. 1.0 on every channel, unnamed
     // channels, no pacemaker marks.
     TRawFileSignal(const std::filesystem::path& path, int channelCount, int samplingRate, int headerSize, int mode);
+
+    // A second reader (kReadOnly) of the recording file that `like` reads: its resolution,
+    // pacemaker mark and flag, channel names and ranges, so that it reads as `like` does. For
+    // another thread, since a signal caches its blocks for one thread only.
+    static std::unique_ptr<TRawFileSignal> openReaderLike(const std::filesystem::path& path, int headerSize,
+                                                          const TSignal& like);
 
     // Reads min(length, header size) bytes from byte 0; returns how many were read.
     int readHeader(void* buffer, int length) const;

@@ -82,6 +82,17 @@ void TSignal::cacheBlock(int channel, int block, BlockEntry& target) {
     cache_.push_back(&target);
 }
 
+bool TSignal::cacheGivenBlock(int channel, int block, void* data) {
+    if (!data || !isReadable(channel, block)) return false;
+    BlockEntry& target = entry(channel, block);
+    if (target.data) return false;
+    if (cache_.size() > static_cast<std::size_t>(kCacheLimit)) evictBlock();
+    target.data = data;
+    target.lockCount = 0;
+    cache_.push_back(&target);
+    return true;
+}
+
 void TSignal::evictBlock() noexcept {
     const auto victim = std::find_if(cache_.begin(), cache_.end(),
                                      [](const BlockEntry* cached) { return cached->lockCount == 0 && cached->data; });

@@ -104,6 +104,9 @@ protected:
     virtual void freeBlock(void* block) noexcept = 0;
 
     void notifyObservers();
+    // Caches data (made as loadBlock makes a block) as the block's values, unless the block is
+    // cached already or not readable; true when taken, false when the caller keeps data.
+    bool cacheGivenBlock(int channel, int block, void* data);
     // Releases the oldest cached block that nobody holds; at most one per call.
     void evictBlock() noexcept;
     // Releases every cached block. The destructor of the class that implements freeBlock calls it.

@@ -88,7 +88,7 @@ private:
 };
 
 NewStudyRoad::NewStudyRoad(database::TZazudiDatabase& database, IRoadObserver* observer)
-    : database_(database), reporter_(std::make_unique<Reporter>(observer)) {}
+    : database_(database), reporter_(std::make_unique<Reporter>(observer)), threads_(ProcessingRun::defaultThreads()) {}
 
 NewStudyRoad::~NewStudyRoad() {
     try {
@@ -226,6 +226,7 @@ bool NewStudyRoad::process() {
     ProcessingParameters parameters;
     if (study_->getSignalHourCount() > 28) parameters.range = ProcessingParameters::Range::hours48;
     ProcessingRun processing(*study_, parameters);
+    processing.setThreads(threads_);
     cancelStage_ = [&processing] { processing.requestCancel(); };
     if (cancelRequested_) processing.requestCancel();
     const bool completed = processing.run(reporter_.get());

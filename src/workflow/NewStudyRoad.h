@@ -42,6 +42,10 @@ public:
     bool run(RecordingInput input);
     // Stops the stage in hand after its current block, and the road after that stage.
     void requestCancel();
+    // Threads the road may use, the calling one included (see ProcessingRun::setThreads); taken
+    // by the stages that start after the call.
+    void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
+    int getThreads() const noexcept { return threads_; }
 
     // The open study, null before the road made it and after close.
     study::TZazudiStudy* getStudy() const noexcept { return study_; }
@@ -71,6 +75,7 @@ private:
     std::int32_t studyId_ = 0;
     std::unique_ptr<StudyAnalyses> analyses_;
     std::function<void()> cancelStage_;
+    int threads_;
     bool cancelRequested_ = false;
 };
 

@@ -1,24 +1,26 @@
 #include "workflow/ProcessingRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "beats/IBeatClassificatorObserver.h"
+#include "beats/ParallelQRSDetector.h"
+#include "beats/TBeatCluster.h"
 #include "beats/TBeatClusterizer.h"
-#include "beats/TECGWaveletTransform.h"
 #include "beats/TWaveletQRSDetector.h"
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
-#include "signal/TGeneratedSignal.h"
 #include "signal/TPacemakerFinder.h"
-#include "signal/TPacemakerRemovalFilter.h"
-#include "signal/TResampledSignal.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IProcessingObserver.h"
 #include "workflow/RecorderVersion.h"
+#include "workflow/RecordingDetectionChain.h"
 #include "workflow/WholeRecording.h"
 
 namespace zazudi::workflow {
@@ -73,6 +75,11 @@ bool ProcessingRun::run(IProcessingObserver* observer) {
     return false;
 }
 
+int ProcessingRun::defaultThreads() noexcept {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64U));
+}
+
 double ProcessingRun::examinedEndTime(const ProcessingParameters& parameters, double durationS, int signalHourCount) {
     const double start = parameters.startTime;
     double end = parameters.endTime == 0.0 ? durationS : parameters.endTime;
@@ -84,34 +91,37 @@ double ProcessingRun::examinedEndTime(const ProcessingParameters& parameters, do
 }
 
 // The objects are declared in the reverse of the order in which they must go: the classificator
-// first, then the detector, the transform, the pacemaker finder, the working signal, the filter and
-// the whole recording.
+// first, then the detector, the pacemaker finder and the detection chain.
 void ProcessingRun::process(IProcessingObserver* observer) {
     signal::TSignal& study = *study_.signal;
     // The study's signal reads whole blocks only; the frames after the last one (up to 16 s at
     // 250 Hz) are read as one more block, so that the beats of the recording's end are detected.
     const auto file = database::studyFilePath(platform::dataFolder(), study_.studyID, ".ecg");
-    WholeRecording recording(&study, readTrailingFrames(file, static_cast<int>(database::kEcgHeaderBytes), study));
-    std::unique_ptr<signal::TPacemakerRemovalFilter<signed char, signed char>> removal;
-    std::unique_ptr<signal::TSignal> derived;
-    if (recording.getSamplingRate() != kAnalysisRateHz) {
-        derived = std::make_unique<signal::TResampledSignal<signed char>>(&recording, kAnalysisRateHz);
-    } else if (handlesPacemaker(recorderVersion(study_))) {
-        removal = std::make_unique<signal::TPacemakerRemovalFilter<signed char, signed char>>(kMark);
-        derived = std::make_unique<signal::TGeneratedSignal<signed char, signed char>>(&recording, removal.get());
-    }
-    signal::TSignal* working = derived ? derived.get() : &recording;
+    const int headerBytes = static_cast<int>(database::kEcgHeaderBytes);
+    std::vector<signed char> trailingFrames = readTrailingFrames(file, headerBytes, study);
+    const bool removeMarks = handlesPacemaker(recorderVersion(study_));
+    RecordingDetectionChain chain(&study, trailingFrames, removeMarks);
+    signal::TSignal* working = &chain.examined();
 
     // Pulses are found in the study's own samples, where they are still marked.
     std::unique_ptr<signal::TPacemakerFinder> finder;
-    if (recording.getPacemaker()) finder = std::make_unique<signal::TPacemakerFinder>(&recording, kMark);
-    auto transform = std::make_unique<beats::TECGWaveletTransform>(working);
-    auto detector = std::make_unique<beats::TWaveletQRSDetector>(transform.get());
+    if (chain.recording().getPacemaker()) finder = std::make_unique<signal::TPacemakerFinder>(&chain.recording(), kMark);
+    std::unique_ptr<beats::TQRSDetector> detector;
+    if (threads_ > 1) {
+        // Each detection thread reads the recording through a reader of its own.
+        auto makeChain = [&]() -> std::unique_ptr<beats::DetectionChain> {
+            return RecordingDetectionChain::overOwnReader(file, headerBytes, study, trailingFrames, removeMarks);
+        };
+        detector = std::make_unique<beats::ParallelQRSDetector>(chain, makeChain, threads_ - 1,
+                                                                std::vector<int>{beats::TBeatCluster::kWindowScale});
+    } else {
+        detector = std::make_unique<beats::TWaveletQRSDetector>(&chain.transform());
+    }
     detector->setBeatList(study_.beatList);
     if (finder) detector->setPacemakerFinder(finder.get());
     detector->begin(working, parameters_.startTime, parameters_.endTime, -1);
 
-    auto classificator = std::make_unique<beats::TBeatClusterizer>(transform.get(), false);
+    auto classificator = std::make_unique<beats::TBeatClusterizer>(&chain.transform(), false);
     classificator->setTypeDisabled(1, parameters_.disableV);
     classificator->setTypeDisabled(3, parameters_.disableS);
     classificator->setNormalRRRatio(parameters_.normalRRRatio * 0.01);
@@ -124,7 +134,7 @@ void ProcessingRun::process(IProcessingObserver* observer) {
     classificator->begin(study_.beatList, working, detector.get());
 
     // The caps bound the block loop only: the detector keeps the end it was given.
-    endTime_ = examinedEndTime(parameters_, recording.getDuration(), study_.getSignalHourCount());
+    endTime_ = examinedEndTime(parameters_, chain.recording().getDuration(), study_.getSignalHourCount());
     const double start = parameters_.startTime;
     const double span = endTime_ - start;
     while (detector->getCurrentTime() < endTime_ && !cancelled_) {

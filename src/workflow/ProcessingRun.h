@@ -36,6 +36,12 @@ public:
     // finish, and the result is false. Never throws.
     bool run(IProcessingObserver* observer);
     void requestCancel() noexcept { cancelled_ = true; }
+    // Threads the run may use, the calling one included: from 2 on, the channels' detection runs in
+    // threads of its own beside the measuring and clustering; 1 runs everything in the calling
+    // thread. The beats and classes are the same either way. By default, one per processor core.
+    void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
+    int getThreads() const noexcept { return threads_; }
+    static int defaultThreads() noexcept;
     bool isCancelled() const noexcept { return cancelled_; }
 
     // The end of the examined range once the run has set it (0 replaced, caps applied), s.
@@ -52,6 +58,7 @@ private:
     study::TZazudiStudy& study_;
     ProcessingParameters parameters_;
     double endTime_ = 0.0;
+    int threads_ = defaultThreads();
     bool cancelled_ = false;
 };
 

@@ -1,14 +1,24 @@
 #include "CommandLine.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/Numbers.h"
+
 namespace zazudi::tools {
+namespace {
+
+constexpr long long kMaxThreads = 64;
+
+} // namespace
 
 const char* const kUsage =
-    "usage: zazudi-process [-h | --help] [--] INPUT OUTDIR\n"
-    "  INPUT   a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
-    "  OUTDIR  the study database's data folder, which receives the processed study\n";
+    "usage: zazudi-process [-h | --help] [--threads N] [--] INPUT OUTDIR\n"
+    "  INPUT        a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
+    "  OUTDIR       the study database's data folder, which receives the processed study\n"
+    "  --threads N  threads the road may use (1 to 64; by default one per processor core);\n"
+    "               the study is the same whatever the number\n";
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
@@ -20,6 +30,15 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             options = false;
         } else if (options && (word == "-h" || word == "--help")) {
             line.help = true;
+        } else if (options && word == "--threads") {
+            const std::optional<long long> count =
+                i + 1 < argc ? platform::parseInt(argv[i + 1]) : std::optional<long long>();
+            if (count && *count >= 1 && *count <= kMaxThreads) {
+                line.threads = static_cast<int>(*count);
+                ++i;
+            } else if (line.error.empty()) {
+                line.error = "--threads takes a number from 1 to 64";
+            }
         } else if (options && word.size() > 1 && word.front() == '-') {
             if (line.error.empty()) line.error = "unknown option " + std::string(word);
         } else {

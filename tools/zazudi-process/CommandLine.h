@@ -13,6 +13,9 @@ struct CommandLine {
     std::string error;  // why the words cannot be run; empty when they can
     std::filesystem::path input;
     std::filesystem::path outputFolder;
+    // "--threads N": the threads the road may use, the calling one included; 0 when not given
+    // (one per processor core).
+    int threads = 0;
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);

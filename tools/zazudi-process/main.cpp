@@ -45,7 +45,7 @@ void checkCard(const fs::path& cardFolder) {
     }
 }
 
-void process(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
+void process(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder, int threads) {
     const auto start = std::chrono::steady_clock::now();
     const tools::ToolEnvironment environment(workFolder, dataFolder);
     const bool fromCard = fs::is_directory(input);
@@ -62,6 +62,7 @@ void process(const fs::path& input, const fs::path& dataFolder, const fs::path& 
     if (fromCard) recording = workflow::memoryCardInput(database);
     tools::StageTable stages;
     workflow::NewStudyRoad road(database, &stages);
+    if (threads > 0) road.setThreads(threads);
     if (!road.run(std::move(recording))) throw platform::ZazudiError("processing stopped before its end");
     const std::string summary = tools::summarizeStudy(*road.getStudy());
     road.close();
@@ -73,6 +74,7 @@ void process(const fs::path& input, const fs::path& dataFolder, const fs::path& 
                stdout);
     std::fputs(stages.format().c_str(), stdout);
     std::fputs(platform::formatC("whole run: %.3f s\n", seconds).c_str(), stdout);
+    std::fputs(platform::formatC("threads: %d\n", road.getThreads()).c_str(), stdout);
     std::fputs(summary.c_str(), stdout);
 }
 
@@ -87,9 +89,9 @@ void report(const std::exception& error) {
 }
 
 // The run in the child: its status, its error reported.
-int processAndReport(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder) {
+int processAndReport(const tools::CommandLine& line, const fs::path& workFolder) {
     try {
-        process(input, dataFolder, workFolder);
+        process(line.input, line.outputFolder, workFolder, line.threads);
         return 0;
     } catch (const std::exception& error) {
         report(error);
@@ -113,7 +115,7 @@ int main(int argc, char* argv[]) {
         const tools::WorkFolder workFolder;
         tools::OutputFolder output(line.outputFolder);
         const int status = tools::runInChild(
-            [&] { return processAndReport(line.input, line.outputFolder, workFolder.path()); });
+            [&] { return processAndReport(line, workFolder.path()); });
         if (status == 0) output.keep();
         return status;
     } catch (const std::exception& error) {

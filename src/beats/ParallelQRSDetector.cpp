@@ -1,0 +1,232 @@
+#include "beats/ParallelQRSDetector.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "beats/TWaveletQRSDetector.h"
+#include "beats/TWaveletTransform.h"
+#include "signal/TBlockSignal.h"
+
+namespace zazudi::beats {
+namespace {
+
+// Blocks a worker may run ahead of the calling thread: enough to ride out the uneven cost of
+// measuring and clustering, few enough that a run that stops early wastes little.
+constexpr int kBlocksAhead = 8;
+
+// The signals whose blocks are handed over, in one order on every chain.
+std::vector<signal::TSignal*> handedSignals(DetectionChain& chain, const std::vector<int>& scales) {
+    std::vector<signal::TSignal*> signals{&chain.examined(), chain.transform().getSignal()};
+    for (const int scale : scales) signals.push_back(chain.transform().getScale(scale));
+    return signals;
+}
+
+// One block of one handed signal, copied out of a worker's chain.
+struct HandedBlock {
+    std::size_t signal = 0;
+    int channel = 0;
+    int block = 0;
+    std::unique_ptr<signed char[]> bytes;
+    std::unique_ptr<double[]> doubles;
+};
+
+template <typename T>
+void copyInto(signal::TSignal* from, const HandedBlock& where, std::unique_ptr<T[]>& values) {
+    if (auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(from)) values = typed->copyBlock(where.channel, where.block);
+}
+
+template <typename T>
+void adoptFrom(std::unique_ptr<T[]>& values, const HandedBlock& where, signal::TSignal* into) {
+    auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(into);
+    if (values && typed) typed->adoptBlock(where.channel, where.block, std::move(values));
+}
+
+} // namespace
+
+// One detection thread: its own chain and detector over its channels, its results queued in the
+// order the framework asks for them (block after block, its channels in ascending order within a
+// block).
+class ParallelQRSDetector::Worker {
+public:
+    struct Result {
+        int channel = 0;
+        int block = 0;
+        std::vector<BeatData> marks;
+        bool manyMarks = false;
+        int quality = 0;
+        std::vector<HandedBlock> handed;
+        std::exception_ptr error;
+    };
+
+    Worker(std::unique_ptr<DetectionChain> chain, std::vector<int> channels, std::vector<int> handedScales,
+           double startS, double endS)
+        : chain_(std::move(chain)),
+          channels_(std::move(channels)),
+          handedScales_(std::move(handedScales)),
+          startS_(startS),
+          endS_(endS),
+          capacity_(kBlocksAhead * channels_.size()) {
+        thread_ = std::thread(&Worker::run, this);
+    }
+    ~Worker() { stop(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // The next result; waits for it.
+    Result take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !results_.empty() || done_; });
+        if (results_.empty()) throw std::logic_error("ParallelQRSDetector: a block after the worker's last");
+        Result result = std::move(results_.front());
+        results_.pop_front();
+        changed_.notify_all();
+        return result;
+    }
+
+    void stop() noexcept {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run() {
+        try {
+            detect();
+        } catch (...) {
+            Result failure;
+            failure.error = std::current_exception();
+            put(std::move(failure));
+        }
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    void detect() {
+        signal::TSignal& examined = chain_->examined();
+        TWaveletQRSDetector detector(&chain_->transform());
+        detector.begin(&examined, startS_, endS_, -1);
+        const std::vector<signal::TSignal*> signals = handedSignals(*chain_, handedScales_);
+        const int first = std::max(examined.secondsToSamples(startS_) / examined.getBlockSize(), 0);
+        std::vector<BeatData> marks(static_cast<std::size_t>(examined.getBlockSize()));
+        for (int block = first; block < examined.getBlockCount(); ++block) {
+            for (const int channel : channels_) {
+                Result result;
+                result.channel = channel;
+                result.block = block;
+                const int count = detector.detectBlock(channel, block, marks.data());
+                result.marks.assign(marks.begin(), marks.begin() + count);
+                result.manyMarks = detector.hasManyMarks(channel);
+                result.quality = detector.getQuality(channel);
+                // The calling thread measures this block's beats once it has the next block's
+                // marks: that is the block it reads next.
+                for (int handed = block == first ? block : block + 1; handed <= block + 1; ++handed) {
+                    for (std::size_t s = 0; s < signals.size(); ++s) {
+                        HandedBlock copy;
+                        copy.signal = s;
+                        copy.channel = channel;
+                        copy.block = handed;
+                        copyInto(signals[s], copy, copy.bytes);
+                        copyInto(signals[s], copy, copy.doubles);
+                        if (copy.bytes || copy.doubles) result.handed.push_back(std::move(copy));
+                    }
+                }
+                if (!put(std::move(result))) return;
+            }
+        }
+    }
+
+    // False when the worker is to stop.
+    bool put(Result result) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return results_.size() < capacity_ || stopping_; });
+        if (stopping_) return false;
+        results_.push_back(std::move(result));
+        changed_.notify_all();
+        return true;
+    }
+
+    // Built in the calling thread, used in the worker's alone.
+    std::unique_ptr<DetectionChain> chain_;
+    std::vector<int> channels_;
+    std::vector<int> handedScales_;
+    double startS_;
+    double endS_;
+    std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Result> results_;
+    bool stopping_ = false;
+    bool done_ = false;
+    // Last: started once every other member is in place.
+    std::thread thread_;
+};
+
+ParallelQRSDetector::ParallelQRSDetector(DetectionChain& chain, DetectionChainFactory makeChain, int workers,
+                                         std::vector<int> handedScales)
+    : chain_(chain),
+      makeChain_(std::move(makeChain)),
+      workerCount_(std::max(workers, 1)),
+      handedScales_(std::move(handedScales)) {}
+
+ParallelQRSDetector::~ParallelQRSDetector() { stopWorkers(); }
+
+signal::TSignal* ParallelQRSDetector::getSignal() { return chain_.transform().getSignal(); }
+
+void ParallelQRSDetector::begin(signal::TSignal* signal, double startS, double endS, int channel) {
+    stopWorkers();
+    TQRSDetector::begin(signal, startS, endS, channel);
+    std::vector<int> examined;
+    for (int c = 0; c < signal->getChannelCount(); ++c) {
+        if (channel == -1 || c == channel) examined.push_back(c);
+    }
+    const std::size_t count = std::min(static_cast<std::size_t>(workerCount_), examined.size());
+    std::vector<std::vector<int>> channelsOf(count);
+    workerOf_.assign(static_cast<std::size_t>(signal->getChannelCount()), 0);
+    for (std::size_t i = 0; i < examined.size(); ++i) {
+        channelsOf[i % count].push_back(examined[i]);
+        workerOf_[static_cast<std::size_t>(examined[i])] = i % count;
+    }
+    for (std::vector<int>& channels : channelsOf) {
+        workers_.push_back(std::make_unique<Worker>(makeChain_(), std::move(channels), handedScales_, startS, endS));
+    }
+}
+
+void ParallelQRSDetector::finish() {
+    stopWorkers();
+    TQRSDetector::finish();
+}
+
+void ParallelQRSDetector::stopWorkers() noexcept { workers_.clear(); }
+
+int ParallelQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
+    if (getSelectedChannel() != -1 && channel != getSelectedChannel()) return 0;
+    // As TWaveletQRSDetector: no marks and the channel's quality as it was.
+    if (block < 0 || block >= getExaminedSignal()->getBlockCount()) return 0;
+    if (workers_.empty()) throw std::logic_error("ParallelQRSDetector: detectBlock before begin or after finish");
+    Worker::Result result = workers_[workerOf_.at(static_cast<std::size_t>(channel))]->take();
+    if (result.error) std::rethrow_exception(result.error);
+    if (result.channel != channel || result.block != block) {
+        throw std::logic_error("ParallelQRSDetector: blocks asked out of order");
+    }
+    const std::vector<signal::TSignal*> signals = handedSignals(chain_, handedScales_);
+    for (HandedBlock& handed : result.handed) {
+        adoptFrom(handed.bytes, handed, signals[handed.signal]);
+        adoptFrom(handed.doubles, handed, signals[handed.signal]);
+    }
+    std::copy(result.marks.begin(), result.marks.end(), out);
+    setBlockQuality(channel, result.manyMarks, result.quality);
+    return static_cast<int>(result.marks.size());
+}
+
+} // namespace zazudi::beats
