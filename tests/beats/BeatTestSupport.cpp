@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "platform/ZazudiError.h"
 
 namespace zazudi::test {
@@ -72,5 +74,31 @@ BasicLabels::BasicLabels() : previous_(beats::BasicTypeLabels::shared()) {
 }
 
 BasicLabels::~BasicLabels() { beats::BasicTypeLabels::shared() = previous_; }
+
+void expectSameBeats(const std::vector<beats::TBeat>& expected, const std::vector<beats::TBeat>& actual, int channels) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const beats::TBeat& a = expected[i];
+        const beats::TBeat& b = actual[i];
+        SCOPED_TRACE("beat " + std::to_string(i));
+        EXPECT_EQ(a.time, b.time);
+        EXPECT_EQ(a.duration, b.duration);
+        EXPECT_EQ(a.classId, b.classId);
+        EXPECT_EQ(a.valid, b.valid);
+        for (int v = 0; v < beats::TBeat::valueCount; ++v) EXPECT_EQ(a.getValue(v), b.getValue(v)) << "value " << v;
+        for (int c = 0; c < channels; ++c) {
+            for (int m = 0; m < beats::TBeat::measureCount; ++m) {
+                EXPECT_EQ(a.hasMeasure(c, m), b.hasMeasure(c, m)) << "channel " << c << " measure " << m;
+                EXPECT_EQ(a.getMeasure(c, m), b.getMeasure(c, m)) << "channel " << c << " measure " << m;
+            }
+        }
+    }
+}
+
+std::vector<beats::TBeat> allBeats(beats::TBeatList& list) {
+    std::vector<beats::TBeat> beats(static_cast<std::size_t>(list.getCount()));
+    for (int i = 0; i < list.getCount(); ++i) list.getBeat(i, beats[static_cast<std::size_t>(i)]);
+    return beats;
+}
 
 } // namespace zazudi::test

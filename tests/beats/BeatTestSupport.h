@@ -67,4 +67,11 @@ private:
     beats::BasicTypeLabels previous_;
 };
 
+// Every beat alike in every field: times, class, values and the measures of the first channels.
+void expectSameBeats(const std::vector<beats::TBeat>& expected, const std::vector<beats::TBeat>& actual,
+                     int channels = 3);
+
+// The list's beats, in order.
+std::vector<beats::TBeat> allBeats(beats::TBeatList& list);
+
 } // namespace zazudi::test

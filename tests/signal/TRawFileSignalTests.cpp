@@ -104,6 +104,32 @@ TEST_F(TRawFileSignalTest, ReopenedFileReadsItsWholeBlocks) {
     }
 }
 
+// A second reader for another thread reads the samples as the first does and cannot change the
+// file.
+TEST_F(TRawFileSignalTest, ReaderLikeAnotherReadsAsItDoesAndWritesNothing) {
+    RawSignal signal(file_, 3, 250, kHeader, RawSignal::kCreate);
+    const std::vector<signed char> frames = patternFrames(3, 9000);
+    signal.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
+    signal.setResolution(12);
+    signal.setPacemaker(true);
+    signal.setPacemakerMark(signal::TSignal::kPacemakerMark);
+    signal.getChannel(2)->setName("V1");
+    signal.getChannel(2)->setRange(-2.5, 3.0);
+
+    const auto reader = RawSignal::openReaderLike(file_, kHeader, signal);
+    EXPECT_EQ(reader->getSampleCount(), 9000);
+    EXPECT_EQ(reader->getResolution(), 12);
+    EXPECT_TRUE(reader->getPacemaker());
+    EXPECT_EQ(reader->getPacemakerMark(), signal::TSignal::kPacemakerMark);
+    EXPECT_STREQ(reader->getChannel(2)->getName(), "V1");
+    EXPECT_EQ(reader->getChannel(2)->getScale(), signal.getChannel(2)->getScale());
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(reader->getSample(c, 8191), signal.getSample(c, 8191));
+
+    const std::string before = fileBytes(file_);
+    EXPECT_THROW(reader->appendInterleaved(frames.data(), 3), platform::ZazudiError);
+    EXPECT_EQ(fileBytes(file_), before);
+}
+
 TEST_F(TRawFileSignalTest, AppendChannelsInterleavesFrames) {
     RawSignal signal(file_, 2, 250, 16, RawSignal::kCreate);
     const signed char first[] = {1, 2, 3};

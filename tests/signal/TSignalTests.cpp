@@ -152,6 +152,27 @@ TEST(TSignal, CacheKeepsTheSixtyFiveNewestUnlockedBlocks) {
     EXPECT_EQ(signal.loads(), 101);
 }
 
+// A twin's copy takes the place of a load; a block already cached keeps its values, and a block
+// the signal cannot read takes nothing.
+TEST(TSignal, AdoptedBlocksAreReadWithoutLoading) {
+    MemorySignal twin(test::patternChannels(2, 3 * 4096), 250);
+    MemorySignal signal(test::patternChannels(2, 3 * 4096), 250);
+    signal.adoptBlock(1, 2, twin.copyBlock(1, 2));
+    EXPECT_EQ(signal.getSample(1, 2 * 4096 + 5), patternSample(1, 2 * 4096 + 5));
+    EXPECT_EQ(signal.loads(), 0);
+
+    signal.getSample(0, 0);
+    auto other = twin.copyBlock(0, 1);
+    other[0] = 99;
+    signal.adoptBlock(0, 0, std::move(other));
+    EXPECT_EQ(signal.getSample(0, 0), patternSample(0, 0));
+
+    EXPECT_EQ(twin.copyBlock(0, 3), nullptr);
+    signal.adoptBlock(0, 3, twin.copyBlock(0, 2));
+    EXPECT_EQ(signal.getSample(0, 3 * 4096), 0);
+    EXPECT_EQ(signal.loads(), 1);
+}
+
 TEST(TSignal, RefusesWhatItCannotHold) {
     EXPECT_THROW(MemorySignal(test::patternChannels(5, 10), 250), platform::ZazudiError);
     MemorySignal signal = partialSignal();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "BeatTestSupport.h"
 #include "ClusterTestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeatClassification.h"
@@ -154,6 +155,55 @@ INSTANTIATE_TEST_SUITE_P(Recordings, RecordingTail,
                                          TailCase{"TailOfTwoSeconds", 250, 2 * 4096 + 458},
                                          TailCase{"ResampledFrom360", 360, 30 * 360},
                                          TailCase{"ShorterThanABlock", 250, 3000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beats at 1, 0.7 and 1.3 s, the early one wide, each channel drawn at its own size: beats of more
+// than one class, and channels that disagree.
+signed char unevenTrain(int channel, int frame) {
+    constexpr int kStarts[] = {0, 250, 425};
+    const int cycle = frame % 750;
+    const int start = cycle >= kStarts[2] ? kStarts[2] : cycle >= kStarts[1] ? kStarts[1] : kStarts[0];
+    const double x = cycle - start - 20;
+    const double width = start == kStarts[1] ? 30.0 : 4.0;
+    const double size = 1.0 - 0.25 * channel;
+    return static_cast<signed char>(std::lround(size * (80.0 * std::exp(-x * x / width) - 20.0 * std::exp(-(x - 6) * (x - 6) / width))));
+}
+
+struct ThreadsCase {
+    const char* name;
+    int rateHz;
+    const char* version;
+};
+
+class ThreadCount : public ProcessingRunTest, public testing::WithParamInterface<ThreadsCase> {};
+
+// The run's beats and classes do not depend on how many threads it used.
+TEST_P(ThreadCount, LeavesTheSameBeatsAndClasses) {
+    const ThreadsCase& row = GetParam();
+    std::vector<std::vector<beats::TBeat>> runs;
+    std::vector<std::int32_t> classCounts;
+    for (const int threads : {1, 2, 4}) {
+        study::TZazudiStudy& study = db_.createStudy(row.rateHz, 12 * 4096 + 1000, [&row](int c, int frame) {
+            return unevenTrain(c, frame * 250 / row.rateHz);
+        }, row.version);
+        ProcessingRun run(study, {});
+        run.setThreads(threads);
+        ASSERT_TRUE(run.run(&observer_));
+        runs.push_back(test::allBeats(*study.beatList));
+        classCounts.push_back(study.beatClassification->getClassCount());
+    }
+    ASSERT_GT(runs[0].size(), 100U);
+    EXPECT_GT(classCounts[0], 1);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        test::expectSameBeats(runs[0], runs[i]);
+        EXPECT_EQ(classCounts[i], classCounts[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ThreadCount,
+                         testing::Values(ThreadsCase{"PacemakerMarksCleared", 250, "3.5"},
+                                         ThreadsCase{"ResampledFrom360", 360, "3.5"},
+                                         ThreadsCase{"OlderRecorder", 250, "2.0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A beat list whose file is full.

@@ -19,6 +19,7 @@ struct LineCase {
     const char* error;
     const char* input;
     const char* outputFolder;
+    int threads = 0;
 };
 
 class CommandLineCase : public testing::TestWithParam<LineCase> {};
@@ -30,6 +31,7 @@ TEST_P(CommandLineCase, IsReadAsTheUserMeantIt) {
     EXPECT_EQ(line.error, c.error);
     EXPECT_EQ(line.input, c.input);
     EXPECT_EQ(line.outputFolder, c.outputFolder);
+    EXPECT_EQ(line.threads, c.threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"OnlyInput", {"a"}, false, "INPUT and OUTDIR are both needed", "", ""},
                     LineCase{"ThreeWords", {"a", "b", "c"}, false, "more than INPUT and OUTDIR given", "", ""},
                     LineCase{"DashesEndTheOptions", {"--", "-h", "out"}, false, "", "-h", "out"},
-                    LineCase{"ALoneDashIsAName", {"-", "out"}, false, "", "-", "out"}),
+                    LineCase{"ALoneDashIsAName", {"-", "out"}, false, "", "-", "out"},
+                    LineCase{"Threads", {"--threads", "3", "card", "out"}, false, "", "card", "out", 3},
+                    LineCase{"ThreadsAfterTheWords", {"card", "out", "--threads", "1"}, false, "", "card", "out", 1},
+                    LineCase{"NoThreadCount", {"card", "out", "--threads"}, false, "--threads takes a number from 1 to 64", "", ""},
+                    LineCase{"ZeroThreads", {"--threads", "0", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""},
+                    LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
