@@ -54,6 +54,10 @@ BeatRecordFile::BeatRecordFile(signal::TSignal* signal, std::filesystem::path pa
 
 BeatRecordFile::~BeatRecordFile() {
     try {
+        writeHeld();
+    } catch (...) {
+    }
+    try {
         writeGathered();
     } catch (...) {
     }
@@ -68,7 +72,7 @@ void BeatRecordFile::countRecords() {
     count_ = static_cast<std::int32_t>(records);
     written_ = count_;
     gathered_.clear();
-    aheadCount_ = 0;
+    forgetReadAhead();
 }
 
 std::uint64_t BeatRecordFile::recordOffset(std::int32_t i) const {
@@ -82,6 +86,7 @@ bool BeatRecordFile::getBeat(std::int32_t i, TBeat& out) {
         return true;
     }
     if (!isReadAhead(i)) {
+        writeHeld();
         const bool forward = i > lastRead_ && i - lastRead_ <= kForwardGap;
         const std::int32_t wanted = forward ? std::min(kReadAhead, written_ - i) : 1;
         ahead_.resize(static_cast<std::size_t>(wanted) * record_.size());
@@ -104,8 +109,29 @@ std::int32_t BeatRecordFile::addBeat(const TBeat& beat) {
 }
 
 void BeatRecordFile::flush() {
+    writeHeld();
     writeGathered();
     file_.commit();
+}
+
+void BeatRecordFile::endUpdates() {
+    holdUpdates_ = false;
+    writeHeld();
+}
+
+void BeatRecordFile::writeHeld() {
+    if (heldEnd_ <= heldFirst_) return;
+    const std::size_t size = record_.size();
+    const auto* first = ahead_.data() + static_cast<std::size_t>(heldFirst_ - aheadFirst_) * size;
+    const std::size_t bytes = static_cast<std::size_t>(heldEnd_ - heldFirst_) * size;
+    const std::uint64_t offset = recordOffset(heldFirst_);
+    heldFirst_ = heldEnd_ = 0;
+    try {
+        file_.writeAt(offset, first, bytes);
+    } catch (...) {
+        forgetReadAhead();
+        throw;
+    }
 }
 
 void BeatRecordFile::writeGathered() {
@@ -115,7 +141,7 @@ void BeatRecordFile::writeGathered() {
     } catch (...) {
         count_ = written_;
         gathered_.clear();
-        aheadCount_ = 0;
+        forgetReadAhead();
         throw;
     }
     written_ = count_;
@@ -142,10 +168,17 @@ void BeatRecordFile::writeRecordBytes(std::int32_t i, std::size_t offset, const 
         std::copy(bytes, bytes + count, gathered_.begin() + static_cast<std::ptrdiff_t>(at));
         return;
     }
+    if (holdUpdates_ && isReadAhead(i)) {
+        const std::size_t at = static_cast<std::size_t>(i - aheadFirst_) * record_.size() + offset;
+        std::copy(bytes, bytes + count, ahead_.begin() + static_cast<std::ptrdiff_t>(at));
+        heldFirst_ = heldEnd_ > heldFirst_ ? std::min(heldFirst_, i) : i;
+        heldEnd_ = std::max(heldEnd_, i + 1);
+        return;
+    }
     try {
         file_.writeAt(recordOffset(i) + offset, bytes, count);
     } catch (...) {
-        aheadCount_ = 0;
+        forgetReadAhead();
         throw;
     }
     if (isReadAhead(i)) {

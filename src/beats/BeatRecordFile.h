@@ -47,6 +47,10 @@ public:
     // Writes the gathered beats and makes the records durable; a list made as a replacement takes
     // its file's name here. Throws "error writing file" as addBeat does.
     void flush() override;
+    // Updates of records read ahead are then kept in the read-ahead records and written together
+    // when the reads move on, at endUpdates and at flush.
+    void beginUpdates() override { holdUpdates_ = true; }
+    void endUpdates() override;
 
     std::size_t getRecordSize() const { return record_.size(); }
 
@@ -81,8 +85,16 @@ private:
     // A write that fails forgets them: the file may hold part of it.
     void writeRecordBytes(std::int32_t i, std::size_t offset, const unsigned char* bytes, std::size_t count);
     bool isReadAhead(std::int32_t i) const { return i >= aheadFirst_ && i - aheadFirst_ < aheadCount_; }
+    // Drops the records read ahead, and the updates held in them (after a failed write, whose
+    // records the file may then hold in part).
+    void forgetReadAhead() noexcept {
+        aheadCount_ = 0;
+        heldFirst_ = heldEnd_ = 0;
+    }
     // Writes the gathered beats; on a failure forgets them and throws.
     void writeGathered();
+    // Writes the held updates; on a failure forgets the records read ahead and throws.
+    void writeHeld();
 
     signal::TSignal* signal_;
     int channelCount_;
@@ -98,6 +110,10 @@ private:
     std::int32_t aheadFirst_ = 0;
     std::int32_t aheadCount_ = 0;
     std::int32_t lastRead_ = -1;
+    bool holdUpdates_ = false;
+    // Records heldFirst_ .. heldEnd_ - 1, all read ahead, hold updates the file does not have yet.
+    std::int32_t heldFirst_ = 0;
+    std::int32_t heldEnd_ = 0;
 };
 
 } // namespace zazudi::beats

@@ -5,6 +5,7 @@
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
 
 namespace zazudi::beats {
 
@@ -95,10 +96,13 @@ void TBeatClusterizer::makeClasses(TBeatClusterGroup& group) {
     for (const std::size_t count : remaining) {
         if (count == 0) report();
     }
+    // Every beat's class is rewritten in order: written a few hundred at a time.
+    TBeatList::UpdateRun updates(*getBeatList());
     for (const Member& member : members) {
         classes[member.cluster]->addBeat(member.beatId);
         if (--remaining[member.cluster] == 0) report();
     }
+    updates.finish();
 }
 
 void TBeatClusterizer::clustersMerged(std::int32_t targetId, std::int32_t sourceId) {

@@ -29,6 +29,37 @@ public:
     virtual void deleteBeat(std::int32_t i) = 0;
     virtual void undeleteBeat(std::int32_t i) = 0;
     virtual void flush() = 0;
+    // Between these, an update of a beat that a read running forward has just fetched may be held
+    // in memory and written with its neighbours; endUpdates writes what is held and throws "error
+    // writing file" when it cannot. For a sweep that rewrites the beats in order: one write per
+    // beat would cost a system call each. An edit of the user's is never held. By default every
+    // update is written at once.
+    virtual void beginUpdates() {}
+    virtual void endUpdates() {}
+
+    // Holds the list's updates (beginUpdates) for its lifetime; finish writes them and reports a
+    // failure. Left without finish (an exception is under way), it writes what it can.
+    class UpdateRun {
+    public:
+        explicit UpdateRun(TBeatList& list) : list_(list) { list_.beginUpdates(); }
+        ~UpdateRun() {
+            if (finished_) return;
+            try {
+                list_.endUpdates();
+            } catch (...) {
+            }
+        }
+        UpdateRun(const UpdateRun&) = delete;
+        UpdateRun& operator=(const UpdateRun&) = delete;
+        void finish() {
+            finished_ = true;
+            list_.endUpdates();
+        }
+
+    private:
+        TBeatList& list_;
+        bool finished_ = false;
+    };
 
     // Binary searches by time. On failure out holds the last beat read (untouched on an empty list).
     // The beat whose span [time, time + duration) contains t.

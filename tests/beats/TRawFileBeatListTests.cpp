@@ -404,3 +404,69 @@ TEST_F(TRawFileBeatListTest, OldFormatHasNoHeaderAndNoPacemakerPulse) {
     EXPECT_FALSE(read.hasValue(TBeat::PacemakerPulse));
     EXPECT_EQ(read.getMeasure(1, TBeat::QrsPolarity), -1.0);
 }
+
+// A sweep that rewrites every beat in order: its updates count a system call per few hundred
+// beats, not one per beat, read back as written at once, and reach the file when the reads move
+// on or the run ends; an update outside a run (an edit of the user's) reaches it at once.
+TEST_F(TRawFileBeatListTest, UpdatesOfASweepAreWrittenTogether) {
+    class CountWrites : public zazudi::platform::IFileFaultHook {
+    public:
+        int beforeOperation(zazudi::platform::FileOperation operation) override {
+            writes += operation == zazudi::platform::FileOperation::Write;
+            return 0;
+        }
+        int writes = 0;
+    } countWrites;
+    constexpr int kCount = 1000;
+    TRawFileBeatList list(signal_.get(), path(), CreateNew);
+    for (int i = 0; i < kCount; ++i) list.addBeat(TBeat(0, signal_.get()));
+    list.flush();
+    const auto fileClassOf = [this](int i) {
+        TBeat beat;
+        TRawFileBeatList(signal_.get(), path(), OpenExisting).getBeat(i, beat);
+        return beat.classId;
+    };
+
+    zazudi::platform::setFileFaultHook(&countWrites);
+    {
+        TBeatList::UpdateRun run(list);
+        TBeat beat;
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(list.getBeat(i, beat));
+            beat.classId = 7;
+            list.updateBeat(beat);
+            ASSERT_TRUE(list.getBeat(i, beat));
+            ASSERT_EQ(beat.classId, 7);
+        }
+        EXPECT_EQ(fileClassOf(0), 7);
+        EXPECT_EQ(fileClassOf(kCount - 1), 0);
+        run.finish();
+    }
+    EXPECT_EQ(fileClassOf(kCount - 1), 7);
+    EXPECT_LE(countWrites.writes, 10);
+
+    list.deleteBeat(kCount - 1);
+    zazudi::platform::setFileFaultHook(nullptr);
+    EXPECT_EQ(fileClassOf(kCount - 1), -1);
+}
+
+// Held updates that cannot be written fail the run's end, not silently.
+TEST_F(TRawFileBeatListTest, HeldUpdatesThatCannotBeWrittenFailTheRun) {
+    class FailWrites : public zazudi::platform::IFileFaultHook {
+    public:
+        int beforeOperation(zazudi::platform::FileOperation operation) override {
+            return operation == zazudi::platform::FileOperation::Write ? ENOSPC : 0;
+        }
+    } failWrites;
+    TRawFileBeatList list(signal_.get(), path(), CreateNew);
+    for (int i = 0; i < 10; ++i) list.addBeat(TBeat(0, signal_.get()));
+    list.flush();
+    TBeatList::UpdateRun run(list);
+    TBeat beat;
+    list.getBeat(3, beat);
+    beat.classId = 5;
+    list.updateBeat(beat);
+    zazudi::platform::setFileFaultHook(&failWrites);
+    EXPECT_EQ(errorOf([&] { run.finish(); }), "error writing file");
+    zazudi::platform::setFileFaultHook(nullptr);
+}
