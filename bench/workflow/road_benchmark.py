@@ -4,17 +4,19 @@
 Stage table: joins the shared MIT-BIH records into one day-long memory card (the 26 records taken
 twice, the first 48: 24 h 04 min, 3 channels at 250 Hz, as wfdb2card.py --concat documents), runs
 BUILD/bin/zazudi-process on it (acquisition, pre-processing, detection, classification, analyses,
-saving; one thread) and records the seconds and peak resident memory of every stage. With
---repeat N it keeps the run of least processor time.
+saving) with one thread and with its default threads (one per core), and records the seconds, the
+processor seconds and peak resident memory of every stage. With --repeat N it keeps, of each, the
+run of least wall-clock time.
 
 Accuracy table: converts every record into its own 250 Hz card, runs the same road on each and
 scores the .beats and .class files with the shared scorebeats.py (EC57: 150 ms window, from 5:00 to
 the readable end): QRS, VEB and SVEB per record, gross over the 22 unpaced records and over all.
 
-With --base BUILD the stage table is measured for that build too, in the same run, the runs of
-the two taking turns, so that "before" and "after" meet the same machine and the same load; a
-48-hour card (the records taken four times, the first 96) shows how the road scales with the
-length; and check_identical.py compares every file the two builds write on every record.
+With --base BUILD the stage table is measured for that build too (one thread: it has no --threads),
+in the same run, the runs taking turns, so that "before" and "after" meet the same machine and the
+same load; a 48-hour card (the records taken four times, the first 96) shows how the road scales
+with the length; and check_identical.py compares every file the two builds write on every record,
+and this build's files with one thread and with its default threads.
 
 Writes road_benchmark.md beside this script.
 
@@ -38,12 +40,15 @@ DAY_RECORDS = 48
 TWO_DAY_RECORDS = 96
 # "24 hs." examines 23 h 36 min of a recording of more than 24 started hours.
 DAY_CAP_S = 84960
-BEFORE_AFTER_NOTE = ("Before is the road of the build given as --base, after this build's; their runs took turns on "
-                     "the same card in this run. Neither runs more than one thread.")
+BEFORE_AFTER_NOTE = ("Before is the road of the build given as --base (one thread), after this build's with "
+                     "`--threads 1` and with its default threads (one per core; the detection uses a thread per "
+                     "channel beside the calling one); the runs took turns on the same card in this run.")
+ONE_THREAD = ("--threads", "1")
 PEER_NOTE = ("The open detector and classifier the road is measured against (about 2.7 s for the same 48 records "
              "of 2 channels at 360 Hz, as measured where it was filed) is not run here: this machine has no network "
              "to fetch it, so that figure stands as given and is not of this run.")
 STAGE_ROW = re.compile(r"^(\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$")
+THREADS_ROW = re.compile(r"^threads: (\d+)$")
 SCORE_ROW = re.compile(r"^\s*(QRS|VEB|SVEB)\s+TP\s+(\d+)\s+FN\s+(\d+)\s+FP\s+(\d+)")
 
 
@@ -61,17 +66,21 @@ def run(arguments):
     return subprocess.run([str(a) for a in arguments], check=True, capture_output=True, text=True).stdout
 
 
-def process(program, card, out):
-    """Runs the road; returns its stage rows (name, seconds, CPU seconds, MB) and its summary lines."""
-    text = run([program, card, out])
-    stages, summary = [], []
+def process(program, card, out, *options):
+    """Runs the road; returns its stage rows (name, seconds, CPU seconds, MB), its summary lines and
+    the threads it used (1 for a build that does not say)."""
+    text = run([program, *options, card, out])
+    stages, summary, threads = [], [], 1
     for line in text.splitlines()[1:]:
         match = STAGE_ROW.match(line)
+        threads_match = THREADS_ROW.match(line)
         if match:
             stages.append((match.group(1), *(float(match.group(i)) for i in (2, 3, 4))))
+        elif threads_match:
+            threads = int(threads_match.group(1))
         elif not line.startswith("stage "):
             summary.append(line)
-    return stages, summary
+    return stages, summary, threads
 
 
 def only(folder, pattern):
@@ -95,7 +104,7 @@ def score_output(shared, card, out, *options):
 
 
 def score(shared, program, card, out):
-    process(program, card, out)
+    process(program, card, out, *ONE_THREAD)
     return score_output(shared, card, out)
 
 
@@ -120,20 +129,22 @@ def accuracy_table(records, scores, gross=True):
     return lines
 
 
-def stage_table(stages):
-    lines = ["| stage | seconds | CPU seconds | peak RSS (MB) |", "|---|---:|---:|---:|"]
-    lines += [f"| {name} | {seconds:.3f} | {cpu:.3f} | {peak:.1f} |" for name, seconds, cpu, peak in stages]
-    return lines
-
-
-def before_after_table(before, after):
-    """Both builds' stages side by side: seconds, CPU seconds, peak RSS and threads of each."""
-    lines = ["| stage | before s | before CPU s | before RSS (MB) | after s | after CPU s | after RSS (MB) | "
-             "CPU change | threads |", "|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
-    for (name, seconds, cpu, peak), (_, new_seconds, new_cpu, new_peak) in zip(before, after):
-        change = f"{100.0 * (new_cpu - cpu) / cpu:+.0f} %" if cpu > 0 else "-"
-        lines.append(f"| {name} | {seconds:.3f} | {cpu:.3f} | {peak:.1f} | {new_seconds:.3f} | {new_cpu:.3f} | "
-                     f"{new_peak:.1f} | {change} | 1 |")
+def side_by_side_table(columns):
+    """Several runs' stages side by side, each (title, run): seconds, CPU seconds and peak RSS; the
+    threads each used in the heading."""
+    heading, rule = "| stage |", "|---|"
+    for title, (_, _, threads) in columns:
+        heading += f" {title} s | CPU s | RSS (MB) |"
+        rule += "---:|" * 3
+    heading += " wall change |"
+    rule += "---:|"
+    lines = ["Threads: " + ", ".join(f"{title} {threads}" for title, (_, _, threads) in columns) + ".", "",
+             heading, rule]
+    for rows in zip(*(run[0] for _, run in columns)):
+        first, last = rows[0][1], rows[-1][1]
+        change = f"{100.0 * (last - first) / first:+.0f} %" if first > 0 else "-"
+        lines.append(f"| {rows[0][0]} |" + "".join(f" {s:.3f} | {c:.3f} | {m:.1f} |" for _, s, c, m in rows) +
+                     f" {change} |")
     return lines
 
 
@@ -141,8 +152,15 @@ def total_of(stages, column):
     return next(row[column] for row in stages if row[0] == "total")
 
 
-def least_cpu(runs):
-    return min(runs, key=lambda r: total_of(r[0], 2))
+def least_wall(runs):
+    return min(runs, key=lambda r: total_of(r[0], 1))
+
+
+def identical(shared, jobs, base, new, *options):
+    """check_identical.py's exit status and table."""
+    done = subprocess.run([sys.executable, HERE / "check_identical.py", base, new, "--jobs", str(jobs),
+                           "--shared", shared, *options], capture_output=True, text=True)
+    return done.returncode, done.stdout.strip()
 
 
 def main():
@@ -169,28 +187,31 @@ def main():
              "--jobs", arguments.jobs, "-q"])
         card_bytes = (work / "day" / "ZAZUDI.ECG").stat().st_size
         base_program = arguments.base.resolve() / "bin" / "zazudi-process" if arguments.base else None
-        runs, base_runs = [], []
+        runs, single_runs, base_runs = [], [], []
         for i in range(arguments.repeat):
             if base_program:
                 base_runs.append(process(base_program, work / "day", work / f"baseout{i}"))
+            single_runs.append(process(program, work / "day", work / f"singleout{i}", *ONE_THREAD))
             runs.append(process(program, work / "day", work / f"dayout{i}"))
-        stages, summary = least_cpu(runs)
+        best = least_wall(runs)
+        stages, summary, _ = best
+        columns = [("before", least_wall(base_runs))] if base_runs else []
+        columns += [("one thread", least_wall(single_runs)), ("threads", best)]
         scaling = identity = None
         if base_program:
             run([sys.executable, shared / "tools" / "wfdb2card.py",
                  *[shared / "data" / "mitdb" / f"{r}.hea" for r in (records * 4)[:TWO_DAY_RECORDS]], "--concat",
                  "--out", work / "twodays", "--jobs", arguments.jobs, "-q"])
-            two_days = least_cpu([process(program, work / "twodays", work / f"twodaysout{i}")
-                                  for i in range(arguments.repeat)])[0]
+            two_days = least_wall([process(program, work / "twodays", work / f"twodaysout{i}")
+                                   for i in range(arguments.repeat)])[0]
             scaling = (stages, two_days)
             if arguments.identity:
                 table = arguments.identity.read_text().strip()
-                identity = (0 if re.search(r"^(\d+) of \1 inputs identical$", table, re.M) else 1, table)
+                identity = [(0 if re.search(r"^(\d+) of \1 inputs identical$", table, re.M) else 1, table)]
             else:
-                done = subprocess.run([sys.executable, HERE / "check_identical.py", arguments.base, arguments.build,
-                                       "--jobs", str(arguments.jobs), "--shared", shared],
-                                      capture_output=True, text=True)
-                identity = (done.returncode, done.stdout.strip())
+                identity = [identical(shared, arguments.jobs, arguments.base, arguments.build)]
+            identity.append(identical(shared, arguments.jobs, arguments.build, arguments.build,
+                                      "--base-args", " ".join(ONE_THREAD)))
         day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
         load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
 
@@ -208,10 +229,11 @@ def main():
     text = ["# The road of a new study over a day, and its beat accuracy", "",
             f"Written by `bench/workflow/road_benchmark.py` on {datetime.date.today().isoformat()}.", "",
             f"## Stage table: one card of {DAY_RECORDS} MIT-BIH records joined ({hours:.2f} h, 3 channels, "
-            f"250 Hz, {card_bytes / 1e6:.1f} MB), one thread", "",
-            *(before_after_table(least_cpu(base_runs)[0], stages) if base_runs else stage_table(stages)), "",
+            f"250 Hz, {card_bytes / 1e6:.1f} MB)", "",
+            *side_by_side_table(columns), "",
             *([BEFORE_AFTER_NOTE, ""] if base_runs else []),
-            f"The run of least processor time of {arguments.repeat}. Load average when measured: {load} on {os.cpu_count()} cores. "
+            f"The run of least wall-clock time of {arguments.repeat}. Load average when measured: {load} on "
+            f"{os.cpu_count()} cores. The wall change compares the last column with the first. "
             "Seconds are wall-clock, CPU seconds the processor time of the process (user and system), the closer "
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
@@ -224,19 +246,24 @@ def main():
         day, two = scaling
         text += ["## A 48-hour card", "",
                  f"The first {TWO_DAY_RECORDS} records of the 26 taken four times, joined: the road examines two "
-                 "days. Its stages against the day card's:", "",
-                 "| stage | day CPU s | two days CPU s | ratio | day RSS (MB) | two days RSS (MB) |",
-                 "|---|---:|---:|---:|---:|---:|",
-                 *[f"| {a[0]} | {a[2]:.3f} | {b[2]:.3f} | {b[2] / a[2] if a[2] > 0 else float('nan'):.2f} | "
-                   f"{a[3]:.1f} | {b[3]:.1f} |" for a, b in zip(day, two)], ""]
+                 "days. Its stages against the day card's, both with the default threads:", "",
+                 "| stage | day s | two days s | day CPU s | two days CPU s | CPU ratio | day RSS (MB) | "
+                 "two days RSS (MB) |",
+                 "|---|---:|---:|---:|---:|---:|---:|---:|",
+                 *[f"| {a[0]} | {a[1]:.3f} | {b[1]:.3f} | {a[2]:.3f} | {b[2]:.3f} | "
+                   f"{b[2] / a[2] if a[2] > 0 else float('nan'):.2f} | {a[3]:.1f} | {b[3]:.1f} |"
+                   for a, b in zip(day, two)], ""]
     if identity:
-        status, table = identity
+        (status, table), (threads_status, threads_table) = identity
         text += ["## The same files as before", "",
                  f"`bench/workflow/check_identical.py` with the build before as the reference (exit status "
                  f"{status}): every record as a 250 Hz card and as a 360 Hz recording file, and the day card; "
-                 "every file of the study and of the database compared byte for byte.", "", table, ""]
+                 "every file of the study and of the database compared byte for byte. This build with its "
+                 "default threads:", "", table, "",
+                 f"This build with `--threads 1` as the reference, against its default threads (exit status "
+                 f"{threads_status}):", "", threads_table, ""]
     if scores:
-        text += ["## Accuracy: every record through the same road (250 Hz cards)", "",
+        text += ["## Accuracy: every record through the same road (250 Hz cards, `--threads 1`)", "",
                  "Scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the end of the last "
                  "whole block; VEB = V, E, r; SVEB = A, a, J, S; the classes' basic types N, V, F, S, P, U "
                  "scored as n, v, f, s, q, q).", "", *accuracy_table(records, scores), ""]
