@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "beats/BasicType.h"
 #include "beats/Correlation.h"
@@ -23,6 +24,9 @@ constexpr double predominantMaxRRS = 1.5;
 constexpr double similarRRToleranceS = 0.2;
 constexpr double similarRRDifferenceToleranceS = 0.1;
 constexpr int maxSimilarCandidates = 30;
+// Resemblances worked out beforehand per class: room for earlier classes of the types the walk
+// passes over without counting them.
+constexpr std::size_t knownCandidates = 2 * maxSimilarCandidates;
 constexpr double similarCorrelation = 0.95;
 constexpr double normalRhythmMaxRRS = 2.0;
 constexpr double largeClassShare = 0.01;
@@ -152,6 +156,8 @@ void TBeatClassificator::labelClasses() {
     if (count == 0) return;
     const std::vector<ClassSummary> classes = summariseClasses();
     const std::size_t predominant = choosePredominant(classes);
+    const Resemblances known = resemblances(classes, predominant);
+    const std::vector<bool> none;
     classes[predominant].beatClass->setLabel(normalType);
     for (std::size_t p = 0; p < classes.size(); ++p) {
         TBeatClass& beatClass = *classes[p].beatClass;
@@ -160,7 +166,7 @@ void TBeatClassificator::labelClasses() {
             continue;
         }
         if (p == predominant) continue;
-        int type = similarEarlierType(classes, p);
+        int type = similarEarlierType(classes, p, p < known.size() ? known[p] : none);
         if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[predominant]), typeDisabled_);
         beatClass.setLabel(type);
         if (p % progressEvery == 0) notifyProgress("labeling", static_cast<double>(p) * 100.0 / count);
@@ -182,22 +188,75 @@ std::size_t TBeatClassificator::choosePredominant(const std::vector<ClassSummary
     return 0;
 }
 
-// The list is sorted by member count, so the walk ends at the first class with fewer than two.
-int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position) const {
-    const ClassSummary& target = classes[position];
+namespace {
+
+// Whether the rhythm of an earlier class lets the target resemble it; an undefined mean (a class
+// without intervals) does not rule it out.
+bool similarRhythm(double earlierRRS, double earlierDifferenceS, double targetRRS, double targetDifferenceS) {
+    return !(std::fabs(earlierRRS - targetRRS) > similarRRToleranceS) &&
+           !(std::fabs(earlierDifferenceS - targetDifferenceS) > similarRRDifferenceToleranceS);
+}
+
+} // namespace
+
+bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
     const int channels = channelCount();
+    for (int c = 0; c < channels; ++c) {
+        if (correlationExceeds(earlier.reversedTemplates[c], target.templates[c], similarCorrelation)) return true;
+    }
+    return false;
+}
+
+// The walk below passes over earlier classes by the labels it has given them, so it stays in one
+// thread; its shape comparisons, by far its cost, do not depend on the labels.
+TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vector<ClassSummary>& classes,
+                                                                   std::size_t predominant) const {
+    if (threads_ < 2) return {};
+    Resemblances known(classes.size());
+    const auto work = [&](std::size_t first, std::size_t step) {
+        for (std::size_t p = first; p < classes.size(); p += step) {
+            const ClassSummary& target = classes[p];
+            if (p == predominant || target.beatClass->isPaced()) continue;
+            std::vector<bool>& similar = known[p];
+            for (std::size_t q = 0; q < p && similar.size() < knownCandidates; ++q) {
+                const ClassSummary& earlier = classes[q];
+                if (earlier.beatCount < 2) break;
+                if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS,
+                                   target.meanRRDifferenceS)) {
+                    continue;
+                }
+                similar.push_back(similarShape(earlier, target));
+                // The walk mostly ends at the first similar class; should it pass over that one for
+                // its label, it works the rest out itself.
+                if (similar.back()) break;
+            }
+        }
+    };
+    const auto step = static_cast<std::size_t>(threads_);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < step; ++t) helpers.emplace_back(work, t, step);
+    work(0, step);
+    for (std::thread& helper : helpers) helper.join();
+    return known;
+}
+
+// The list is sorted by member count, so the walk ends at the first class with fewer than two.
+int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
+                                           const std::vector<bool>& known) const {
+    const ClassSummary& target = classes[position];
     int examined = 0;
+    std::size_t candidate = 0;
     for (std::size_t q = 0; q < position && examined < maxSimilarCandidates; ++q) {
         const ClassSummary& earlier = classes[q];
         if (earlier.beatCount < 2) break;
+        if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS, target.meanRRDifferenceS)) {
+            continue;
+        }
+        const std::size_t index = candidate++;
         const int type = earlier.beatClass->getBasicType();
         if (type == unknownType || type == pacedType) continue;
-        if (std::fabs(earlier.meanRRS - target.meanRRS) > similarRRToleranceS) continue;
-        if (std::fabs(earlier.meanRRDifferenceS - target.meanRRDifferenceS) > similarRRDifferenceToleranceS) continue;
         ++examined;
-        for (int c = 0; c < channels; ++c) {
-            if (correlationExceeds(earlier.reversedTemplates[c], target.templates[c], similarCorrelation)) return type;
-        }
+        if (index < known.size() ? known[index] : similarShape(earlier, target)) return type;
     }
     return -1;
 }

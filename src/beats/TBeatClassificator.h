@@ -60,6 +60,9 @@ public:
     void setAbnormalMorphFactor(double factor) noexcept { abnormalMorphFactor_ = factor; }
     // The rules never give a disabled type; a code outside 0 to 5 is ignored.
     void setTypeDisabled(int code, bool disabled);
+    // Threads the labelling may use, the calling one included (1 by default); the labels are the
+    // same whatever the number.
+    void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
 
     // The same observer may be listed twice; removal removes every entry of it.
     void addObserver(IBeatClassificatorObserver* observer);
@@ -89,10 +92,20 @@ private:
         std::vector<signal::VectorPropio> reversedTemplates;
     };
 
+    // Per class, whether each earlier class its rhythm lets it resemble is similar in shape, in the
+    // order the labelling meets them, for as many of them as were worked out beforehand.
+    using Resemblances = std::vector<std::vector<bool>>;
+
     std::vector<ClassSummary> summariseClasses();
     std::size_t choosePredominant(const std::vector<ClassSummary>& classes) const;
-    // The basic type of the first similar earlier class, or -1.
-    int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position) const;
+    // The shape comparisons of the labelling, worked out beforehand on the threads: they read
+    // nothing the labelling writes. Empty with one thread.
+    Resemblances resemblances(const std::vector<ClassSummary>& classes, std::size_t predominant) const;
+    // The basic type of the first similar earlier class, or -1. known: the class's resemblances
+    // worked out beforehand; the others are worked out here.
+    int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
+                           const std::vector<bool>& known) const;
+    bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
     void labelLoneBeats(const std::vector<ClassSummary>& classes);
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
@@ -108,6 +121,7 @@ private:
     TBeatClassification* classification_ = nullptr;
     TQRSDetector* detector_ = nullptr;
     TypeSwitches typeDisabled_{};
+    int threads_ = 1;
     double normalRRRatio_ = 0.95;
     double prematureRRRatio_ = 0.8;
     double normalQRSIntervalS_ = 0.1;

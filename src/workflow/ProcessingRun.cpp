@@ -131,6 +131,7 @@ void ProcessingRun::process(IProcessingObserver* observer) {
     classificator->setClassification(study_.beatClassification);
     classificator->setNormalMorphFactor(parameters_.normalMorphFactor * 0.01);
     classificator->setAbnormalMorphFactor(parameters_.abnormalMorphFactor * 0.01);
+    classificator->setThreads(threads_);
     classificator->begin(study_.beatList, working, detector.get());
 
     // The caps bound the block loop only: the detector keeps the end it was given.

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "beats/FileMode.h"
 #include "beats/ParallelQRSDetector.h"
+#include "beats/TBeatClass.h"
 #include "beats/TBeatCluster.h"
 #include "beats/TBeatClusterizer.h"
 #include "beats/TECGWaveletTransform.h"
@@ -44,22 +45,34 @@ private:
     TECGWaveletTransform transform_;
 };
 
-// Detects and clusters the first endS seconds on `chain` with `detector`, as the processing does.
-std::vector<TBeat> detectAndClassify(TQRSDetector& detector, DetectionChain& chain, const std::filesystem::path& classFile,
-                                     double endS, int channel) {
+struct Classified {
+    std::vector<TBeat> beats;
+    // Each class's id and label.
+    std::vector<std::pair<std::int32_t, std::string>> labels;
+};
+
+// Detects, clusters and labels the first endS seconds on `chain` with `detector`, as the
+// processing does, the labelling on `threads`.
+Classified detectAndClassify(TQRSDetector& detector, DetectionChain& chain, const std::filesystem::path& classFile,
+                             double endS, int channel, int threads) {
     test::MemoryBeatList beatList;
     const test::BasicLabels labels;
     const test::RRLabels rrLabels;
     TRawFileBeatClassification classification(&chain.examined(), &beatList, classFile, CreateNew);
     TBeatClusterizer clusterizer(&chain.transform(), false);
     clusterizer.setClassification(&classification);
+    clusterizer.setThreads(threads);
     detector.setBeatList(&beatList);
     detector.begin(&chain.examined(), 0.0, endS, channel);
     clusterizer.begin(&beatList, &chain.examined(), &detector);
     while (detector.getCurrentTime() < endS) detector.processNextBlock();
     detector.finish();
     clusterizer.finish();
-    return test::allBeats(beatList);
+    Classified classified{test::allBeats(beatList), {}};
+    for (TBeatClass* beatClass = classification.getFirstClass(); beatClass; beatClass = classification.getNextClass()) {
+        classified.labels.emplace_back(beatClass->getId(), beatClass->getLabel());
+    }
+    return classified;
 }
 
 struct ThreadCase {
@@ -71,7 +84,7 @@ struct ThreadCase {
 
 class ParallelDetection : public testing::TestWithParam<ThreadCase> {};
 
-TEST_P(ParallelDetection, FindsTheSameBeatsAndClassesAsTheDetectorAlone) {
+TEST_P(ParallelDetection, FindsTheSameBeatsClassesAndLabelsAsOneThread) {
     const ThreadCase& c = GetParam();
     const test::TempFolder folder;
     test::copyCardExcerpt(c.record, folder / "card");
@@ -81,13 +94,16 @@ TEST_P(ParallelDetection, FindsTheSameBeatsAndClassesAsTheDetectorAlone) {
 
     CardChain alone(file);
     TWaveletQRSDetector single(&alone.transform());
-    const std::vector<TBeat> expected = detectAndClassify(single, alone, folder / "alone.class", kEndS, c.channel);
-    ASSERT_GT(expected.size(), 200U);
+    const Classified expected = detectAndClassify(single, alone, folder / "alone.class", kEndS, c.channel, 1);
+    ASSERT_GT(expected.beats.size(), 200U);
 
     CardChain chain(file);
     ParallelQRSDetector parallel(chain, [&file] { return std::make_unique<CardChain>(file); }, c.workers,
                                  {TBeatCluster::kWindowScale});
-    test::expectSameBeats(expected, detectAndClassify(parallel, chain, folder / "parallel.class", kEndS, c.channel));
+    const Classified actual =
+        detectAndClassify(parallel, chain, folder / "parallel.class", kEndS, c.channel, c.workers + 1);
+    test::expectSameBeats(expected.beats, actual.beats);
+    EXPECT_EQ(expected.labels, actual.labels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
