@@ -77,9 +77,10 @@ TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, 
       defaultClass_(std::make_unique<TBeatClass>(0, signal, beatList)),
       deletedClass_(std::make_unique<TBeatClass>(-1, signal, beatList)) {
     if (mode == OpenExisting) {
-        const std::string bytes = platform::readWholeFile(path_, largestClassFile(*defaultClass_, beatList));
+        std::string bytes = platform::readWholeFile(path_, largestClassFile(*defaultClass_, beatList));
         try {
             readClasses(bytes);
+            stored_ = std::move(bytes);
         } catch (const platform::ZazudiError& error) {
             throw platform::ZazudiError(error.what(), path_.string() + ": " + error.detail());
         }
@@ -158,7 +159,15 @@ TBeatClass* TRawFileBeatClassification::getDefaultClass() { return defaultClass_
 
 TBeatClass* TRawFileBeatClassification::getDeletedClass() { return deletedClass_.get(); }
 
-void TRawFileBeatClassification::save() { platform::replaceFileAtomically(path_, writeClasses()); }
+void TRawFileBeatClassification::save() {
+    std::string bytes = writeClasses();
+    // The road saves a study several times, its classes mostly unchanged in between: a file that
+    // already holds these bytes is left as it is, rather than rewritten and synced again.
+    std::error_code error;
+    if (bytes == stored_ && std::filesystem::file_size(path_, error) == stored_.size() && !error) return;
+    platform::replaceFileAtomically(path_, bytes);
+    stored_ = std::move(bytes);
+}
 
 void TRawFileBeatClassification::readClasses(std::string_view bytes) {
     platform::ByteReader reader(bytes, readError);

@@ -17,7 +17,8 @@ class ByteWriter;
 
 // The classes of a study kept in its ".class" file: every class in memory, the whole file read when
 // it is opened and rewritten (atomically: the old file stays whole until the new one is complete) on
-// save and on destruction.
+// save and on destruction, unless it holds what would be written already (as this object last read
+// or wrote it, at the same length).
 //
 // File: class records without a header, little-endian, in the order -1, 0, then ascending id. One
 // record (C the signal's channel count, n members, L template length):
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<TBeatClass> defaultClass_;
     std::unique_ptr<TBeatClass> deletedClass_;
     std::int32_t highestId_ = 0;
+    // The bytes the file holds as this object last read or wrote it.
+    std::string stored_;
 };
 
 } // namespace zazudi::beats

@@ -222,6 +222,43 @@ TEST_F(TRawFileBeatClassificationTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(readWholeFile(path()), saved);
 }
 
+// A study is saved several times on its road: a save that would write what the file holds is
+// skipped, whether the object wrote or read those bytes; a change, or a file gone, is written.
+TEST_F(TRawFileBeatClassificationTest, SavingWhatTheFileHoldsWritesNothing) {
+    class CountRenames : public zazudi::platform::IFileFaultHook {
+    public:
+        CountRenames() { zazudi::platform::setFileFaultHook(this); }
+        ~CountRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
+        int beforeOperation(zazudi::platform::FileOperation operation) override {
+            renames += operation == zazudi::platform::FileOperation::Rename;
+            return 0;
+        }
+        int renames = 0;
+    };
+    {
+        auto classification = open(CreateNew);
+        classification->createNewClass()->setLabel(1);
+        classification->save();
+        const CountRenames counted;
+        classification->save();
+        EXPECT_EQ(counted.renames, 0);
+    }
+    const std::string saved = readWholeFile(path());
+    auto classification = open();
+    {
+        const CountRenames counted;
+        classification->save();
+        EXPECT_EQ(counted.renames, 0);
+        classification->getFirstClass()->setLabel(3);
+        classification->save();
+        EXPECT_EQ(counted.renames, 1);
+    }
+    EXPECT_NE(readWholeFile(path()), saved);
+    std::filesystem::remove(path());
+    classification->save();
+    EXPECT_EQ(open()->getFirstClass()->getBasicType(), 3);
+}
+
 TEST_F(TRawFileBeatClassificationTest, OpenModesAndTheirErrors) {
     EXPECT_EQ(errorOf([&] { open(); }), "error opening file");
     EXPECT_EQ(errorOf([&] { open(5); }), "invalid open mode");
