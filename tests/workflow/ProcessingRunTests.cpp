@@ -5,11 +5,17 @@
 #include "BeatTestSupport.h"
 #include "ClusterTestSupport.h"
 #include "WorkflowTestSupport.h"
+#include "analysis/AnalysisNames.h"
+#include "analysis/TEventList.h"
+#include "analysis/TZazudiAnalysis.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "platform/ZazudiError.h"
+#include "workflow/IAnalysisProgressPanel.h"
 #include "workflow/IProcessingObserver.h"
 #include "workflow/ProcessingRun.h"
+#include "workflow/ResultsUpdate.h"
+#include "workflow/StudyAnalyses.h"
 
 namespace zazudi::workflow {
 namespace {
@@ -205,6 +211,59 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ThreadCount,
                                          ThreadsCase{"ResampledFrom360", 360, "3.5"},
                                          ThreadsCase{"OlderRecorder", 250, "2.0"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SilentPanel : public IAnalysisProgressPanel {
+public:
+    void setRange(int, int) override {}
+    void setPosition(int) override {}
+    int getMaximum() const override { return 0; }
+    void showPanel() override {}
+    void hidePanel() override {}
+};
+
+// A slow rhythm, a beat every 1.25 s, broken by pauses of 2.5, 3 and 6 s: no beat is found inside a
+// pause (a false one there would shorten what the physician reads), and the PAUSE analysis reports
+// each pause with its length.
+TEST_F(ProcessingRunTest, PausesOfASlowRhythmAreReportedWhole) {
+    constexpr double kBeatS = 1.25;
+    const double pausesS[] = {2.5, 3.0, 6.0};
+    std::vector<double> beatTimes{1.0};
+    for (const double pause : pausesS) {
+        for (int i = 0; i < 12; ++i) beatTimes.push_back(beatTimes.back() + kBeatS);
+        beatTimes.push_back(beatTimes.back() + pause);
+    }
+    for (int i = 0; i < 12; ++i) beatTimes.push_back(beatTimes.back() + kBeatS);
+    const int frames = static_cast<int>((beatTimes.back() + 3.0) * 250);
+    std::vector<signed char> samples(static_cast<std::size_t>(frames), 0);
+    for (const double t : beatTimes) {
+        const int centre = static_cast<int>(std::lround(t * 250));
+        for (int k = -125; k < 125; ++k) samples[static_cast<std::size_t>(centre + k)] = beatTrain(0, k + 125);
+    }
+    study::TZazudiStudy& study =
+        db_.createStudy(250, frames, [&samples](int, int frame) { return samples[static_cast<std::size_t>(frame)]; });
+    ProcessingRun run(study, {});
+    ASSERT_TRUE(run.run(&observer_));
+    StudyAnalyses analyses(study);
+    analyses.createAnalyses(db_.database());
+    SilentPanel panel;
+    updateStudyResults(study, panel);
+
+    const std::vector<beats::TBeat> found = test::allBeats(*study.beatList);
+    const auto* pauses = study.getAnalysis(analysis::analysisNames::pause)->findResult<analysis::TEventList>("PAUSE_EVENTS");
+    ASSERT_NE(pauses, nullptr);
+    ASSERT_EQ(pauses->events.size(), std::size(pausesS));
+    for (std::size_t i = 0; i < std::size(pausesS); ++i) {
+        const analysis::TEvento& pause = pauses->events[i];
+        EXPECT_NEAR(pause.duration, pausesS[i], 0.02) << "pause " << i;
+        for (const beats::TBeat& beat : found) {
+            const double fiducial = beat.getMeasure(0, beats::TBeat::Fiducial);
+            EXPECT_FALSE(fiducial > pause.time + 0.1 && fiducial < pause.time + pause.duration - 0.1)
+                << "a beat at " << fiducial << " s inside pause " << i;
+        }
+    }
+    // Every beat but the last, which no later beat bounds, and nothing else.
+    EXPECT_EQ(found.size(), beatTimes.size() - 1);
+}
 
 // A beat list whose file is full.
 class FullBeatList : public test::MemoryBeatList {
