@@ -21,6 +21,14 @@ using zazudi::test::writeFile;
 
 namespace {
 
+// Every write fails as on a full disk.
+class FailWrites : public zazudi::platform::IFileFaultHook {
+public:
+    int beforeOperation(zazudi::platform::FileOperation operation) override {
+        return operation == zazudi::platform::FileOperation::Write ? ENOSPC : 0;
+    }
+};
+
 class TRawFileBeatListTest : public ::testing::Test {
 protected:
     TRawFileBeatListTest() : signal_(zazudi::test::makeFlatSignal(folder_ / "s.ecg", 2, 4096)) {}
@@ -325,12 +333,7 @@ class TRawFileBeatListFailedBatch : public TRawFileBeatListTest, public testing:
 // Added beats are written in batches: a batch that cannot be written is reported by the call that
 // writes it, and none of its beats is counted, while the batches written before stay.
 TEST_P(TRawFileBeatListFailedBatch, IsReportedAndNoneOfItsBeatsCounted) {
-    class FailWrites : public zazudi::platform::IFileFaultHook {
-    public:
-        int beforeOperation(zazudi::platform::FileOperation operation) override {
-            return operation == zazudi::platform::FileOperation::Write ? ENOSPC : 0;
-        }
-    } failWrites;
+    FailWrites failWrites;
     const FailedBatch& c = GetParam();
     TRawFileBeatList list(signal_.get(), path(), CreateNew);
     const TBeat beat(0, signal_.get());
@@ -452,12 +455,7 @@ TEST_F(TRawFileBeatListTest, UpdatesOfASweepAreWrittenTogether) {
 
 // Held updates that cannot be written fail the run's end, not silently.
 TEST_F(TRawFileBeatListTest, HeldUpdatesThatCannotBeWrittenFailTheRun) {
-    class FailWrites : public zazudi::platform::IFileFaultHook {
-    public:
-        int beforeOperation(zazudi::platform::FileOperation operation) override {
-            return operation == zazudi::platform::FileOperation::Write ? ENOSPC : 0;
-        }
-    } failWrites;
+    FailWrites failWrites;
     TRawFileBeatList list(signal_.get(), path(), CreateNew);
     for (int i = 0; i < 10; ++i) list.addBeat(TBeat(0, signal_.get()));
     list.flush();

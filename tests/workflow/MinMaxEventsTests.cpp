@@ -4,22 +4,12 @@
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
 #include "study/TZazudiEventList.h"
-#include "workflow/IAnalysisProgressPanel.h"
 #include "workflow/MinMaxEvents.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace zazudi::workflow {
 namespace {
-
-class Panel : public IAnalysisProgressPanel {
-public:
-    void setRange(int, int) override {}
-    void setPosition(int) override {}
-    int getMaximum() const override { return 0; }
-    void showPanel() override {}
-    void hidePanel() override {}
-};
 
 struct ExtremeCase {
     const char* name;
@@ -41,7 +31,7 @@ TEST_P(CreateMinMaxEvent, MarksNoExtremeWithoutOne) {
         StudyAnalyses analyses(study);
         if (c.analysed) {
             analyses.createAnalyses(db.database());
-            Panel panel;
+            test::SilentPanel panel;
             updateStudyResults(study, panel);
         }
         createMinMaxEvent(study);

@@ -11,7 +11,6 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "platform/ZazudiError.h"
-#include "workflow/IAnalysisProgressPanel.h"
 #include "workflow/IProcessingObserver.h"
 #include "workflow/ProcessingRun.h"
 #include "workflow/ResultsUpdate.h"
@@ -212,15 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ThreadCount,
                                          ThreadsCase{"OlderRecorder", 250, "2.0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SilentPanel : public IAnalysisProgressPanel {
-public:
-    void setRange(int, int) override {}
-    void setPosition(int) override {}
-    int getMaximum() const override { return 0; }
-    void showPanel() override {}
-    void hidePanel() override {}
-};
-
 // A slow rhythm, a beat every 1.25 s, broken by pauses of 2.5, 3 and 6 s: no beat is found inside a
 // pause (a false one there would shorten what the physician reads), and the PAUSE analysis reports
 // each pause with its length.
@@ -245,7 +235,7 @@ TEST_F(ProcessingRunTest, PausesOfASlowRhythmAreReportedWhole) {
     ASSERT_TRUE(run.run(&observer_));
     StudyAnalyses analyses(study);
     analyses.createAnalyses(db_.database());
-    SilentPanel panel;
+    test::SilentPanel panel;
     updateStudyResults(study, panel);
 
     const std::vector<beats::TBeat> found = test::allBeats(*study.beatList);

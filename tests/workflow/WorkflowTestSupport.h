@@ -11,6 +11,7 @@
 #include "signal/TSource.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/IAnalysisProgressPanel.h"
 
 // A study database of its own below an isolated root (with the basic type labels it needs), and studies in it whose recordings the tests
 // write sample by sample.
@@ -18,6 +19,16 @@ namespace zazudi::test {
 
 // The sample of a channel at a frame.
 using SampleAt = std::function<signed char(int channel, int frame)>;
+
+// A progress panel that shows nothing.
+class SilentPanel : public workflow::IAnalysisProgressPanel {
+public:
+    void setRange(int, int) override {}
+    void setPosition(int) override {}
+    int getMaximum() const override { return 0; }
+    void showPanel() override {}
+    void hidePanel() override {}
+};
 
 class WorkflowDatabase {
 public:
