@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ZazudiError.h"
+#include "signal/TRawFileSignal.h"
 #include "workflow/MainsFilterCoefficients.h"
 #include "workflow/RecorderVersion.h"
 
@@ -28,13 +29,14 @@ const std::vector<double>* mainsTable(int samplingRateHz, PreProcessOptions::Mai
 } // namespace
 
 PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed char> trailingFrames,
-                                 const PreProcessOptions& options, std::string_view recorderVersion) {
-    const std::vector<double>* table = mainsTable(recording->getSamplingRate(), options.mains);
-    if (options.denoise && !table) {
+                                 const PreProcessOptions& options, std::string_view recorderVersion)
+    : options_(options), recorderVersion_(recorderVersion) {
+    const std::vector<double>* table = mainsTable(recording->getSamplingRate(), options_.mains);
+    if (options_.denoise && !table) {
         throw platform::ZazudiError("TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate");
     }
-    const bool pacemaker = handlesPacemaker(recorderVersion);
-    recording->setDeviceVersion(std::string(recorderVersion));
+    const bool pacemaker = handlesPacemaker(recorderVersion_);
+    recording->setDeviceVersion(recorderVersion_);
     input_ = std::make_unique<WholeRecording>(recording, std::move(trailingFrames));
     signal::TSignal* current = input_.get();
 
@@ -48,7 +50,7 @@ PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed 
     std::array<const signal::TFilter<signed char, signed char>*, signal::TSignal::kMaxChannels> perChannel{};
     for (int c = 0; c < channels; ++c) {
         const auto index = static_cast<std::size_t>(c);
-        amplifyFilters_[index] = std::make_unique<signal::TAmplifyFilter<signed char, signed char>>(options.gainFactor(c));
+        amplifyFilters_[index] = std::make_unique<signal::TAmplifyFilter<signed char, signed char>>(options_.gainFactor(c));
         perChannel[index] = amplifyFilters_[index].get();
     }
     amplifySignal_ = std::make_unique<Stage>(
@@ -56,7 +58,7 @@ PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed 
                                                                                   static_cast<std::size_t>(channels)));
     output_ = amplifySignal_.get();
 
-    if (options.denoise) {
+    if (options_.denoise) {
         noiseFilter_ = std::make_unique<signal::TConvolutionFilter<signed char, signed char>>(
             table->data(), static_cast<int>(table->size()));
         noiseSignal_ = std::make_unique<Stage>(output_, noiseFilter_.get());
@@ -67,7 +69,7 @@ PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed 
         // A cleared channel gets no marks back.
         int mask = 0;
         for (int c = 0; c < channels; ++c) {
-            if (options.gainFactor(c) != 0.0) mask |= 1 << c;
+            if (options_.gainFactor(c) != 0.0) mask |= 1 << c;
         }
         pacemakerCopyFilter_ = std::make_unique<signal::TPacemakerCopyFilter<signed char, signed char>>(
             kMark, input_.get(), mask);
@@ -76,7 +78,20 @@ PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed 
     }
 }
 
+PreProcessChain::PreProcessChain(std::unique_ptr<signal::TSignal> ownRecording, std::vector<signed char> trailingFrames,
+                                 const PreProcessOptions& options, std::string_view recorderVersion)
+    : PreProcessChain(ownRecording.get(), std::move(trailingFrames), options, recorderVersion) {
+    ownRecording_ = std::move(ownRecording);
+}
+
 PreProcessChain::~PreProcessChain() = default;
+
+std::unique_ptr<PreProcessChain> PreProcessChain::twinOverOwnReader(const std::filesystem::path& file,
+                                                                   int headerBytes) const {
+    auto reader = signal::TRawFileSignal<signed char>::openReaderLike(file, headerBytes, *input_->getInput());
+    return std::unique_ptr<PreProcessChain>(
+        new PreProcessChain(std::move(reader), input_->getTrailingFrames(), options_, recorderVersion_));
+}
 
 std::unique_ptr<signed char[]> PreProcessChain::copyOutputBlock(int channel, int block) {
     auto values = output_->copyBlock(channel, block);

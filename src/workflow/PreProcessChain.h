@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,8 @@ namespace zazudi::workflow {
 //   4. the marks of the recording copied back, into channels that were not cleared.
 // The chain starts from the recording with its trailing partial block readable, so its output
 // holds every frame of the recording, not only its whole blocks. Building creates objects only; a
-// block is computed when a reader first locks it. Single-threaded, as its signals are.
+// block is computed when a reader first locks it. A channel's output depends on that channel
+// alone. Single-threaded, as its signals are: another thread takes a twin of its own.
 class PreProcessChain {
 public:
     // recording: the study's signal; not owned, it must outlive the chain. Its pacemaker mark is set
@@ -37,6 +40,11 @@ public:
     PreProcessChain(const PreProcessChain&) = delete;
     PreProcessChain& operator=(const PreProcessChain&) = delete;
 
+    // The same chain over a reader of its own of the recording file (read only, the samples after
+    // headerBytes), shaped as this chain's recording: for another thread. Throws what opening the
+    // file throws.
+    std::unique_ptr<PreProcessChain> twinOverOwnReader(const std::filesystem::path& file, int headerBytes) const;
+
     // The last stage.
     signal::TSignal& output() noexcept { return *output_; }
     // The output's block of a channel, copied; throws "error reading file" where the output has
@@ -48,7 +56,13 @@ public:
 private:
     using Stage = signal::TGeneratedSignal<signed char, signed char>;
 
+    PreProcessChain(std::unique_ptr<signal::TSignal> ownRecording, std::vector<signed char> trailingFrames,
+                    const PreProcessOptions& options, std::string_view recorderVersion);
+
+    PreProcessOptions options_;
+    std::string recorderVersion_;
     // Declared in the order of building: each is destroyed before what it reads.
+    std::unique_ptr<signal::TSignal> ownRecording_;
     std::unique_ptr<WholeRecording> input_;
     std::unique_ptr<signal::TPacemakerRemovalFilter<signed char, signed char>> pacemakerRemovalFilter_;
     std::unique_ptr<Stage> pacemakerRemovalSignal_;

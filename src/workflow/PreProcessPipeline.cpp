@@ -7,6 +7,7 @@
 #include "platform/ZazudiError.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IProgressObserver.h"
+#include "workflow/PreProcessWorkers.h"
 #include "workflow/RecorderVersion.h"
 
 namespace zazudi::workflow {
@@ -41,19 +42,29 @@ bool PreProcessPipeline::applyPipeline(signal::TSignal& outputSignal, IProgressO
     const int channels = study_->signal->getChannelCount();
     const int trailing = chain_->trailingFrameCount();
     const int units = wholeBlocks + (trailing > 0 ? 1 : 0);
+    // Declared here, so that leaving by any way stops and joins them.
+    const std::unique_ptr<PreProcessWorkers> workers = startWorkers(units);
     for (int i = 0; i < units && !cancelRequested_; ++i) {
         std::array<std::unique_ptr<signed char[]>, signal::TSignal::kMaxChannels> blocks;
         std::array<const signed char*, signal::TSignal::kMaxChannels> arrays{};
         for (int c = 0; c < channels; ++c) {
             const auto index = static_cast<std::size_t>(c);
             // The chain is asked anew for every block: the observer may have rebuilt it.
-            blocks[index] = chain_->copyOutputBlock(c, i);
+            blocks[index] = workers ? workers->take(c, i) : chain_->copyOutputBlock(c, i);
             arrays[index] = blocks[index].get();
         }
         outputSignal.appendChannels(arrays.data(), i < wholeBlocks ? blockSize : trailing);
         if (observer) observer->progress((i + 1) * 100 / units);
     }
     return !cancelRequested_;
+}
+
+std::unique_ptr<PreProcessWorkers> PreProcessPipeline::startWorkers(int blocks) const {
+    if (threads_ < 2 || blocks == 0) return nullptr;
+    const auto file = database::studyFilePath(platform::dataFolder(), study_->studyID, ".ecg");
+    const int headerBytes = static_cast<int>(database::kEcgHeaderBytes);
+    return std::make_unique<PreProcessWorkers>([&] { return chain_->twinOverOwnReader(file, headerBytes); },
+                                               threads_ - 1, study_->signal->getChannelCount(), blocks);
 }
 
 } // namespace zazudi::workflow

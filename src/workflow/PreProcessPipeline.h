@@ -14,13 +14,16 @@ class TZazudiStudy;
 namespace zazudi::workflow {
 
 class IProgressObserver;
+class PreProcessWorkers;
 
 // The machinery behind the pre-processing dialog: a PreProcessChain over the study's signal, built
 // from the dialog's options, and the loop that copies the chain's output into the new recording
 // file, block by block.
 //
 // No user interface: the dialog passes its options, shows getOutput() after each rebuild and hears
-// the copy's progress through an observer, from which it may request the cancel. Single-threaded.
+// the copy's progress through an observer, from which it may request the cancel. The calling
+// thread alone touches the pipeline; with setThreads, worker threads of the copy's own compute
+// blocks ahead, and they end before applyPipeline returns or throws.
 class PreProcessPipeline {
 public:
     PreProcessPipeline() = default;
@@ -46,6 +49,13 @@ public:
     // The last present stage: what the preview shows and the copy writes; null without a chain.
     signal::TSignal* getOutput() const noexcept { return chain_ ? &chain_->output() : nullptr; }
 
+    // Threads the copy may use, the calling one included; 1 (the default) computes every block in
+    // the calling thread. With more, up to min(threads - 1, channel count) workers compute the
+    // channels' blocks ahead, each over a reader of its own of the study's recording file, and
+    // the calling thread appends them: the copy is the same, byte for byte. They copy the chain
+    // as it stood when the copy began, so a rebuild from the observer does not reach them.
+    void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
+
     // Appends the chain's output to outputSignal block by block (the channels of one block per
     // append), the frames of the trailing partial block last, telling the observer after each.
     // The output is taken anew for every block, so a rebuild from the observer is safe. Clears an
@@ -61,9 +71,12 @@ public:
     static bool holdsWholeRecording(const signal::TSignal& copy, const signal::TSignal& recording);
 
 private:
+    std::unique_ptr<PreProcessWorkers> startWorkers(int blocks) const;
+
     study::TZazudiStudy* study_ = nullptr;
     std::vector<signed char> trailingFrames_;
     PreProcessOptions options_;
+    int threads_ = 1;
     bool cancelRequested_ = false;
     std::unique_ptr<PreProcessChain> chain_;
 };
