@@ -133,7 +133,7 @@ TEST_F(TRawFileSignalTest, HeaderAreaIsReadAndRewrittenWhole) {
 
 TEST_F(TRawFileSignalTest, RefusedOpeningsLeaveFilesAlone) {
     platform::replaceFileAtomically(file_, std::string(kHeader + 30, 'k'));
-    EXPECT_EQ(errorText([&] { RawSignal(file_, 3, 250, kHeader, 3); }), "invalid open mode");
+    EXPECT_EQ(errorText([&] { RawSignal(file_, 3, 250, kHeader, 4); }), "invalid open mode");
     EXPECT_EQ(errorText([&] { RawSignal(file_, 5, 250, kHeader, RawSignal::kCreate); }), "invalid channel count");
     EXPECT_EQ(errorText([&] { RawSignal(file_, 0, 250, kHeader, RawSignal::kCreate); }), "invalid channel count");
     EXPECT_EQ(fileBytes(file_), std::string(kHeader + 30, 'k'));
