@@ -1,16 +1,12 @@
 #include "beats/ParallelQRSDetector.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "beats/TWaveletQRSDetector.h"
 #include "beats/TWaveletTransform.h"
+#include "platform/ProducerThread.h"
 #include "signal/TBlockSignal.h"
 
 namespace zazudi::beats {
@@ -61,7 +57,6 @@ public:
         bool manyMarks = false;
         int quality = 0;
         std::vector<HandedBlock> handed;
-        std::exception_ptr error;
     };
 
     Worker(std::unique_ptr<DetectionChain> chain, std::vector<int> channels, std::vector<int> handedScales,
@@ -71,48 +66,15 @@ public:
           handedScales_(std::move(handedScales)),
           startS_(startS),
           endS_(endS),
-          capacity_(kBlocksAhead * channels_.size()) {
-        thread_ = std::thread(&Worker::run, this);
-    }
-    ~Worker() { stop(); }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
+          thread_(kBlocksAhead * channels_.size(), [this](const Put& put) { detect(put); }) {}
 
-    // The next result; waits for it.
-    Result take() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !results_.empty() || done_; });
-        if (results_.empty()) throw std::logic_error("ParallelQRSDetector: a block after the worker's last");
-        Result result = std::move(results_.front());
-        results_.pop_front();
-        changed_.notify_all();
-        return result;
-    }
-
-    void stop() noexcept {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
+    // The next result; waits for it. Throws the worker's failure at the block it stopped at.
+    Result take() { return thread_.take(); }
 
 private:
-    void run() {
-        try {
-            detect();
-        } catch (...) {
-            Result failure;
-            failure.error = std::current_exception();
-            put(std::move(failure));
-        }
-        const std::lock_guard lock(mutex_);
-        done_ = true;
-        changed_.notify_all();
-    }
+    using Put = platform::ProducerThread<Result>::Put;
 
-    void detect() {
+    void detect(const Put& put) {
         signal::TSignal& examined = chain_->examined();
         TWaveletQRSDetector detector(&chain_->transform());
         detector.begin(&examined, startS_, endS_, -1);
@@ -146,30 +108,14 @@ private:
         }
     }
 
-    // False when the worker is to stop.
-    bool put(Result result) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return results_.size() < capacity_ || stopping_; });
-        if (stopping_) return false;
-        results_.push_back(std::move(result));
-        changed_.notify_all();
-        return true;
-    }
-
     // Built in the calling thread, used in the worker's alone.
     std::unique_ptr<DetectionChain> chain_;
     std::vector<int> channels_;
     std::vector<int> handedScales_;
     double startS_;
     double endS_;
-    std::size_t capacity_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Result> results_;
-    bool stopping_ = false;
-    bool done_ = false;
-    // Last: started once every other member is in place.
-    std::thread thread_;
+    // Last: started once every other member is in place, and joined before they go.
+    platform::ProducerThread<Result> thread_;
 };
 
 ParallelQRSDetector::ParallelQRSDetector(DetectionChain& chain, DetectionChainFactory makeChain, int workers,
@@ -215,7 +161,6 @@ int ParallelQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
     if (block < 0 || block >= getExaminedSignal()->getBlockCount()) return 0;
     if (workers_.empty()) throw std::logic_error("ParallelQRSDetector: detectBlock before begin or after finish");
     Worker::Result result = workers_[workerOf_.at(static_cast<std::size_t>(channel))]->take();
-    if (result.error) std::rethrow_exception(result.error);
     if (result.channel != channel || result.block != block) {
         throw std::logic_error("ParallelQRSDetector: blocks asked out of order");
     }

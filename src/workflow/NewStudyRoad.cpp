@@ -201,6 +201,7 @@ bool NewStudyRoad::preProcess() {
     const auto write = [this](signal::TSignal& output) {
         PreProcessPipeline pipeline;
         pipeline.setStudy(study_);
+        pipeline.setThreads(threads_);
         pipeline.rebuildFilterPipeline();
         cancelStage_ = [&pipeline] { pipeline.requestCancel(); };
         if (cancelRequested_) pipeline.requestCancel();

@@ -42,8 +42,8 @@ public:
     bool run(RecordingInput input);
     // Stops the stage in hand after its current block, and the road after that stage.
     void requestCancel();
-    // Threads the road may use, the calling one included (see ProcessingRun::setThreads); taken
-    // by the stages that start after the call.
+    // Threads the road may use, the calling one included (see PreProcessPipeline::setThreads and
+    // ProcessingRun::setThreads); taken by the stages that start after the call.
     void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
     int getThreads() const noexcept { return threads_; }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
-#include "signal/TAmplifyFilter.h"
-#include "signal/TConvolutionFilter.h"
-#include "signal/TGeneratedSignal.h"
-#include "signal/TPacemakerCopyFilter.h"
-#include "signal/TPacemakerRemovalFilter.h"
+#include "signal/TSignal.h"
+#include "workflow/PreProcessChain.h"
 #include "workflow/PreProcessOptions.h"
-#include "workflow/WholeRecording.h"
 
 namespace zazudi::study {
 class TZazudiStudy;
@@ -19,20 +14,16 @@ class TZazudiStudy;
 namespace zazudi::workflow {
 
 class IProgressObserver;
+class PreProcessWorkers;
 
-// The machinery behind the pre-processing dialog: a chain of lazily computed stages over the
-// study's signal, built from the dialog's options, and the loop that copies the chain's output into
-// the new recording file. Stages, each present only when needed and each reading the one before:
-//   1. pacemaker marks replaced by the mean of their neighbours (recorders from version 3 on);
-//   2. every channel amplified by its gain factor (always; -128 becomes -127);
-//   3. the mains filter ("Filtrar señal");
-//   4. the marks of the study's signal copied back, into channels that were not cleared.
-// Building creates objects only; a block is computed when the preview draws it or the loop copies
-// it. The chain starts from the study's recording with its trailing partial block readable, so
-// the copy holds every frame of the recording, not only its whole blocks.
+// The machinery behind the pre-processing dialog: a PreProcessChain over the study's signal, built
+// from the dialog's options, and the loop that copies the chain's output into the new recording
+// file, block by block.
 //
 // No user interface: the dialog passes its options, shows getOutput() after each rebuild and hears
-// the copy's progress through an observer, from which it may request the cancel. Single-threaded.
+// the copy's progress through an observer, from which it may request the cancel. The calling
+// thread alone touches the pipeline; with setThreads, worker threads of the copy's own compute
+// blocks ahead, and they end before applyPipeline returns or throws.
 class PreProcessPipeline {
 public:
     PreProcessPipeline() = default;
@@ -49,21 +40,28 @@ public:
     void setOptions(const PreProcessOptions& options) { options_ = options; }
     const PreProcessOptions& getOptions() const noexcept { return options_; }
 
-    // Discards the chain and builds it anew from the options and the study; nothing without a
-    // study. Sets the study signal's pacemaker mark from the recorder version. "Filtrar señal" on a
-    // recording of neither 100 nor 250 Hz throws "TFormPreProcess::rebuildFilterPipeline :
-    // unsupported sampling rate" before anything is discarded.
+    // Builds the chain anew from the options and the study, in place of the one it had; nothing
+    // without a study. Sets the study signal's pacemaker mark from the recorder version.
+    // "Filtrar señal" on a recording of neither 100 nor 250 Hz throws
+    // "TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate" and keeps the chain it had.
     void rebuildFilterPipeline();
-    // Deletes every stage, later stages first, each signal before the filter it uses.
-    void clearFilterPipeline() noexcept;
+    void clearFilterPipeline() noexcept { chain_.reset(); }
     // The last present stage: what the preview shows and the copy writes; null without a chain.
-    signal::TSignal* getOutput() const noexcept;
+    signal::TSignal* getOutput() const noexcept { return chain_ ? &chain_->output() : nullptr; }
+
+    // Threads the copy may use, the calling one included; 1 (the default) computes every block in
+    // the calling thread. With more, up to min(threads - 1, channel count) workers compute the
+    // channels' blocks ahead, each over a reader of its own of the study's recording file, and
+    // the calling thread appends them: the copy is the same, byte for byte. They copy the chain
+    // as it stood when the copy began, so a rebuild from the observer does not reach them.
+    void setThreads(int threads) noexcept { threads_ = threads < 1 ? 1 : threads; }
 
     // Appends the chain's output to outputSignal block by block (the channels of one block per
     // append), the frames of the trailing partial block last, telling the observer after each.
     // The output is taken anew for every block, so a rebuild from the observer is safe. Clears an
     // earlier cancel request first; true when it ran to the end, false when a cancel request made
-    // it stop after the block in hand. Throws when there is no chain.
+    // it stop after the block in hand. Throws when there is no chain, and what computing or
+    // appending a block throws, at that block.
     bool applyPipeline(signal::TSignal& outputSignal, IProgressObserver* observer);
     void requestCancel() noexcept { cancelRequested_ = true; }
     bool isCancelRequested() const noexcept { return cancelRequested_; }
@@ -73,26 +71,14 @@ public:
     static bool holdsWholeRecording(const signal::TSignal& copy, const signal::TSignal& recording);
 
 private:
-    using Stage = signal::TGeneratedSignal<signed char, signed char>;
-
-    void buildStages();
-    void appendBlock(signal::TSignal& source, int block, int frames, signal::TSignal& outputSignal) const;
+    std::unique_ptr<PreProcessWorkers> startWorkers(int blocks) const;
 
     study::TZazudiStudy* study_ = nullptr;
     std::vector<signed char> trailingFrames_;
     PreProcessOptions options_;
+    int threads_ = 1;
     bool cancelRequested_ = false;
-
-    std::unique_ptr<WholeRecording> input_;
-    std::unique_ptr<signal::TPacemakerRemovalFilter<signed char, signed char>> pacemakerRemovalFilter_;
-    std::unique_ptr<Stage> pacemakerRemovalSignal_;
-    std::array<std::unique_ptr<signal::TAmplifyFilter<signed char, signed char>>, signal::TSignal::kMaxChannels>
-        amplifyFilters_;
-    std::unique_ptr<Stage> amplifySignal_;
-    std::unique_ptr<signal::TConvolutionFilter<signed char, signed char>> noiseFilter_;
-    std::unique_ptr<Stage> noiseSignal_;
-    std::unique_ptr<signal::TPacemakerCopyFilter<signed char, signed char>> pacemakerCopyFilter_;
-    std::unique_ptr<Stage> pacemakerCopySignal_;
+    std::unique_ptr<PreProcessChain> chain_;
 };
 
 } // namespace zazudi::workflow

@@ -30,6 +30,7 @@ public:
     WholeRecording(signal::TSignal* input, std::vector<signed char> trailingFrames);
 
     signal::TSignal* getInput() const noexcept { return input_; }
+    const std::vector<signed char>& getTrailingFrames() const noexcept { return trailingFrames_; }
     // Frames of the trailing block, 0 when the input ends on a block border.
     int getTrailingFrameCount() const noexcept { return trailingFrameCount_; }
 

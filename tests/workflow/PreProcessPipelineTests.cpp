@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 
 #include "WorkflowTestSupport.h"
 #include "database/StudyFiles.h"
@@ -36,19 +42,38 @@ protected:
     // that file's frames.
     std::vector<signed char> apply(study::TZazudiStudy& study, const PreProcessOptions& options,
                                    IProgressObserver* observer = nullptr, bool* finished = nullptr) {
+        build(study, options);
+        return copy(study, observer, finished);
+    }
+
+    void build(study::TZazudiStudy& study, const PreProcessOptions& options) {
         pipeline_.setStudy(&study);
         pipeline_.setOptions(options);
         pipeline_.rebuildFilterPipeline();
+    }
+
+    // Copies the chain built into a new recording file of the study, returning that file's frames
+    // even when the copy throws (then rethrown).
+    std::vector<signed char> copy(study::TZazudiStudy& study, IProgressObserver* observer = nullptr,
+                                  bool* finished = nullptr) {
         const std::int32_t fileNumber = db_.database().createEcgFile(study);
         auto output = db_.database().openEcgFile(fileNumber);
-        const bool ran = pipeline_.applyPipeline(*output, observer);
-        if (finished) *finished = ran;
+        std::exception_ptr error;
+        try {
+            const bool ran = pipeline_.applyPipeline(*output, observer);
+            if (finished) *finished = ran;
+        } catch (...) {
+            error = std::current_exception();
+        }
         db_.database().releaseSignal(output);
-        return test::recordingFrames(database::studyFilePath(db_.dataFolder(), fileNumber, ".ecg"));
+        copied_ = test::recordingFrames(database::studyFilePath(db_.dataFolder(), fileNumber, ".ecg"));
+        if (error) std::rethrow_exception(error);
+        return copied_;
     }
 
     test::WorkflowDatabase db_;
     PreProcessPipeline pipeline_;
+    std::vector<signed char> copied_;
 };
 
 // ---- What the chain does to each sample
@@ -251,6 +276,81 @@ TEST_F(PreProcessPipelineTest, CancelStopsAfterTheBlockInHand) {
     EXPECT_FALSE(finished);
     EXPECT_EQ(frames.size(), 2u * 4096 * kChannels);
     EXPECT_TRUE(pipeline_.isCancelRequested());
+}
+
+// ---- The copy in threads
+
+std::ptrdiff_t threadCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+}
+
+// Waits a while for it: a joined thread leaves the kernel's list a moment after the join returns.
+bool threadCountSettlesAt(std::ptrdiff_t expected) {
+    for (int i = 0; i < 200 && threadCount() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return threadCount() == expected;
+}
+
+constexpr int kLongFrames = 10 * 4096 + 1234;
+
+PreProcessOptions filteringMains() {
+    PreProcessOptions options;
+    options.denoise = true;
+    options.mains = PreProcessOptions::Mains::hz50;
+    options.invert[1] = true;
+    return options;
+}
+
+// Two, three and five threads: one worker for all channels; one for two channels and one for the
+// third; one worker per channel, with threads to spare.
+TEST_F(PreProcessPipelineTest, ThreadsCopyTheSameBytes) {
+    study::TZazudiStudy& study = db_.createStudy(250, kLongFrames, recorded, "3.5");
+    RecordedProgress aloneProgress;
+    const std::vector<signed char> alone = apply(study, filteringMains(), &aloneProgress);
+    ASSERT_EQ(alone.size(), static_cast<std::size_t>(kLongFrames * kChannels));
+    for (const int threads : {2, 3, 5}) {
+        pipeline_.setThreads(threads);
+        RecordedProgress progress;
+        EXPECT_EQ(apply(study, filteringMains(), &progress), alone) << threads << " threads";
+        EXPECT_EQ(progress.percents, aloneProgress.percents);
+    }
+}
+
+// Cancels as CancelAtPercent does, noting the most threads that ran meanwhile.
+class CancelNotingThreads : public CancelAtPercent {
+public:
+    using CancelAtPercent::CancelAtPercent;
+    void progress(int percent) override {
+        mostThreads = std::max(mostThreads, threadCount());
+        CancelAtPercent::progress(percent);
+    }
+    std::ptrdiff_t mostThreads = 0;
+};
+
+TEST_F(PreProcessPipelineTest, CancelInThreadsLeavesNoThread) {
+    study::TZazudiStudy& study = db_.createStudy(250, 40 * 4096, recorded, "3.5");
+    const std::ptrdiff_t before = threadCount();
+    pipeline_.setThreads(3);
+    CancelNotingThreads cancel(pipeline_, 10);
+    bool finished = true;
+    const std::vector<signed char> frames = apply(study, filteringMains(), &cancel, &finished);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(frames.size(), 4u * 4096 * kChannels);
+    EXPECT_EQ(cancel.mostThreads, before + 2);
+    EXPECT_TRUE(threadCountSettlesAt(before));
+}
+
+// The workers read the recording file anew: one cut short since the chain was built fails the copy
+// at the first block it lacks, after the blocks before it were written.
+TEST_F(PreProcessPipelineTest, WorkersReadFailureFailsTheCopy) {
+    study::TZazudiStudy& study = db_.createStudy(250, kLongFrames, recorded, "3.5");
+    const std::ptrdiff_t before = threadCount();
+    build(study, filteringMains());
+    std::filesystem::resize_file(database::studyFilePath(db_.dataFolder(), study.studyID, ".ecg"),
+                                 database::kEcgHeaderBytes + 4u * 4096 * kChannels);
+    pipeline_.setThreads(3);
+    EXPECT_THROW(copy(study), platform::ZazudiError);
+    EXPECT_EQ(copied_.size(), 4u * 4096 * kChannels);
+    EXPECT_TRUE(threadCountSettlesAt(before));
 }
 
 TEST_F(PreProcessPipelineTest, WholeRecordingOnlyTakesTheOriginalsPlace) {
