@@ -22,7 +22,8 @@ class TSignal;
 // subtype.
 //
 // Calling order: construct; setClassification, thresholds and disabled types; begin; the detector
-// delivers its beats; finish; destroy. One run per object. Single-threaded.
+// delivers its beats; finish; destroy. One run per object. Every call from one thread; the
+// labelling may compare class shapes on more (setThreads).
 namespace zazudi::beats {
 
 class IBeatClassificatorObserver;

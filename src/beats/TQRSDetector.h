@@ -27,7 +27,8 @@ class TBeatList;
 // the observers.
 //
 // Calling order: construct; setBeatList (and setPacemakerFinder for a paced study); begin;
-// processNextBlock while getCurrentTime is below the end; finish. Single-threaded.
+// processNextBlock while getCurrentTime is below the end; finish. Every call from one thread; a
+// concrete detector may work ahead in threads of its own (ParallelQRSDetector).
 class TQRSDetector {
 public:
     static constexpr int kMaxChannels = 4;
