@@ -132,6 +132,7 @@ signal::TSignal* ParallelQRSDetector::getSignal() { return chain_.transform().ge
 void ParallelQRSDetector::begin(signal::TSignal* signal, double startS, double endS, int channel) {
     stopWorkers();
     TQRSDetector::begin(signal, startS, endS, channel);
+    adoptingSignals_ = handedSignals(chain_, handedScales_);
     std::vector<int> examined;
     for (int c = 0; c < signal->getChannelCount(); ++c) {
         if (channel == -1 || c == channel) examined.push_back(c);
@@ -164,10 +165,9 @@ int ParallelQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
     if (result.channel != channel || result.block != block) {
         throw std::logic_error("ParallelQRSDetector: blocks asked out of order");
     }
-    const std::vector<signal::TSignal*> signals = handedSignals(chain_, handedScales_);
     for (HandedBlock& handed : result.handed) {
-        adoptFrom(handed.bytes, handed, signals[handed.signal]);
-        adoptFrom(handed.doubles, handed, signals[handed.signal]);
+        adoptFrom(handed.bytes, handed, adoptingSignals_[handed.signal]);
+        adoptFrom(handed.doubles, handed, adoptingSignals_[handed.signal]);
     }
     std::copy(result.marks.begin(), result.marks.end(), out);
     setBlockQuality(channel, result.manyMarks, result.quality);

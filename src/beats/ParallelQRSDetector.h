@@ -46,6 +46,8 @@ private:
     DetectionChainFactory makeChain_;
     int workerCount_;
     std::vector<int> handedScales_;
+    // The calling thread's signals that take the handed blocks, in the workers' order.
+    std::vector<signal::TSignal*> adoptingSignals_;
     std::vector<std::unique_ptr<Worker>> workers_;
     // The worker of each channel, as an index into workers_.
     std::vector<std::size_t> workerOf_;
