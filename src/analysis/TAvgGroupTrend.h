@@ -17,6 +17,7 @@ public:
 protected:
     void resetBins() override;
     void accumulate(int bin, double value) override;
+    bool binHasValue(int bin) const override { return binCounts[static_cast<std::size_t>(bin)] > 0; }
 };
 
 } // namespace zazudi::analysis

@@ -19,6 +19,7 @@ protected:
 
     void resetBins() override { binEmpty.assign(static_cast<std::size_t>(binCount), true); }
 
+    bool binHasValue(int bin) const override { return !binEmpty[static_cast<std::size_t>(bin)]; }
     void accumulate(int bin, double value) override {
         const auto b = static_cast<std::size_t>(bin);
         if (binEmpty[b] || Better {}(value, binValues[b])) {

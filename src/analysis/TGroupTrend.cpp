@@ -32,6 +32,8 @@ double TGroupTrend::y(int i) const {
     return static_cast<unsigned>(i) < binValues.size() ? binValues[static_cast<unsigned>(i)] : 0.0;
 }
 
+bool TGroupTrend::hasValue(int i) const { return i >= 0 && i < binCount && binHasValue(i); }
+
 void TGroupTrend::setY(int i, double y) {
     if (static_cast<unsigned>(i) < binValues.size()) binValues[static_cast<unsigned>(i)] = y;
 }

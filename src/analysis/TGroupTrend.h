@@ -21,6 +21,10 @@ public:
     int count() const override;
     double x(int i) const override;  // i * width, the start of bin i, for any i
     double y(int i) const override;  // 0.0 outside the bins
+    // Inside the bins, as the kind says of an empty bin: 0 is a count or a sum of nothing, but no
+    // average, extreme, median or deviation. A bin written only by setY stays empty to the kinds
+    // that keep their values.
+    bool hasValue(int i) const override;
     // Writes the bin value only (outside the bins nothing happens); what a later add makes of it
     // depends on the kind: counts and sums go on from it, averages recompute from their state.
     void setY(int i, double y) override;
@@ -36,6 +40,8 @@ protected:
     virtual void resetBins() = 0;
     // Folds a value into a bin that exists and updates its binValues entry.
     virtual void accumulate(int bin, double value) = 0;
+    // Whether a bin that exists has received a value, or needs none to hold one.
+    virtual bool binHasValue(int bin) const = 0;
 };
 
 } // namespace zazudi::analysis

@@ -18,6 +18,7 @@ public:
 protected:
     void resetBins() override;
     void accumulate(int bin, double value) override;
+    bool binHasValue(int bin) const override { return !binSamples[static_cast<std::size_t>(bin)].empty(); }
 };
 
 } // namespace zazudi::analysis

@@ -12,6 +12,7 @@ public:
 protected:
     void resetBins() override;
     void accumulate(int bin, double value) override;
+    bool binHasValue(int) const override { return true; }
 };
 
 } // namespace zazudi::analysis

@@ -25,6 +25,8 @@ double TTrend::x(int i) const { return inRange(i, xValues) ? xValues[static_cast
 
 double TTrend::y(int i) const { return inRange(i, yValues) ? yValues[static_cast<std::size_t>(i)] : 0.0; }
 
+bool TTrend::hasValue(int i) const { return inRange(i, yValues); }
+
 void TTrend::setY(int i, double y) {
     if (inRange(i, yValues)) yValues[static_cast<std::size_t>(i)] = y;
 }

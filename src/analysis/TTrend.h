@@ -19,6 +19,10 @@ public:
     // Outside 0 to count - 1 a point series answers 0.0 and setY changes nothing.
     virtual double x(int i) const;
     virtual double y(int i) const;
+    // Whether y(i) is a value the series holds rather than the 0.0 of a statistic with nothing to
+    // work on; charts draw no point there, where a 0 would read as a measure. Every point of a
+    // point series is a value.
+    virtual bool hasValue(int i) const;
     virtual void setY(int i, double y);
 
     std::vector<double> xValues;

@@ -50,6 +50,7 @@ std::vector<TrendShape> PlotGeometry::shapes(const PlotValues& values, bool bars
     trend.viewMin = state_.yMin;
     trend.viewMax = state_.yMax;
     trend.style = bars ? TrendState::gsBar : TrendState::gsLine;
+    trend.holdsLoneSamples = false;
     return TrendGeometry(trend, layout_.width(), layout_.height()).shapes();
 }
 

@@ -101,6 +101,9 @@ std::vector<TrendShape> TrendGeometry::shapes() const {
                 if (std::isfinite(v)) shapes.push_back({TrendShape::Bar, mapping_.x(ts), zero, mapping_.x(next), mapping_.y(v)});
             } else if (const double w = values->value(s + 1); std::isfinite(v) && std::isfinite(w)) {
                 shapes.push_back({TrendShape::Segment, mapping_.x(ts), mapping_.y(v), mapping_.x(next), mapping_.y(w)});
+            } else if (state_.holdsLoneSamples && std::isfinite(v) &&
+                       (s == 0 || !std::isfinite(values->value(s - 1)))) {
+                shapes.push_back({TrendShape::Segment, mapping_.x(ts), mapping_.y(v), mapping_.x(next), mapping_.y(v)});
             }
             ++s;
             ts = next;

@@ -41,6 +41,9 @@ struct TrendState : ChartScaleLook {
     std::string title;
     TColor color = 0;
     TGraphStyle style = gsLine;
+    // A line's sample between gaps holds its value up to the next sample's time, so that a lone
+    // minute with a measure still shows. Plots, whose x is no time, leave such a point out.
+    bool holdsLoneSamples = true;
 
     bool rangeSelecting = false;
     int rangeStartX = 0;

@@ -1,13 +1,23 @@
 #include "views/RrPairedPlotValues.h"
 
+#include <limits>
+
 #include "analysis/TTrend.h"
 
 namespace zazudi::views {
 
 int RrPairedPlotValues::count() const { return rrSeries_ ? rrSeries_->count() : 0; }
 
-double RrPairedPlotValues::x(int i) const { return rrSeries_->y(i); }
+namespace {
+constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
+}
 
-double RrPairedPlotValues::y(int i) const { return intervalSeries_ ? intervalSeries_->y(i) : 0.0; }
+bool RrPairedPlotValues::paired(int i) const {
+    return rrSeries_->hasValue(i) && intervalSeries_ && intervalSeries_->hasValue(i);
+}
+
+double RrPairedPlotValues::x(int i) const { return paired(i) ? rrSeries_->y(i) : kNoPoint; }
+
+double RrPairedPlotValues::y(int i) const { return paired(i) ? intervalSeries_->y(i) : kNoPoint; }
 
 } // namespace zazudi::views

@@ -1,5 +1,7 @@
 #include "views/TTrendGraphicValues.h"
 
+#include <limits>
+
 #include "analysis/TTrend.h"
 
 namespace zazudi::views {
@@ -14,6 +16,9 @@ double TTrendGraphicValues::time(int i) const {
     return origin + days;
 }
 
-double TTrendGraphicValues::value(int i) const { return series->y(i); }
+// The chart leaves a gap where the series holds no value.
+double TTrendGraphicValues::value(int i) const {
+    return series->hasValue(i) ? series->y(i) : std::numeric_limits<double>::quiet_NaN();
+}
 
 } // namespace zazudi::views

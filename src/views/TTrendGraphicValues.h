@@ -21,6 +21,7 @@ public:
     // origin + x(i) seconds as days: the product x(i) × (1/86400) rounded first, then the sum, so
     // that point 0 of a binned series falls on the origin exactly.
     double time(int i) const override;
+    // Not a number where the series holds no value (a minute without beats to average).
     double value(int i) const override;
 
     const analysis::TTrend* const series;

@@ -27,6 +27,8 @@ TEST(TTrend, KeepsPointsAsAddedAndResetEmptiesThem) {
     EXPECT_EQ(trend.y(2), 3.0);
     trend.setY(1, 9.0);
     EXPECT_EQ(trend.y(1), 9.0);
+    EXPECT_TRUE(trend.hasValue(2));
+    EXPECT_FALSE(trend.hasValue(3));
     trend.setY(3, 1.0);
     EXPECT_EQ(trend.y(3), 0.0);
     EXPECT_EQ(trend.y(-1), 0.0);
@@ -81,6 +83,7 @@ struct KindCase {
     std::function<std::unique_ptr<TGroupTrend>()> make;
     std::vector<double> values;
     double expected;
+    bool emptyBinHasValue = false;  // 0 is a count or a sum of nothing, and no other statistic
 };
 
 void PrintTo(const KindCase& row, std::ostream* out) { *out << row.name; }
@@ -94,9 +97,14 @@ TEST_P(GroupTrendKinds, KeepTheirStatisticCurrent) {
     for (double v : GetParam().values) trend->add(30.0, v);
     EXPECT_DOUBLE_EQ(trend->y(0), GetParam().expected);
     EXPECT_EQ(trend->y(1), 0.0);  // an empty bin reads 0 in every kind
+    EXPECT_TRUE(trend->hasValue(0));
+    EXPECT_EQ(trend->hasValue(1), GetParam().emptyBinHasValue);
+    EXPECT_FALSE(trend->hasValue(2));
+    EXPECT_FALSE(trend->hasValue(-1));
     trend->reset();
     EXPECT_EQ(trend->count(), 2);
     EXPECT_EQ(trend->y(0), 0.0);
+    EXPECT_EQ(trend->hasValue(0), GetParam().emptyBinHasValue);
     // The bin starts over: the same values give the same statistic, not one that still holds the first run.
     for (double v : GetParam().values) trend->add(59.9, v);
     EXPECT_DOUBLE_EQ(trend->y(0), GetParam().expected);
@@ -109,8 +117,8 @@ std::function<std::unique_ptr<TGroupTrend>()> maker() {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GroupTrendKinds,
-    ::testing::Values(KindCase {"CountIgnoresValues", maker<TCountGroupTrend>(), {0.0, -5.0, 1.0}, 3.0},
-                      KindCase {"Sum", maker<TSumGroupTrend>(), {1.5, -5.0, 1.0}, -2.5},
+    ::testing::Values(KindCase {"CountIgnoresValues", maker<TCountGroupTrend>(), {0.0, -5.0, 1.0}, 3.0, true},
+                      KindCase {"Sum", maker<TSumGroupTrend>(), {1.5, -5.0, 1.0}, -2.5, true},
                       KindCase {"MinOfOne", maker<TMinGroupTrend>(), {5.0}, 5.0},
                       KindCase {"Min", maker<TMinGroupTrend>(), {5.0, 3.0, 7.0}, 3.0},
                       KindCase {"MaxOfNegatives", maker<TMaxGroupTrend>(), {-3.0, -5.0}, -3.0},

@@ -100,8 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Samples within a pixel make one column; the next step starts from the group's last.
         ShapesCase{"CloseSamplesCollapse", {10, 10.2, 10.5, 20}, {5, 40, -3, 7}, kLine,
                    {{S::Column, 50, 148, 50, 106}, {S::Segment, 51, 148, 60, 139}}},
+        // A sample between gaps holds its value up to the next sample's time.
         ShapesCase{"NonFiniteValuesAreLeftOut", {10, 20, 30, 40, 50}, {10, kInf, kNaN, 30, 40}, kLine,
-                   {{S::Segment, 80, 116, 90, 106}}},
+                   {{S::Segment, 50, 136, 60, 136}, {S::Segment, 80, 116, 90, 106}}},
+        ShapesCase{"LoneSamplesBetweenGaps", {10, 20, 30, 40, 50, 60}, {kNaN, 20, kNaN, 30, 40, kNaN}, kLine,
+                   {{S::Segment, 60, 126, 70, 126}, {S::Segment, 80, 116, 90, 106}}},
         ShapesCase{"NonFiniteValuesLeaveTheirGroup", {10, 10.1, 10.2, 20}, {kInf, kNaN, 8, 9}, kLine,
                    {{S::Column, 50, 138, 50, 138}, {S::Segment, 50, 138, 60, 137}}},
         // A time that is not a number neither hangs the walk nor ends it.

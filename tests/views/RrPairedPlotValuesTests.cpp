@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/TAvgGroupTrend.h"
 #include "views/TQTcvsRRPlotGraphicValues.h"
 #include "views/TQTvsRRPlotGraphicValues.h"
@@ -26,30 +28,34 @@ protected:
     analysis::TAvgGroupTrend qtc_;
 };
 
+// Only minute 0 has both averages: the others are no point (not numbers, which the chart skips)
+// rather than a QT of 0 s, or an RR of 0 s, plotted as a measure.
 TEST_F(RrPairedPlotValuesTest, PointKPairsTheAveragesOfMinuteK) {
     const TQTvsRRPlotGraphicValues qt(&qt_, &rr_);
     const TQTcvsRRPlotGraphicValues qtc(&qtc_, &rr_);
-    const struct {
-        double rr, qt, qtc;
-    } expected[] = {{0.9, 0.38, 0.41}, {1.2, 0.0, 0.0}, {0.0, 0.0, 0.0}};
     ASSERT_EQ(qt.count(), 3);
     ASSERT_EQ(qtc.count(), 3);
-    for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(qt.x(0), 0.9);
+    EXPECT_DOUBLE_EQ(qt.y(0), 0.38);
+    EXPECT_DOUBLE_EQ(qtc.x(0), 0.9);
+    EXPECT_DOUBLE_EQ(qtc.y(0), 0.41);
+    for (int k = 1; k < 3; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_DOUBLE_EQ(qt.x(k), expected[k].rr);
-        EXPECT_DOUBLE_EQ(qt.y(k), expected[k].qt);
-        EXPECT_DOUBLE_EQ(qtc.x(k), expected[k].rr);
-        EXPECT_DOUBLE_EQ(qtc.y(k), expected[k].qtc);
+        for (const RrPairedPlotValues* values : {static_cast<const RrPairedPlotValues*>(&qt),
+                                                  static_cast<const RrPairedPlotValues*>(&qtc)}) {
+            EXPECT_TRUE(std::isnan(values->x(k)));
+            EXPECT_TRUE(std::isnan(values->y(k)));
+        }
     }
 }
 
-TEST_F(RrPairedPlotValuesTest, AMissingSeriesCountsZero) {
+TEST_F(RrPairedPlotValuesTest, AMissingSeriesHasNoPoint) {
     const TQTvsRRPlotGraphicValues withoutRr(&qt_, nullptr);
     EXPECT_EQ(withoutRr.count(), 0);
     const TQTvsRRPlotGraphicValues withoutQt(nullptr, &rr_);
     ASSERT_EQ(withoutQt.count(), 3);
-    EXPECT_DOUBLE_EQ(withoutQt.x(0), 0.9);
-    EXPECT_EQ(withoutQt.y(0), 0.0);
+    EXPECT_TRUE(std::isnan(withoutQt.x(0)));
+    EXPECT_TRUE(std::isnan(withoutQt.y(0)));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollArea>
+#include <cmath>
 
 #include "ChartStudy.h"
 #include "analysis/AnalysisNames.h"
@@ -62,7 +64,8 @@ TEST(TFrameQT, ThePageButtonsShowOnePageAtATime) {
     frame.setStudy(nullptr);
 }
 
-// Point k of a channel's plot is (RR, QT) of minute k; every minute of the recording is a point.
+// Point k of a channel's plot is (RR, QT) of minute k; a minute without both averages is no point
+// (not numbers, which the chart skips).
 TEST(TFrameQT, ThePlotsPairTheMinutesOfTheRrAndIntervalSeries) {
     test::ChartStudy chart(2, 2 * 3600.0);
     chart.addChartResults();
@@ -78,8 +81,8 @@ TEST(TFrameQT, ThePlotsPairTheMinutesOfTheRrAndIntervalSeries) {
     EXPECT_EQ(qtPoints->x(2), 0.9);
     EXPECT_EQ(qtPoints->y(2), 0.38);
     EXPECT_EQ(qtcPoints->y(2), 0.4);
-    EXPECT_EQ(qtPoints->x(3), 0.0);
-    EXPECT_EQ(qtPoints->y(3), 0.0);
+    EXPECT_TRUE(std::isnan(qtPoints->x(3)));
+    EXPECT_TRUE(std::isnan(qtPoints->y(3)));
     EXPECT_EQ(frame.qtPlot(1)->state().title, "QT vs. RR - Canal 2");
     EXPECT_EQ(frame.qtcTrend(1)->state().title, "Tendencia QTc 2 hs. - Canal 2");
     EXPECT_EQ(frame.rrTrendQT()->state().title, "Tendencia RR normal 2 hs.");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "analysis/TAvgGroupTrend.h"
 #include "analysis/TTrend.h"
 #include "views/THistogramGraphicValues.h"
 
@@ -19,6 +22,17 @@ TEST(THistogramGraphicValues, CountsTheValuesWithoutTheirTimes) {
     series.add(3.0, 0.6);
     ASSERT_EQ(values.count(), 1);
     EXPECT_EQ(values.value(0), 0.6);
+}
+
+// A minute without beats has no average RR to count: not a number, which falls into no bin.
+TEST(THistogramGraphicValues, AnEmptyBinIsNoValue) {
+    analysis::TAvgGroupTrend series;
+    series.init(60.0, 2);
+    series.add(70.0, 0.9);
+    const THistogramGraphicValues values(&series);
+    ASSERT_EQ(values.count(), 2);
+    EXPECT_TRUE(std::isnan(values.value(0)));
+    EXPECT_EQ(values.value(1), 0.9);
 }
 
 TEST(THistogramGraphicValues, AMissingSeriesHasNoValues) {

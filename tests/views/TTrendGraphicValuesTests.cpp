@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/TAvgGroupTrend.h"
 #include "analysis/TTrend.h"
 #include "views/TTrendGraphicValues.h"
@@ -58,7 +60,7 @@ TEST(TTrendGraphicValues, TheSameAdapterShowsAResultsUpdate) {
     EXPECT_EQ(values.count(), 120);
     EXPECT_EQ(values.value(1), 0.5);
     EXPECT_EQ(values.value(116), 0.7);
-    EXPECT_EQ(values.value(0), 0.0);  // an empty bin
+    EXPECT_TRUE(std::isnan(values.value(0)));  // an empty bin: a gap, not an average of 0
 }
 
 TEST(TTrendGraphicValues, AMissingSeriesHasNoSamples) {

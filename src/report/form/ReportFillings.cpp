@@ -163,6 +163,8 @@ void fillPlot(graphics::TfrxPlotView& view, const PlotRow& row, int channel, con
         const analysis::TTrend* rr = findStudySeries(context.study, row.analysis, "RR_TREND", -1, context.missing);
         if (!measure || !rr) return;
         for (int j = 0; j < measure->count(); ++j) {
+            // A minute without both averages is no point, as on the screen.
+            if (!rr->hasValue(j) || !measure->hasValue(j)) continue;
             xs.push_back(rr->y(j));
             ys.push_back(measure->y(j));
         }

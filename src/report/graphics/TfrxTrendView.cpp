@@ -1,6 +1,7 @@
 #include "report/graphics/TfrxTrendView.h"
 
 #include <QPainter>
+#include <limits>
 
 #include "analysis/TTrend.h"
 #include "components/TrendRenderer.h"
@@ -41,7 +42,8 @@ void TfrxTrendView::setValues(double start, const analysis::TTrend& series, doub
     // The x ascend, so the first one past the end closes the copy.
     for (int i = 0; i < n && !(series.x(i) > recordedSeconds); ++i) {
         times.push_back(start + series.x(i) / 86400.0);
-        values.push_back(series.y(i));
+        // A gap where the series holds no value, as on the screen.
+        values.push_back(series.hasValue(i) ? series.y(i) : std::numeric_limits<double>::quiet_NaN());
     }
     times_ = std::make_shared<const std::vector<double>>(std::move(times));
     values_ = std::make_shared<const std::vector<double>>(std::move(values));

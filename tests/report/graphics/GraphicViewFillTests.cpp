@@ -239,6 +239,21 @@ TEST(TfrxHistogramView, CountsValuesIntoTheirBinsAndRefusesCrossedLimits) {
     EXPECT_EQ(total, 3);  // 2.0 and above, and a bin or more below the minimum, are not counted
 }
 
+// A minute without beats has no average to count, where a 0 would fill the lowest bin.
+TEST(TfrxHistogramView, EmptyBinsOfASeriesAreNotCounted) {
+    TfrxHistogramView view("Histogram");
+    view.setMaxValue(2.0);
+    view.setBinSize(0.5);
+    analysis::TAvgGroupTrend means;
+    means.init(60.0, 3);
+    means.add(70.0, 0.95);
+    view.setValues(means);
+    const std::vector<int>& bins = view.chartState().bins;
+    ASSERT_EQ(bins.size(), 4u);
+    EXPECT_EQ(bins[0], 0);
+    EXPECT_EQ(bins[1], 1);
+}
+
 TEST(TfrxPlotViews, ValuesAreCopiedAndANonPositiveCountEmpties) {
     const double xs[] = {1.0, 2.0, 3.0};
     const double ys[] = {4.0, 5.0, 6.0};
