@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "components/ChartCanvas.h"
@@ -89,8 +91,7 @@ void drawSelection(QPainter& painter, const TrendGeometry& geometry, const Trend
     painter.setPen(QPen(toQColor(kCursorColour), 0));
     painter.drawLine(*x, plot.top, *x, plot.bottom - 1);
     painter.restore();
-    const QString label = QString::fromStdString(platform::formatDateTime(kTimePattern, state.selectedTime) + " -> " +
-                                                 platform::formatFloat(state.numberFormat, state.selectedValue));
+    const QString label = QString::fromStdString(selectionLabel(state));
     painter.setFont(ChartScalePainter::scaleFont(state.fontPixelSize));
     const QFontMetrics metrics = painter.fontMetrics();
     const int labelWidth = metrics.horizontalAdvance(label) + 1;
@@ -103,6 +104,12 @@ void drawSelection(QPainter& painter, const TrendGeometry& geometry, const Trend
 }
 
 } // namespace
+
+std::string selectionLabel(const TrendState& state) {
+    const std::string value =
+        std::isfinite(state.selectedValue) ? platform::formatFloat(state.numberFormat, state.selectedValue) : "-";
+    return platform::formatDateTime(kTimePattern, state.selectedTime) + " -> " + value;
+}
 
 void TrendRenderer::draw(QPainter& painter, const QRectF& target, const TrendState& state) const {
     const ChartCanvas canvas(painter, target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "components/Renderer.h"
 #include "components/TrendState.h"
 
@@ -13,5 +15,9 @@ class TrendRenderer : public Renderer<TrendState> {
 public:
     void draw(QPainter& painter, const QRectF& target, const TrendState& state) const override;
 };
+
+// The cursor's label: the selected sample's clock time and its value, "-" where the series holds
+// none (a minute without a measure).
+std::string selectionLabel(const TrendState& state);
 
 } // namespace zazudi::components

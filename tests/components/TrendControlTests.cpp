@@ -5,6 +5,7 @@
 
 #include "TrendFixture.h"
 #include "components/TrendControl.h"
+#include "components/TrendRenderer.h"
 
 namespace zazudi::components {
 namespace {
@@ -303,6 +304,17 @@ TEST_F(TrendControlTest, ClickBetweenSamplesSelectsTheEarlier) {
     control_.click(200, 50);  // day 160
     EXPECT_EQ(state().selectedTime, 100.0);
     EXPECT_EQ(state().selectedValue, 2.0);
+}
+
+// A cursor on a minute without a measure shows no number, where "NAN" would.
+TEST(TrendSelectionLabel, ShowsTheClockTimeAndTheValueOrADash) {
+    TrendState state;
+    state.numberFormat = "0";
+    state.selectedTime = 45361.5;  // noon
+    state.selectedValue = 41.0;
+    EXPECT_EQ(selectionLabel(state), "12:00:00 -> 41");
+    state.selectedValue = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(selectionLabel(state), "12:00:00 -> -");
 }
 
 struct KeyCase {
