@@ -1,5 +1,7 @@
 #include "analysis/TTrend.h"
 
+#include <limits>
+
 namespace zazudi::analysis {
 namespace {
 
@@ -26,6 +28,8 @@ double TTrend::x(int i) const { return inRange(i, xValues) ? xValues[static_cast
 double TTrend::y(int i) const { return inRange(i, yValues) ? yValues[static_cast<std::size_t>(i)] : 0.0; }
 
 bool TTrend::hasValue(int i) const { return inRange(i, yValues); }
+
+double TTrend::chartValue(int i) const { return hasValue(i) ? y(i) : std::numeric_limits<double>::quiet_NaN(); }
 
 void TTrend::setY(int i, double y) {
     if (inRange(i, yValues)) yValues[static_cast<std::size_t>(i)] = y;

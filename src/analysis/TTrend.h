@@ -23,6 +23,8 @@ public:
     // work on; charts draw no point there, where a 0 would read as a measure. Every point of a
     // point series is a value.
     virtual bool hasValue(int i) const;
+    // What a chart draws: y(i), or not a number where the series holds no value.
+    double chartValue(int i) const;
     virtual void setY(int i, double y);
 
     std::vector<double> xValues;

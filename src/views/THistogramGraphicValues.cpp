@@ -1,7 +1,5 @@
 #include "views/THistogramGraphicValues.h"
 
-#include <limits>
-
 #include "analysis/TTrend.h"
 
 namespace zazudi::views {
@@ -9,8 +7,6 @@ namespace zazudi::views {
 int THistogramGraphicValues::count() const { return series ? series->count() : 0; }
 
 // A value that is not a number falls into no bin.
-double THistogramGraphicValues::value(int i) const {
-    return series->hasValue(i) ? series->y(i) : std::numeric_limits<double>::quiet_NaN();
-}
+double THistogramGraphicValues::value(int i) const { return series->chartValue(i); }
 
 } // namespace zazudi::views

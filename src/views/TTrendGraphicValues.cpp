@@ -1,7 +1,5 @@
 #include "views/TTrendGraphicValues.h"
 
-#include <limits>
-
 #include "analysis/TTrend.h"
 
 namespace zazudi::views {
@@ -17,8 +15,6 @@ double TTrendGraphicValues::time(int i) const {
 }
 
 // The chart leaves a gap where the series holds no value.
-double TTrendGraphicValues::value(int i) const {
-    return series->hasValue(i) ? series->y(i) : std::numeric_limits<double>::quiet_NaN();
-}
+double TTrendGraphicValues::value(int i) const { return series->chartValue(i); }
 
 } // namespace zazudi::views

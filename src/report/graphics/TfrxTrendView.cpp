@@ -1,7 +1,6 @@
 #include "report/graphics/TfrxTrendView.h"
 
 #include <QPainter>
-#include <limits>
 
 #include "analysis/TTrend.h"
 #include "components/TrendRenderer.h"
@@ -43,7 +42,7 @@ void TfrxTrendView::setValues(double start, const analysis::TTrend& series, doub
     for (int i = 0; i < n && !(series.x(i) > recordedSeconds); ++i) {
         times.push_back(start + series.x(i) / 86400.0);
         // A gap where the series holds no value, as on the screen.
-        values.push_back(series.hasValue(i) ? series.y(i) : std::numeric_limits<double>::quiet_NaN());
+        values.push_back(series.chartValue(i));
     }
     times_ = std::make_shared<const std::vector<double>>(std::move(times));
     values_ = std::make_shared<const std::vector<double>>(std::move(values));
