@@ -31,4 +31,8 @@ public:
     std::vector<double> yValues;  // always as long as xValues
 };
 
+// Whether sample i of two series of the same minutes makes a point of one plotted against the
+// other: both must hold a value there.
+inline bool bothHaveValue(const TTrend& a, const TTrend& b, int i) { return a.hasValue(i) && b.hasValue(i); }
+
 } // namespace zazudi::analysis

@@ -13,7 +13,7 @@ constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
 }
 
 bool RrPairedPlotValues::paired(int i) const {
-    return rrSeries_->hasValue(i) && intervalSeries_ && intervalSeries_->hasValue(i);
+    return intervalSeries_ && analysis::bothHaveValue(*rrSeries_, *intervalSeries_, i);
 }
 
 double RrPairedPlotValues::x(int i) const { return paired(i) ? rrSeries_->y(i) : kNoPoint; }

@@ -164,7 +164,7 @@ void fillPlot(graphics::TfrxPlotView& view, const PlotRow& row, int channel, con
         if (!measure || !rr) return;
         for (int j = 0; j < measure->count(); ++j) {
             // A minute without both averages is no point, as on the screen.
-            if (!rr->hasValue(j) || !measure->hasValue(j)) continue;
+            if (!analysis::bothHaveValue(*rr, *measure, j)) continue;
             xs.push_back(rr->y(j));
             ys.push_back(measure->y(j));
         }

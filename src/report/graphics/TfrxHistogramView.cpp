@@ -36,8 +36,7 @@ void TfrxHistogramView::setValues(const analysis::TTrend& series) {
     const components::HistogramBinning binning(state_.minValue, state_.maxValue, state_.binSize);
     state_.bins.assign(static_cast<std::size_t>(std::max(0, binning.binCount())), 0);
     for (int i = 0; i < series.count(); ++i) {
-        if (!series.hasValue(i)) continue;
-        const int bin = binning.binOf(series.y(i));
+        const int bin = binning.binOf(series.chartValue(i));
         if (bin >= 0) ++state_.bins[static_cast<std::size_t>(bin)];
     }
 }
