@@ -284,7 +284,11 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
             }
             anyBest = anyBest || quality == 3;
         }
-        if (usable == 0 || qualitySum <= 1) return;
+        // One poor channel's QRS is not trusted against other usable channels that see none. When
+        // it is the only channel above the floor, as in an escape rhythm after ventricular
+        // fibrillation (the fibrillation spoils the whole block's quality), it is the only
+        // evidence there is: dropping it would leave an asystole that is not there.
+        if (usable == 0 || qualitySum == 0 || (qualitySum == 1 && usable > 1)) return;
         if (anyBest && !bestHasQRS) hand = false;
     }
 

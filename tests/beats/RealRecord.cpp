@@ -50,10 +50,14 @@ ProcessedRecord processRecord(const std::string& record, double endS, bool class
     const TempFolder folder;
     copyCardExcerpt(record, folder / "card");
     if (::testing::Test::HasFatalFailure()) return {};
+    return processCard(folder / "card", endS, classify);
+}
 
+ProcessedRecord processCard(const std::filesystem::path& cardFolder, double endS, bool classify) {
+    const TempFolder folder;
     // The card's samples as they come: 3 channels at 250 Hz after a 5632-byte header, recorder
     // version 3, so the processing clears pacemaker marks before detection.
-    signal::TRawFileSignal<signed char> card(folder / "card" / "ZAZUDI.ECG", 3, 250, 5632,
+    signal::TRawFileSignal<signed char> card(cardFolder / "ZAZUDI.ECG", 3, 250, 5632,
                                              signal::TRawFileSignal<signed char>::kOpenExisting);
     const signal::TPacemakerRemovalFilter<signed char, signed char> removal(-128);
     signal::TGeneratedSignal<signed char, signed char> working(&card, &removal);
@@ -78,7 +82,7 @@ ProcessedRecord processRecord(const std::string& record, double endS, bool class
     detector.finish();
     if (clusterizer) clusterizer->finish();
 
-    ProcessedRecord processed{readReference(folder / "card" / "reference.txt"), {}};
+    ProcessedRecord processed{readReference(cardFolder / "reference.txt"), {}};
     beats::TBeat beat;
     for (int i = 0; i < beatList.getCount(); ++i) {
         beatList.getBeat(i, beat);

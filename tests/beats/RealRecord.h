@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ProcessedRecord {
 // Copies the record's excerpt and processes its first endS seconds (with classification when
 // classify). When the excerpt cannot be copied the calling test has failed and both lists are empty.
 ProcessedRecord processRecord(const std::string& record, double endS, bool classify);
+// The same for the card folder of any record (ZAZUDI.ECG and reference.txt).
+ProcessedRecord processCard(const std::filesystem::path& cardFolder, double endS, bool classify);
 
 struct Score {
     int truePositives = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "BeatTestSupport.h"
 #include "DetectionTestSupport.h"
@@ -363,6 +365,32 @@ TEST_F(QRSDetectorTest, ABeatWithoutAGoodChannelIsDropped) {
     run();
     EXPECT_EQ(list_.getCount(), 0);
 }
+
+// A QRS seen on one channel of quality 1 only, the other channel of quality 2 seeing none: the
+// beat stands when that other channel is flat (the only evidence there is) and is dropped when it
+// is not (a poor channel's QRS outvoted).
+struct LoneChannelCase {
+    const char* name;
+    bool otherChannelFlat;
+    int expectedBeats;
+};
+
+class LoneChannelInANoisyBlock : public QRSDetectorTest, public testing::WithParamInterface<LoneChannelCase> {};
+
+TEST_P(LoneChannelInANoisyBlock, StandsOnlyWhenNoOtherChannelIsUsable) {
+    auto bandPassed = gentleWave(2);
+    if (GetParam().otherChannelFlat) std::fill(bandPassed[0].begin(), bandPassed[0].end(), 0);
+    build(gentleWave(2), std::move(bandPassed));
+    detector_->quality = {2, 1, 1, 1};
+    for (int i = 0; i < 5; ++i) addBeat(1000 + 500 * i, {0, 1});
+    run();
+    EXPECT_EQ(list_.getCount(), GetParam().expectedBeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoneChannelInANoisyBlock,
+                         testing::Values(LoneChannelCase{"OtherChannelFlat", true, 5},
+                                         LoneChannelCase{"OtherChannelUsable", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QRSDetectorTest, ScreeningClearsChannelsWithoutManyMarksFlatOrSaturated) {
     auto recording = gentleWave(4);
