@@ -449,7 +449,10 @@ ReportValue Answer::recordingDateTime() {
         !platform::isValidTime(parts->hour, parts->minute, parts->second)) {
         return std::string(kBadDate);
     }
-    return platform::formatDateTime("dd/mm/yyyy hh:nn",
+    // In the user's date order, as every other date of the report: a fixed day-month order beside
+    // month-day dates on the same page would have a reader take 05/06 for the wrong month.
+    const platform::FormatSettings& settings = platform::formatSettings();
+    return platform::formatDateTime(settings.shortDateFormat + " " + settings.shortTimeFormat,
                                     platform::encodeDateTime(parts->year, parts->month, parts->day, parts->hour,
                                                              parts->minute, parts->second, 0));
 }

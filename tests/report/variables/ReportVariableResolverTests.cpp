@@ -25,6 +25,7 @@ struct VariableCase {
     int hourRow = 0;
     const char* decimalSeparator = ".";  // of the report's number forms
     const char* dateText = "20240311093750";  // the study's and the recording's date texts
+    const char* shortDateFormat = "dd/mm/yyyy";  // of the user's settings
     double lastBeatS = 26 * 3600.0 - 10.0;
     int eventIndex = 0;
     double fullDisclosureS = 0.0;
@@ -64,6 +65,7 @@ TEST_P(ReportVariables, AnswerFromTheStudy) {
     zazudi::platform::FormatSettings desktop;
     desktop.decimalSeparator = forms.thousandSeparator;
     desktop.thousandSeparator = forms.decimalSeparator;
+    desktop.shortDateFormat = c.shortDateFormat;
     zazudi::platform::setFormatSettings(desktop);
 
     zazudi::test::ReportFixtureStudy fixture(c.unregistered);
@@ -160,8 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportVariables, ::testing::Values(
     VariableCase{.name = "PAUSE/PAUSE_MAX", .text = "3.2"},
     VariableCase{.name = "PAUSE/PAUSE_COUNT_PER_HOUR", .text = "-", .hourRow = 1},
     VariableCase{.name = "PAUSE/PauseInterval"},
-    // Dates: an unset or impossible date is "???"; the time of a study date is not used.
+    // Dates, in the order of the user's settings: an unset or impossible date is "???"; the time of a
+    // study date is not used.
     VariableCase{.name = "recordingDateTime", .text = "11/03/2024 09:37"},
+    VariableCase{.name = "recordingDateTime", .text = "03/11/2024 09:37", .shortDateFormat = "mm/dd/yyyy"},
+    VariableCase{.name = "studyDateTime", .text = "03/11/2024", .shortDateFormat = "mm/dd/yyyy"},
     VariableCase{.name = "recordingDateTime", .text = "???", .dateText = "00000000000000"},
     VariableCase{.name = "studyDateTime", .text = "???", .dateText = "00000000000000"},
     VariableCase{.name = "studyDateTime", .text = "???", .dateText = "20230229120000"},
