@@ -77,29 +77,35 @@ function(zazudi_add_part_library folder part)
     target_link_libraries(zazudi_${folder}_${part} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# zazudi_add_test(<name> SOURCES ... LINKS ... [TIMEOUT s] [COST n]): one GoogleTest program whose cases
-# CTest lists.
-# A parameterised case is listed by the name its suite's generator gives, without the printed
-# value: a value GoogleTest cannot print shows as its bytes, pointers included, which would rename
-# the case on every build.
+# zazudi_add_test(<name> SOURCES ... LINKS ... [TIMEOUT s] [COST n] [BATCH n] [LABELS ...]): one
+# GoogleTest program, listed to CTest when it is linked (cmake/GTestBatches.cmake) as a test for each
+# batch of at most BATCH cases of one suite (20 unless given).
 # A program of long cases gives them a TIMEOUT of their own (seconds; CTest's --timeout holds for
-# the rest) and a COST, so that a parallel run starts them first instead of ending on them.
+# the rest), a COST, so that a parallel run starts them first instead of ending on them, and a BATCH
+# of 1, so that they run side by side.
+set(ZAZUDI_GTEST_BATCHES ${CMAKE_CURRENT_LIST_DIR}/GTestBatches.cmake)
 function(zazudi_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT;COST;BATCH" "SOURCES;LINKS;LABELS" ${ARGN})
+    if(NOT ARG_BATCH)
+        set(ARG_BATCH 20)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} zazudi_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    # An empty LABELS value would vanish from the list and take the next property's name as its value.
-    set(properties)
-    if(ARG_LABELS)
-        list(APPEND properties LABELS "${ARG_LABELS}")
-    endif()
-    if(ARG_TIMEOUT)
-        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
-    endif()
-    if(ARG_COST)
-        list(APPEND properties COST ${ARG_COST})
-    endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+    list(JOIN ARG_LABELS "," labels)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D CTEST_FILE=${ctest_file}
+            -D BATCH_SIZE=${ARG_BATCH}
+            -D TEST_TIMEOUT=${ARG_TIMEOUT}
+            -D TEST_COST=${ARG_COST}
+            -D TEST_LABELS=${labels}
+            -P ${ZAZUDI_GTEST_BATCHES}
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()
 
 # zazudi_add_benchmark(<name> SOURCES ... LINKS ...): benchmarks never fail a build or a test run.

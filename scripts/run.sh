@@ -7,7 +7,8 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
+# The workstation, its tools and catalogues only: the tests and benchmarks build in scripts/test.sh.
+"$root/scripts/build.sh" "$root/build" -DZAZUDI_TESTS=OFF -DZAZUDI_BENCHMARKS=OFF
 
 # The study database, where the workstation looks for it: $XDG_DATA_HOME (when absolute), else
 # ~/.local/share, then Tobris/QuenaltZazudi.

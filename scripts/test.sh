@@ -1,8 +1,13 @@
 #!/bin/sh
-# Installs what is missing, builds and runs every test: first the sanitizer build
-# (AddressSanitizer and UndefinedBehaviorSanitizer), then the fuzz targets (clang, libFuzzer) for a
-# short while each, then the release build, whose CTest summary ends the run. Exits non-zero when
-# any stage fails.
+# Installs what is missing, builds and runs every test, in three stages:
+#  1. the release build of what scripts/run.sh builds (the workstation, its tools and catalogues)
+#     and of the benchmarks, warnings as errors, then the demonstration record through the
+#     optimised road (zazudi-process), as the first run takes it;
+#  2. the fuzz targets (clang, libFuzzer), each over its kept inputs and then for a short while;
+#  3. the test build, with AddressSanitizer and UndefinedBehaviorSanitizer, and every test in it;
+#     its CTest summary ends the run.
+# Exits non-zero when any stage fails. The tests are built once, sanitized: a second, release build
+# of them ran the same cases again and doubled the run's time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -11,10 +16,18 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 status=0
 
-echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DZAZUDI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 600 || status=1
+echo "== release build"
+if "$root/scripts/build.sh" "$root/build" -DZAZUDI_TESTS=OFF -DZAZUDI_BENCHMARKS=ON; then
+    work=$(mktemp -d)
+    if ! { python3 "$root/tools/wfdb2ecg.py" "$root/data/demo/101" "$work/101.ecg" &&
+        "$root/build/bin/zazudi-process" "$work/101.ecg" "$work/data"; }; then
+        echo "== the demonstration record did not go through the optimised road"
+        status=1
+    fi
+    rm -rf "$work"
+else
+    status=1
+fi
 
 echo "== fuzz build"
 # clang and libFuzzer, a configuration of its own: every fuzz target over its kept inputs, then
@@ -26,7 +39,14 @@ else
     status=1
 fi
 
-echo "== release build"
-"$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600 || status=1
+echo "== test build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+# Optimised a little (-O1): the sanitized cases run about twice as fast as unoptimised, and the
+# assertions stay on. Line tables are all a sanitizer's report needs of the debug information.
+if "$root/scripts/build.sh" "$root/build-asan" -DZAZUDI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"; then
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 300 || status=1
+else
+    status=1
+fi
 exit $status

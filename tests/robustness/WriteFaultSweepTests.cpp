@@ -148,6 +148,9 @@ struct Scenario {
     const char* name;
     std::function<void(TRawFileZazudiDatabase&, const fs::path& root)> run;
     int newStudyFrames = kFrames;  // in the recording of a study the scenario adds
+    // Test cases the scenario's fault points are dealt to, so that a long sweep runs in parallel
+    // and no case comes near its timeout under the sanitizers.
+    int shards = 1;
 };
 
 const Scenario kScenarios[] = {
@@ -170,7 +173,8 @@ const Scenario kScenarios[] = {
          study->reportData->setUserData("CONCLUSION", "Revisado");
          study->reportData->save();
          database.closeStudy(study);
-     }},
+     },
+     kFrames, 2},
     {"CreateStudy",
      [](TRawFileZazudiDatabase& database, const fs::path&) {
          database::PatientData patient;
@@ -184,7 +188,8 @@ const Scenario kScenarios[] = {
          study->status = database::ACQUIRED_STUDY;
          database.saveStudy(*study);
          database.closeStudy(study);
-     }},
+     },
+     kFrames, 3},
     {"ReplaceTheRecording",
      [](TRawFileZazudiDatabase& database, const fs::path&) {
          study::TZazudiStudy* study = database.openStudy(kSecondStudy);
@@ -199,19 +204,22 @@ const Scenario kScenarios[] = {
     {"ArchiveStudies",
      [](TRawFileZazudiDatabase& database, const fs::path& root) {
          database.archiveStudies({kFirstStudy, kSecondStudy}, root / "new.zip");
-     }},
+     },
+     kFrames, 8},
     {"RestoreArchive",
      [](TRawFileZazudiDatabase& database, const fs::path& root) {
          database.restoreStudyArchive(root / "archive.zip");
-     }},
+     },
+     kFrames, 8},
     {"NewStudyRoad",
      [](TRawFileZazudiDatabase& database, const fs::path& root) {
          workflow::NewStudyRoad road(database, nullptr);
          road.run(workflow::recordingFileInput(root / "card.ecg"));
      },
-     kRoadFrames},
+     kRoadFrames, 12},
     {"ImportStudy",
-     [](TRawFileZazudiDatabase& database, const fs::path& root) { database.importStudy(root / "export" / "estudio"); }},
+     [](TRawFileZazudiDatabase& database, const fs::path& root) { database.importStudy(root / "export" / "estudio"); },
+     kFrames, 4},
     {"SettingsAndTables",
      [](TRawFileZazudiDatabase& database, const fs::path&) {
          database::PatientData patient;
@@ -229,7 +237,22 @@ const Scenario kScenarios[] = {
      }},
 };
 
-class WriteFaultSweep : public ::testing::TestWithParam<Scenario> {
+// One test case: the fault points n of a scenario with n % of == shard.
+struct Shard {
+    const Scenario* scenario;
+    int shard;
+    int of;
+};
+
+std::vector<Shard> shards() {
+    std::vector<Shard> all;
+    for (const Scenario& scenario : kScenarios) {
+        for (int shard = 0; shard < scenario.shards; ++shard) all.push_back({&scenario, shard, scenario.shards});
+    }
+    return all;
+}
+
+class WriteFaultSweep : public ::testing::TestWithParam<Shard> {
 protected:
     WriteFaultSweep()
         : previousLabels_(beats::BasicTypeLabels::shared()),
@@ -254,6 +277,8 @@ protected:
     }
 
     const fs::path& root() const { return folders_.root(); }
+    const Scenario& scenario() const { return *GetParam().scenario; }
+    bool inShard(std::int64_t n) const { return n % GetParam().of == GetParam().shard; }
 
     // A recording file for the road (the second study's header, then a narrow biphasic beat a second)
     // and the second study exported beside the data folder, for the import.
@@ -286,7 +311,7 @@ protected:
         {
             test::OperationFaults faults(mode, n);
             try {
-                GetParam().run(database, root());
+                scenario().run(database, root());
             } catch (const platform::ZazudiError&) {
                 reported = true;
             }
@@ -328,7 +353,7 @@ protected:
             }
             for (const std::int32_t id : listed) {
                 try {
-                    openWhole(database, id, id <= kSecondStudy ? kFrames : GetParam().newStudyFrames);
+                    openWhole(database, id, id <= kSecondStudy ? kFrames : scenario().newStudyFrames);
                 } catch (const platform::ZazudiError& error) {
                     problems += " study " + platform::formatInt(id) + " does not open (" + error.what() + ": " +
                                 error.detail() + ");";
@@ -353,6 +378,7 @@ protected:
         ASSERT_GT(operations, 0) << "the scenario writes nothing through the file seam";
         RecordProperty("operations", static_cast<int>(operations));
         for (std::int64_t n = 1; n <= operations; ++n) {
+            if (!inShard(n)) continue;
             if (!unfailing.contains(n)) {
                 const bool reported = runScenario(test::OperationFaults::Mode::Fail, n);
                 const bool unchanged = test::snapshot(root()) == after_;
@@ -366,18 +392,19 @@ protected:
             ASSERT_TRUE(test::runInChild([this, n] {
                 TRawFileZazudiDatabase database;
                 const test::OperationFaults stop(test::OperationFaults::Mode::StopAfter, n);
-                GetParam().run(database, root());
+                scenario().run(database, root());
             })) << "operation " << n;
             EXPECT_EQ(problemsAfterFault(), "") << "stopped after operation " << n << " of " << operations;
         }
         // Between two syncs a power cut leaves the same: one cut after each sync covers them all.
         for (const std::int64_t n : cutPoints) {
+            if (!inShard(n)) continue;
             test::restore(root(), before_);
             ASSERT_TRUE(test::runInChild([this, n] {
                 TRawFileZazudiDatabase database;
                 test::OperationFaults power(test::OperationFaults::Mode::CutAfter, n, root());
                 try {
-                    GetParam().run(database, root());
+                    scenario().run(database, root());
                 } catch (...) {
                 }
                 power.cut();
@@ -399,7 +426,12 @@ private:
 
 TEST_P(WriteFaultSweep, EveryStudyThatExistedStaysWhole) { sweep(); }
 
-INSTANTIATE_TEST_SUITE_P(Studies, WriteFaultSweep, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Studies, WriteFaultSweep, ::testing::ValuesIn(shards()),
+                         [](const ::testing::TestParamInfo<Shard>& info) {
+                             const Shard& shard = info.param;
+                             std::string name = shard.scenario->name;
+                             if (shard.of > 1) name += "_" + std::to_string(shard.shard + 1) + "of" + std::to_string(shard.of);
+                             return name;
+                         });
 
 } // namespace
