@@ -184,6 +184,20 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
     return content;
 }
 
+std::string readToEnd(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    const BinaryFile file(path, BinaryFile::Mode::ReadOnly);
+    std::string content;
+    char chunk[4096];
+    while (const std::size_t got = file.readAt(content.size(), chunk, sizeof chunk)) {
+        if (content.size() + got > maxBytes) {
+            throw ZazudiError(kReadError, path.string() + ": more than the " + std::to_string(maxBytes) +
+                                              " bytes it may hold");
+        }
+        content.append(chunk, got);
+    }
+    return content;
+}
+
 BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(path) {
     int flags = O_CLOEXEC;
     const char* errorText = kOpenError;

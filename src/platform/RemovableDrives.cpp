@@ -12,6 +12,8 @@ namespace zazudi::platform {
 namespace {
 
 std::mutex drivesMutex;
+// A mount table far longer than any machine's: reading stops there instead of filling memory.
+constexpr std::uint64_t kMountTableLimit = 16 * 1024 * 1024;
 std::shared_ptr<const RemovableDrives> current = std::make_shared<SystemRemovableDrives>();
 
 // The mount table writes blanks, tabs, newlines and backslashes in paths as \ooo.
@@ -50,7 +52,8 @@ SystemRemovableDrives::SystemRemovableDrives(std::filesystem::path mountTable, s
     : mountTable_(std::move(mountTable)), blockDevices_(std::move(blockDevices)) {}
 
 std::vector<std::filesystem::path> SystemRemovableDrives::roots() const {
-    const std::string table = readWholeFile(mountTable_);
+    // The kernel's mount table tells no size: it is read to its end.
+    const std::string table = readToEnd(mountTable_, kMountTableLimit);
     std::vector<std::filesystem::path> result;
     std::size_t lineStart = 0;
     while (lineStart < table.size()) {

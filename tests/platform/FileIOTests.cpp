@@ -369,3 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TemporaryNameCase{"ArchiveTemporary", ".copia.zip.tmp", false},
                       TemporaryNameCase{"KeptAside", "STUDIES.bad2", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileIO, ReadsAKernelFileToItsEnd) {
+    // procfs gives every file a size of 0.
+    const std::string mounts = readToEnd("/proc/self/mounts", 16 * 1024 * 1024);
+    EXPECT_NE(mounts.find(" / "), std::string::npos) << mounts;
+    EXPECT_THROW(readToEnd("/proc/self/mounts", 8), ZazudiError);
+}

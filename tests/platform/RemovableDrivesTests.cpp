@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "platform/FileIO.h"
@@ -36,7 +40,10 @@ public:
     }
     platform::SystemRemovableDrives drives(const std::string& mounts) const {
         writeText(root_ / "mounts", mounts);
-        return platform::SystemRemovableDrives(root_ / "mounts", root_ / "class" / "block");
+        return drivesOf(root_ / "mounts");
+    }
+    platform::SystemRemovableDrives drivesOf(const fs::path& mountTable) const {
+        return platform::SystemRemovableDrives(mountTable, root_ / "class" / "block");
     }
 
 private:
@@ -71,6 +78,38 @@ TEST(SystemRemovableDrives, UnreadableMountTableIsAnError) {
     test::TempFolder folder;
     const platform::SystemRemovableDrives drives(folder / "missing", folder.path());
     EXPECT_THROW(drives.roots(), platform::ZazudiError);
+}
+
+// The kernel's mount table, as the workstation reads it: a card mounted in a mount namespace of the
+// test's own, on a tmpfs that names a USB disk's partition as its source, at a udisks-like mount
+// point whose name the table escapes. The disk's flags come from a small sysfs of the test's.
+TEST(SystemRemovableDrives, FindsACardInTheKernelsMountTable) {
+    FakeSystem system;
+    system.addDisk("pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0", "sdz", "", "1");
+    test::TempFolder media;
+    const fs::path card = media / "ana" / "CARD ONE";
+    fs::create_directories(card);
+    constexpr int kNoNamespace = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("/dev/sdz1", card.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            ::_exit(kNoNamespace);
+        }
+        writeText(card / "ZAZUDI.ECG", "recording");
+        const std::vector<fs::path> roots = system.drivesOf("/proc/self/mounts").roots();
+        const bool found = roots == std::vector<fs::path>{card} &&
+                           platform::findFileIgnoringCase(roots.front(), "zazudi.ecg") == card / "ZAZUDI.ECG";
+        ::_exit(found ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) {
+        GTEST_SKIP() << "this machine allows no mount namespace (unshare and mount need CAP_SYS_ADMIN)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the card mounted at " << card << " was not found";
 }
 
 TEST(RemovableDrives, TestsInstallTheirOwnFolders) {
