@@ -30,11 +30,13 @@ TEST_P(Guarded, NothingLeavesTheBodyAndTheUserIsTold) {
     platform::translator().setLanguage("es");
     auto prompts = std::make_shared<test::ScriptedPrompts>();
     const platform::ScopedPrompts scope(prompts);
+    // The log is the whole program's: other cases may have logged the same line before.
+    const int loggedBefore = test::countLogged(row.logged);
     EXPECT_FALSE(guarded(row.body));
     ASSERT_EQ(prompts->asked().size(), 1U);
     EXPECT_EQ(prompts->asked()[0].messageKind, platform::MessageKind::Error);
     EXPECT_EQ(prompts->asked()[0].text, row.shown);
-    EXPECT_EQ(test::countLogged(row.logged), 1) << row.logged;
+    EXPECT_EQ(test::countLogged(row.logged), loggedBefore + 1) << row.logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(
