@@ -40,7 +40,7 @@ else
 fi
 
 echo "== test build (AddressSanitizer, UndefinedBehaviorSanitizer)"
-# Optimised a little (-O1): the sanitized cases run about twice as fast as unoptimised, and the
+# The product's code optimised a little (-O1), since the cases spend their time in it; the
 # assertions stay on. Line tables are all a sanitizer's report needs of the debug information.
 if "$root/scripts/build.sh" "$root/build-asan" -DZAZUDI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"; then

@@ -181,12 +181,7 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
     if (file.readAt(0, content.data(), content.size()) != content.size()) {
         fail(kReadError, path, EIO);
     }
-    return content;
-}
-
-std::string readToEnd(const std::filesystem::path& path, std::uint64_t maxBytes) {
-    const BinaryFile file(path, BinaryFile::Mode::ReadOnly);
-    std::string content;
+    // The kernel's files (procfs, sysfs) tell a size of 0 whatever they hold: read on to the end.
     char chunk[4096];
     while (const std::size_t got = file.readAt(content.size(), chunk, sizeof chunk)) {
         if (content.size() + got > maxBytes) {

@@ -37,15 +37,12 @@ void syncFile(const std::filesystem::path& file);
 // writing file" for the copy, which then leaves no file behind.
 void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The whole file; throws "error opening file" or "error reading file".
+// The whole file, read to its end (a procfs or sysfs file tells a size of 0); throws "error
+// opening file" or "error reading file".
 std::string readWholeFile(const std::filesystem::path& path);
-// The same for a file that may hold at most maxBytes: a larger one throws "error reading file"
-// before anything is read or allocated, its size and the limit in the detail.
+// The same for a file that may hold at most maxBytes: a larger one throws "error reading file",
+// before anything is read or allocated where its size tells it, its size and the limit in the detail.
 std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes);
-// The whole of a file whose size the system does not tell (procfs and sysfs files show a size of
-// 0): read to its end. Throws "error opening file", or "error reading file" for one that holds
-// more than maxBytes.
-std::string readToEnd(const std::filesystem::path& path, std::uint64_t maxBytes);
 
 // A binary file read and written at offsets. The modes that create make the file owner-only and
 // never open it through a symbolic link at its name.

@@ -52,8 +52,7 @@ SystemRemovableDrives::SystemRemovableDrives(std::filesystem::path mountTable, s
     : mountTable_(std::move(mountTable)), blockDevices_(std::move(blockDevices)) {}
 
 std::vector<std::filesystem::path> SystemRemovableDrives::roots() const {
-    // The kernel's mount table tells no size: it is read to its end.
-    const std::string table = readToEnd(mountTable_, kMountTableLimit);
+    const std::string table = readWholeFile(mountTable_, kMountTableLimit);
     std::vector<std::filesystem::path> result;
     std::size_t lineStart = 0;
     while (lineStart < table.size()) {

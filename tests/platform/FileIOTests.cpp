@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileIO, ReadsAKernelFileToItsEnd) {
     // procfs gives every file a size of 0.
-    const std::string mounts = readToEnd("/proc/self/mounts", 16 * 1024 * 1024);
+    const std::string mounts = readWholeFile("/proc/self/mounts", 16 * 1024 * 1024);
     EXPECT_NE(mounts.find(" / "), std::string::npos) << mounts;
-    EXPECT_THROW(readToEnd("/proc/self/mounts", 8), ZazudiError);
+    EXPECT_THROW(readWholeFile("/proc/self/mounts", 8), ZazudiError);
 }
