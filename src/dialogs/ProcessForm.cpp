@@ -26,7 +26,7 @@ void ProcessForm::show(const study::TZazudiStudy& study, const database::TZazudi
 void ProcessForm::showRecording(int signalHourCount, double durationS) {
     hours_ = signalHourCount;
     durationS_ = durationS;
-    chooseHours(hours_ > 28 ? Range::hours48 : Range::hours24);
+    chooseHours(workflow::ProcessingParameters::openingRange(hours_));
     disableV = false;
     disableS = false;
     const workflow::ProcessingParameters defaults;

@@ -225,7 +225,7 @@ bool NewStudyRoad::process() {
     logStep("Iniciar procesamiento");
     reporter_->start(RoadStage::detection);
     ProcessingParameters parameters;
-    if (study_->getSignalHourCount() > 28) parameters.range = ProcessingParameters::Range::hours48;
+    parameters.range = ProcessingParameters::openingRange(study_->getSignalHourCount());
     ProcessingRun processing(*study_, parameters);
     processing.setThreads(threads_);
     cancelStage_ = [&processing] { processing.requestCancel(); };

@@ -37,8 +37,8 @@ TEST_P(ProcessFormLength, OffersAndChoosesTheRangeByStartedHours) {
 
 INSTANTIATE_TEST_SUITE_P(Hours, ProcessFormLength,
                          testing::Values(LengthCase{"Day24", 24, false, Range::hours24},
-                                         LengthCase{"Day25", 25, true, Range::hours24},
-                                         LengthCase{"Day28", 28, true, Range::hours24},
+                                         LengthCase{"Day25", 25, true, Range::hours48},
+                                         LengthCase{"Day28", 28, true, Range::hours48},
                                          LengthCase{"Day29", 29, true, Range::hours48},
                                          LengthCase{"Short", 1, false, Range::hours24}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Recordings, RecordingTail,
                                          TailCase{"ShorterThanABlock", 250, 3000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A day and a half hour: the range a recording opens on examines it to its last beat, where
+// "24 hs." alone would stop at 23 h 36 min.
+TEST_F(ProcessingRunTest, DayOfMoreThan24HoursIsExaminedToItsEnd) {
+    study::TZazudiStudy& study = db_.createStudy(250, static_cast<int>(24.5 * kHourS * 250), beatTrain);
+    ProcessingParameters parameters;
+    parameters.range = ProcessingParameters::openingRange(study.getSignalHourCount());
+    ProcessingRun run(study, parameters);
+    ASSERT_TRUE(run.run(&observer_));
+    beats::TBeat last(0, study.signal);
+    ASSERT_TRUE(study.beatList->getLastBeat(last));
+    EXPECT_GT(last.time, study.signal->getDuration() - 2.5);
+}
+
 // Beats at 1, 0.7 and 1.3 s, the early one wide, each channel drawn at its own size: beats of more
 // than one class, and channels that disagree.
 signed char unevenTrain(int channel, int frame) {
