@@ -8,6 +8,11 @@ from 5:00 to the end of the record, the partial last block included) and writes 
 gross QRS, VEB and SVEB figures to classification_accuracy.md beside this script. With --before it
 adds, per record, the VEB and SVEB figures of an earlier such file beside the new ones.
 
+The records are also joined into one card (about 13 hours), processed as one study and scored
+record by record over their spans of it (each from 5:00 after its start), beside the figures of the
+same records processed one by one: the labels of a long study must not depend on what came hours
+before.
+
 With --day it also joins the records (twice: 26 hours) into one card and runs
 BUILD/bin/beats_classification_bench over it and over its generated days, adding the seconds per
 24 hours to the table.
@@ -28,6 +33,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 PACED = {"102", "104", "107", "217"}
+JOINED_TITLE = "## The records joined into one day"
 
 
 # ../shared beside the project, also from a worktree below it; $ZAZUDI_SHARED overrides.
@@ -91,6 +97,46 @@ def earlier_speed(path: Path) -> list:
     return []
 
 
+# The offset of each record on a joined card, in its order, from the reference's header lines.
+def record_offsets(reference: Path) -> list:
+    offsets = []
+    for line in reference.read_text(encoding="latin-1").splitlines():
+        if line.startswith("# record:"):
+            name, *fields = line.removeprefix("# record:").split()
+            offsets.append((name, float(dict(f.split("=", 1) for f in fields)["offset_s"])))
+    return offsets
+
+
+# Per record, the matrix of its span of one study made of all the records joined.
+def joined_results(program: Path, tools: Path, headers: list, work: Path, jobs: int, scorebeats, options) -> dict:
+    card = work / "joined"
+    subprocess.run([sys.executable, str(tools / "wfdb2card.py"), *headers, "--concat", "--out", str(card),
+                    "--jobs", str(jobs), "-q"], check=True)
+    beats, classes = run_record(program, card, work / "joined-out")
+    reference = scorebeats.read_reference(str(card / "reference.txt"))
+    test = scorebeats.test_stream(scorebeats.read_beats(str(beats)), scorebeats.read_classes(str(classes)),
+                                  False, 0.0, [])
+    offsets = record_offsets(card / "reference.txt")
+    ends = [start for _, start in offsets[1:]] + [reference.meta["readable_end_s"]]
+    return {name: scorebeats.Comparator(reference.entries, test, options.window, start + options.start, end).run()
+            for (name, start), end in zip(offsets, ends)}
+
+
+# Per record and gross, from each record's matrix.
+def table(matrices: dict, records: list, scorebeats) -> list:
+    lines = ["| record | QRS TP | FN | FP | Se % | +P % | VEB TP | FN | FP | Se % | +P % "
+             "| SVEB TP | FN | FP | Se % | +P % |",
+             "|---|" + "---:|" * 15]
+    for r in records:
+        lines.append(row(r + (" (paced)" if r in PACED else ""), matrices[r].stats()))
+    for title, chosen in (("gross, 22 unpaced", [r for r in records if r not in PACED]), ("gross, all", records)):
+        gross = scorebeats.Matrix()
+        for r in chosen:
+            gross.merge(matrices[r])
+        lines.append(row(f"**{title}**", gross.stats()))
+    return lines
+
+
 def day_benchmark(build: Path, shared: Path, records: list, work: Path, jobs: int) -> list:
     headers = [str(shared / "data" / "mitdb" / f"{r}.hea") for r in records]
     card = work / "day"
@@ -133,21 +179,23 @@ def main() -> int:
     # end -1: up to the reference's last annotation; detection reads the partial last block too.
     options = argparse.Namespace(channels=3, start=300.0, end=-1.0, window=0.150, time="fiducial", offset=0.0,
                                  bxb_map=False, verbose=False)
+    headers = [str(args.shared / "data" / "mitdb" / f"{r}.hea") for r in records]
     with tempfile.TemporaryDirectory(prefix="zazudi-classification-") as tmp:
         work = Path(tmp)
-        subprocess.run([sys.executable, str(tools / "wfdb2card.py"),
-                        *[str(args.shared / "data" / "mitdb" / f"{r}.hea") for r in records],
-                        "--out", str(work / "cards"), "--jobs", str(args.jobs), "-q"], check=True)
+        subprocess.run([sys.executable, str(tools / "wfdb2card.py"), *headers, "--out", str(work / "cards"),
+                        "--jobs", str(args.jobs), "-q"], check=True)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             studies = dict(zip(records, pool.map(
                 lambda r: run_record(program, work / "cards" / r, work / "out" / r), records)))
-        results = {}
+        single = {}
         for r in records:
             beats, classes = studies[r]
-            results[r] = scorebeats.score_study(str(beats), str(work / "cards" / r / "reference.txt"), str(classes),
-                                                options)
+            single[r] = scorebeats.score_study(str(beats), str(work / "cards" / r / "reference.txt"), str(classes),
+                                               options).matrix
+        joined = joined_results(program, tools, headers, work, args.jobs, scorebeats, options)
         speed = day_benchmark(args.build.resolve(), args.shared.resolve(), records, work, args.jobs) if args.day else []
 
+    single_lines = table(single, records, scorebeats)
     lines = [
         "# Beat classification on the MIT-BIH records",
         "",
@@ -156,23 +204,21 @@ def main() -> int:
         "default thresholds), scored by the shared `scorebeats.py` (EC57: 150 ms window, from 5:00 to the",
         "end of the record; VEB = V, E, r; SVEB = A, a, J, S; classes N, V, F, S, P, U scored as n, v, f, s, q, q).",
         "",
-        "| record | QRS TP | FN | FP | Se % | +P % | VEB TP | FN | FP | Se % | +P % "
-        "| SVEB TP | FN | FP | Se % | +P % |",
-        "|---|" + "---:|" * 15,
+        *single_lines,
     ]
-    for r in records:
-        name = r + (" (paced)" if r in PACED else "")
-        lines.append(row(name, results[r].matrix.stats()))
-    for title, chosen in (("gross, 22 unpaced", [r for r in records if r not in PACED]), ("gross, all", records)):
-        gross = scorebeats.Matrix()
-        for r in chosen:
-            gross.merge(results[r].matrix)
-        lines.append(row(f"**{title}**", gross.stats()))
     if args.before:
-        after = figures_of(lines)
-        before = figures_of(args.before.read_text(encoding="utf-8").splitlines())
+        after = figures_of(single_lines)
+        # The first table of the earlier file: the records one by one.
+        earlier = args.before.read_text(encoding="utf-8").split(JOINED_TITLE)[0]
+        before = figures_of(earlier.splitlines())
         lines += ["", "## Before and after", "", "VEB and SVEB figures of an earlier run of this script (`--before`) beside this run's.", "",
                   *comparison(before, after, list(after))]
+    joined_lines = table(joined, records, scorebeats)
+    lines += ["", JOINED_TITLE, "",
+              "All the records on one card, in the order above, processed as one study; each record scored over its",
+              "span of the study from 5:00 after its start.", "", *joined_lines, "",
+              "VEB and SVEB figures of the records one by one (before) and joined (after).", "",
+              *comparison(figures_of(single_lines), figures_of(joined_lines), list(figures_of(joined_lines)))]
     if speed:
         lines += ["", "## Classification over a day (one core)", "",
                   "Seconds per 24 hours of recording, by phase: feeding the beats to the four cluster groups,",

@@ -7,6 +7,7 @@
 #include "beats/BasicType.h"
 #include "beats/Correlation.h"
 #include "beats/IBeatClassificatorObserver.h"
+#include "beats/LocalPredominance.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
@@ -72,7 +73,11 @@ void TBeatClassificator::noteRhythm(const TBeat& beat) {
     const double averageS = beat.getValue(TBeat::AverageRR);
     if (beat.id < 0) return;
     const auto at = static_cast<std::size_t>(beat.id);
-    if (at >= rhythmReferenceS_.size()) rhythmReferenceS_.resize(at + 1, -1.0);
+    if (at >= rhythmReferenceS_.size()) {
+        rhythmReferenceS_.resize(at + 1, -1.0);
+        beatTimeS_.resize(at + 1, -1.0);
+    }
+    beatTimeS_[at] = beat.time;
     const bool lockedOnCoupling = averageS < prematureRRRatio_ * rhythmS;
     const bool lockedOnPause = rhythmS > 0.0 && rhythmS < prematureRRRatio_ * averageS;
     rhythmReferenceS_[at] = lockedOnCoupling || lockedOnPause ? rhythmS : averageS;
@@ -156,18 +161,21 @@ void TBeatClassificator::labelClasses() {
     if (count == 0) return;
     const std::vector<ClassSummary> classes = summariseClasses();
     const std::size_t predominant = choosePredominant(classes);
-    const Resemblances known = resemblances(classes, predominant);
+    const std::vector<std::size_t> reference = localReferences(classes, predominant);
+    const Resemblances known = resemblances(classes, reference);
     const std::vector<bool> none;
-    classes[predominant].beatClass->setLabel(normalType);
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+        if (reference[p] == p && !classes[p].beatClass->isPaced()) classes[p].beatClass->setLabel(normalType);
+    }
     for (std::size_t p = 0; p < classes.size(); ++p) {
         TBeatClass& beatClass = *classes[p].beatClass;
         if (beatClass.isPaced()) {
             beatClass.setLabel(pacedType);
             continue;
         }
-        if (p == predominant) continue;
+        if (reference[p] == p) continue;
         int type = similarEarlierType(classes, p, p < known.size() ? known[p] : none);
-        if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[predominant]), typeDisabled_);
+        if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[reference[p]]), typeDisabled_);
         beatClass.setLabel(type);
         if (p % progressEvery == 0) notifyProgress("labeling", static_cast<double>(p) * 100.0 / count);
     }
@@ -175,17 +183,38 @@ void TBeatClassificator::labelClasses() {
     labelRRSubtypes(classes);
 }
 
-// The largest class that is not paced and beats at a normal, steady rate; else the largest class.
+// Not paced, and beating at a normal, steady rate.
+bool TBeatClassificator::mayPredominate(const ClassSummary& summary) const {
+    if (summary.beatClass->isPaced()) return false;
+    if (summary.meanRRS < predominantMinRRS || summary.meanRRS > predominantMaxRRS) return false;
+    const double ratio = summary.meanRRS > 0.0 ? (summary.meanRRS + summary.meanRRDifferenceS) / summary.meanRRS : 0.0;
+    return ratio > normalRRRatio_;
+}
+
+// The largest class that may predominate; else the largest class.
 std::size_t TBeatClassificator::choosePredominant(const std::vector<ClassSummary>& classes) const {
     for (std::size_t p = 0; p < classes.size(); ++p) {
-        const ClassSummary& summary = classes[p];
-        if (summary.beatClass->isPaced()) continue;
-        if (summary.meanRRS < predominantMinRRS || summary.meanRRS > predominantMaxRRS) continue;
-        const double ratio =
-            summary.meanRRS > 0.0 ? (summary.meanRRS + summary.meanRRDifferenceS) / summary.meanRRS : 0.0;
-        if (ratio > normalRRRatio_) return p;
+        if (mayPredominate(classes[p])) return p;
     }
     return 0;
+}
+
+// Where this run saw no member of a class (a classification labelled without its beats), the class
+// is measured against the predominant class of the whole recording.
+std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<ClassSummary>& classes,
+                                                             std::size_t predominant) const {
+    std::vector<bool> candidate(classes.size());
+    for (std::size_t p = 0; p < classes.size(); ++p) candidate[p] = mayPredominate(classes[p]);
+    LocalPredominance local(classes.size(), std::move(candidate), predominant);
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+        for (const std::int32_t id : classes[p].beatClass->getBeatIds()) {
+            const auto at = static_cast<std::size_t>(id);
+            if (id >= 0 && at < beatTimeS_.size()) local.addMember(p, beatTimeS_[at]);
+        }
+    }
+    std::vector<std::size_t> references = local.references();
+    references[predominant] = predominant;
+    return references;
 }
 
 namespace {
@@ -210,13 +239,13 @@ bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSu
 // The walk below passes over earlier classes by the labels it has given them, so it stays in one
 // thread; its shape comparisons, by far its cost, do not depend on the labels.
 TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vector<ClassSummary>& classes,
-                                                                   std::size_t predominant) const {
+                                                                   const std::vector<std::size_t>& reference) const {
     if (threads_ < 2) return {};
     Resemblances known(classes.size());
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t p = first; p < classes.size(); p += step) {
             const ClassSummary& target = classes[p];
-            if (p == predominant || target.beatClass->isPaced()) continue;
+            if (reference[p] == p || target.beatClass->isPaced()) continue;
             std::vector<bool>& similar = known[p];
             for (std::size_t q = 0; q < p && similar.size() < knownCandidates; ++q) {
                 const ClassSummary& earlier = classes[q];

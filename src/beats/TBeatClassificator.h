@@ -18,8 +18,8 @@ class TSignal;
 // QRS detector: every beat the detector hands on goes to the class of deleted beats when it is not
 // valid, otherwise to the subclass's classify. When detection is over, finish saves the
 // classification and labels every class with a basic type from its RR intervals, QRS durations and
-// the correlation of its template with the predominant class; indeterminate classes also get an RR
-// subtype.
+// the correlation of its template with the predominant class of the stretch of the recording where
+// its beats lie; indeterminate classes also get an RR subtype.
 //
 // Calling order: construct; setClassification, thresholds and disabled types; begin; the detector
 // delivers its beats; finish; destroy. One run per object. Every call from one thread; the
@@ -98,10 +98,15 @@ private:
     using Resemblances = std::vector<std::vector<bool>>;
 
     std::vector<ClassSummary> summariseClasses();
+    bool mayPredominate(const ClassSummary& summary) const;
     std::size_t choosePredominant(const std::vector<ClassSummary>& classes) const;
+    // Per class, the position of the class its shape is measured against: the predominant class of
+    // the stretch of the recording where its members lie. Itself for the predominant classes.
+    std::vector<std::size_t> localReferences(const std::vector<ClassSummary>& classes, std::size_t predominant) const;
     // The shape comparisons of the labelling, worked out beforehand on the threads: they read
     // nothing the labelling writes. Empty with one thread.
-    Resemblances resemblances(const std::vector<ClassSummary>& classes, std::size_t predominant) const;
+    Resemblances resemblances(const std::vector<ClassSummary>& classes,
+                              const std::vector<std::size_t>& reference) const;
     // The basic type of the first similar earlier class, or -1. known: the class's resemblances
     // worked out beforehand; the others are worked out here.
     int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
@@ -136,6 +141,8 @@ private:
     std::int32_t rhythmValues_ = 0;
     double previousRRS_ = 0.0;
     std::vector<double> rhythmReferenceS_;
+    // The time of each valid beat of the run, by beat id (-1 where no beat was seen).
+    std::vector<double> beatTimeS_;
 };
 
 } // namespace zazudi::beats

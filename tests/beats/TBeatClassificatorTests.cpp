@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "beats/BasicType.h"
 #include "beats/FileMode.h"
+#include "beats/LocalPredominance.h"
 #include "beats/RunningRR.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassificator.h"
@@ -323,4 +325,51 @@ TEST_F(TBeatClassificatorTest, PrematureBeatsAreJudgedAgainstTheUnderlyingRhythm
             EXPECT_EQ(sorter.pause->getLabel(), "N");
         }
     }
+}
+
+namespace {
+// Puts each beat into the class its route picks.
+class RoutedClassificator : public TBeatClassificator {
+public:
+    void classify(const TBeat& beat) override { route(beat)->addBeat(beat.id); }
+    std::function<TBeatClass*(const TBeat&)> route;
+};
+} // namespace
+
+// Over a day the usual beat changes shape: a narrow spike in the first ten minutes, a broad wave
+// from then on (an electrode moved, a bundle branch block came) that is the smaller class of the
+// two over the day. The premature beats of the second stretch share its shape: against the usual
+// beat of their own stretch they are supraventricular, where the day's largest class would make
+// them ventricular.
+TEST_F(TBeatClassificatorTest, ClassesAreJudgedAgainstTheUsualBeatOfTheirOwnStretch) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "day.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* spikes = classification.createNewClass();
+    TBeatClass* waves = classification.createNewClass();
+    TBeatClass* premature = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) {
+        if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return spikes;
+        return beat.getValue(TBeat::RR) < 0.6 ? premature : waves;
+    };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    RunningRR detectorAverage;
+    std::int32_t count = 0;
+    double timeS = 0.0;
+    const auto feed = [&](const ClassMembers& members) {
+        TBeat made = beat(members);
+        made.time = timeS;
+        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, members.rrS));
+        made.id = beats_.addBeat(made);
+        sorter.beatDetected(nullptr, made);
+        timeS += members.rrS;
+    };
+    for (int i = 0; i < 40; ++i) feed({});
+    timeS = LocalPredominance::stretchS;
+    for (int i = 0; i < 30; ++i) feed({.fiducialS = abnormalShapeS, .rrS = i % 5 == 4 ? 0.5 : 0.8});
+    sorter.labelClasses();
+    ASSERT_EQ(waves->getBeatCount(), 24);
+    EXPECT_EQ(spikes->getLabel(), "N");
+    EXPECT_EQ(waves->getLabel(), "N");
+    EXPECT_EQ(premature->getLabel(), "S");
 }

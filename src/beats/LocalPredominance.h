@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Over a day the patient's usual beat changes shape: posture, electrode contact, an intermittent
+// bundle branch block. A class is therefore measured against the predominant class of the stretch
+// of the recording where its beats lie, not against the largest class of the whole day: against a
+// class of other hours, the patient's ordinary beats of this hour would look abnormal in shape, and
+// its ectopic beats would lose the normal reference their prematurity and shape are judged by.
+namespace zazudi::beats {
+
+class LocalPredominance {
+public:
+    // Stretches of this length each have their own predominant class.
+    static constexpr double stretchS = 600.0;
+
+    // classCount classes by position; candidate[p]: class p beats at a rhythm a predominant class can
+    // have; fallback: the position used where no stretch decides.
+    LocalPredominance(std::size_t classCount, std::vector<bool> candidate, std::size_t fallback);
+
+    // One member of class `position`, at timeS from the recording's start.
+    void addMember(std::size_t position, double timeS);
+
+    // Per class, the position of the class it is measured against: the predominant candidate of
+    // the stretch holding most of its members (the earliest such stretch on a tie), the fallback
+    // when none of its members was added or that stretch has no candidate. A class that is its own
+    // reference predominates where its beats lie.
+    std::vector<std::size_t> references() const;
+
+private:
+    std::vector<bool> candidate_;
+    std::size_t fallback_;
+    // Per class, its member count in each stretch.
+    std::vector<std::vector<int>> counts_;
+};
+
+} // namespace zazudi::beats
