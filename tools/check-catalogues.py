@@ -13,8 +13,9 @@ import sys
 
 LANGUAGES = ("en", "es", "it", "pt")
 STRING = r'"((?:[^"\\\n]|\\.)*)"'
-# tr() is platform::tr; _() the desktop's form of it. Both take the default domain.
-TR_CALL = re.compile(r"(?:\btr|(?<![\w])_)\(\s*" + STRING)
+# tr() and trWith() are platform::tr and its filled form; _() the desktop's form of tr. All take the
+# default domain.
+TR_CALL = re.compile(r"(?:\btr|\btrWith|(?<![\w])_)\(\s*" + STRING)
 DTR_CALL = re.compile(r"\bdtr\(\s*" + STRING + r"\s*,\s*" + STRING)
 
 

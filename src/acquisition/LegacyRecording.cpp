@@ -93,6 +93,11 @@ workflow::RecordingInput legacyRecordingInput(const std::filesystem::path& file)
     // Opened first, so that a recording gone since the listing creates nothing.
     input.source = std::make_unique<signal::TRawFileSource>(file, kLegacyChannels, kLegacySamplingRateHz,
                                                             kLegacyDataOffset);
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto offset = static_cast<std::uintmax_t>(kLegacyDataOffset);
+    const std::uintmax_t frames = !sizeError && size > offset ? (size - offset) / kLegacyChannels : 0;
+    workflow::requireAnalysableLength(file, static_cast<double>(frames) / kLegacySamplingRateHz);
     LegacyHeader header;
     if (!readLegacyHeader(file, header)) {
         throw platform::ZazudiError(platform::tr("No se pudo abrir el archivo"), file.string());

@@ -1,5 +1,9 @@
 #include "components/Translate.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/Translator.h"
 
 namespace zazudi {
@@ -7,27 +11,11 @@ namespace zazudi {
 QString _(const char* msgid) { return QString::fromStdString(platform::tr(msgid)); }
 
 QString fillText(const QString& pattern, std::initializer_list<QString> values) {
-    QString text;
-    text.reserve(pattern.size());
-    auto next = values.begin();
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c != u'%' || i + 1 == pattern.size()) {
-            text += c;
-            continue;
-        }
-        const QChar kind = pattern[i + 1];
-        if (kind == u'%') {
-            text += u'%';
-            ++i;
-        } else if (kind == u's' || kind == u'd' || kind == u'i') {
-            if (next != values.end()) text += *next++;
-            ++i;
-        } else {
-            text += c;
-        }
-    }
-    return text;
+    std::vector<std::string> utf8;
+    utf8.reserve(values.size());
+    for (const QString& value : values) utf8.push_back(value.toStdString());
+    const std::vector<std::string_view> views(utf8.begin(), utf8.end());
+    return QString::fromStdString(platform::fillText(pattern.toStdString(), views));
 }
 
 } // namespace zazudi

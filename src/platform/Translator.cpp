@@ -98,4 +98,32 @@ std::string tr(std::string_view msgid) { return translator().translate("default"
 
 std::string dtr(std::string_view domain, std::string_view msgid) { return translator().translate(domain, msgid); }
 
+std::string fillText(std::string_view pattern, std::span<const std::string_view> values) {
+    std::string text;
+    text.reserve(pattern.size());
+    auto next = values.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '%' || i + 1 == pattern.size()) {
+            text += c;
+            continue;
+        }
+        const char kind = pattern[i + 1];
+        if (kind == '%') {
+            text += '%';
+            ++i;
+        } else if (kind == 's' || kind == 'd' || kind == 'i') {
+            if (next != values.end()) text += *next++;
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string trWith(std::string_view msgid, std::initializer_list<std::string_view> values) {
+    return fillText(tr(msgid), values);
+}
+
 } // namespace zazudi::platform

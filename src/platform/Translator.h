@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +56,14 @@ Translator& translator();
 // The translation function of the code: domain "default".
 std::string tr(std::string_view msgid);
 std::string dtr(std::string_view domain, std::string_view msgid);
+// A printf-style text filled in order: each "%s", "%d" or "%i" takes the next value, "%%" is a
+// percent sign; a value missing for a placeholder fills it with nothing. Values are never read as
+// patterns, so a file name holding "%s" is put in as it is.
+std::string fillText(std::string_view pattern, std::span<const std::string_view> values);
+inline std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    return fillText(pattern, std::span<const std::string_view>(values.begin(), values.size()));
+}
+// The translation of msgid, filled with the values.
+std::string trWith(std::string_view msgid, std::initializer_list<std::string_view> values);
 
 } // namespace zazudi::platform

@@ -84,6 +84,9 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
     // Why the last card file found holds no recording, for the error: a card file that is there but
     // refused is no missing card.
     std::string refusal;
+    // A card file cut short is what the user must hear of: the recorder stopped while writing, or
+    // the card was pulled out; "no card" would send them looking for another one.
+    std::optional<platform::ZazudiError> incomplete;
     for (const std::filesystem::path& root : roots) {
         logAdq("Unidad removible encontrada");
         const auto file = platform::findFileIgnoringCase(root, kCardFileName);
@@ -99,6 +102,10 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
                                             "en el byte %d)",
                                             file->c_str(), static_cast<unsigned long long>(candidate.size()),
                                             kDataOffset);
+                incomplete.emplace(platform::trWith(kIncompleteRecording,
+                                                    {file->string(), platform::formatInt(static_cast<long long>(
+                                                                         candidate.size()))}),
+                                   refusal);
                 continue;
             }
             fileName_ = *file;
@@ -109,6 +116,7 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
             refusal = error.detail().empty() ? file->string() + ": " + error.what() : error.detail();
         }
     }
+    if (!card && incomplete) throw *incomplete;
     if (!card) {
         logAdq("Error. No se encontró ningún dispositivo removible o tarjeta de memoria con grabación de Zazudi");
         throw platform::ZazudiError(

@@ -32,12 +32,16 @@ public:
     static constexpr const char* kNotARecorderCard = "El archivo de la tarjeta no es una grabación del grabador Zazudi.";
     static constexpr const char* kRateNotRecordable =
         "La frecuencia de muestreo de la grabación no es una que el grabador pueda registrar.";
+    static constexpr const char* kIncompleteRecording =
+        "La grabación de la tarjeta de memoria está incompleta: el archivo %s tiene %s bytes, menos que el "
+        "encabezado del grabador.";
 
     // Searches the removable drives in order for the first one whose card file holds a recording
     // (a file shorter than the sample area's offset holds none), then reads its header, format,
     // start, duration and battery state. Throws the translation of "No se encontró ningún
     // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one
-    // (its detail says why a card file found was refused), and "GetLogicalDriveStrings() failed"
+    // (its detail says why a card file found was refused), that of kIncompleteRecording when the
+    // only card files found are shorter than the sample area's offset, and "GetLogicalDriveStrings() failed"
     // when the drives cannot be listed. The card file found must be a recorder's: a header field
     // that is no printable text, or a sampling rate that is not decimal digits, throws the
     // translation of kNotARecorderCard; a rate outside kLowestRecordingRateHz ..

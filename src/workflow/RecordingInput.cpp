@@ -1,5 +1,6 @@
 #include "workflow/RecordingInput.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string_view>
@@ -74,8 +75,19 @@ std::string channelName(const database::TZazudiDatabase& database, int channel) 
 
 } // namespace
 
+void requireAnalysableLength(const std::filesystem::path& file, double durationS) {
+    if (durationS >= kShortestAnalysedS) return;
+    log::Traza::getInstance().print(log::modules::GUI, "Grabación demasiado corta: %s, %.3f s", file.string().c_str(),
+                                    durationS);
+    throw platform::ZazudiError(
+        platform::trWith("La grabación %s dura %s segundos: se necesitan al menos %s segundos de ECG para analizarla.",
+                         {file.string(), platform::formatInt(static_cast<long long>(std::max(durationS, 0.0))),
+                          platform::formatInt(static_cast<long long>(kShortestAnalysedS))}));
+}
+
 CardHeader readCardHeader(const std::string& fallbackStart) {
     const signal::TMemoryCardZazudiDevice device;
+    requireAnalysableLength(device.getFileName(), device.getRecordingDuration());
     CardHeader header;
     header.recordingStart = readDateTime(device.getStartDate()) ? device.getStartDate() : fallbackStart;
     header.recordingLength = device.getProperty("recording_length");
@@ -174,6 +186,9 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
         throw platform::ZazudiError(invalid, ecgFile.string() + ": canales \"" + record.ECGChannels.str() +
                                                  "\", frecuencia \"" + record.ECGSamplingRate.str() + "\"");
     }
+    requireAnalysableLength(ecgFile, static_cast<double>((size - database::kEcgHeaderBytes) /
+                                                         static_cast<std::uint64_t>(channels)) /
+                                         static_cast<double>(rate));
     input.source = std::make_unique<signal::TRawFileSource>(ecgFile, static_cast<int>(channels), static_cast<int>(rate),
                                                             static_cast<int>(database::kEcgHeaderBytes));
     return input;

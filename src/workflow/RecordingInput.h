@@ -39,8 +39,17 @@ struct CardHeader {
     double batteryEventTimeS = 0.0;  // the first low-battery or stop mark, s from the start; 0 for none
 };
 
+// The shortest recording a new study is made of: fewer seconds hold too few beats for a rhythm,
+// and a study of them would open as processed with nothing in it.
+inline constexpr double kShortestAnalysedS = 10.0;
+
+// Throws, translated, that the recording `file` lasts too little to analyse when durationS is below
+// kShortestAnalysedS; the message names the file and its length.
+void requireAnalysableLength(const std::filesystem::path& file, double durationS);
+
 // Finds the card among the removable drives and reads its header; the device's errors (no card, a
-// file no recorder wrote) reach the caller. The card is not held open afterwards.
+// file no recorder wrote) reach the caller, and so does a recording too short to analyse. The card
+// is not held open afterwards.
 CardHeader readCardHeader(const std::string& fallbackStart);
 
 // The warning a card's battery marks call for, translated, with the hours and minutes of the mark
@@ -73,7 +82,8 @@ RecordingInput memoryCardInput(const database::TZazudiDatabase& database);
 // file shorter than its header, a header that is not well-formed, or one whose channel count (1 to
 // 4) or rate (one a recorder records, kLowestRecordingRateHz to kHighestRecordingRateHz) is not
 // usable, throws the translation of "Los datos del estudio seleccionado no son válidos", its detail
-// the file and the reason; a file that cannot be opened, the file layer's error.
+// the file and the reason; a file that cannot be opened, the file layer's error; one whose frames
+// last too little, requireAnalysableLength's error.
 RecordingInput recordingFileInput(const std::filesystem::path& ecgFile);
 
 // Creates the study of the input: its patient record first (numbered with the number the study

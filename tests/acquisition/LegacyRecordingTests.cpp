@@ -47,11 +47,15 @@ struct LegacyFile {
     }
 };
 
+// Ten seconds at 100 Hz: the shortest recording the import analyses.
+const std::string kTenSeconds(3 * 100 * 10, '\x05');
+
 LegacyFile recording(const std::string& date, const std::string& time, const std::string& name) {
     LegacyFile file;
     file.fields[kDate] = date;
     file.fields[kTime] = time;
     file.fields[kName] = name;
+    file.frames = kTenSeconds;
     return file;
 }
 
@@ -252,7 +256,8 @@ TEST(LegacyInput, InvalidRecordingStartIsReplaced) {
 
 TEST(LegacyInput, SourceReadsThreeChannelsAt100HzFromByte2700) {
     LegacyFile file = recording("25-12-2005", "14:30", "Ana");
-    file.frames = std::string("\x01\x02\x03\xFF\xFE\xFD\x7F", 7);
+    const std::string first("\x01\x02\x03\xFF\xFE\xFD\x7F", 7);
+    file.frames = first + kTenSeconds;
     const test::TempFolder folder;
     workflow::RecordingInput input = legacyRecordingInput(file.write(folder / "r"));
     signal::TSource& source = *input.source;
@@ -262,15 +267,26 @@ TEST(LegacyInput, SourceReadsThreeChannelsAt100HzFromByte2700) {
     source.rewind();
     std::string read(16, '\0');
     const int n = source.read(read.data(), static_cast<int>(read.size()));
-    EXPECT_EQ(read.substr(0, static_cast<std::size_t>(n)), file.frames);
+    ASSERT_EQ(n, 16);
+    EXPECT_EQ(read.substr(0, first.size()), first);
 }
 
-TEST(LegacyInput, HeaderOnlyFileGivesAnEmptySource) {
+// Any file of the folder may be listed as a recording: a header alone, or a text file, makes no
+// study.
+TEST(LegacyInput, FileWithTooFewFramesToAnalyseIsRefused) {
     const test::TempFolder folder;
-    workflow::RecordingInput input = legacyRecordingInput(recording("25-12-2005", "14:30", "Ana").write(folder / "r"));
-    input.source->rewind();
-    std::string read(16, '\0');
-    EXPECT_LE(input.source->read(read.data(), static_cast<int>(read.size())), 0);
+    LegacyFile file = recording("25-12-2005", "14:30", "Ana");
+    for (const std::size_t bytes : {std::size_t{0}, kTenSeconds.size() - 1}) {
+        file.frames = kTenSeconds.substr(0, bytes);
+        const fs::path written = file.write(folder / "r");
+        try {
+            legacyRecordingInput(written);
+            ADD_FAILURE() << bytes << " bytes: no error";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_EQ(error.what(), "La grabación " + written.string() + " dura " + (bytes == 0 ? "0" : "9") +
+                                        " segundos: se necesitan al menos 10 segundos de ECG para analizarla.");
+        }
+    }
 }
 
 TEST(LegacyInput, VanishedFileThrowsBeforeAnythingIsMade) {

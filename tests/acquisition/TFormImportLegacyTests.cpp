@@ -115,7 +115,7 @@ TEST_F(TFormImportLegacyTest, ImportWithoutSelectionDoesNothing) {
 }
 
 TEST_F(TFormImportLegacyTest, SelectedRowIsImportedAndTheListStays) {
-    writeRecording(recordings_ / "A.DAT", "01-02-2003", "08:05", "Luis", 2);
+    writeRecording(recordings_ / "A.DAT", "01-02-2003", "08:05", "Luis", 10);
     dialog_.form() = LegacyImportForm(home_.path());
     dialog_.show();
     QApplication::processEvents();
@@ -156,19 +156,19 @@ struct ImportRow {
 };
 
 const ImportRow kImportRows[] = {
-    // Nothing after the header: the copy ends at once and the road goes on to the question.
-    {"HeaderOnly", "25-12-2005", 0, {MessageButton::No}, true, false, DialogResult::ok, 1, database::ACQUIRED_STUDY,
-     0, "20051225143000", {kProcessNow}},
-    {"InvalidDateWarns", "31-02-2005", 1, {MessageButton::No}, true, false, DialogResult::ok, 1,
-     database::ACQUIRED_STUDY, 100, "20010101000000", {kInvalidDate, kProcessNow}},
-    {"OtherSeparatorsWarn", "25/12/2005", 1, {MessageButton::No}, true, false, DialogResult::ok, 1,
-     database::ACQUIRED_STUDY, 100, "20010101000000", {kInvalidDate, kProcessNow}},
+    // Nothing after the header, or too little to analyse: no study is made, and the user is told.
+    {"HeaderOnly", "25-12-2005", 0, {}, true, false, DialogResult::ok, 0, 0, 0, "", {kFailed}},
+    {"NineSeconds", "25-12-2005", 9, {}, true, false, DialogResult::ok, 0, 0, 0, "", {kFailed}},
+    {"InvalidDateWarns", "31-02-2005", 10, {MessageButton::No}, true, false, DialogResult::ok, 1,
+     database::ACQUIRED_STUDY, 1000, "20010101000000", {kInvalidDate, kProcessNow}},
+    {"OtherSeparatorsWarn", "25/12/2005", 10, {MessageButton::No}, true, false, DialogResult::ok, 1,
+     database::ACQUIRED_STUDY, 1000, "20010101000000", {kInvalidDate, kProcessNow}},
     // More than one block to copy, so that the cancel comes before the end.
     {"AcquisitionCancelled", "25-12-2005", 60, {}, false, false, DialogResult::ok, 0, 0, 0, "", {kNotAcquired}},
     // A failure before the study holds its recording leaves no study that could never be opened.
-    {"AcquisitionFails", "25-12-2005", 1, {}, true, true, DialogResult::ok, 0, 0, 0, "", {kFailed}},
-    {"PreProcessingCancelled", "25-12-2005", 1, {MessageButton::Yes}, true, false, DialogResult::cancel, 1,
-     database::ACQUIRED_STUDY, 100, "20051225143000", {kProcessNow, "El procesamiento no fue completado."}},
+    {"AcquisitionFails", "25-12-2005", 10, {}, true, true, DialogResult::ok, 0, 0, 0, "", {kFailed}},
+    {"PreProcessingCancelled", "25-12-2005", 10, {MessageButton::Yes}, true, false, DialogResult::cancel, 1,
+     database::ACQUIRED_STUDY, 1000, "20051225143000", {kProcessNow, "El procesamiento no fue completado."}},
     {"Processed", "25-12-2005", 20, {MessageButton::Yes}, true, false, DialogResult::ok, 1, database::PROCESSED_STUDY,
      2000, "20051225143000", {kProcessNow}},
 };

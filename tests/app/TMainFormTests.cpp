@@ -532,8 +532,8 @@ private:
 TEST(MainFormImportLegacy, ImportsThroughTheRoadDialogs) {
     test::WorkflowDatabase db;
     const test::TempFolder recordings;
-    // A header with its recording start and one second of frames.
-    std::string bytes(2700 + 300, '\0');
+    // A header with its recording start and ten seconds of frames, the shortest the import takes.
+    std::string bytes(2700 + 3000, '\0');
     bytes.replace(0, 10, "25-12-2005");
     bytes.replace(11, 5, "14:30");
     platform::replaceFileAtomically(recordings / "PAC.DAT", bytes);

@@ -65,3 +65,14 @@ TEST(Translator, BuiltCatalogueSwitchesLanguageAtRunTime) {
     translator.setDomainLanguage("default", "es");
     EXPECT_EQ(translator.translate("default", spanish), spanish);
 }
+
+// A file name is put into a translated message as it stands, whatever "%" it holds.
+TEST(Translator, FilledTranslationTakesValuesAsTheyStand) {
+    zazudi::platform::translator().setLanguage("en");
+    const std::string text = zazudi::platform::trWith(
+        "La grabación %s dura %s segundos: se necesitan al menos %s segundos de ECG para analizarla.",
+        {"/media/ana/100%s/ZAZUDI.ECG", "3", "10"});
+    zazudi::platform::translator().setLanguage("es");
+    EXPECT_EQ(text, "The recording /media/ana/100%s/ZAZUDI.ECG lasts 3 seconds: at least 10 seconds of ECG are needed "
+                    "to analyse it.");
+}

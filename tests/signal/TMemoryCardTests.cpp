@@ -253,8 +253,9 @@ TEST_F(TMemoryCardTest, CardFileWithoutSampleAreaHoldsNoRecording) {
         TMemoryCardZazudiDevice();
         ADD_FAILURE() << "no exception";
     } catch (const platform::ZazudiError& error) {
-        EXPECT_EQ(error.what(), kNoCard);
-        // The file that is there, and why it is refused, reach the caller and not only the log.
+        // The user hears of the card that is there and is cut short, not of a missing card.
+        EXPECT_EQ(error.what(), "La grabación de la tarjeta de memoria está incompleta: el archivo " + file.string() +
+                                    " tiene 5631 bytes, menos que el encabezado del grabador.");
         EXPECT_EQ(error.detail(), file.string() + ": archivo de grabación incompleto (5631 bytes; las muestras "
                                                   "empiezan en el byte 5632)");
     }

@@ -30,6 +30,7 @@ using platform::MessageButton;
 constexpr std::size_t kHeaderBytes = 4096;
 constexpr std::size_t kFrames = 360 * 12;  // twelve seconds of the 360 Hz record
 constexpr const char* kRefused = "Error al crear estudio: Los datos del estudio seleccionado no son válidos";
+constexpr const char* kTooShort = "Error al crear estudio: La grabación ";
 constexpr const char* kStartWarning =
     "Advertencia: La fecha/hora de la grabación no es válida.\nDeberá ingresarla manualmente una vez que haya importado el estudio.";
 
@@ -80,7 +81,7 @@ struct ImportRow {
     bool tickPacemaker = false;
     // What is left.
     int status = -1;  // of the one study; -1: no study and no patient
-    const char* message = "";  // a box shown is exactly this; empty: none looked for
+    const char* message = "";  // a box shown begins with this; empty: none looked for
     const char* recordingStart = "20000101000000";
     bool warned = false;
     bool pacemaker = false;
@@ -103,7 +104,9 @@ std::vector<ImportRow> rows() {
                  .recordingStart = "20010101000000", .warned = true});
     r.push_back({.name = "LeapDay", .edits = {{"<recordingDateTime>20000101000000", "<recordingDateTime>20240229120000"}}, .answers = no, .status = database::ACQUIRED_STUDY,
                  .recordingStart = "20240229120000"});
-    r.push_back({.name = "HeaderOnly", .answers = no, .status = database::ACQUIRED_STUDY, .frames = 0});
+    // A recording without samples, or too short to analyse, makes no study.
+    r.push_back({.name = "HeaderOnly", .message = kTooShort, .frames = 0});
+    r.push_back({.name = "NineSeconds", .message = kTooShort, .frames = 360 * 9});
     r.push_back({.name = "AcquisitionCancelled", .completeAcquisition = false,
                  .message = "La adquisición no fue completada. Deberá re-importar el estudio en otro momento."});
     r.push_back({.name = "AcquisitionFails", .acquisitionFails = true, .message = "Error al crear estudio: error reading file"});
@@ -163,7 +166,9 @@ TEST_P(RecordingImportEnd, LeavesWhatItsEndPromises) {
     EXPECT_FALSE(db_.database().isStudyOpen(1));
     const std::vector<std::string> shown = prompts->messages();
     if (*row.message) {
-        EXPECT_NE(std::find(shown.begin(), shown.end(), row.message), shown.end()) << row.message;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&row](const std::string& box) { return box.rfind(row.message, 0) == 0; }))
+            << row.message;
     }
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kStartWarning), row.warned ? 1 : 0);
     EXPECT_EQ(refusalsInTheLog() - refusalsLogged,

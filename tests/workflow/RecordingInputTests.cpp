@@ -4,18 +4,26 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <utility>
 
+#include "TestSupport.h"
 #include "WorkflowTestSupport.h"
+#include "platform/RemovableDrives.h"
 #include "platform/ZazudiError.h"
+#include "signal/TMemoryCardZazudiDevice.h"
 #include "signal/TSource.h"
 #include "workflow/RecordingInput.h"
 
 namespace zazudi::workflow {
 namespace {
 
-// A recording file of three channels at the rate, with its recording start and four frames.
+// Ten seconds at the highest rate a recorder records: long enough to analyse at any rate.
+constexpr std::size_t kFrames = 10 * 1000;
+
+// A recording file of three channels at the rate, with its recording start and its frames.
 std::filesystem::path writeRecording(const std::filesystem::path& file, const std::string& rate,
-                                     const std::string& recordingStart, const std::string& extra = {}) {
+                                     const std::string& recordingStart, const std::string& extra = {},
+                                     std::size_t frames = kFrames) {
     std::string header =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><zazudiFile version=\"1\" offsetToData=\"4096\">"
         "<studyID>41</studyID><patientID>41</patientID><studyDateTime>20240311093000</studyDateTime>"
@@ -27,7 +35,7 @@ std::filesystem::path writeRecording(const std::filesystem::path& file, const st
         "<analysisParams><param name=\"ST/depressionLimit\" value=\"1.5\"/></analysisParams></application>" +
         extra + "</zazudiFile>";
     header.resize(4096, '\0');
-    std::ofstream(file, std::ios::binary) << header << std::string(12, '\x05');
+    std::ofstream(file, std::ios::binary) << header << std::string(3 * frames, '\x05');
     return file;
 }
 
@@ -104,6 +112,45 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HeaderNotXml", [](const auto& file) { writeRecording(file, "250", "20240309180000", "<a>"); },
                     "cabecera ilegible"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A recording without samples, or with too few to analyse, makes no study: it would open as
+// processed and flat.
+TEST_F(RecordingInputTest, RecordingTooShortToAnalyseIsRefusedWithItsLength) {
+    for (const auto& [frames, seconds] : {std::pair<std::size_t, const char*>{0, "0"}, {2499, "9"}}) {
+        const std::filesystem::path file =
+            writeRecording(folder_ / "short.ecg", "250", "20240309180000", {}, frames);
+        try {
+            recordingFileInput(file);
+            ADD_FAILURE() << frames << " frames: no exception";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_EQ(error.what(), "La grabación " + file.string() + " dura " + seconds +
+                                        " segundos: se necesitan al menos 10 segundos de ECG para analizarla.");
+        }
+    }
+    EXPECT_NO_THROW(recordingFileInput(writeRecording(folder_ / "ten.ecg", "250", "20240309180000", {}, 2500)));
+}
+
+// The card's header alone, or a few seconds after it: the road makes no study of it.
+TEST_F(RecordingInputTest, CardTooShortToAnalyseIsRefusedBeforeAStudyIsMade) {
+    const std::filesystem::path card = folder_ / "card";
+    test::copyCardExcerpt("101", card);
+    const std::filesystem::path file = card / signal::TMemoryCardZazudiDevice::kCardFileName;
+    const auto drives = platform::setRemovableDrives(
+        std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{card}));
+    test::WorkflowDatabase db;
+    for (const auto& [seconds, said] : {std::pair<int, const char*>{0, "0"}, {9, "9"}}) {
+        std::filesystem::resize_file(file, signal::TMemoryCardZazudiDevice::kDataOffset + 3 * 250 * seconds);
+        try {
+            memoryCardInput(db.database());
+            ADD_FAILURE() << seconds << " s: no exception";
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_EQ(error.what(), "La grabación " + file.string() + " dura " + said +
+                                        " segundos: se necesitan al menos 10 segundos de ECG para analizarla.");
+        }
+    }
+    platform::setRemovableDrives(drives);
+    EXPECT_TRUE(db.studies().empty());
+}
 
 TEST_F(RecordingInputTest, AMissingFileIsTheFileLayersError) {
     try {
