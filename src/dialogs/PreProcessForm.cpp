@@ -8,6 +8,7 @@
 #include "signal/TPacemakerFinder.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/PreProcessChain.h"
 #include "workflow/RecorderVersion.h"
 
 namespace zazudi::dialogs {
@@ -86,29 +87,30 @@ void PreProcessForm::close() noexcept {
 void PreProcessForm::setInvert(int channel, bool on) {
     workflow::PreProcessOptions options = pipeline_.getOptions();
     options.invert.at(static_cast<std::size_t>(channel)) = on;
-    pipeline_.setOptions(options);
-    rebuild();
+    pipeline_.changeOptions(options);
 }
 
 void PreProcessForm::setClear(int channel, bool on) {
     workflow::PreProcessOptions options = pipeline_.getOptions();
     options.clear.at(static_cast<std::size_t>(channel)) = on;
-    pipeline_.setOptions(options);
-    rebuild();
+    pipeline_.changeOptions(options);
 }
 
 void PreProcessForm::setDenoise(bool on) {
     workflow::PreProcessOptions options = pipeline_.getOptions();
     options.denoise = on;
-    pipeline_.setOptions(options);
-    rebuild();
+    pipeline_.changeOptions(options);
 }
 
 void PreProcessForm::setMains(Mains mains) {
     workflow::PreProcessOptions options = pipeline_.getOptions();
     options.mains = mains;
-    pipeline_.setOptions(options);
-    rebuild();
+    pipeline_.changeOptions(options);
+}
+
+bool PreProcessForm::denoiseAvailable() const {
+    const study::TZazudiStudy* study = getStudy();
+    return study && study->signal && workflow::filtersMainsAt(study->signal->getSamplingRate());
 }
 
 bool PreProcessForm::pacemakerAllowed() const {

@@ -73,7 +73,10 @@ public:
     const workflow::PreProcessOptions& options() const noexcept { return pipeline_.getOptions(); }
     void setInvert(int channel, bool on);
     void setClear(int channel, bool on);
+    // Throws, translated, when the study's rate has no mains filter; the options stay as they were.
     void setDenoise(bool on);
+    // "Filtrar señal" can be ticked: the study's rate has a mains filter.
+    bool denoiseAvailable() const;
     void setMains(workflow::PreProcessOptions::Mains mains);
 
     // The recorder's version allows pacemaker analysis (and so the box).

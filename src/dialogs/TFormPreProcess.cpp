@@ -158,7 +158,14 @@ TFormPreProcess::TFormPreProcess(QWidget* parent, database::TZazudiDatabase& dat
     connect(btCancel, &QPushButton::clicked, this, components::guardedSlot([this] { btCancelClick(); }));
     connect(btGainReset, &QToolButton::clicked, this, components::guardedSlot([this] { btGainResetClick(); }));
     connect(checkDenoise, &QCheckBox::toggled, this, components::guardedSlot([this](bool on) {
-                form_.setDenoise(on);
+                try {
+                    form_.setDenoise(on);
+                } catch (...) {
+                    // The box shows what the preview and the copy do.
+                    const QSignalBlocker quiet(checkDenoise);
+                    checkDenoise->setChecked(form_.options().denoise);
+                    throw;
+                }
                 showPreview();
                 refresh();
             }));
@@ -287,7 +294,9 @@ void TFormPreProcess::refresh() {
     btContinue->setEnabled(state != PreProcessForm::State::writing);
     btCancel->setEnabled(state != PreProcessForm::State::ready);
     const bool options = form_.optionsEnabled();
-    checkDenoise->setEnabled(options);
+    const bool filters = form_.denoiseAvailable();
+    checkDenoise->setEnabled(options && filters);
+    checkDenoise->setToolTip(filters ? QString() : _("El filtro de red es para grabaciones de 100 y 250 Hz."));
     rbNotch50hz->setEnabled(options && checkDenoise->isChecked());
     rbNotch60hz->setEnabled(options && checkDenoise->isChecked());
     for (std::size_t c = 0; c < checkInvert.size(); ++c) {

@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TRawFileSignal.h"
 #include "workflow/MainsFilterCoefficients.h"
@@ -28,12 +30,16 @@ const std::vector<double>* mainsTable(int samplingRateHz, PreProcessOptions::Mai
 
 } // namespace
 
+bool filtersMainsAt(int samplingRateHz) { return mainsTable(samplingRateHz, PreProcessOptions::Mains::hz50) != nullptr; }
+
 PreProcessChain::PreProcessChain(signal::TSignal* recording, std::vector<signed char> trailingFrames,
                                  const PreProcessOptions& options, std::string_view recorderVersion)
     : options_(options), recorderVersion_(recorderVersion) {
     const std::vector<double>* table = mainsTable(recording->getSamplingRate(), options_.mains);
     if (options_.denoise && !table) {
-        throw platform::ZazudiError("TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate");
+        throw platform::ZazudiError(
+            platform::trWith("La señal de %s Hz no puede filtrarse: el filtro de red es para grabaciones de 100 y 250 Hz.",
+                             {platform::formatInt(recording->getSamplingRate())}));
     }
     const bool pacemaker = handlesPacemaker(recorderVersion_);
     recording->setDeviceVersion(recorderVersion_);

@@ -17,6 +17,10 @@
 
 namespace zazudi::workflow {
 
+// Whether "Filtrar señal" has a mains filter for recordings of this rate: 100 and 250 Hz, the
+// recorders' rates.
+bool filtersMainsAt(int samplingRateHz);
+
 // The pre-processing stages over a study's recording, each present only when needed and each
 // reading the one before:
 //   1. pacemaker marks replaced by the mean of their neighbours (recorders from version 3 on);
@@ -31,9 +35,9 @@ class PreProcessChain {
 public:
     // recording: the study's signal; not owned, it must outlive the chain. Its pacemaker mark is set
     // from recorderVersion first, since every stage takes the mark over from the one it reads.
-    // trailingFrames: as readTrailingFrames gives them. "Filtrar señal" on a recording of neither
-    // 100 nor 250 Hz throws "TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate"
-    // before the recording is touched.
+    // trailingFrames: as readTrailingFrames gives them. "Filtrar señal" on a recording at a rate
+    // filtersMainsAt refuses throws, translated, that the signal cannot be filtered, before the
+    // recording is touched.
     PreProcessChain(signal::TSignal* recording, std::vector<signed char> trailingFrames,
                     const PreProcessOptions& options, std::string_view recorderVersion);
     ~PreProcessChain();

@@ -34,6 +34,17 @@ void PreProcessPipeline::rebuildFilterPipeline() {
     chain_ = std::make_unique<PreProcessChain>(study_->signal, trailingFrames_, options_, recorderVersion(*study_));
 }
 
+void PreProcessPipeline::changeOptions(const PreProcessOptions& options) {
+    const PreProcessOptions before = options_;
+    options_ = options;
+    try {
+        rebuildFilterPipeline();
+    } catch (...) {
+        options_ = before;
+        throw;
+    }
+}
+
 bool PreProcessPipeline::applyPipeline(signal::TSignal& outputSignal, IProgressObserver* observer) {
     if (!getOutput()) throw platform::ZazudiError("TFormPreProcess::applyPipeline : no hay cadena de filtros");
     cancelRequested_ = false;

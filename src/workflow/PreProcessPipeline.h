@@ -42,9 +42,12 @@ public:
 
     // Builds the chain anew from the options and the study, in place of the one it had; nothing
     // without a study. Sets the study signal's pacemaker mark from the recorder version.
-    // "Filtrar señal" on a recording of neither 100 nor 250 Hz throws
-    // "TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate" and keeps the chain it had.
+    // "Filtrar señal" on a recording at a rate without a mains filter throws that the signal cannot
+    // be filtered (translated) and keeps the chain it had.
     void rebuildFilterPipeline();
+    // The options and the chain built from them; when the chain cannot be built, both stay as they
+    // were, so that what is shown and written never differ from the options.
+    void changeOptions(const PreProcessOptions& options);
     void clearFilterPipeline() noexcept { chain_.reset(); }
     // The last present stage: what the preview shows and the copy writes; null without a chain.
     signal::TSignal* getOutput() const noexcept { return chain_ ? &chain_->output() : nullptr; }

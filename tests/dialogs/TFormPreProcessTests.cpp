@@ -223,6 +223,21 @@ TEST_F(TFormPreProcessTest, ASecondShowingUnticksTheBoxes) {
     });
 }
 
+// A 360 Hz recording has no mains filter: the box cannot be ticked, and says why.
+TEST_F(TFormPreProcessTest, FilterIsOfferedOnlyAtTheRatesItHas) {
+    study_ = &db_.createStudy(360, kFrames, ramp, "3.1");
+    TFormPreProcess dialog(nullptr, db_.database());
+    run(dialog, [](TFormPreProcess& d) {
+        EXPECT_FALSE(d.checkDenoise->isEnabled());
+        EXPECT_EQ(d.checkDenoise->toolTip().toStdString(), "El filtro de red es para grabaciones de 100 y 250 Hz.");
+        d.checkDenoise->setChecked(true);  // as a script could: refused, and unticked again
+        EXPECT_FALSE(d.checkDenoise->isChecked());
+        d.btContinue->click();
+    });
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+    EXPECT_NE(prompts_->messages()[0].find("La señal de 360 Hz no puede filtrarse"), std::string::npos);
+}
+
 TEST_F(TFormPreProcessTest, ShowingWithoutAnOutputClosesWithCancelAndSaysWhy) {
     TFormPreProcess dialog(nullptr, db_.database());
     auto runner = std::make_shared<test::ScriptedModalRunner>();

@@ -13,6 +13,7 @@
 #include "platform/ZazudiError.h"
 #include "workflow/IProgressObserver.h"
 #include "workflow/MainsFilterCoefficients.h"
+#include "workflow/PreProcessChain.h"
 #include "workflow/PreProcessPipeline.h"
 #include "workflow/RecorderVersion.h"
 
@@ -181,21 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
                   mainsFilterCoefficients::notch60Hz.data(), 55}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreProcessPipelineTest, FilteringAnUnsupportedRateKeepsTheChainItHad) {
-    study::TZazudiStudy& study = db_.createStudy(200, 5000, recorded);
+// A rate without a mains filter: the refusal is the user's to read, and neither the chain nor the
+// options change, so what is previewed and written is what the options say.
+TEST_F(PreProcessPipelineTest, FilteringARateWithoutAMainsFilterKeepsTheChainAndTheOptions) {
+    study::TZazudiStudy& study = db_.createStudy(360, 5000, recorded);
     pipeline_.setStudy(&study);
     pipeline_.rebuildFilterPipeline();
     signal::TSignal* before = pipeline_.getOutput();
     ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(filtersMainsAt(360));
     PreProcessOptions options;
     options.denoise = true;
-    pipeline_.setOptions(options);
     try {
-        pipeline_.rebuildFilterPipeline();
+        pipeline_.changeOptions(options);
         FAIL() << "no exception";
     } catch (const platform::ZazudiError& error) {
-        EXPECT_STREQ(error.what(), "TFormPreProcess::rebuildFilterPipeline : unsupported sampling rate");
+        EXPECT_STREQ(error.what(),
+                     "La señal de 360 Hz no puede filtrarse: el filtro de red es para grabaciones de 100 y 250 Hz.");
     }
+    EXPECT_FALSE(pipeline_.getOptions().denoise);
     EXPECT_EQ(pipeline_.getOutput(), before);
     EXPECT_EQ(pipeline_.getOutput()->getSample(0, 10), recorded(0, 10));
 }
