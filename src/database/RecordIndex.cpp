@@ -99,8 +99,9 @@ void RecordIndex<Record>::save() {
 }
 
 template <typename Record>
-void RecordIndex<Record>::rebuild() {
+std::vector<std::filesystem::path> RecordIndex<Record>::rebuild() {
     const std::vector<std::filesystem::path> sources = filesWithExtension(folder_, format_->sourceExtension);
+    std::vector<std::filesystem::path> unreadable;
     clear();
     RepeatedNumbers repeated;
     for (const std::filesystem::path& source : sources) {
@@ -119,6 +120,7 @@ void RecordIndex<Record>::rebuild() {
         if (!read) {
             log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el archivo ilegible %s",
                                             format_->fileName, source.filename().c_str());
+            unreadable.push_back(source);
         } else if (isRepeated(record)) {
             repeated.add(record.id);
         } else {
@@ -127,6 +129,7 @@ void RecordIndex<Record>::rebuild() {
     }
     repeated.log(format_->fileName);
     save();
+    return unreadable;
 }
 
 template <typename Record>

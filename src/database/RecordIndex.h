@@ -54,7 +54,8 @@ public:
     // Refills the records from the source files of the folder, in name order, and saves. A source
     // file that cannot be read gives no record and is logged, as does one whose number an earlier
     // file gave, in an index of one record per number, and every one after the first kMaxRecords.
-    void rebuild();
+    // Returns the source files that could not be read, in name order.
+    std::vector<std::filesystem::path> rebuild();
 
     const std::vector<Record>& records() const noexcept { return records_; }
     std::filesystem::path file() const { return folder_ / format_->fileName; }

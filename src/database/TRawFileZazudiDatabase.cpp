@@ -159,7 +159,7 @@ bool TRawFileZazudiDatabase::nextStudy(StudyData& data) { return studies_.next(d
 bool TRawFileZazudiDatabase::firstPatient(PatientData& data) { return patients_.first(data); }
 bool TRawFileZazudiDatabase::nextPatient(PatientData& data) { return patients_.next(data); }
 
-void TRawFileZazudiDatabase::rebuildStudyIndex() { studies_.rebuild(); }
+std::vector<std::filesystem::path> TRawFileZazudiDatabase::rebuildStudyIndex() { return studies_.rebuild(); }
 void TRawFileZazudiDatabase::rebuildPatientIndex() { patients_.rebuild(); }
 
 // ---- Settings

@@ -128,7 +128,7 @@ public:
     // leaves no file and no record behind and throws.
     std::int32_t importStudy(const std::filesystem::path& exportedStudy) override;
 
-    void rebuildStudyIndex() override;
+    std::vector<std::filesystem::path> rebuildStudyIndex() override;
     void rebuildPatientIndex() override;
     void resetDefaultReportOptions() override;
     void saveAuxTables() override;

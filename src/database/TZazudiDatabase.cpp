@@ -6,7 +6,7 @@ namespace zazudi::database {
 
 TZazudiDatabase::~TZazudiDatabase() = default;
 
-void TZazudiDatabase::rebuildStudyIndex() {}
+std::vector<std::filesystem::path> TZazudiDatabase::rebuildStudyIndex() { return {}; }
 void TZazudiDatabase::rebuildPatientIndex() {}
 void TZazudiDatabase::resetDefaultReportOptions() {}
 void TZazudiDatabase::saveAuxTables() {}

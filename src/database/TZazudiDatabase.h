@@ -129,8 +129,9 @@ public:
     virtual std::int32_t importStudy(const std::filesystem::path& exportedStudy) = 0;
 
     // The defaults below do nothing.
-    // Rebuilds the study index from the ".study" files and saves it.
-    virtual void rebuildStudyIndex();
+    // Rebuilds the study index from the ".study" files and saves it; returns the study files that
+    // could not be read, whose studies the index leaves out (their files stay where they are).
+    virtual std::vector<std::filesystem::path> rebuildStudyIndex();
     // Rebuilds the patient index from the recording headers of the ".ecg" files and saves it.
     virtual void rebuildPatientIndex();
     // Replaces the default report options by the built-in ones and rewrites their file.

@@ -15,7 +15,9 @@
 #include "dialogs/StudyListWidget.h"
 #include "dialogs/TFormStudyOrganizer.h"
 #include "dialogs/WaitCursor.h"
+#include "platform/Numbers.h"
 #include "platform/Prompts.h"
+#include "platform/Translator.h"
 
 namespace zazudi::dialogs {
 
@@ -91,12 +93,13 @@ void TFormOpenStudy::ActionOrganizerExecute() {
 
 void TFormOpenStudy::Button1Click() {
     std::exception_ptr failure;
+    std::vector<std::filesystem::path> unreadable;
     {
         WaitCursor wait;
         studies_->clearRows();
         studies_->listStudies->repaint();
         try {
-            database_.rebuildStudyIndex();
+            unreadable = database_.rebuildStudyIndex();
             database_.rebuildPatientIndex();
             database_.resetDefaultReportOptions();
         } catch (...) {
@@ -111,6 +114,23 @@ void TFormOpenStudy::Button1Click() {
     }
     // Shown with the cursor back.
     if (failure) components::guarded([&failure] { std::rethrow_exception(failure); });
+    if (!unreadable.empty()) tellUnreadableStudies(unreadable);
+}
+
+namespace {
+constexpr const char* kUnreadableStudies = "No se pudieron leer %s archivos de estudio: sus estudios no se listan, y "
+                                           "sus archivos siguen en la carpeta de datos.%s";
+} // namespace
+
+// A study left out of the list is still on disk; the user is told which, and where, so that
+// nobody takes it for lost or deletes the folder.
+void TFormOpenStudy::tellUnreadableStudies(const std::vector<std::filesystem::path>& files) {
+    std::string names;
+    for (const std::filesystem::path& file : files) names += "\n" + file.string();
+    platform::prompts().message(
+        platform::MessageKind::Warning,
+        platform::trWith(kUnreadableStudies, {platform::formatInt(static_cast<long long>(files.size())), names}),
+        platform::MessageButton::Ok, platform::MessageButton::Ok);
 }
 
 void TFormOpenStudy::updateActions() { btOK->setEnabled(!studies_->selectedIds().empty()); }

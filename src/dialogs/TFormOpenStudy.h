@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 class QPushButton;
 
@@ -50,6 +52,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static void tellUnreadableStudies(const std::vector<std::filesystem::path>& files);
+
     database::TZazudiDatabase& database_;
     TFormStudyOrganizer* organizer_;
     StudyListWidget* studies_;

@@ -8,9 +8,11 @@
 #include "database/StudyData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
+#include "study/MissingBeats.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IRoadDialogs.h"
 #include "workflow/IStudyWindowHost.h"
@@ -22,6 +24,23 @@ namespace {
 
 // A study number that no record has: the failure without a text of its own.
 struct NoSuchStudy {};
+
+constexpr const char* kBeatFileCutShort =
+    "El archivo de latidos de este estudio está incompleto: guarda %s latidos y su clasificación nombra %s. Las "
+    "vistas y el informe muestran solo los latidos guardados; reprocese el estudio para recuperar los demás.";
+
+// The study opens all the same: what its files hold can still be read, and reprocessing it from
+// its recording restores the beats.
+void warnOfMissingBeats(study::TZazudiStudy& study) {
+    const std::optional<study::MissingBeats> missing = study::missingBeats(study);
+    if (!missing) return;
+    log::Traza::getInstance().print(log::modules::GUI, "Archivo de latidos incompleto, estudio %d: %d latidos de %d",
+                                    study.studyID, missing->held, missing->named);
+    platform::prompts().message(
+        platform::MessageKind::Warning,
+        platform::trWith(kBeatFileCutShort, {platform::formatInt(missing->held), platform::formatInt(missing->named)}),
+        platform::MessageButton::Ok, platform::MessageButton::Ok);
+}
 
 } // namespace
 
@@ -40,6 +59,7 @@ void StoredStudyRoads::open() {
             if (!chain.runFromProcessNow()) return;
             break;
         case database::PROCESSED_STUDY:
+            warnOfMissingBeats(*study);
             chain.runFromAnalysis();
             break;
         default:

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <filesystem>
 #include <memory>
 
 #include "ScriptedModalRunner.h"
@@ -123,6 +124,21 @@ TEST_F(OpenStudyTest, RestoringTheDataRebuildsTheIndexesAndKeepsTheSearch) {
     EXPECT_EQ(dialog_.studies().edSearchFilter->text(), QStringLiteral("garcía"));
     EXPECT_TRUE(std::filesystem::exists(zazudi::platform::dataFolder() / "STUDIES"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A study file that cannot be read leaves its study out of the list; the user is told which file,
+// and that it is still on disk.
+TEST_F(OpenStudyTest, RestoringTheDataNamesTheStudyFilesItCouldNotRead) {
+    const std::filesystem::path damaged = zazudi::platform::dataFolder() / "00000002.study";
+    ASSERT_TRUE(std::filesystem::exists(damaged));
+    std::filesystem::resize_file(damaged, 0);
+    dialog_.Button1Click();
+    EXPECT_EQ(listed(), (Ids{3, 1}));
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+    EXPECT_EQ(prompts_->asked().front().messageKind, platform::MessageKind::Warning);
+    EXPECT_EQ(prompts_->messages()[0], "No se pudieron leer 1 archivos de estudio: sus estudios no se listan, y sus "
+                                       "archivos siguen en la carpeta de datos.\n" + damaged.string());
+    EXPECT_TRUE(std::filesystem::exists(damaged));
 }
 
 // A database whose patient index cannot be rebuilt.

@@ -13,6 +13,8 @@
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
 #include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/StudyFiles.h"
 #include "study/TZazudiEvent.h"
@@ -180,6 +182,37 @@ TEST_F(StoredStudyRoadsTest, TheLastLineOfAnOpeningNamesTheStudy) {
     StoredStudyRoads(db_.database(), dialogs, host).open();
     ASSERT_FALSE(test::loggedTexts().empty());
     EXPECT_EQ(test::loggedTexts().back(), "Estudio abierto Id:42");
+}
+
+// A beat file cut short after the study was stored: the study opens, and the physician is told
+// how many beats its classification names that the file no longer holds.
+TEST_F(StoredStudyRoadsTest, ABeatFileCutShortIsReportedAndTheStudyStillOpens) {
+    const std::int32_t studyId = store(database::PROCESSED_STUDY);
+    {
+        study::TZazudiStudy* study = db_.database().openStudy(studyId);
+        ASSERT_NE(study, nullptr);
+        beats::TBeatClass* normal = study->beatClassification->createNewClass();
+        for (std::int32_t i = 0; i < study->beatList->getCount(); ++i) normal->addBeat(i);
+        db_.database().saveStudy(*study);
+        db_.database().closeStudy(study);
+    }
+    const std::filesystem::path beats = database::studyFilePath(db_.dataFolder(), studyId, ".beats");
+    const std::uintmax_t header = 128;
+    const std::uintmax_t record = (std::filesystem::file_size(beats) - header) / 140;
+    std::filesystem::resize_file(beats, header + 100 * record);
+
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = studyId;
+    test::FakeWindowHost host(db_.database());
+    {
+        const platform::ScopedPrompts scoped(prompts);
+        StoredStudyRoads(db_.database(), dialogs, host).open();
+    }
+    EXPECT_TRUE(shows(*prompts, "El archivo de latidos de este estudio está incompleto: guarda 100 latidos y su "
+                                "clasificación nombra 140. Las vistas y el informe muestran solo los latidos guardados; "
+                                "reprocese el estudio para recuperar los demás."));
+    EXPECT_EQ(host.windows.size(), 1u);
 }
 
 // Reprocessing a study shown in its window, then stopping at pre-processing: no window, the study
