@@ -81,6 +81,15 @@ std::int32_t numberOrZero(pugi::xml_node root, const char* name) {
     return parseInt32(getChildText(root, name)).value_or(0);
 }
 
+// Headers come in two layouts: the workstation's own, with age, weight and height in the patient
+// element and the institution as "institution", and that of other writers of recording files, with
+// patientAge, patientWeight, patientHeight and institutionName on the root. A value is read from
+// whichever element its file holds, the workstation's first.
+std::string textOfEither(pugi::xml_node parent, const char* name, pugi::xml_node otherParent, const char* otherName) {
+    const pugi::xml_node element = parent.child(name);
+    return element ? getChildText(parent, name) : getChildText(otherParent, otherName);
+}
+
 } // namespace
 
 std::string readEcgHeaderText(const std::filesystem::path& file) {
@@ -123,15 +132,15 @@ bool readEcgHeader(const std::filesystem::path& file, StudyData& study, PatientD
     const pugi::xml_node gain = ecg.child("gain");
     study.ECGGainMin = gain.attribute("min").value();
     study.ECGGainMax = gain.attribute("max").value();
-    study.patientAge = getChildText(patientElement, "age");
-    study.patientWeight = getChildText(patientElement, "weight");
-    study.patientHeight = getChildText(patientElement, "height");
-    study.institutionName = getChildText(root, "institution");
+    study.patientAge = textOfEither(patientElement, "age", root, "patientAge");
+    study.patientWeight = textOfEither(patientElement, "weight", root, "patientWeight");
+    study.patientHeight = textOfEither(patientElement, "height", root, "patientHeight");
+    study.institutionName = textOfEither(root, "institution", root, "institutionName");
     study.doctorName = getChildText(root, "doctorName");
     study.referringDoctorName = getChildText(root, "referringDoctorName");
-    study.treatment = "";
-    study.indication = "";
-    study.comments = "";
+    study.treatment = getChildText(root, "treatment");
+    study.indication = getChildText(root, "indication");
+    study.comments = getChildText(root, "comments");
     study.conclusion = "";
     return true;
 }
@@ -146,6 +155,8 @@ std::string writeEcgHeader(const study::TZazudiStudy& study) {
     appendTrimmed(root, "institution", valueOf(study.properties, "institutionName"));
     appendTrimmed(root, "doctorName", valueOf(study.properties, "doctorName"));
     appendTrimmed(root, "referringDoctorName", valueOf(study.properties, "referringDoctorName"));
+    // Both layouts name these three alike; an exported study keeps them.
+    for (const char* name : {"treatment", "indication", "comments"}) appendTrimmed(root, name, valueOf(study.properties, name));
     appendTrimmed(root, "studyDateTime", study.studyDateTime);
     appendTrimmed(root, "recordingDateTime", study.recordingDateTime);
     pugi::xml_node patient = root.append_child("patient");

@@ -71,6 +71,28 @@ TEST_F(EcgFilesTest, HeaderFillsBothRecords) {
     EXPECT_EQ(patient.surname, "Peña");
 }
 
+// Other writers of recording files put age, weight, height, institution, treatment, indication and
+// comments on the root, under names of their own; the import keeps them all.
+TEST_F(EcgFilesTest, HeaderOfTheOtherLayoutFillsTheSameFields) {
+    folder_.write("o.ecg", recordingFile(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><zazudiFile><patientAge>64</patientAge>"
+        "<patientWeight>70</patientWeight><patientHeight>168</patientHeight><institutionName>Hospital Norte"
+        "</institutionName><treatment>Atenolol</treatment><indication>Palpitaciones</indication>"
+        "<comments>Sin síncope</comments><patient><name>Eva</name></patient><ecg><channels>3</channels>"
+        "<samplingRate>250</samplingRate></ecg></zazudiFile>"));
+    StudyData study;
+    PatientData patient;
+    ASSERT_TRUE(readEcgHeader(folder_ / "o.ecg", study, patient));
+    EXPECT_EQ(study.patientAge, "64");
+    EXPECT_EQ(study.patientWeight, "70");
+    EXPECT_EQ(study.patientHeight, "168");
+    EXPECT_EQ(study.institutionName, "Hospital Norte");
+    EXPECT_EQ(study.treatment, "Atenolol");
+    EXPECT_EQ(study.indication, "Palpitaciones");
+    EXPECT_EQ(study.comments, "Sin síncope");
+    EXPECT_EQ(patient.name, "Eva");
+}
+
 TEST_F(EcgFilesTest, HeaderChannelListsKeepTheirIndices) {
     struct Case {
         std::string list;

@@ -125,6 +125,29 @@ TEST_F(StudyLifecycleTest, CreateSaveCloseReopenKeepsEverything) {
     EXPECT_FALSE(database_->findPatient(id, patient));
 }
 
+// The recording's header is what an exported study carries: read back as an import reads it, it
+// gives the study's texts, treatment, indication and comments among them.
+TEST_F(StudyLifecycleTest, RecordingHeaderCarriesTheStudyTexts) {
+    study::TZazudiStudy* study = newStudy();
+    study->properties["patient/age"] = "58";
+    study->properties["institutionName"] = "Hospital Norte";
+    study->properties["treatment"] = "Atenolol";
+    study->properties["indication"] = "Palpitaciones";
+    study->properties["comments"] = "Sin síncope";
+    database_->saveStudy(*study);
+    const std::int32_t id = study->studyID;
+    database_->closeStudy(study);
+    StudyData record;
+    PatientData patient;
+    ASSERT_TRUE(readEcgHeader(folder_ / fileOf(id, ".ecg"), record, patient));
+    EXPECT_EQ(record.patientAge, "58");
+    EXPECT_EQ(record.institutionName, "Hospital Norte");
+    EXPECT_EQ(record.treatment, "Atenolol");
+    EXPECT_EQ(record.indication, "Palpitaciones");
+    EXPECT_EQ(record.comments, "Sin síncope");
+    EXPECT_EQ(patient.surname, "Peña");
+}
+
 TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
     study::TZazudiStudy* study = newStudy();
     study->properties.erase("treatment");
