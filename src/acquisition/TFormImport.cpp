@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -18,8 +19,10 @@
 #include "dialogs/FormParts.h"
 #include "dialogs/WaitCursor.h"
 #include "log/Traza.h"
+#include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "platform/Translator.h"
 #include "platform/WindowPreferences.h"
 #include "platform/ZazudiError.h"
 
@@ -115,26 +118,34 @@ void TFormImport::scanFolder(const std::filesystem::path& scanned) {
 void TFormImport::btImportClick() {
     if (fileList->selectedItems().isEmpty()) return;
     const std::filesystem::path scanned = folder();
+    int tried = 0;
+    std::string failed;
     for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = fileList->topLevelItem(i);
         if (!item->isSelected()) continue;
         const std::filesystem::path file = scanned / item->text(0).toStdString();
-        if (importExportedStudies) {
-            importExportedStudy(file);
-        } else {
-            importRecording(file);
-        }
+        ++tried;
+        if (!(importExportedStudies ? importExportedStudy(file) : importRecording(file))) failed += "\n" + file.string();
         item->setSelected(false);
     }
-    platform::prompts().showInformation(_("Los estudios han sido importados").toStdString());
+    if (failed.empty()) {
+        platform::prompts().showInformation(_("Los estudios han sido importados").toStdString());
+        return;
+    }
+    // Each failure was told as it came; the end says how many did not come in, and which.
+    const long long notImported = std::count(failed.begin(), failed.end(), '\n');
+    platform::prompts().showInformation(platform::trWith(
+        "Se importaron %s de %s estudios. No se importaron:%s",
+        {platform::formatInt(tried - notImported), platform::formatInt(tried), failed}));
     fileList->setFocus();
 }
 
-void TFormImport::importExportedStudy(const std::filesystem::path& ecgFile) {
+bool TFormImport::importExportedStudy(const std::filesystem::path& ecgFile) {
     const dialogs::WaitCursor wait;
     // Each row stands alone: a failure is reported and the next row imported.
     try {
         database_.importStudy(exportedStudyBase(ecgFile));
+        return true;
     } catch (const std::exception& error) {
         const auto* model = dynamic_cast<const platform::ZazudiError*>(&error);
         const std::string detail = model && !model->detail().empty() ? " (" + model->detail() + ")" : std::string();
@@ -144,10 +155,11 @@ void TFormImport::importExportedStudy(const std::filesystem::path& ecgFile) {
         logLine("Importar Estudios.Error no especificado al cargar archivo");
         platform::prompts().showError(_("Error no especificado al cargar estudio de archivo").toStdString());
     }
+    return false;
 }
 
-void TFormImport::importRecording(const std::filesystem::path& ecgFile) {
-    if (recordingImport_) recordingImport_(ecgFile);
+bool TFormImport::importRecording(const std::filesystem::path& ecgFile) {
+    return recordingImport_ && recordingImport_(ecgFile);
 }
 
 } // namespace zazudi::acquisition

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kLastLocationValue = "LastLocation";
 
     // Imports one recording file as a new study, reporting its own failures.
-    using RecordingImport = std::function<void(const std::filesystem::path& ecgFile)>;
+    // True when a study of the recording was made and kept.
+    using RecordingImport = std::function<bool(const std::filesystem::path& ecgFile)>;
 
     TFormImport(QWidget* parent, database::TZazudiDatabase& database, RecordingImport recordingImport);
 
@@ -40,8 +41,9 @@ public:
     void btSearchClick();
     void scanFolder(const std::filesystem::path& folder);
     void btImportClick();
-    void importExportedStudy(const std::filesystem::path& ecgFile);
-    void importRecording(const std::filesystem::path& ecgFile);
+    // Each true when the study was imported.
+    bool importExportedStudy(const std::filesystem::path& ecgFile);
+    bool importRecording(const std::filesystem::path& ecgFile);
 
     QPushButton* btSearch;
     QLabel* labelImportDir;

@@ -596,7 +596,8 @@ void TMainForm::runCommand(Command command) {
         auto* dialog = findChild<acquisition::TFormImport*>(QString(), Qt::FindDirectChildrenOnly);
         if (!dialog) {
             dialog = new acquisition::TFormImport(this, database_, [this](const std::filesystem::path& file) {
-                workflow::RecordingImportRun(database_, *roadDialogs_, *this, "Importar Estudio").importRecording(file);
+                return workflow::RecordingImportRun(database_, *roadDialogs_, *this, "Importar Estudio")
+                    .importRecording(file);
             });
         }
         dialog->importExportedStudies = command == Command::FileCopyAndLoad;

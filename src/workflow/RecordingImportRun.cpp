@@ -26,16 +26,16 @@ RecordingImportRun::RecordingImportRun(database::TZazudiDatabase& database, IRoa
                                        IStudyWindowHost& host, std::string logContext)
     : database_(database), dialogs_(dialogs), host_(host), logContext_(std::move(logContext)) {}
 
-void RecordingImportRun::importRecording(const std::filesystem::path& ecgFile) noexcept {
-    run([&ecgFile] { return recordingFileInput(ecgFile); });
+bool RecordingImportRun::importRecording(const std::filesystem::path& ecgFile) noexcept {
+    return run([&ecgFile] { return recordingFileInput(ecgFile); });
 }
 
-void RecordingImportRun::run(const std::function<RecordingInput()>& open) noexcept {
+bool RecordingImportRun::run(const std::function<RecordingInput()>& open) noexcept {
     try {
         // No other command runs while the dialogs of the run pump the message queue.
         const RoadBusy busy(host_);
         RecordingInput input = open();
-        prepare(input);
+        return prepare(input);
     } catch (const platform::ZazudiError& error) {
         const std::string detail = error.detail().empty() ? std::string() : " (" + error.detail() + ")";
         logLine(logContext_ + ".Error al crear estudio: " + error.what() + detail);
@@ -47,9 +47,10 @@ void RecordingImportRun::run(const std::function<RecordingInput()>& open) noexce
         logLine(logContext_ + ".Error no especificado al crear estudio");
         platform::prompts().showError(platform::tr("Error no especificado al crear estudio"));
     }
+    return false;
 }
 
-void RecordingImportRun::prepare(RecordingInput& input) {
+bool RecordingImportRun::prepare(RecordingInput& input) {
     if (input.recordingStartReplaced) {
         platform::prompts().message(
             platform::MessageKind::Warning,
@@ -79,10 +80,11 @@ void RecordingImportRun::prepare(RecordingInput& input) {
             platform::tr("La adquisición no fue completada. Deberá re-importar el estudio en otro momento."));
         chain.setStudy(nullptr);
         database_.discardStudy(study);
-        return;
+        return false;
     }
     // The imports stop once the study is processed: it is analysed and shown when it is opened.
     if (chain.askProcessNow() && chain.preProcess()) chain.process();
+    return true;
 }
 
 } // namespace zazudi::workflow

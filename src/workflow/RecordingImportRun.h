@@ -31,15 +31,17 @@ public:
     RecordingImportRun(database::TZazudiDatabase& database, IRoadDialogs& dialogs, IStudyWindowHost& host,
                        std::string logContext);
 
-    // A recording file (".ecg"), its header read by recordingFileInput.
-    void importRecording(const std::filesystem::path& ecgFile) noexcept;
+    // A recording file (".ecg"), its header read by recordingFileInput. True when a study of it
+    // was made and kept (acquired, or further); false after a failure or a cancelled acquisition.
+    bool importRecording(const std::filesystem::path& ecgFile) noexcept;
     // A recording the caller opens: `open` gives its source and records (and says whether the
     // recording start was replaced, which is then shown as a warning). What it throws is reported
-    // like any other failure.
-    void run(const std::function<RecordingInput()>& open) noexcept;
+    // like any other failure. True as importRecording.
+    bool run(const std::function<RecordingInput()>& open) noexcept;
 
 private:
-    void prepare(RecordingInput& input);
+    // False when the acquisition was cancelled and the study removed.
+    bool prepare(RecordingInput& input);
 
     database::TZazudiDatabase& database_;
     IRoadDialogs& dialogs_;

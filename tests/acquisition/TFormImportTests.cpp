@@ -101,7 +101,10 @@ TEST(RecordingFolder, ListsNeitherSubFoldersNorAFolderThatIsGone) {
 class TFormImportTest : public testing::Test {
 protected:
     TFormImportTest()
-        : dialog_(nullptr, db_.database(), [this](const std::filesystem::path& file) { imported_.push_back(file); }) {}
+        : dialog_(nullptr, db_.database(), [this](const std::filesystem::path& file) {
+              imported_.push_back(file);
+              return file.filename() != refused_;
+          }) {}
 
     void select(const std::vector<int>& rows) {
         for (const int row : rows) dialog_.fileList->topLevelItem(row)->setSelected(true);
@@ -115,6 +118,7 @@ protected:
     test::WorkflowDatabase db_;
     test::TempFolder folder_;
     std::vector<std::filesystem::path> imported_;
+    std::filesystem::path refused_;  // the recording whose import fails
     TFormImport dialog_;
     std::shared_ptr<test::ScriptedPrompts> prompts_ = std::make_shared<test::ScriptedPrompts>();
     platform::ScopedPrompts scoped_{prompts_};
@@ -160,6 +164,20 @@ TEST_F(TFormImportTest, RecordingModeImportsEverySelectedRowOnceAndSaysSoOnce) {
     EXPECT_EQ(dialog_.fileList->topLevelItemCount(), 3);
 }
 
+// A failed import was told when it failed; the end says how many came in and which did not.
+TEST_F(TFormImportTest, TheEndOfAPartlyFailedImportSaysWhichFailed) {
+    for (const char* name : {"a.ecg", "b.ecg", "c.ecg"}) writeHeader(folder_ / name, zazudiFile(""));
+    dialog_.labelImportDir->setText(QString::fromStdString(folder_.path().string()));
+    dialog_.scanFolder(folder_.path());
+    dialog_.fileList->sortItems(0, Qt::AscendingOrder);
+    refused_ = "b.ecg";
+    select({0, 1, 2});
+    dialog_.btImportClick();
+    EXPECT_EQ(imported_.size(), 3u);
+    EXPECT_EQ(prompts_->messages(),
+              (std::vector<std::string>{"Se importaron 2 de 3 estudios. No se importaron:\n" + (folder_ / "b.ecg").string()}));
+}
+
 TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     study::TZazudiStudy& study = db_.createStudy(250, 600, [](int, int) { return static_cast<signed char>(3); });
     const std::int32_t id = study.studyID;
@@ -186,7 +204,7 @@ TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     const std::vector<std::string> shown = prompts_->messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Error al cargar estudio de archivo: ", 0), 0u) << shown[0];
-    EXPECT_EQ(shown[1], "Los estudios han sido importados");
+    EXPECT_EQ(shown[1], "Se importaron 1 de 2 estudios. No se importaron:\n" + (folder_ / "alone.ecg").string());
     const std::vector<database::StudyData> listed = db_.studies();
     ASSERT_EQ(listed.size(), 2u);
     // The copy is a study of its own, under a new number.
