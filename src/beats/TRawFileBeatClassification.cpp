@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "beats/BasicTypeLabels.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
 #include "beats/FileMode.h"
 #include "beats/TBeatClusterizer.h"
 #include "beats/TBeatList.h"
@@ -84,6 +86,7 @@ TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, 
         } catch (const platform::ZazudiError& error) {
             throw platform::ZazudiError(error.what(), path_.string() + ": " + error.detail());
         }
+        if (beatList != nullptr) agreeWithBeatRecords(*beatList);
     } else if (mode == CreateNew) {
         try {
             platform::replaceFileAtomically(path_, {});
@@ -101,6 +104,49 @@ TRawFileBeatClassification::~TRawFileBeatClassification() {
     } catch (const std::exception& error) {
         log::Traza::getInstance().print(log::modules::COR, "TRawFileBeatClassification : no se pudo guardar %s (%s)",
                                         path_.string().c_str(), error.what());
+    }
+}
+
+// A beat record is written as soon as an edit changes it, the class file once the edit is done: a
+// program killed in between leaves records that name another class than the one listing them, or
+// a class the file does not hold. The classes the file holds are those of the last edit completed,
+// so they are kept and the records written back to agree with them; a beat no class lists joins
+// the class its record names, or the unclassified beats when that class is gone (an unclassified
+// beat no class lists is left as it is). No class number a record names is handed out again, so a
+// class made later never takes a stray beat's number.
+void TRawFileBeatClassification::agreeWithBeatRecords(TBeatList& beatList) {
+    const std::int32_t count = beatList.getCount();
+    constexpr std::int32_t unlisted = std::numeric_limits<std::int32_t>::min();
+    std::vector<std::int32_t> listedIn(static_cast<std::size_t>(std::max(count, 0)), unlisted);
+    const auto list = [&](const TBeatClass& beatClass) {
+        for (const std::int32_t id : beatClass.getBeatIds()) {
+            if (id >= 0 && id < count) listedIn[static_cast<std::size_t>(id)] = beatClass.getId();
+        }
+    };
+    list(*defaultClass_);
+    list(*deletedClass_);
+    for (const auto& [id, beatClass] : classes_) list(*beatClass);
+    int rewritten = 0;
+    const TBeatList::UpdateRun updates(beatList);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TBeat beat;
+        if (!beatList.getBeat(i, beat)) continue;
+        highestId_ = std::max(highestId_, beat.classId);
+        const std::int32_t listed = listedIn[static_cast<std::size_t>(i)];
+        if (listed == beat.classId || (listed == unlisted && beat.classId == 0)) continue;
+        ++rewritten;
+        if (listed != unlisted) {
+            beat.classId = listed;
+            beatList.updateBeat(beat);
+            continue;
+        }
+        TBeatClass* named = beat.classId == -1 ? deletedClass_.get() : getClass(beat.classId);
+        (named != nullptr ? named : defaultClass_.get())->addBeat(i);
+    }
+    if (rewritten > 0) {
+        log::Traza::getInstance().print(log::modules::COR,
+                                        "TRawFileBeatClassification : %d latidos puestos de acuerdo con %s", rewritten,
+                                        path_.string().c_str());
     }
 }
 

@@ -59,6 +59,7 @@ public:
     void save() override;
 
 private:
+    void agreeWithBeatRecords(TBeatList& beatList);
     void readClasses(std::string_view bytes);
     void readClass(platform::ByteReader& reader);
     void readLabel(TBeatClass& beatClass, const std::string& label);

@@ -86,7 +86,11 @@ void TZazudiStudy::notifyResultsUpdated() {
 
 void TZazudiStudy::invalidate(bool notify) {
     resultsValid = false;
-    if (notify) notifyStudyChanged();
+    if (!notify) return;
+    // An edit is complete: its classes are made durable now, beside the beat records it already
+    // wrote, so that a crash or a power cut never leaves the two files telling different stories.
+    if (beatClassification != nullptr) beatClassification->save();
+    notifyStudyChanged();
 }
 
 int TZazudiStudy::getSignalHourCount() const { return signal == nullptr ? 0 : wholeHours(signal->getDuration()); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -688,3 +691,107 @@ TEST_F(StudyArchiveTest, ImportTakesOnlyStudyFilesAndMakesThemOwnerOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A processed study of 20 beats a second apart, all in one class labelled N, stored and closed.
+std::int32_t storeProcessedStudy(TRawFileZazudiDatabase& database, study::TZazudiStudy* study) {
+    for (int i = 0; i < 20; ++i) {
+        beats::TBeat beat(0, study->signal);
+        beat.time = 0.5 + i;
+        beat.setValue(beats::TBeat::RR, i == 0 ? 0.0 : 1.0);
+        study->beatList->addBeat(beat);
+    }
+    beats::TBeatClass* normal = study->beatClassification->createNewClass();
+    for (std::int32_t i = 0; i < 20; ++i) normal->addBeat(i);
+    study->beatClassification->labelClass(normal->getId(), "N");
+    study->status = PROCESSED_STUDY;
+    database.saveStudy(*study);
+    const std::int32_t id = study->studyID;
+    database.closeStudy(study);
+    return id;
+}
+
+// Runs `edit` on the opened study in a child process that then dies as a killed program does:
+// no destructor runs, nothing more is written.
+void editThenDie(std::int32_t studyId, const std::function<void(study::TZazudiStudy&)>& edit) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TRawFileZazudiDatabase database;
+        study::TZazudiStudy* study = database.openStudy(studyId);
+        if (study == nullptr) ::_exit(3);
+        edit(*study);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Every beat's record names the class that lists it.
+void expectBeatsAndClassesAgree(study::TZazudiStudy& study) {
+    std::map<std::int32_t, std::int32_t> listedIn;
+    const auto list = [&](const beats::TBeatClass* beatClass) {
+        for (const std::int32_t id : beatClass->getBeatIds()) listedIn[id] = beatClass->getId();
+    };
+    list(study.beatClassification->getDefaultClass());
+    list(study.beatClassification->getDeletedClass());
+    for (beats::TBeatClass* c = study.beatClassification->getFirstClass(); c; c = study.beatClassification->getNextClass()) {
+        list(c);
+    }
+    for (std::int32_t i = 0; i < study.beatList->getCount(); ++i) {
+        beats::TBeat beat;
+        ASSERT_TRUE(study.beatList->getBeat(i, beat));
+        EXPECT_EQ(listedIn.count(i) ? listedIn[i] : 0, beat.classId) << "beat " << i;
+    }
+}
+
+} // namespace
+
+// Killed after a beat's record took a new class and before the class file did (a relabel half
+// done): the study reopens with the two files agreeing, the half edit undone, and relabelling the
+// beat again works and takes a class number no record used.
+TEST_F(StudyLifecycleTest, AKillBetweenTheBeatRecordAndTheClassFileLeavesThemAgreeing) {
+    const std::int32_t id = storeProcessedStudy(*database_, newStudy());
+    editThenDie(id, [](study::TZazudiStudy& study) {
+        beats::TBeat beat;
+        study.beatList->getBeat(5, beat);
+        beat.classId = study.beatClassification->createNewClass()->getId();
+        study.beatList->updateBeat(beat);
+        study.beatList->flush();
+    });
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    expectBeatsAndClassesAgree(*reopened);
+    beats::TBeat beat;
+    ASSERT_TRUE(reopened->beatList->getBeat(0, beat));
+    const std::int32_t normal = beat.classId;
+    const std::int32_t stray = normal + 1;  // the number the half edit took
+    ASSERT_TRUE(reopened->beatList->getBeat(5, beat));
+    EXPECT_EQ(beat.classId, normal);
+    reopened->moveBeatToNewClass(5, "V", true);
+    ASSERT_TRUE(reopened->beatList->getBeat(5, beat));
+    EXPECT_GT(beat.classId, stray);
+    EXPECT_EQ(reopened->beatClassification->getClass(beat.classId)->getLabel(), "V");
+    expectBeatsAndClassesAgree(*reopened);
+    database_->closeStudy(reopened);
+}
+
+// Killed once a relabel is done: the edit is in both files when the study reopens.
+TEST_F(StudyLifecycleTest, ARelabelDoneSurvivesAKill) {
+    const std::int32_t id = storeProcessedStudy(*database_, newStudy());
+    editThenDie(id, [](study::TZazudiStudy& study) { study.moveBeatToNewClass(7, "V", true); });
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    expectBeatsAndClassesAgree(*reopened);
+    beats::TBeat beat;
+    ASSERT_TRUE(reopened->beatList->getBeat(7, beat));
+    const beats::TBeatClass* moved = reopened->beatClassification->getClass(beat.classId);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->getLabel(), "V");
+    EXPECT_EQ(moved->getBeatIds(), std::vector<std::int32_t>{7});
+    database_->closeStudy(reopened);
+}
