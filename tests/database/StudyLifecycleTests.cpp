@@ -74,6 +74,10 @@ TEST_F(StudyLifecycleTest, CreateSaveCloseReopenKeepsEverything) {
     EXPECT_EQ(id, 1);
     for (const std::string& extension : kExtensions) EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(id, extension)));
     study->properties["institutionName"] = "Clínica “Sur” €";
+    study->properties["patient/age"] = "58";
+    study->properties["treatment"] = "Atenolol";
+    study->properties["indication"] = "Palpitaciones";
+    study->properties["comments"] = "Sin síncope";
     study->signal->getChannel(2)->setRange(-2.0, 2.0);
     study->status = PROCESSED_STUDY;
     beats::TBeat beat(0, study->signal);
@@ -113,8 +117,13 @@ TEST_F(StudyLifecycleTest, CreateSaveCloseReopenKeepsEverything) {
 
     StudyData header;
     PatientData patient;
+    // The header is what an exported study carries: read as an import reads it, it gives the texts.
     ASSERT_TRUE(readEcgHeader(folder_ / fileOf(id, ".ecg"), header, patient));
     EXPECT_EQ(header.institutionName, "Clínica “Sur” €");
+    EXPECT_EQ(header.patientAge, "58");
+    EXPECT_EQ(header.treatment, "Atenolol");
+    EXPECT_EQ(header.indication, "Palpitaciones");
+    EXPECT_EQ(header.comments, "Sin síncope");
     EXPECT_EQ(header.ECGChannelGains, "0=4.00;1=4.00;2=2.00;");
     EXPECT_EQ(patient.surname, "Peña");
 
@@ -126,29 +135,6 @@ TEST_F(StudyLifecycleTest, CreateSaveCloseReopenKeepsEverything) {
     StudyData any;
     EXPECT_FALSE(database_->firstStudy(any));
     EXPECT_FALSE(database_->findPatient(id, patient));
-}
-
-// The recording's header is what an exported study carries: read back as an import reads it, it
-// gives the study's texts, treatment, indication and comments among them.
-TEST_F(StudyLifecycleTest, RecordingHeaderCarriesTheStudyTexts) {
-    study::TZazudiStudy* study = newStudy();
-    study->properties["patient/age"] = "58";
-    study->properties["institutionName"] = "Hospital Norte";
-    study->properties["treatment"] = "Atenolol";
-    study->properties["indication"] = "Palpitaciones";
-    study->properties["comments"] = "Sin síncope";
-    database_->saveStudy(*study);
-    const std::int32_t id = study->studyID;
-    database_->closeStudy(study);
-    StudyData record;
-    PatientData patient;
-    ASSERT_TRUE(readEcgHeader(folder_ / fileOf(id, ".ecg"), record, patient));
-    EXPECT_EQ(record.patientAge, "58");
-    EXPECT_EQ(record.institutionName, "Hospital Norte");
-    EXPECT_EQ(record.treatment, "Atenolol");
-    EXPECT_EQ(record.indication, "Palpitaciones");
-    EXPECT_EQ(record.comments, "Sin síncope");
-    EXPECT_EQ(patient.surname, "Peña");
 }
 
 TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
