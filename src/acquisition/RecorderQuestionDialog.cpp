@@ -12,8 +12,8 @@
 namespace zazudi::acquisition {
 
 RecorderQuestionDialog::RecorderQuestionDialog(QWidget* parent, const char* objectName, const char* caption,
-                                               const char* question)
-    : QDialog(parent) {
+                                               const char* question, DefaultAnswer answer)
+    : QDialog(parent), defaultAnswer_(answer) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
@@ -23,8 +23,8 @@ RecorderQuestionDialog::RecorderQuestionDialog(QWidget* parent, const char* obje
     Label1->setMinimumWidth(320);
     labelDevice = new QLabel(_("Conexión: ") + QStringLiteral("..."), this);
     btYes = new QPushButton(_("Sí"), this);
-    btYes->setDefault(true);
     btNo = new QPushButton(_("No"), this);
+    defaultButton()->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -41,7 +41,7 @@ RecorderQuestionDialog::RecorderQuestionDialog(QWidget* parent, const char* obje
 
 void RecorderQuestionDialog::showConnection(const std::string& connection) {
     labelDevice->setText(_("Conexión: ") + QString::fromStdString(connection));
-    btYes->setFocus();
+    defaultButton()->setFocus();
 }
 
 void RecorderQuestionDialog::keyPressEvent(QKeyEvent* event) {

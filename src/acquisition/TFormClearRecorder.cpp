@@ -8,7 +8,8 @@
 namespace zazudi::acquisition {
 
 TFormClearRecorder::TFormClearRecorder(QWidget* parent, database::TZazudiDatabase& database)
-    : RecorderQuestionDialog(parent, "FormClearRecorder", "Borrar tarjeta SD", "¿Desea borrar la tarjeta SD?"),
+    : RecorderQuestionDialog(parent, "FormClearRecorder", "Borrar tarjeta SD", "¿Desea borrar la tarjeta SD?",
+                             DefaultAnswer::no),
       database_(database) {}
 
 void TFormClearRecorder::showEvent(QShowEvent* event) {

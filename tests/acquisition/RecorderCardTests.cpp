@@ -251,12 +251,16 @@ TEST_F(RecorderCardTest, AFailingDeleteIsNoClearing) {
 TEST_F(RecorderCardTest, DialogResults) {
     db_.database().setConfigValue(kConnectionKey, "Memory card");
     acquisition::TFormClearRecorder clear(nullptr, db_.database());
+    // Erasing destroys the recording: Enter answers "No".
+    EXPECT_TRUE(clear.btNo->isDefault());
+    EXPECT_FALSE(clear.btYes->isDefault());
     clear.btNo->click();
     EXPECT_EQ(clear.result(), acquisition::TFormClearRecorder::resultNo);
     clear.btYes->click();  // no card: tried, and told
     EXPECT_EQ(clear.result(), acquisition::TFormClearRecorder::resultYes);
 
     acquisition::TFormDumpRecorderEvents events(nullptr, db_.database());
+    EXPECT_TRUE(events.btYes->isDefault());
     events.setStudy(study_);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&events, &escape);
