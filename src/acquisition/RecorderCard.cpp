@@ -4,6 +4,7 @@
 
 #include "database/TZazudiDatabase.h"
 #include "dialogs/WaitCursor.h"
+#include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Translator.h"
@@ -79,14 +80,19 @@ bool answerDownloadEvents(const database::TZazudiDatabase& database, study::TZaz
                    "La función de descarga de eventos del paciente no está\ndisponible para el tipo de conexión utilizado."));
         return false;
     }
-    bool downloaded = false;
+    int count = -1;
     try {
-        downloaded = download(study) >= 0;
+        count = download(study);
     } catch (const platform::ZazudiError& error) {
         inform(prompts, platform::MessageKind::Error, error.what());
     }
-    tellOutcome(prompts, downloaded, "Los eventos del paciente fueron descargados.",
-                "Los eventos del paciente NO pudieron ser descargados.");
+    if (count < 0) {
+        inform(prompts, platform::MessageKind::Error, platform::tr("Los eventos del paciente NO pudieron ser descargados."));
+    } else {
+        // How many came in: none is an answer too, and the physician looks for them in the list.
+        inform(prompts, platform::MessageKind::Information,
+               platform::trWith("Los eventos del paciente fueron descargados: %s eventos.", {platform::formatInt(count)}));
+    }
     return true;
 }
 

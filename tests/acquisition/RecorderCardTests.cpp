@@ -37,7 +37,7 @@ using platform::MessageKind;
 using signal::TMemoryCardZazudiDevice;
 
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-constexpr const char* kDownloaded = "Los eventos del paciente fueron descargados.";
+constexpr const char* kDownloaded = "Los eventos del paciente fueron descargados: 3 eventos.";
 constexpr const char* kNotDownloaded = "Los eventos del paciente NO pudieron ser descargados.";
 constexpr const char* kErased = "La tarjeta SD fue borrada.";
 constexpr const char* kNotErased = "La tarjeta SD NO pudo ser borrada.";
