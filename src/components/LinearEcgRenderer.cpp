@@ -107,10 +107,16 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     if (state.signal && state.visibleTime != 0 && geometry.rowCount() > 0) {
         c.columnColors = geometry.columnColors(c.signalColor);
         if (geometry.sampleCount() < width) {
+            // The calibrator's columns are its own, as they are when the strip is compressed.
+            painter.save();
+            painter.setClipRect(QRect(0, 0, width - static_cast<int>(std::ceil(calibratorWidth(c))), height),
+                                Qt::IntersectClip);
             drawSignalExpanded(c);
+            painter.restore();
         } else {
             drawSignalCompressed(c);
         }
+        drawCalibrator(c);
     }
     drawPacemaker(c);
     if (state.showTimeLabels) drawTimeLabels(c);
@@ -266,10 +272,14 @@ void LinearEcgRenderer::drawSampleMarks(Context& c) {
     c.painter.setBrush(Qt::NoBrush);
 }
 
+double LinearEcgRenderer::calibratorWidth(const Context& c) {
+    return c.state.showCalibrator ? c.geometry.square() / c.state.widthUnit : 0.0;
+}
+
 void LinearEcgRenderer::drawSignalCompressed(Context& c) {
     const LinearEcgState& s = c.state;
     const LinearEcgGeometry& g = c.geometry;
-    const double calibrator = s.showCalibrator ? g.square() / s.widthUnit : 0.0;
+    const double calibrator = calibratorWidth(c);
     std::vector<int> minima(static_cast<std::size_t>(c.width));
     std::vector<int> maxima(static_cast<std::size_t>(c.width));
     for (int ch = 0; ch < 4; ++ch) {
@@ -287,7 +297,18 @@ void LinearEcgRenderer::drawSignalCompressed(Context& c) {
                 lines.add(c.columnColor(col), QLine(col, y1, col, y2));
             }
         }
-        if (calibrator <= 0) continue;
+    }
+}
+
+// Every strip carries its calibration, whatever the resolution it is drawn at: on a printed page the
+// samples spread over more pixels than they are, and a strip without its pulse cannot be measured.
+void LinearEcgRenderer::drawCalibrator(Context& c) {
+    const LinearEcgState& s = c.state;
+    const LinearEcgGeometry& g = c.geometry;
+    const double calibrator = calibratorWidth(c);
+    if (calibrator <= 0) return;
+    for (int ch = 0; ch < 4; ++ch) {
+        if (g.row(ch) < 0) continue;
         // A 1-mV pulse between three quarters and one quarter of the calibrator from the right edge.
         const int base = g.baseline(g.row(ch));
         const double half = g.square() / s.heightUnit;

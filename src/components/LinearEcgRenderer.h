@@ -23,6 +23,8 @@ private:
     static void drawGrid(Context& c);
     static void drawSignalExpanded(Context& c);
     static void drawSignalCompressed(Context& c);
+    static double calibratorWidth(const Context& c);
+    static void drawCalibrator(Context& c);
     static void drawSampleMarks(Context& c);
     static void drawPacemaker(Context& c);
     static void drawTimeLabels(Context& c);

@@ -116,3 +116,35 @@ TEST(LinearEcgRendererTest, DrawsNothingOutsideItsTarget) {
 
 } // namespace
 } // namespace zazudi::components
+
+namespace zazudi::components {
+namespace {
+
+// Whether any pixel of the rectangle is the trace's black.
+bool hasTrace(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) == QColor(Qt::black)) return true;
+        }
+    return false;
+}
+
+// The flat strip drawn on screen (more samples than pixels) and at print resolution (more pixels
+// than samples): both carry the 1-mV pulse at the right edge, standing above the flat trace.
+TEST(LinearEcgRendererTest, EveryResolutionCarriesTheCalibrationPulse) {
+    test::StripFixture strip(30);
+    for (const int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        QImage image(1000 * scale, 420 * scale, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        LinearEcgRenderer().draw(painter, QRectF(0, 0, image.width(), image.height()), strip.control.state());
+        painter.end();
+        const int baseline = 210 * scale;
+        const QRect aboveTheTrace(0, baseline - 60 * scale, image.width(), 50 * scale);
+        EXPECT_TRUE(hasTrace(image, aboveTheTrace.adjusted(image.width() - 40 * scale, 0, 0, 0)));
+        EXPECT_FALSE(hasTrace(image, aboveTheTrace.adjusted(0, 0, -image.width() / 2, 0)));
+    }
+}
+
+} // namespace
+} // namespace zazudi::components
