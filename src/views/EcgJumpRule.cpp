@@ -44,7 +44,8 @@ std::optional<EcgJump> jumpTarget(std::string_view text, bool edited, double str
     if (!clock) return std::nullopt;
     const double startOfDayS = std::round((recordingStart - std::floor(recordingStart)) * kDayS);
     double startS = *clock - startOfDayS;
-    if (startS < 0.0) startS += kDayS;
+    // The minute the recording starts in is its first second; an earlier time lies on the next day.
+    if (startS < 0.0) startS = startS > -60.0 ? 0.0 : startS + kDayS;
     return EcgJump{startS, false};
 }
 

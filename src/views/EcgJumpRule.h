@@ -11,8 +11,9 @@ std::optional<int> clockSecondsOf(std::string_view text);
 
 // The strip's jump to a clock time. Unedited text (the first time, or again after a jump) steps
 // the strip on by one day while the recording reaches that far; otherwise, and when the recording
-// ends before, the typed time is found in the first 24 hours from the recording start (a time
-// before the start's time of day lies on the next day). Times are seconds from the first sample.
+// ends before, the typed time is found in the first 24 hours from the recording start (the minute
+// the recording starts in is its first second; a time before that minute lies on the next day).
+// Times are seconds from the first sample.
 struct EcgJump {
     double startS = 0.0;
     bool dayStep = false;  // the unedited step: the edit's text was not used

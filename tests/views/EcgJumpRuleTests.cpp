@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"MorningAfter", "08:00", true, 0.0, kShortS, kStart2115, 38700.0},
         JumpCase{"LaterSameEvening", "22:15", true, 0.0, kShortS, kStart2115, 3600.0},
         JumpCase{"TheStartItself", "21:15", true, 500.0, kShortS, kStart2115, 0.0},
+        // The recording starts at 21:15:07: its first minute is its first second, not the next day's.
+        JumpCase{"TheMinuteTheRecordingStartsIn", "21:15", true, 500.0, kShortS, kStart2115 + 7.0 / 86400.0, 0.0},
+        JumpCase{"TheMinuteBefore", "21:14", true, 500.0, kShortS, kStart2115 + 7.0 / 86400.0, 86333.0},
         JumpCase{"OneDigitHour", "9 :30", true, 0.0, kShortS, kStart2115, 44100.0},
         // Unedited: one day on while the recording reaches it, else the typed time again.
         JumpCase{"UneditedLongRecording", "08:00", false, 38700.0, kTwoDaysS, kStart2115, 125100.0, true},
