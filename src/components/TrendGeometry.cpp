@@ -87,8 +87,11 @@ std::vector<TrendShape> TrendGeometry::shapes() const {
     if (values == nullptr || !mapping_.usable()) return shapes;
     const int n = values->count();
     int s = walkStart(*values, state_.viewStart);
-    if (s >= n - 1) return shapes;
     const bool bars = state_.drawsBars();
+    if (s >= n - 1) {
+        if (bars && n > 0) addLastBar(*values, shapes);
+        return shapes;
+    }
     const double pixelTime = 1.0 / mapping_.xScale();
     const int zero = mapping_.y(0.0);
     double ts = values->time(s);
@@ -127,10 +130,26 @@ std::vector<TrendShape> TrendGeometry::shapes() const {
         }
         // The next step starts from the group's last sample, and always moves on: where the gap to
         // the next time is not a number, the group holds sample s alone.
+        if (k == n) return shapes;  // the group took the last sample in
         s = std::max(k - 1, s + 1);
         ts = values->time(s);
     }
+    if (bars && s == n - 1) addLastBar(*values, shapes);
     return shapes;
+}
+
+// A bar stands from its sample to the next; the last sample has no next, and was left out: a study
+// of one hour showed an empty hourly chart beside a table with its figure. It takes the interval
+// of the one before it (one sample alone: up to the window's end).
+void TrendGeometry::addLastBar(const TrendValues& values, std::vector<TrendShape>& shapes) const {
+    const int last = values.count() - 1;
+    const double ts = values.time(last);
+    const double v = values.value(last);
+    if (!std::isfinite(v) || !std::isfinite(ts) || !(ts < state_.viewEnd)) return;
+    const double step = last > 0 ? ts - values.time(last - 1) : state_.viewEnd - ts;
+    const double end = std::min(ts + (step > 0.0 ? step : 0.0), state_.viewEnd);
+    if (!(end > state_.viewStart)) return;
+    shapes.push_back({TrendShape::Bar, mapping_.x(ts), mapping_.y(0.0), mapping_.x(end), mapping_.y(v)});
 }
 
 std::optional<int> TrendGeometry::cursorX() const {

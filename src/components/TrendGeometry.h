@@ -50,7 +50,7 @@ public:
     // The labelled marks of the time scale, up to the strip's right edge.
     std::vector<ScaleMark> timeMarks(int labelWidth) const;
     // The curve (gsLine) or the bars (any other style); none without a source, a usable window or
-    // two samples reaching into the window.
+    // two samples reaching into the window (one, for bars).
     std::vector<TrendShape> shapes() const;
     // The cursor's column, when the selected time lies in the window.
     std::optional<int> cursorX() const;
@@ -62,6 +62,8 @@ public:
     static int sampleAtOrBefore(const TrendValues& values, double t);
 
 private:
+    void addLastBar(const TrendValues& values, std::vector<TrendShape>& shapes) const;
+
     const TrendState& state_;
     ChartPanelLayout layout_;
     ChartMapping mapping_;

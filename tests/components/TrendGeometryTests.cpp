@@ -112,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{S::Column, 50, 145, 50, 145}, {S::Segment, 70, 143, 80, 142}}},
         ShapesCase{"OneSample", {10}, {10}, kLine, {}},
         ShapesCase{"AllButTheLastBeforeTheWindow", {-30, -20, -10}, {1, 2, 3}, kLine, {}},
-        // Bars stand on the zero line, as wide as the gap to the next sample; the last has none.
-        ShapesCase{"BarsUpAndDown", {10, 20, 30}, {10, -10, 5}, kBar, {{S::Bar, 50, 145, 60, 136}, {S::Bar, 60, 145, 70, 155}}},
+        // Bars stand on the zero line, as wide as the gap to the next sample; the last as wide as
+        // the gap before it, a lone one up to the window's end.
+        ShapesCase{"BarsUpAndDown", {10, 20, 30}, {10, -10, 5}, kBar,
+                   {{S::Bar, 50, 145, 60, 136}, {S::Bar, 60, 145, 70, 155}, {S::Bar, 70, 145, 80, 141}}},
+        ShapesCase{"OneSampleBar", {10}, {10}, kBar, {{S::Bar, 50, 145, 292, 136}}},
         ShapesCase{"PositiveGroupBarRisesFromZero", {10, 10.2, 10.5}, {3, 8, 5}, kBar, {{S::Column, 50, 145, 50, 138}}},
         ShapesCase{"NegativeGroupBarHangsFromZero", {10, 10.2, 10.5}, {-3, -8, -5}, kBar, {{S::Column, 50, 153, 50, 145}}},
         // The report's integers: every style other than 0 draws bars.
         ShapesCase{"AnyOtherStyleDrawsBars", {10, 20}, {10, 20}, static_cast<TrendState::TGraphStyle>(7),
-                   {{S::Bar, 50, 145, 60, 136}}}),
+                   {{S::Bar, 50, 145, 60, 136}, {S::Bar, 60, 145, 70, 126}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TrendGeometryTest, WalksFromTheLastSampleBeforeTheWindowToTheFirstAfterIt) {
