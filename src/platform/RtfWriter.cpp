@@ -1,6 +1,7 @@
 #include "platform/RtfWriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -146,7 +147,9 @@ private:
             int edge = 0;
             for (std::size_t c = 0; c < row.cells.size(); ++c) {
                 const int given = row.cells[c].rightEdgeTwips;
-                edge = given > edge ? given : edge + equalWidth;
+                // A read edge can stand at the largest int: the next cell's edge stops there too.
+                edge = given > edge ? given : static_cast<int>(std::min<long long>(
+                                                  static_cast<long long>(edge) + equalWidth, INT_MAX));
                 out += "\\cellx" + std::to_string(edge);
             }
             out += "\n";

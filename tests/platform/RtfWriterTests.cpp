@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/RtfReader.h"
@@ -107,6 +108,21 @@ TEST(RtfWriter, BulletsUseTheWindowsEditorsForm) {
     const std::string rtf = writeRtf(RtfDocument{{paragraph({{"x", format("Arial", 20)}}, RtfAlignment::Left, true)}});
     EXPECT_NE(rtf.find("{\\*\\pn\\pnlvlblt\\pnf"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("Symbol;"), std::string::npos) << rtf;
+}
+
+// A cell edge read at the largest int (a damaged or hostile conclusion): the cells after it end
+// there too, instead of an edge that wraps round to a negative one.
+TEST(RtfWriter, CellsAfterAnEdgeAtTheLargestIntStayThere) {
+    RtfTableRow row;
+    row.cells.resize(2);
+    row.cells[0].rightEdgeTwips = std::numeric_limits<int>::max();
+    RtfTable table;
+    table.rows.push_back(row);
+    const std::string rtf = writeRtf(RtfDocument{{table}});
+    const std::string edge = "\\cellx" + std::to_string(std::numeric_limits<int>::max());
+    const std::size_t first = rtf.find(edge);
+    ASSERT_NE(first, std::string::npos) << rtf;
+    EXPECT_NE(rtf.find(edge, first + 1), std::string::npos) << rtf;
 }
 
 } // namespace
