@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "acquisition/RecordingFolder.h"
 #include "components/Guarded.h"
@@ -119,13 +119,13 @@ void TFormImport::btImportClick() {
     if (fileList->selectedItems().isEmpty()) return;
     const std::filesystem::path scanned = folder();
     int tried = 0;
-    std::string failed;
+    std::vector<std::string> failed;
     for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = fileList->topLevelItem(i);
         if (!item->isSelected()) continue;
         const std::filesystem::path file = scanned / item->text(0).toStdString();
         ++tried;
-        if (!(importExportedStudies ? importExportedStudy(file) : importRecording(file))) failed += "\n" + file.string();
+        if (!(importExportedStudies ? importExportedStudy(file) : importRecording(file))) failed.push_back(file.string());
         item->setSelected(false);
     }
     if (failed.empty()) {
@@ -133,10 +133,11 @@ void TFormImport::btImportClick() {
         return;
     }
     // Each failure was told as it came; the end says how many did not come in, and which.
-    const long long notImported = std::count(failed.begin(), failed.end(), '\n');
+    std::string names;
+    for (const std::string& name : failed) names += "\n" + name;
     platform::prompts().showInformation(platform::trWith(
         "Se importaron %s de %s estudios. No se importaron:%s",
-        {platform::formatInt(tried - notImported), platform::formatInt(tried), failed}));
+        {platform::formatInt(tried - static_cast<long long>(failed.size())), platform::formatInt(tried), names}));
     fileList->setFocus();
 }
 

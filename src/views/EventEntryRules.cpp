@@ -19,15 +19,6 @@ long long millisecondsFrom(double origin, double dateTime) {
     return std::llround((dateTime - origin) * kSecondsPerDay * 1000.0);
 }
 
-std::string filled(std::string pattern, const std::string& first, const std::string& second) {
-    for (const std::string* value : {&first, &second}) {
-        const std::size_t at = pattern.find("%s");
-        if (at == std::string::npos) break;
-        pattern.replace(at, 2, *value);
-    }
-    return pattern;
-}
-
 } // namespace
 
 std::string eventStartText(double dateTime) {
@@ -41,9 +32,9 @@ EventEntryCheck checkEventEntry(std::string_view startText, std::string_view dur
     if (!start) {
         const platform::FormatSettings& settings = platform::formatSettings();
         check.faulty = EventEntryCheck::Field::Start;
-        check.message = filled(
-            platform::tr("La fecha/hora de inicio no es válida.\nDebe ingresar una fecha/hora en formato << %s %s >>"),
-            settings.shortDateFormat, settings.longTimeFormat);
+        check.message = platform::trWith(
+            "La fecha/hora de inicio no es válida.\nDebe ingresar una fecha/hora en formato << %s %s >>",
+            {settings.shortDateFormat, settings.longTimeFormat});
         return check;
     }
     check.startTime = *start;
