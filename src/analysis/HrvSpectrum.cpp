@@ -1,67 +1,145 @@
 #include "analysis/HrvSpectrum.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
 
-#include "analysis/Fft512.h"
-#include "analysis/NnPeriod.h"
+#include "analysis/Fft.h"
 
 namespace zazudi::analysis {
 namespace {
 
-// s^2 to ms^2 in two steps, a double after each, as the stored results were computed.
-double toMs2(double s2) { return s2 * 1000.0 * 1000.0; }
+constexpr double kSampleHz = 4.0;
+constexpr int kSegmentSamples = 2048;  // 512 s: bins 1/512 Hz apart
+constexpr int kSegmentHop = kSegmentSamples / 2;
+constexpr double kLongestGapS = 10.0;
+constexpr double kShortestStretchS = 120.0;
 
-// Band edges as bins of an n-point transform: the product truncated.
-int bandEdge(int n, double hz) { return static_cast<int>(n * hz); }
+static_assert(kSampleHz / kSegmentSamples == spectrumBinHz);
 
-double bandSum(const double spectrum[], int from, int to, double widthHz) {
+// Below this a band holds rounding, not rhythm (10^-6 ms^2): no ratio is formed over it.
+constexpr double kNegligibleS2 = 1.0e-12;
+
+double toMs2(double s2) { return s2 * 1.0e6; }
+
+// Welch's sums over the segments: the squared magnitudes of the one-sided bins and the density
+// scale, so that segments of different lengths weigh by their window energy.
+struct WelchSums {
+    std::vector<double> power = std::vector<double>(spectrumBins, 0.0);
+    double scale = 0.0;
+};
+
+// The natural cubic spline through (x[i], y[i]), x strictly increasing, sampled every 1/kSampleHz
+// from x[0] to x.back().
+std::vector<double> splineSamples(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::size_t n = x.size();
+    // Second derivatives by the tridiagonal system of the natural spline (Thomas algorithm).
+    std::vector<double> m(n, 0.0);
+    std::vector<double> c(n, 0.0);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double h0 = x[i] - x[i - 1];
+        const double h1 = x[i + 1] - x[i];
+        const double rhs = 6.0 * ((y[i + 1] - y[i]) / h1 - (y[i] - y[i - 1]) / h0);
+        const double diagonal = 2.0 * (h0 + h1) - h0 * c[i - 1];
+        c[i] = h1 / diagonal;
+        m[i] = (rhs - h0 * m[i - 1]) / diagonal;
+    }
+    for (std::size_t i = n - 2; i >= 1; --i) m[i] -= c[i] * m[i + 1];
+
+    const auto count = static_cast<std::size_t>((x.back() - x.front()) * kSampleHz) + 1;
+    std::vector<double> samples(count);
+    std::size_t i = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        const double t = x.front() + static_cast<double>(s) / kSampleHz;
+        while (i + 2 < n && t > x[i + 1]) ++i;
+        const double h = x[i + 1] - x[i];
+        const double a = (x[i + 1] - t) / h;
+        const double b = (t - x[i]) / h;
+        samples[s] = a * y[i] + b * y[i + 1] + ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6.0;
+    }
+    return samples;
+}
+
+void addSegment(WelchSums& sums, const double* samples, int length) {
+    double mean = 0.0;
+    for (int i = 0; i < length; ++i) mean += samples[i];
+    mean /= length;
+    std::vector<std::complex<double>> values(kSegmentSamples);
+    double windowEnergy = 0.0;
+    for (int i = 0; i < length; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (length - 1));
+        values[static_cast<std::size_t>(i)] = (samples[i] - mean) * w;
+        windowEnergy += w * w;
+    }
+    fftInPlace(values);
+    for (int k = 0; k < spectrumBins; ++k) {
+        // One-sided: every bin but the mean's also holds its mirror above the Nyquist frequency.
+        const double folded = k == 0 ? 1.0 : 2.0;
+        sums.power[static_cast<std::size_t>(k)] += folded * std::norm(values[static_cast<std::size_t>(k)]);
+    }
+    sums.scale += kSampleHz * windowEnergy;
+}
+
+// Segments spread evenly from the first sample to the last, overlapping by at least half, so
+// that the end of a stretch counts as much as its beginning.
+void addStretch(WelchSums& sums, const std::vector<double>& x, const std::vector<double>& y) {
+    if (x.size() < 4 || x.back() - x.front() < kShortestStretchS) return;
+    const std::vector<double> samples = splineSamples(x, y);
+    const int count = static_cast<int>(samples.size());
+    if (count <= kSegmentSamples) {
+        addSegment(sums, samples.data(), count);
+        return;
+    }
+    const int segments = (count - kSegmentSamples + kSegmentHop - 1) / kSegmentHop + 1;
+    for (int j = 0; j < segments; ++j) {
+        const long long offset = static_cast<long long>(j) * (count - kSegmentSamples) / (segments - 1);
+        addSegment(sums, samples.data() + offset, kSegmentSamples);
+    }
+}
+
+double bandPower(const double spectrum[], Band band) {
     double sum = 0.0;
-    for (int k = from; k < to; ++k) sum += spectrum[k];
-    return sum * widthHz;
+    for (int k = 0; k < spectrumBins; ++k) {
+        const double hz = k * spectrumBinHz;
+        if (hz >= band.fromHz && hz < band.toHz) sum += spectrum[k];
+    }
+    return sum * spectrumBinHz;
 }
 
 } // namespace
 
-void computeSpectrum(double out[], int n, const TTrend& nnTrend, double start, double end) {
-    const int half = n / 2;
-    std::fill(out, out + half, 0.0);
-    const NnPeriod period = selectPeriod(nnTrend, start, end);
-    if (!period.hasValues() || n != fftLength) return;
-
-    const auto& nn = nnTrend.yValues;
-    double sum = 0.0;
-    for (int i = 0; i < period.count; ++i) sum += nn[static_cast<std::size_t>(period.index(i))];
-    const double mean = sum / period.count;
-
-    std::array<double, fftLength> re;
-    std::array<double, fftLength> im;
-    std::array<double, fftLength> power;
-    int segments = 0;
-    for (int used = 0; used < period.count; used += n) {
-        const int length = std::min(n, period.count - used);
-        for (int i = 0; i < length; ++i)
-            re[static_cast<std::size_t>(i)] = nn[static_cast<std::size_t>(period.index(used + i))] - mean;
-        std::fill(re.begin() + length, re.end(), 0.0);
-        im.fill(0.0);
-        fft512Power(re.data(), im.data(), power.data(), n);
-        for (int k = 0; k < half; ++k) out[k] += power[static_cast<std::size_t>(k)] / half;
-        ++segments;
+void computeSpectrum(double out[], const TTrend& nnTrend, const TimeSpans& spans) {
+    std::fill(out, out + spectrumBins, 0.0);
+    WelchSums sums;
+    std::vector<double> x;
+    std::vector<double> y;
+    const auto closeStretch = [&] {
+        addStretch(sums, x, y);
+        x.clear();
+        y.clear();
+    };
+    for (const NnPeriod::Run& run : selectPeriod(nnTrend, spans).runs) {
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            const double t = nnTrend.xValues[static_cast<std::size_t>(i)];
+            if (!x.empty() && t - x.back() > kLongestGapS) closeStretch();
+            if (!x.empty() && !(t > x.back())) continue;  // a spline needs strictly rising times
+            x.push_back(t);
+            y.push_back(nnTrend.yValues[static_cast<std::size_t>(i)]);
+        }
+        closeStretch();
     }
-    const double scale = (n / 4) * static_cast<double>(segments);
-    for (int k = 0; k < half; ++k) out[k] /= scale;
+    if (!(sums.scale > 0.0)) return;
+    for (int k = 0; k < spectrumBins; ++k) out[k] = sums.power[static_cast<std::size_t>(k)] / sums.scale;
 }
 
-BandPowers bandPowers(const double spectrum[], int n) {
-    const int ulfEnd = bandEdge(n, 0.003);
-    const int vlfEnd = bandEdge(n, 0.04);
-    const int lfEnd = bandEdge(n, 0.15);
-    const int hfEnd = bandEdge(n, 0.4);
+BandPowers bandPowers(const double spectrum[]) {
     BandPowers bands;
-    bands.ulf = bandSum(spectrum, 0, ulfEnd, 0.003);
-    bands.vlf = bandSum(spectrum, ulfEnd, vlfEnd, 0.037);
-    bands.lf = bandSum(spectrum, vlfEnd, lfEnd, 0.15 - 0.04);
-    bands.hf = bandSum(spectrum, lfEnd, hfEnd, 0.25);
+    bands.ulf = bandPower(spectrum, ulfBand);
+    bands.vlf = bandPower(spectrum, vlfBand);
+    bands.lf = bandPower(spectrum, lfBand);
+    bands.hf = bandPower(spectrum, hfBand);
     bands.total = bands.ulf + bands.vlf + bands.lf + bands.hf;
     return bands;
 }
@@ -73,12 +151,12 @@ SpectralValues spectralValues(const BandPowers& bands) {
     values.vlf = toMs2(bands.vlf);
     values.lf = toMs2(bands.lf);
     values.hf = toMs2(bands.hf);
-    const double aboveVlf = bands.total - bands.ulf - bands.vlf;
-    if (aboveVlf > 0.0) {
+    const double aboveVlf = bands.lf + bands.hf;
+    if (aboveVlf > kNegligibleS2) {
         values.lfNorm = 100.0 * bands.lf / aboveVlf;
         values.hfNorm = 100.0 * bands.hf / aboveVlf;
     }
-    if (bands.hf > 0.0) values.lfHfRatio = bands.lf / bands.hf;
+    if (bands.hf > kNegligibleS2) values.lfHfRatio = bands.lf / bands.hf;
     return values;
 }
 

@@ -1,23 +1,41 @@
 #pragma once
 
+#include "analysis/NnPeriod.h"
 #include "analysis/TTrend.h"
 
-// The frequency domain of the "HRV" analysis: the averaged power spectrum of the NN intervals of a
-// period, one sample per interval (no resampling in time; the gaps of beats that are not normal
-// are closed up), and its bands. Bin k of a spectrum of n points stands for k / n Hz.
+// The frequency domain of the "HRV" analysis, by the method of the Task Force of the European
+// Society of Cardiology and NASPE (1996): the NN intervals, each placed at the time of the beat that
+// ends it, are interpolated by a cubic spline to an evenly sampled series at 4 Hz, and the power
+// spectral density is Welch's average of Hann-windowed periodograms of 512-s segments overlapping
+// by half. Band powers are the integral of the density over the band. Measured in time, not in
+// beats, the figures do not depend on the heart rate.
 namespace zazudi::analysis {
 
-// The five band sums of a spectrum, in s^2.
+// Bins of a stored spectrum: bin k stands for k / 512 Hz, 0 to 0.5 Hz in all, as the views read it.
+inline constexpr int spectrumBins = 256;
+inline constexpr double spectrumBinHz = 1.0 / 512.0;
+
+// The bands in Hz, lower bound included, upper excluded; the total is 0 to 0.4 Hz.
+struct Band {
+    double fromHz;
+    double toHz;
+};
+inline constexpr Band ulfBand {0.0, 0.003};
+inline constexpr Band vlfBand {0.003, 0.04};
+inline constexpr Band lfBand {0.04, 0.15};
+inline constexpr Band hfBand {0.15, 0.4};
+
+// The band powers of a spectrum, in s^2.
 struct BandPowers {
     double ulf = 0.0;
     double vlf = 0.0;
     double lf = 0.0;
     double hf = 0.0;
-    double total = 0.0;  // ulf + vlf + lf + hf; the bins from 0.4 Hz on count in no band
+    double total = 0.0;  // ulf + vlf + lf + hf
 };
 
 // What a period reports: the powers in ms^2, LF and HF normalised to the power above VLF (percent)
-// and LF/HF; a zero denominator gives 0.
+// and LF/HF; a denominator of no power (below 10^-6 ms^2, rounding) gives 0.
 struct SpectralValues {
     double total = 0.0;
     double ulf = 0.0;
@@ -29,14 +47,12 @@ struct SpectralValues {
     double lfHfRatio = 0.0;
 };
 
-// out[0 .. n/2 - 1]: the mean periodogram of consecutive segments of n intervals of the period
-// (NnPeriod over nnTrend; the last segment padded with zeros), each interval less the one mean of
-// the whole period, divided by n^2/8. All zeros for a period of fewer than 2 intervals. n is the
-// transform length, 512.
-void computeSpectrum(double out[], int n, const TTrend& nnTrend, double start, double end);
+// out[0 .. spectrumBins - 1]: the density in s^2/Hz of the NN intervals in the spans. The series
+// is cut where two intervals lie more than 10 s apart (an artefact, a run of ectopic beats) and
+// stretches shorter than two minutes take no part; all zeros when nothing is left.
+void computeSpectrum(double out[], const TTrend& nnTrend, const TimeSpans& spans);
 
-// The band sums of a spectrum of n/2 values, each times its band width in Hz.
-BandPowers bandPowers(const double spectrum[], int n);
+BandPowers bandPowers(const double spectrum[]);
 
 SpectralValues spectralValues(const BandPowers& bands);
 

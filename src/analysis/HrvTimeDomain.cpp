@@ -33,17 +33,17 @@ PositiveBins positiveBins(const TGroupTrend& trend) {
 
 } // namespace
 
-MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, double start, double end) {
+MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, const TimeSpans& spans) {
     MeanAndSdnn result;
-    const NnPeriod period = selectPeriod(nnTrend, start, end);
+    const NnPeriod period = selectPeriod(nnTrend, spans);
     if (!period.hasValues()) return result;
     double sum = 0.0;
     double sumSquares = 0.0;
-    for (int i = 0; i < period.count; ++i) {
-        const double x = nnTrend.yValues[static_cast<std::size_t>(period.index(i))];
+    period.forEachIndex([&](int i) {
+        const double x = nnTrend.yValues[static_cast<std::size_t>(i)];
         sum += x;
         sumSquares += x * x;
-    }
+    });
     const double n = period.count;
     const double mean = sum / n;
     result.meanMs = mean * kMsPerSecond;
@@ -51,17 +51,17 @@ MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, double start, double end) 
     return result;
 }
 
-RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, double start, double end) {
+RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, const TimeSpans& spans) {
     RmssdAndPnn50 result;
-    const NnPeriod period = selectPeriod(nnDiffTrend, start, end);
+    const NnPeriod period = selectPeriod(nnDiffTrend, spans);
     if (!period.hasValues()) return result;
     double sumSquares = 0.0;
     int large = 0;
-    for (int i = 0; i < period.count; ++i) {
-        const double d = nnDiffTrend.yValues[static_cast<std::size_t>(period.index(i))];
+    period.forEachIndex([&](int i) {
+        const double d = nnDiffTrend.yValues[static_cast<std::size_t>(i)];
         sumSquares += d * d;
         if (d > kPnn50LimitS || d < -kPnn50LimitS) ++large;
-    }
+    });
     const double n = period.count;
     result.rmssdMs = std::sqrt(sumSquares / n) * kMsPerSecond;
     result.pnn50Percent = large * 100.0 / n;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/NnPeriod.h"
 #include "analysis/TGroupTrend.h"
 #include "analysis/TTrend.h"
 
@@ -18,12 +19,12 @@ struct RmssdAndPnn50 {
     double pnn50Percent = 0.0;
 };
 
-// Mean NN and SDNN of the NN intervals of the period (NnPeriod); 0 for fewer than 2 intervals.
-MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, double start, double end);
+// Mean NN and SDNN of the NN intervals in the spans; 0 for fewer than 2 intervals.
+MeanAndSdnn computeMeanAndSdnn(const TTrend& nnTrend, const TimeSpans& spans);
 
-// RMSSD and pNN50 of the successive differences of the period; 0 for fewer than 2 differences. A
+// RMSSD and pNN50 of the successive differences in the spans; 0 for fewer than 2 differences. A
 // difference counts for pNN50 when it exceeds 50 ms in size strictly, as computed in seconds.
-RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, double start, double end);
+RmssdAndPnn50 computeRmssdAndPnn50(const TTrend& nnDiffTrend, const TimeSpans& spans);
 
 // SDANN index: the standard deviation of the five-minute means (ms) over the bins above 0.
 double sdannIndex(const TGroupTrend& fiveMinuteMeans);

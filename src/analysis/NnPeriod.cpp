@@ -3,6 +3,28 @@
 #include <algorithm>
 
 namespace zazudi::analysis {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+} // namespace
+
+TimeSpans spanBetween(double start, double end) {
+    if (!(end > start)) return {};
+    return {{start, end}};
+}
+
+TimeSpans dailySpans(double start, double end, double recordingEnd) {
+    if (start == end) return {};
+    const double length = end > start ? end - start : end - start + kSecondsPerDay;
+    TimeSpans spans;
+    // The day before the recording may still be running when it starts.
+    for (double from = start - kSecondsPerDay; from < recordingEnd; from += kSecondsPerDay) {
+        const TimeSpan span {std::max(from, 0.0), std::min(from + length, recordingEnd)};
+        if (span.to > span.from) spans.push_back(span);
+    }
+    return spans;
+}
 
 int firstIndexAfter(const TTrend& series, double t) {
     const auto& x = series.xValues;
@@ -14,17 +36,15 @@ int lastIndexBefore(const TTrend& series, double t) {
     return static_cast<int>(std::lower_bound(x.begin(), x.end(), t) - x.begin()) - 1;
 }
 
-NnPeriod selectPeriod(const TTrend& series, double start, double end) {
+NnPeriod selectPeriod(const TTrend& series, const TimeSpans& spans) {
     NnPeriod period;
-    period.seriesCount = series.count();
-    if (start == end) return period;
-    period.first = firstIndexAfter(series, start);
-    const int last = lastIndexBefore(series, end);
-    // "None after the start" and "none before the end" are empty sides: counting them as the last
-    // or the first point would put an interval into a wrapped period that the recording never
-    // reached. A wrapped period is the tail from the start plus the head up to the end.
-    period.count = start < end ? std::max(last - period.first + 1, 0)
-                               : (period.seriesCount - period.first) + (last + 1);
+    for (const TimeSpan& span : spans) {
+        const int first = firstIndexAfter(series, span.from);
+        const int count = lastIndexBefore(series, span.to) - first + 1;
+        if (count <= 0) continue;
+        period.runs.push_back({first, count});
+        period.count += count;
+    }
     return period;
 }
 

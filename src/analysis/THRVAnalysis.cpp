@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 
-#include "analysis/Fft512.h"
 #include "analysis/HrvSpectrum.h"
 #include "analysis/HrvTimeDomain.h"
 #include "analysis/NnHistogram.h"
@@ -16,6 +16,11 @@ namespace {
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPer5Min = 300.0;
 constexpr int kFiveMinutesPerHour = 12;
+constexpr double kLargestChange = 0.2;
+// Beyond these a normal-to-normal interval is a gap in the signal or a missed beat, not sinus rhythm.
+constexpr double kShortestNnS = 0.3;
+constexpr double kLongestNnS = 2.0;
+constexpr double kReferenceLifeS = 10.0;
 
 void resetAll(std::initializer_list<TTrend*> trends) {
     for (TTrend* trend : trends) trend->reset();
@@ -87,6 +92,23 @@ void THRVAnalysis::beginAnalysis() {
 
     previousNn_ = 0.0;
     previousNormal_ = false;
+    candidateCount_ = 0;
+}
+
+bool THRVAnalysis::isArtefact(double rr, double t) {
+    if (rr < kShortestNnS || rr > kLongestNnS) return true;
+    if (t - lastCandidateTime_ > kReferenceLifeS) candidateCount_ = 0;
+    lastCandidateTime_ = t;
+    const int known = std::min(candidateCount_, referenceCount);
+    std::array<double, referenceCount> recent = recentCandidates_;
+    recentCandidates_[static_cast<std::size_t>(candidateCount_ % referenceCount)] = rr;
+    ++candidateCount_;
+    if (known == 0) return false;
+    // The median follows a true change of rate within three beats, and one stray interval does
+    // not move it.
+    const auto middle = recent.begin() + known / 2;
+    std::nth_element(recent.begin(), middle, recent.begin() + known);
+    return std::fabs(rr - *middle) > kLargestChange * *middle;
 }
 
 void THRVAnalysis::analyzeBeat(const beats::TBeat& beat) {
@@ -95,6 +117,10 @@ void THRVAnalysis::analyzeBeat(const beats::TBeat& beat) {
     // interval nor the next one is NN, and no difference is formed across it.
     if (basicTypeOf(beat) != basicTypes::N || !(rr > 0.0)) {
         previousNormal_ = false;
+        previousNn_ = 0.0;
+        return;
+    }
+    if (previousNormal_ && isArtefact(rr, beat.time)) {
         previousNn_ = 0.0;
         return;
     }
@@ -128,19 +154,21 @@ void THRVAnalysis::endAnalysis() {
 
 void THRVAnalysis::endTimeDomain() {
     const double recordingEnd = hourCount * kSecondsPerHour;
-    const MeanAndSdnn whole = computeMeanAndSdnn(nnTrend_, 0.0, recordingEnd);
+    const TimeSpans wholeRecording = spanBetween(0.0, recordingEnd);
+    const MeanAndSdnn whole = computeMeanAndSdnn(nnTrend_, wholeRecording);
     avgNn_.value = whole.meanMs;
     sdnn_.value = whole.sdnnMs;
-    const RmssdAndPnn50 wholeDiffs = computeRmssdAndPnn50(nnDiffTrend_, 0.0, recordingEnd);
+    const RmssdAndPnn50 wholeDiffs = computeRmssdAndPnn50(nnDiffTrend_, wholeRecording);
     rmssd_.value = wholeDiffs.rmssdMs;
     pnn50_.value = wholeDiffs.pnn50Percent;
 
-    const auto fillPeriod = [this](TimeDomainResults<TValue>& period, double start, double end) {
-        if (start == end) return;
-        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, start, end);
+    const auto fillPeriod = [this, recordingEnd](TimeDomainResults<TValue>& period, double start, double end) {
+        const TimeSpans spans = dailySpans(start, end, recordingEnd);
+        if (spans.empty()) return;
+        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, spans);
         period.avgNn.value = nn.meanMs;
         period.sdnn.value = nn.sdnnMs;
-        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, start, end);
+        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, spans);
         period.rmssd.value = diffs.rmssdMs;
         period.pnn50.value = diffs.pnn50Percent;
     };
@@ -149,10 +177,11 @@ void THRVAnalysis::endTimeDomain() {
 
     for (int h = 0; h < hourCount; ++h) {
         const double start = h * kSecondsPerHour;
-        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, start, start + kSecondsPerHour);
+        const TimeSpans hour = spanBetween(start, start + kSecondsPerHour);
+        const MeanAndSdnn nn = computeMeanAndSdnn(nnTrend_, hour);
         timeDomainPerHour_.avgNn.add(start, nn.meanMs);
         timeDomainPerHour_.sdnn.add(start, nn.sdnnMs);
-        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, start, start + kSecondsPerHour);
+        const RmssdAndPnn50 diffs = computeRmssdAndPnn50(nnDiffTrend_, hour);
         timeDomainPerHour_.rmssd.add(start, diffs.rmssdMs);
         timeDomainPerHour_.pnn50.add(start, diffs.pnn50Percent);
     }
@@ -166,9 +195,9 @@ void THRVAnalysis::endTimeDomain() {
 }
 
 void THRVAnalysis::endSpectral() {
-    const auto spectrumOf = [this](double out[], double start, double end) {
-        computeSpectrum(out, fftLength, nnTrend_, start, end);
-        return spectralValues(bandPowers(out, fftLength));
+    const auto spectrumOf = [this](double out[], const TimeSpans& spans) {
+        computeSpectrum(out, nnTrend_, spans);
+        return spectralValues(bandPowers(out));
     };
     const auto store = [](SpectralResults<TValue>& results, const SpectralValues& values) {
         results.total.value = values.total;
@@ -181,15 +210,16 @@ void THRVAnalysis::endSpectral() {
         results.lfHfRatio.value = values.lfHfRatio;
     };
 
-    store(spectral_, spectrumOf(psd_.values.data(), 0.0, hourCount * kSecondsPerHour));
-    store(spectralAwake_, spectrumOf(psdAwake_.values.data(), awakeStart_, awakeEnd_));
-    store(spectralAsleep_, spectrumOf(psdAsleep_.values.data(), asleepStart_, asleepEnd_));
+    const double recordingEnd = hourCount * kSecondsPerHour;
+    store(spectral_, spectrumOf(psd_.values.data(), spanBetween(0.0, recordingEnd)));
+    store(spectralAwake_, spectrumOf(psdAwake_.values.data(), dailySpans(awakeStart_, awakeEnd_, recordingEnd)));
+    store(spectralAsleep_, spectrumOf(psdAsleep_.values.data(), dailySpans(asleepStart_, asleepEnd_, recordingEnd)));
 
     for (int h = 0; h < hourCount; ++h) {
         const double start = h * kSecondsPerHour;
         const SpectralValues values =
-            spectrumOf(psdPerHour_.values.data() + static_cast<std::size_t>(h) * spectrumBins, start,
-                       start + kSecondsPerHour);
+            spectrumOf(psdPerHour_.values.data() + static_cast<std::size_t>(h) * spectrumBins,
+                       spanBetween(start, start + kSecondsPerHour));
         spectralPerHour_.total.add(start, values.total);
         spectralPerHour_.ulf.add(start, values.ulf);
         spectralPerHour_.vlf.add(start, values.vlf);
@@ -203,7 +233,7 @@ void THRVAnalysis::endSpectral() {
     std::array<double, spectrumBins> spectrum {};
     for (int j = 0; j < hourCount * kFiveMinutesPerHour; ++j) {
         const double start = j * kSecondsPer5Min;
-        const SpectralValues values = spectrumOf(spectrum.data(), start, start + kSecondsPer5Min);
+        const SpectralValues values = spectrumOf(spectrum.data(), spanBetween(start, start + kSecondsPer5Min));
         totalPower5MinTrend_.add(start, values.total);
         vlfPower5MinTrend_.add(start, values.vlf);
         lfPower5MinTrend_.add(start, values.lf);

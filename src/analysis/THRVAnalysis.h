@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "analysis/TAvgGroupTrend.h"
@@ -19,13 +20,16 @@ namespace zazudi::analysis {
 // The series hold seconds, the time-domain measures milliseconds and the powers ms^2; the spectra
 // (PSD arrays) stay in s^2. Thirteen results carry an untranslated Spanish caption.
 //
-// The periods are fixed for the object's life, in seconds from the recording start; an end before
-// its start wraps over the end of the recording (NnPeriod), an end equal to its start selects
-// nothing.
+// The periods are fixed for the object's life, in seconds from the recording start of their clock
+// times on the first day; each is taken on every day of the recording it falls in (dailySpans).
+//
+// An interval counts as NN only when it is not an artefact: one outside 0.3-2.0 s, or one that
+// differs by more than 20 % from
+// the median of the five NN candidates before it (a missed ectopic beat, a missed or extra
+// detection) is left out, and no successive difference is formed across it. Candidates more than
+// 10 s apart (a long run of ectopic beats, noise) start the reference afresh.
 class THRVAnalysis : public TZazudiAnalysis {
 public:
-    static constexpr int spectrumBins = 256;  // the first half of the 512-point transform
-
     THRVAnalysis(double awakeStart, double awakeEnd, double asleepStart, double asleepEnd);
 
     void beginAnalysis() override;
@@ -65,6 +69,7 @@ private:
 
     void endTimeDomain();
     void endSpectral();
+    bool isArtefact(double rr, double t);
 
     double awakeStart_;
     double awakeEnd_;
@@ -103,6 +108,10 @@ private:
     // The chain of normal beats within a run.
     double previousNn_ = 0.0;       // the NN interval of the previous beat, 0 when it gave none
     bool previousNormal_ = false;   // the previous beat was normal with an RR above 0
+    static constexpr int referenceCount = 5;
+    std::array<double, referenceCount> recentCandidates_ {};  // the last NN candidates, a ring
+    int candidateCount_ = 0;
+    double lastCandidateTime_ = 0.0;
 };
 
 } // namespace zazudi::analysis

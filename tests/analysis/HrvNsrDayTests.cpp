@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -24,17 +26,40 @@ struct Nn {
     double difference;  // s, from the interval before in the same chain
 };
 
+// Whether an interval between two normal beats is an artefact: outside 0.3-2.0 s, or more than
+// 20 % away from the median of the five candidates before it, those more than 10 s back forgotten.
+class ArtefactRule {
+public:
+    bool isArtefact(double rr, double t) {
+        if (rr < 0.3 || rr > 2.0) return true;
+        if (t - lastTime_ > 10.0) recent_.clear();
+        lastTime_ = t;
+        std::vector<double> sorted(recent_.begin(), recent_.end());
+        recent_.push_back(rr);
+        if (recent_.size() > 5) recent_.pop_front();
+        if (sorted.empty()) return false;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        return std::fabs(rr - median) > 0.2 * median;
+    }
+
+private:
+    std::deque<double> recent_;
+    double lastTime_ = 0.0;
+};
+
 // The NN intervals of the day read straight from the beat list: the RR of a normal beat (class 1,
-// labelled N) with an RR above 0 whose predecessor is such a beat too.
+// labelled N) with an RR above 0 whose predecessor is such a beat too, artefacts left out.
 std::vector<Nn> nnIntervals(beats::TBeatList& beatList) {
     std::vector<Nn> nn;
+    ArtefactRule rule;
     bool previousNormal = false;
     bool previousNn = false;
     beats::TBeat beat;
     for (int i = 0; beatList.getBeat(i, beat); ++i) {
         const double rr = beat.getValue(beats::TBeat::RR);
         const bool normal = beat.classId == 1 && rr > 0.0;
-        const bool isNn = normal && previousNormal;
+        const bool isNn = normal && previousNormal && !rule.isArtefact(rr, beat.time);
         if (isNn) nn.push_back({beat.time, rr, previousNn, previousNn ? rr - nn.back().interval : 0.0});
         previousNn = isNn;
         previousNormal = normal;

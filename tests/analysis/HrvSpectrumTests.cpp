@@ -2,130 +2,135 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
-#include "analysis/Fft512.h"
 #include "analysis/HrvSpectrum.h"
 
 using namespace zazudi::analysis;
 
 namespace {
 
-constexpr double kFloorPsd = 0.0005 / 32768;  // the power floor of a bin, scaled like a spectrum
-constexpr double kPi = 3.141592653589793;
+using Spectrum = std::array<double, spectrumBins>;
 
-using Spectrum = std::array<double, fftLength / 2>;
+struct Modulation {
+    double hz;
+    double amplitudeS;  // of the NN intervals; the power of the tone is amplitude^2 / 2
+};
 
-// Intervals placed one after another from t = 1 s, as beats give them.
-TTrend nnSeries(const std::vector<double>& nn) {
+// NN intervals modulated by tones in time, from t = 1 s for the given seconds, as beats give them:
+// each interval stands at the time of the beat that ends it.
+TTrend modulatedSeries(double meanNnS, std::vector<Modulation> tones, double seconds, double from = 1.0) {
     TTrend series;
-    double t = 1.0;
-    for (const double interval : nn) {
-        series.add(t, interval);
-        t += interval;
+    for (double t = from; t < from + seconds;) {
+        double nn = meanNnS;
+        for (const Modulation& tone : tones) nn += tone.amplitudeS * std::sin(2.0 * std::numbers::pi * tone.hz * t);
+        t += nn;
+        series.add(t, nn);
     }
     return series;
 }
 
-Spectrum spectrumOf(const TTrend& nn, double start, double end) {
+Spectrum spectrumOf(const TTrend& nn, const TimeSpans& spans) {
     Spectrum out;
     out.fill(-1.0);
-    computeSpectrum(out.data(), fftLength, nn, start, end);
+    computeSpectrum(out.data(), nn, spans);
     return out;
 }
 
-std::vector<double> cosineIntervals(int count) {
-    std::vector<double> nn;
-    for (int n = 0; n < count; ++n) nn.push_back(0.8 + 0.05 * std::cos(2 * kPi * 51 * n / 512));
-    return nn;
+SpectralValues valuesOf(const TTrend& nn, const TimeSpans& spans) {
+    const Spectrum psd = spectrumOf(nn, spans);
+    return spectralValues(bandPowers(psd.data()));
+}
+
+int peakBin(const Spectrum& psd) {
+    int peak = 0;
+    for (int k = 1; k < spectrumBins; ++k)
+        if (psd[k] > psd[peak]) peak = k;
+    return peak;
 }
 
 } // namespace
 
-TEST(HrvSpectrum, EqualIntervalsLeaveOnlyTheFloor) {
-    const Spectrum psd = spectrumOf(nnSeries(std::vector<double>(300, 0.8)), 0.0, 3600.0);
-    for (const double bin : psd) EXPECT_DOUBLE_EQ(bin, kFloorPsd);
-    EXPECT_EQ(kFloorPsd, 1.52587890625e-08);
-
-    const SpectralValues values = spectralValues(bandPowers(psd.data(), fftLength));
-    EXPECT_NEAR(values.ulf, 4.57763671875e-05, 1e-17);
-    EXPECT_NEAR(values.vlf, 0.0107269287109375, 1e-15);
-    EXPECT_NEAR(values.lf, 0.093994140625, 1e-14);
-    EXPECT_NEAR(values.hf, 0.48828125, 1e-14);
-    EXPECT_NEAR(values.total, 0.593048095703125, 1e-14);
-    EXPECT_NEAR(values.lfNorm, 16.1426, 1e-4);
-    EXPECT_NEAR(values.hfNorm, 83.8574, 1e-4);
-    EXPECT_NEAR(values.lfHfRatio, 0.1925, 1e-4);
-}
-
-TEST(HrvSpectrum, ACosineOfTheIntervalsLandsInItsBin) {
-    const Spectrum psd = spectrumOf(nnSeries(cosineIntervals(512)), 0.0, 3600.0);
-    for (int k = 0; k < fftLength / 2; ++k) {
-        if (k == 51) EXPECT_NEAR(psd[k], 0.005, 1e-15);  // 2 x 0.05^2
-        else EXPECT_NEAR(psd[k], kFloorPsd, 1e-20) << "bin " << k;
+// Tones of 30 ms at 0.1 and 0.25 Hz: 450 ms^2 in LF and in HF, whatever the heart rate, over an
+// hour, a 5-minute period and a whole day. (Below 60 bpm a breath at 0.25 Hz spans fewer than four
+// beats and the interpolation loses several percent of HF: the beats sample the rhythm.)
+TEST(HrvSpectrum, TonesOfKnownPowerReadTheirPowerInTheirBandsAtEveryHeartRate) {
+    const std::vector<Modulation> tones {{0.1, 0.030}, {0.25, 0.030}};
+    for (const double seconds : {300.0, 3600.0, 86400.0}) {
+        for (const double bpm : {60.0, 75.0, 100.0, 120.0}) {
+            const TTrend nn = modulatedSeries(60.0 / bpm, tones, seconds);
+            const SpectralValues values = valuesOf(nn, spanBetween(0.0, seconds + 10.0));
+            SCOPED_TRACE(testing::Message() << seconds << " s at " << bpm << " bpm");
+            EXPECT_NEAR(values.lf, 450.0, 0.05 * 450.0);
+            EXPECT_NEAR(values.hf, 450.0, 0.05 * 450.0);
+            EXPECT_NEAR(values.lfHfRatio, 1.0, 0.05);
+            EXPECT_NEAR(values.lfNorm, 50.0, 2.5);
+            EXPECT_LT(values.vlf, 10.0);
+            EXPECT_NEAR(values.total, values.ulf + values.vlf + values.lf + values.hf, 1e-9);
+        }
     }
-    const SpectralValues values = spectralValues(bandPowers(psd.data(), fftLength));
-    EXPECT_NEAR(values.lf, 550.0923, 1e-4);
-    EXPECT_NEAR(values.hf, 0.48828125, 1e-14);
 }
 
-TEST(HrvSpectrum, SegmentsAreAveragedAndTheLastIsPaddedWithZeros) {
-    const std::vector<double> nn = cosineIntervals(513);
-    double mean = 0.0;
-    for (const double interval : nn) mean += interval;
-    mean /= 513;
-
-    // The two segments by hand: 512 intervals, then 1 interval and 511 zeros, one mean for both.
-    Spectrum expected {};
-    for (int segment = 0; segment < 2; ++segment) {
-        std::array<double, fftLength> re {}, im {}, power, phase;
-        const int length = segment == 0 ? 512 : 1;
-        for (int i = 0; i < length; ++i) re[i] = nn[static_cast<std::size_t>(segment * 512 + i)] - mean;
-        fft512(re.data(), im.data(), power.data(), phase.data(), fftLength);
-        for (int k = 0; k < fftLength / 2; ++k) expected[k] += power[k] / 256;
+TEST(HrvSpectrum, ATonePeaksAtItsFrequency) {
+    for (const double hz : {0.02, 0.1, 0.25, 0.35}) {
+        const Spectrum psd = spectrumOf(modulatedSeries(0.8, {{hz, 0.02}}, 3600.0), spanBetween(0.0, 3700.0));
+        EXPECT_NEAR(peakBin(psd) * spectrumBinHz, hz, spectrumBinHz) << hz << " Hz";
     }
-    const Spectrum psd = spectrumOf(nnSeries(nn), 0.0, 3600.0);
-    for (int k = 0; k < fftLength / 2; ++k) EXPECT_EQ(psd[k], expected[k] / (128.0 * 2)) << "bin " << k;
 }
 
-TEST(HrvSpectrum, APeriodReadsOnlyItsOwnIntervals) {
-    std::vector<double> nn = cosineIntervals(400);
-    const TTrend whole = nnSeries(nn);
-    // The intervals of points 100 to 299, and the same intervals as a series of their own.
-    const double start = whole.x(99);
-    const double end = whole.x(300);
-    const TTrend part = nnSeries(std::vector<double>(nn.begin() + 100, nn.begin() + 300));
-    EXPECT_EQ(spectrumOf(whole, start, end), spectrumOf(part, 0.0, 3600.0));
-
-    // Wrapped: points 300 to 399, then 0 to 49, in that order.
-    std::vector<double> wrapped(nn.begin() + 300, nn.end());
-    wrapped.insert(wrapped.end(), nn.begin(), nn.begin() + 50);
-    EXPECT_EQ(spectrumOf(whole, whole.x(299), whole.x(50)), spectrumOf(nnSeries(wrapped), 0.0, 3600.0));
+TEST(HrvSpectrum, EqualIntervalsHaveNoPower) {
+    TTrend nn;
+    for (int i = 1; i <= 4000; ++i) nn.add(0.8 * i, 0.8);
+    const SpectralValues values = valuesOf(nn, spanBetween(0.0, 4000.0));
+    EXPECT_LT(values.total, 1e-6);
+    EXPECT_EQ(values.lfHfRatio, 0.0);
+    EXPECT_EQ(values.lfNorm, 0.0);
 }
 
-TEST(HrvSpectrum, APeriodOfFewerThanTwoIntervalsIsAllZeros) {
-    const TTrend nn = nnSeries({0.8, 0.9, 0.7});
-    const Spectrum psd = spectrumOf(nn, 1.5, 3600.0 * 2);  // two intervals
-    EXPECT_GT(psd[1], 0.0);
-    for (const double bin : spectrumOf(nn, 2.0, 2.5)) EXPECT_EQ(bin, 0.0);
-    for (const double bin : spectrumOf(nn, 10.0, 10.0)) EXPECT_EQ(bin, 0.0);
+TEST(HrvSpectrum, LongGapsAndShortStretchesTakeNoPart) {
+    const std::vector<Modulation> tone {{0.25, 0.03}};
+    // Two stretches of ten minutes 60 s apart: each is analysed on its own, and the step between
+    // their levels does not leak into the bands as it would if the gap were interpolated.
+    TTrend split = modulatedSeries(0.8, tone, 600.0);
+    const TTrend later = modulatedSeries(1.0, tone, 600.0, split.xValues.back() + 60.0);
+    for (int i = 0; i < later.count(); ++i) split.add(later.x(i), later.y(i));
+    const SpectralValues values = valuesOf(split, spanBetween(0.0, 2000.0));
+    EXPECT_NEAR(values.hf, 450.0, 0.05 * 450.0);
+    EXPECT_LT(values.vlf + values.ulf, 10.0);
+
+    // A stretch under two minutes, or fewer than two intervals, leaves the spectrum empty.
+    for (const double seconds : {100.0, 1.0})
+        for (const double bin : spectrumOf(modulatedSeries(0.8, tone, seconds), spanBetween(0.0, 200.0)))
+            EXPECT_EQ(bin, 0.0) << seconds;
+    for (const double bin : spectrumOf(split, {})) EXPECT_EQ(bin, 0.0);
 }
 
-TEST(HrvSpectrum, BinsFrom204OnAreInNoBand) {
+TEST(HrvSpectrum, APeriodReadsOnlyItsSpans) {
+    // LF in the first hour, HF in the second: each hour finds its own tone only.
+    TTrend nn = modulatedSeries(0.8, {{0.1, 0.03}}, 3600.0);
+    const TTrend second = modulatedSeries(0.8, {{0.25, 0.03}}, 3600.0, nn.xValues.back());
+    for (int i = 0; i < second.count(); ++i) nn.add(second.x(i), second.y(i));
+    const double split = second.x(0);
+    const SpectralValues first = valuesOf(nn, spanBetween(0.0, split - 1.0));
+    const SpectralValues last = valuesOf(nn, spanBetween(split + 1.0, 7300.0));
+    EXPECT_NEAR(first.lf, 450.0, 0.05 * 450.0);
+    EXPECT_LT(first.hf, 10.0);
+    EXPECT_NEAR(last.hf, 450.0, 0.05 * 450.0);
+    EXPECT_LT(last.lf, 10.0);
+}
+
+TEST(HrvSpectrum, BinsCountInTheBandOfTheirFrequency) {
     Spectrum psd {};
-    psd[0] = 1.0;
-    psd[1] = 2.0;
-    psd[19] = 3.0;
-    psd[20] = 4.0;
-    psd[75] = 5.0;
-    psd[76] = 6.0;
-    psd[203] = 7.0;
-    for (int k = 204; k < fftLength / 2; ++k) psd[k] = 1000.0;
-    const BandPowers bands = bandPowers(psd.data(), fftLength);
-    EXPECT_DOUBLE_EQ(bands.ulf, 1.0 * 0.003);
-    EXPECT_DOUBLE_EQ(bands.vlf, 5.0 * 0.037);
-    EXPECT_DOUBLE_EQ(bands.lf, 9.0 * (0.15 - 0.04));
-    EXPECT_DOUBLE_EQ(bands.hf, 13.0 * 0.25);
+    // Bin k stands for k/512 Hz: 1 (0.00195) is ULF, 2 VLF; 20 (0.0391) VLF, 21 LF; 76 (0.1484) LF,
+    // 77 HF; 204 (0.3984) HF, 205 in no band.
+    const int bins[] = {1, 2, 20, 21, 76, 77, 204, 205};
+    for (int i = 0; i < 8; ++i) psd[bins[i]] = 1.0 + i;
+    const BandPowers bands = bandPowers(psd.data());
+    EXPECT_DOUBLE_EQ(bands.ulf, 1.0 * spectrumBinHz);
+    EXPECT_DOUBLE_EQ(bands.vlf, (2.0 + 3.0) * spectrumBinHz);
+    EXPECT_DOUBLE_EQ(bands.lf, (4.0 + 5.0) * spectrumBinHz);
+    EXPECT_DOUBLE_EQ(bands.hf, (6.0 + 7.0) * spectrumBinHz);
     EXPECT_DOUBLE_EQ(bands.total, bands.ulf + bands.vlf + bands.lf + bands.hf);
 }
 

@@ -23,21 +23,21 @@ TTrend seriesOf(const std::vector<double>& values) {
 
 TEST(HrvTimeDomain, MeanAndSdnnArePopulationFiguresInMilliseconds) {
     const TTrend nn = seriesOf({0.8, 0.9, 1.0, 0.9});
-    const MeanAndSdnn all = computeMeanAndSdnn(nn, 0.0, 10.0);
+    const MeanAndSdnn all = computeMeanAndSdnn(nn, spanBetween(0.0, 10.0));
     EXPECT_NEAR(all.meanMs, 900.0, 1e-9);
     EXPECT_NEAR(all.sdnnMs, 70.710678118654755, 1e-9);  // divides by 4, not 3
 
-    const MeanAndSdnn lastTwo = computeMeanAndSdnn(nn, 2.5, 10.0);
+    const MeanAndSdnn lastTwo = computeMeanAndSdnn(nn, spanBetween(2.5, 10.0));
     EXPECT_NEAR(lastTwo.meanMs, 950.0, 1e-9);
     EXPECT_NEAR(lastTwo.sdnnMs, 50.0, 1e-9);
 
-    const MeanAndSdnn one = computeMeanAndSdnn(nn, 3.5, 10.0);
+    const MeanAndSdnn one = computeMeanAndSdnn(nn, spanBetween(3.5, 10.0));
     EXPECT_EQ(one.meanMs, 0.0);
     EXPECT_EQ(one.sdnnMs, 0.0);
 }
 
 TEST(HrvTimeDomain, EqualIntervalsHaveNoDeviation) {
-    const MeanAndSdnn equal = computeMeanAndSdnn(seriesOf({0.81, 0.81, 0.81}), 0.0, 10.0);
+    const MeanAndSdnn equal = computeMeanAndSdnn(seriesOf({0.81, 0.81, 0.81}), spanBetween(0.0, 10.0));
     EXPECT_NEAR(equal.meanMs, 810.0, 1e-9);
     EXPECT_NEAR(equal.sdnnMs, 0.0, 1e-4);  // the one-pass variance leaves a rounding residue
 }
@@ -45,13 +45,13 @@ TEST(HrvTimeDomain, EqualIntervalsHaveNoDeviation) {
 TEST(HrvTimeDomain, Pnn50CountsDifferencesStrictlyBeyond50Milliseconds) {
     // A difference of exactly 50 ms either way is not beyond.
     const TTrend diffs = seriesOf({0.048, -0.048, 0.052, -0.052, 0.05, -0.05});
-    const RmssdAndPnn50 result = computeRmssdAndPnn50(diffs, 0.0, 10.0);
+    const RmssdAndPnn50 result = computeRmssdAndPnn50(diffs, spanBetween(0.0, 10.0));
     EXPECT_NEAR(result.pnn50Percent, 2 * 100.0 / 6, 1e-12);
     const double squares = 2 * 0.048 * 0.048 + 2 * 0.052 * 0.052 + 2 * 0.05 * 0.05;
     EXPECT_NEAR(result.rmssdMs, std::sqrt(squares / 6) * 1000.0, 1e-9);
 
-    EXPECT_EQ(computeRmssdAndPnn50(seriesOf({0.2}), 0.0, 10.0).rmssdMs, 0.0);
-    EXPECT_EQ(computeRmssdAndPnn50(seriesOf({0.2}), 0.0, 10.0).pnn50Percent, 0.0);
+    EXPECT_EQ(computeRmssdAndPnn50(seriesOf({0.2}), spanBetween(0.0, 10.0)).rmssdMs, 0.0);
+    EXPECT_EQ(computeRmssdAndPnn50(seriesOf({0.2}), spanBetween(0.0, 10.0)).pnn50Percent, 0.0);
 }
 
 TEST(HrvTimeDomain, FiveMinuteIndexesSkipEmptyBins) {

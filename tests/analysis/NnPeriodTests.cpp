@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/NnPeriod.h"
@@ -16,10 +17,9 @@ TTrend seriesAt(const std::vector<double>& times) {
     return series;
 }
 
-std::vector<int> selectedIndexes(const TTrend& series, double start, double end) {
-    const NnPeriod period = selectPeriod(series, start, end);
+std::vector<int> selectedIndexes(const TTrend& series, const TimeSpans& spans) {
     std::vector<int> indexes;
-    for (int i = 0; i < period.count; ++i) indexes.push_back(period.index(i));
+    selectPeriod(series, spans).forEachIndex([&](int i) { indexes.push_back(i); });
     return indexes;
 }
 
@@ -36,15 +36,15 @@ void PrintTo(const PeriodCase& row, std::ostream* out) { *out << row.name; }
 
 class NnPeriodSelection : public testing::TestWithParam<PeriodCase> {};
 
+constexpr double kDay = 86400.0;
+
 } // namespace
 
 TEST_P(NnPeriodSelection, SelectsThePointsStrictlyInsideThePeriod) {
     const PeriodCase& c = GetParam();
-    EXPECT_EQ(selectedIndexes(seriesAt(c.times), c.start, c.end), c.expected);
+    EXPECT_EQ(selectedIndexes(seriesAt(c.times), spanBetween(c.start, c.end)), c.expected);
 }
 
-// Times of a recording of 20 hours that starts at 14:00: an awake period from 22:00 to 04:00
-// (28800 s to 50400 s) lies inside it, one from 12:00 to 18:00 (79200 s to 14400 s) wraps.
 INSTANTIATE_TEST_SUITE_P(
     NnPeriod, NnPeriodSelection,
     testing::Values(
@@ -54,15 +54,52 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase {"BeforeTheFirstPoint", {10, 20, 30}, 0, 5, {}},
         PeriodCase {"AfterTheLastPoint", {10, 20, 30}, 35, 90, {}},
         PeriodCase {"WholeSeries", {10, 20, 30}, 0, 90, {0, 1, 2}},
-        PeriodCase {"Wrapped", {10, 20, 30, 40, 50}, 35, 25, {3, 4, 0, 1}},
-        PeriodCase {"WrappedNoneAfterTheStart", {3600, 7200, 30000, 60000, 71000}, 79200, 14400, {0, 1}},
-        PeriodCase {"WrappedNoneBeforeTheEnd", {20000, 30000, 80000, 81000}, 79200, 14400, {2, 3}},
-        PeriodCase {"WrappedOverEveryPoint", {3600, 7200, 10800}, 79200, 14400, {0, 1, 2}},
-        PeriodCase {"WrappedOverNoPoint", {20000, 30000}, 79200, 14400, {}},
+        PeriodCase {"EndBeforeStart", {10, 20, 30}, 25, 15, {}},
         PeriodCase {"StartEqualToEnd", {10, 20, 30}, 20, 20, {}},
-        PeriodCase {"EmptySeries", {}, 0, 90, {}},
-        PeriodCase {"EmptySeriesWrapped", {}, 90, 10, {}}),
+        PeriodCase {"EmptySeries", {}, 0, 90, {}}),
     [](const testing::TestParamInfo<PeriodCase>& info) { return info.param.name; });
+
+struct DailyCase {
+    std::string name;
+    double start;
+    double end;
+    double recordingEnd;
+    std::vector<std::pair<double, double>> expected;
+};
+
+void PrintTo(const DailyCase& row, std::ostream* out) { *out << row.name; }
+
+class DailyPeriods : public testing::TestWithParam<DailyCase> {};
+
+TEST_P(DailyPeriods, TakeTheClockPeriodOnEveryDayItFallsIn) {
+    const DailyCase& c = GetParam();
+    std::vector<std::pair<double, double>> spans;
+    for (const TimeSpan& span : dailySpans(c.start, c.end, c.recordingEnd)) spans.emplace_back(span.from, span.to);
+    EXPECT_EQ(spans, c.expected);
+}
+
+// Recordings that start at 14:00: 22:00-04:00 runs from 28800 s to 50400 s, 12:00-18:00 from
+// 79200 s over midnight to 14400 s, 00:00-06:00 from 36000 s to 57600 s.
+INSTANTIATE_TEST_SUITE_P(
+    NnPeriod, DailyPeriods,
+    testing::Values(
+        DailyCase {"NightOfADay", 28800, 50400, kDay, {{28800, 50400}}},
+        DailyCase {"AfternoonOfADayAtBothEnds", 79200, 14400, kDay, {{0, 14400}, {79200, kDay}}},
+        DailyCase {"TwoNightsOfTwoDays", 36000, 57600, 2 * kDay, {{36000, 57600}, {36000 + kDay, 57600 + kDay}}},
+        DailyCase {"ThreeAfternoonsOfTwoDays",
+                   79200,
+                   14400,
+                   2 * kDay,
+                   {{0, 14400}, {79200, 14400 + kDay}, {79200 + kDay, 2 * kDay}}},
+        DailyCase {"ClippedToAShortRecording", 36000, 57600, 40000, {{36000, 40000}}},
+        DailyCase {"AfterAShortRecording", 36000, 57600, 20000, {}},
+        DailyCase {"StartEqualToEnd", 36000, 36000, kDay, {}}),
+    [](const testing::TestParamInfo<DailyCase>& info) { return info.param.name; });
+
+TEST(NnPeriod, DailySpansSelectEveryDaysPoints) {
+    const TTrend series = seriesAt({3600, 40000, 50000, 3600 + kDay, 40000 + kDay, 60000 + kDay});
+    EXPECT_EQ(selectedIndexes(series, dailySpans(36000, 57600, 2 * kDay)), (std::vector<int> {1, 2, 4}));
+}
 
 TEST(NnPeriod, BinarySearchesAnswerNoneOutsideTheSeries) {
     const TTrend series = seriesAt({10, 20, 20, 30});
@@ -76,6 +113,6 @@ TEST(NnPeriod, BinarySearchesAnswerNoneOutsideTheSeries) {
 
 TEST(NnPeriod, APeriodOfOnePointHasNoValue) {
     const TTrend series = seriesAt({10, 20, 30});
-    EXPECT_FALSE(selectPeriod(series, 15, 25).hasValues());
-    EXPECT_TRUE(selectPeriod(series, 15, 35).hasValues());
+    EXPECT_FALSE(selectPeriod(series, spanBetween(15, 25)).hasValues());
+    EXPECT_TRUE(selectPeriod(series, spanBetween(15, 35)).hasValues());
 }

@@ -172,10 +172,10 @@ TEST_F(THRVAnalysisTest, AnIntervalIsNnOnlyBetweenTwoNormalBeats) {
     beats::TBeat withoutRr = study_.make('N', 30.0);
     withoutRr.setValue(beats::TBeat::RR, 0.0);  // a normal beat without an RR breaks it too
     study_.append(withoutRr);
-    addNormal(30.9, {0.9, 0.95});
+    addNormal(30.9, {0.85, 0.9});
     run();
 
-    const std::vector<double> expected = {0.82, 0.85, 0.8, 0.75, 0.75, 0.75, 0.75, 0.9, 0.95};
+    const std::vector<double> expected = {0.82, 0.85, 0.8, 0.75, 0.75, 0.75, 0.75, 0.85, 0.9};
     ASSERT_EQ(nn().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(nn()[i], expected[i], 1e-9) << i;
     EXPECT_NEAR(trend("NN_TREND").x(0), 10.8 + 0.82, 1e-9);  // the time of the beat that ends it
@@ -189,7 +189,7 @@ TEST_F(THRVAnalysisTest, AnIntervalIsNnOnlyBetweenTwoNormalBeats) {
     EXPECT_EQ(diffs.x(1), trend("NN_TREND").x(8));
 
     EXPECT_EQ(trend("NN_COUNT_PER_HOUR").y(0), 9.0);
-    EXPECT_NEAR(trend("AVGNN5_TREND").y(0), 7320.0 / 9, 1e-9);  // milliseconds
+    EXPECT_NEAR(trend("AVGNN5_TREND").y(0), 7220.0 / 9, 1e-9);  // milliseconds
 }
 
 TEST_F(THRVAnalysisTest, OneNnIntervalGivesZerosAndAZeroPointPerHour) {
@@ -212,17 +212,17 @@ TEST_F(THRVAnalysisTest, OneNnIntervalGivesZerosAndAZeroPointPerHour) {
 
 TEST_F(THRVAnalysisTest, AnIntervalEndingOnAnHourBoundaryBelongsToNeitherHour) {
     analysis_.setHourCount(2);
-    addNormal(3596.6, {0.8, 0.8, 0.8, 1.0, 0.6, 0.6});  // the 1.0 ends exactly at 3600 s
+    addNormal(3596.3, {0.9, 0.9, 0.9, 1.0, 0.95, 0.95});  // the 1.0 ends exactly at 3600 s
     run();
-    EXPECT_NEAR(trend("AVGNN_PER_HOUR").y(0), 800.0, 1e-9);
-    EXPECT_NEAR(trend("AVGNN_PER_HOUR").y(1), 600.0, 1e-9);
-    EXPECT_NEAR(value("AVGNN"), 760.0, 1e-9);
+    EXPECT_NEAR(trend("AVGNN_PER_HOUR").y(0), 900.0, 1e-9);
+    EXPECT_NEAR(trend("AVGNN_PER_HOUR").y(1), 950.0, 1e-9);
+    EXPECT_NEAR(value("AVGNN"), 940.0, 1e-9);
     EXPECT_EQ(trend("NN_COUNT_PER_HOUR").y(1), 3.0);  // the bins are half-open: 3600 s is in hour 1
 
     // With one hour the interval at 3600 s is outside the whole recording as well.
     analysis_.setHourCount(1);
     run();
-    EXPECT_NEAR(value("AVGNN"), 800.0, 1e-9);
+    EXPECT_NEAR(value("AVGNN"), 900.0, 1e-9);
 }
 
 // Three groups of normal beats, each after a ventricular one: around 1000 s, 40000 s and 76000 s.
@@ -244,7 +244,7 @@ TEST_F(THRVAnalysisPeriodTest, AWrappedPeriodTakesTheEndAndTheBeginningOfTheReco
     EXPECT_NEAR(value("AVGNN_ASLEEP"), 700.0, 1e-9);  // 75600 s on, then up to 10800 s
     EXPECT_NEAR(value("SDNN_ASLEEP"), 100.0, 1e-9);
     EXPECT_NEAR(value("RMSSD_ASLEEP"), 0.0, 1e-9);
-    EXPECT_GT(value("TOTAL_POWER_ASLEEP"), 0.0);
+    EXPECT_EQ(value("TOTAL_POWER_ASLEEP"), 0.0);  // seconds of intervals hold no spectrum
 }
 
 TEST_F(THRVAnalysisPeriodTest, AWrappedPeriodThatStartsAfterTheRecordingTakesOnlyItsBeginning) {
@@ -254,6 +254,41 @@ TEST_F(THRVAnalysisPeriodTest, AWrappedPeriodThatStartsAfterTheRecordingTakesOnl
     EXPECT_NEAR(value("AVGNN_AWAKE"), 800.0, 1e-9);
     EXPECT_NEAR(value("SDNN_AWAKE"), 0.0, 1e-3);
     EXPECT_EQ(trend("NN_TREND").count(), 15);
+}
+
+TEST_F(THRVAnalysisTest, AnArtefactIsNoNnIntervalAndNoDifferenceIsFormedAcrossIt) {
+    // A premature beat taken for normal (0.5 s, then a 1.1 s pause), then a true step of the rate
+    // from 0.8 s to 0.6 s, which the reference follows after three intervals.
+    addNormal(10.0, {0.8, 0.8, 0.8, 0.8, 0.8, 0.5, 1.1, 0.8, 0.8, 0.6, 0.6, 0.6, 0.6, 0.6});
+    run();
+    const std::vector<double> expected = {0.8, 0.8, 0.8, 0.8, 0.8, 0.8, 0.6, 0.6};
+    ASSERT_EQ(nn().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(nn()[i], expected[i], 1e-9) << i;
+    const TTrend& diffs = trend("NN_DIFF_TREND");
+    ASSERT_EQ(diffs.count(), 5);  // none for the first after each gap
+    for (int i = 0; i < diffs.count(); ++i) EXPECT_NEAR(diffs.y(i), 0.0, 1e-9) << i;
+    EXPECT_NEAR(value("RMSSD"), 0.0, 1e-6);
+
+    // Ten minutes later the reference starts afresh: 1.0 s is no artefact there, while the
+    // interval of ten minutes before it is no NN interval at all.
+    addNormal(620.0, {1.0, 1.0});
+    run();
+    EXPECT_NEAR(nn().back(), 1.0, 1e-9);
+    EXPECT_EQ(nn().size(), expected.size() + 2);
+}
+
+// Two days from 14:00: asleep 00:00-06:00 is 36000-57600 s and again a day later; the afternoon
+// between them is not asleep.
+TEST_F(THRVAnalysisTest, APeriodIsTakenOnEveryDayOfALongRecording) {
+    THRVAnalysis twoDays(79200.0, 14400.0, 36000.0, 57600.0);
+    twoDays.setHourCount(48);
+    addNormal(40000.0, std::vector<double>(10, 0.9));
+    addNormal(70000.0, std::vector<double>(10, 0.5));
+    addNormal(40000.0 + 86400.0, std::vector<double>(10, 1.1));
+    study_.run({&twoDays});
+    // Nine intervals of the first night (its first beat has no RR), ten of the second.
+    EXPECT_NEAR(twoDays.findResult<TValue>("AVGNN_ASLEEP")->value, (9 * 900.0 + 10 * 1100.0) / 19, 1e-9);
+    EXPECT_NEAR(twoDays.findResult<TValue>("AVGNN_AWAKE")->value, 0.0, 1e-9);
 }
 
 TEST_F(THRVAnalysisTest, AnEmptyPeriodLeavesItsValuesAtZero) {
@@ -270,7 +305,7 @@ TEST_F(THRVAnalysisTest, AnEmptyPeriodLeavesItsValuesAtZero) {
     EXPECT_EQ(equalBounds.findResult<TValueArray>("PSD_AWAKE")->values, std::vector<double>(256, 0.0));
 }
 
-TEST_F(THRVAnalysisTest, EqualIntervalsGiveTheFloorSpectrumAndTheNarrowestTriangle) {
+TEST_F(THRVAnalysisTest, EqualIntervalsGiveNoPowerAndTheNarrowestTriangle) {
     addNormal(1.0, std::vector<double>(301, 0.8));
     run();
     ASSERT_EQ(trend("NN_TREND").count(), 300);
@@ -278,12 +313,9 @@ TEST_F(THRVAnalysisTest, EqualIntervalsGiveTheFloorSpectrumAndTheNarrowestTriang
     EXPECT_EQ(value("HRV_INDEX"), 1.0);
     EXPECT_EQ(value("TINN_INDEX"), 15.0);
 
-    for (const double bin : array("PSD")) EXPECT_NEAR(bin, 1.52587890625e-08, 1e-20);
-    EXPECT_NEAR(value("HF_POWER"), 0.48828125, 1e-14);
-    EXPECT_NEAR(value("TOTAL_POWER"), 0.593048095703125, 1e-14);
-    EXPECT_NEAR(value("LF_NORM"), 16.1426, 1e-4);
-    EXPECT_NEAR(value("HF_NORM"), 83.8574, 1e-4);
-    EXPECT_NEAR(value("LF_HF_RATIO"), 0.1925, 1e-4);
+    for (const double bin : array("PSD")) EXPECT_NEAR(bin, 0.0, 1e-12);
+    EXPECT_NEAR(value("TOTAL_POWER"), 0.0, 1e-6);
+    EXPECT_EQ(value("LF_HF_RATIO"), 0.0);
 
     // The hour's spectrum is the recording's; the spare hour stays 0.
     const std::vector<double>& perHour = array("PSD_PER_HOUR");
