@@ -44,6 +44,9 @@ std::vector<TrendShape> PlotGeometry::shapes(const PlotValues& values, bool bars
     if (!usable()) return {};
     const PlotSeries series(values);
     TrendState trend;
+    // The curve's strips are the scales' own: a report fits them to its font, and a curve laid out
+    // with the panel's would stand off its axes.
+    static_cast<ChartScaleLook&>(trend) = state_;
     trend.values = &series;
     trend.viewStart = state_.xMin;
     trend.viewEnd = state_.xMax;

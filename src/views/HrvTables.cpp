@@ -39,11 +39,11 @@ const std::vector<HrvColumn>& hrvColumns(HrvTable table) {
     };
     static const std::vector<HrvColumn> frequency{
         {"Hora (ini.)", nullptr, false, nullptr, 60}, {"#Latidos NN", "NN_COUNT", true, "0", 80},
-        {"NN med. (ms)", "AVGNN", false, "0", 80},    {"ULF (ms^2)", "ULF_POWER", false, "0", 80},
-        {"VLF (ms^2)", "VLF_POWER", false, "0", 80},  {"LF (ms^2)", "LF_POWER", false, "0", 80},
-        {"LF norm.", "LF_NORM", false, "0", 0},       {"HF (ms^2)", "HF_POWER", false, "0", 0},
+        {"NN med. (ms)", "AVGNN", false, "0", 80},    {"ULF (ms²)\n< 0,003 Hz", "ULF_POWER", false, "0", 80},
+        {"VLF (ms²)\n0,003-0,04 Hz", "VLF_POWER", false, "0", 80},  {"LF (ms²)\n0,04-0,15 Hz", "LF_POWER", false, "0", 80},
+        {"LF norm.", "LF_NORM", false, "0", 0},       {"HF (ms²)\n0,15-0,4 Hz", "HF_POWER", false, "0", 0},
         {"HF norm.", "HF_NORM", false, "0", 0},       {"LF/HF", "LF_HF_RATIO", false, "0.00", 0},
-        {"Total", "TOTAL_POWER", false, "0", 0},
+        {"Total (ms²)\n< 0,4 Hz", "TOTAL_POWER", false, "0", 0},
     };
     return table == HrvTable::Time ? time : frequency;
 }

@@ -11,11 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <span>
 
 #include "analysis/AnalysisNames.h"
 #include "analysis/TTrend.h"
 #include "analysis/TValueArray.h"
 #include "analysis/TZazudiAnalysis.h"
+#include "components/DensityScale.h"
 #include "components/Guarded.h"
 #include "components/TPlot3DGraphic.h"
 #include "components/TPlotGraphic.h"
@@ -44,6 +46,8 @@ private:
 constexpr int kPanelWidth = 160;
 constexpr int kLevelHeight = 25;
 constexpr int kSpectrumBins = 256;
+constexpr double kSpectrumHzStep = 0.05;
+constexpr const char* kSpectrumHzPattern = "0.00";
 constexpr double kThirtyMinutes = 30.0 / 1440.0;
 constexpr double kOneHour = 1.0 / 24.0;
 // The title the retitled charts carry until a study gives its hour count.
@@ -118,12 +122,13 @@ components::TPlotGraphic* newSpectrumPlot(const QString& title, QWidget* parent)
     auto* plot = new components::TPlotGraphic(parent);
     components::PlotControl& control = plot->control();
     control.setXValueLimits(0.0, 0.5);
-    control.setYValueLimits(0.0, 0.001);
-    control.setScaleInterval(0.05, 0.0001);
-    control.setNumberFormat("0.00", "0.0000");
     control.setStyle(components::TPlotGraphic::gsLine);
     control.setTitle(title.toStdString());
     return plot;
+}
+
+components::DensityScale densityScaleOf(const analysis::TValueArray* spectra) {
+    return components::densityScale(spectra ? std::span<const double>(spectra->values) : std::span<const double>());
 }
 
 const analysis::TZazudiAnalysis* hrvOf(const study::TZazudiStudy& study) {
@@ -299,9 +304,6 @@ void TFrameHRV::createGraphics() {
     psd3DPlot_ = new components::TPlot3DGraphic(freqCharts);
     components::Plot3DControl& surface = psd3DPlot_->control();
     surface.setXValueLimits(0.0, 0.5);
-    surface.setZValueLimits(0.0, 0.005);
-    surface.setScaleInterval(0.05, kOneHour, 0.001);
-    surface.setNumberFormat("0.00", "hh:mm", "0.000");
     surface.setStyle(components::TPlot3DGraphic::gsLine);
     surface.setInteraction(components::TPlot3DGraphic::giZoom);
     surface.setTitle(spectrumTitles[0].toStdString());
@@ -413,10 +415,23 @@ void TFrameHRV::fillTimeTable() {
     updateRiskScale(hrvValue(*study(), "SDNN"));
 }
 
+// Each update may change a spectrum's height by orders of magnitude: the value axes follow it.
 void TFrameHRV::updateFreqGraphics() {
-    for (components::TPlotGraphic* plot : psdPlots_) plot->control().updateGraphic();
+    for (std::size_t p = 0; p < psdPlots_.size(); ++p) {
+        components::PlotControl& plot = psdPlots_[p]->control();
+        const components::DensityScale scale = densityScaleOf(psdValues_[p] ? psdValues_[p]->spectrum : nullptr);
+        plot.setYValueLimits(0.0, scale.maximum);
+        plot.setScaleInterval(kSpectrumHzStep, scale.interval);
+        plot.setNumberFormat(kSpectrumHzPattern, scale.pattern);
+        plot.updateGraphic();
+    }
     for (ResultTrend* trend : {&vlfTrend_, &lfTrend_, &hfTrend_}) trend->chart->control().updateGraphic();
-    psd3DPlot_->control().updateGraphic();
+    components::Plot3DControl& surface = psd3DPlot_->control();
+    const components::DensityScale heights = densityScaleOf(psd3DValues_ ? psd3DValues_->spectra : nullptr);
+    surface.setZValueLimits(0.0, heights.maximum);
+    surface.setScaleInterval(kSpectrumHzStep, kOneHour, heights.interval);
+    surface.setNumberFormat(kSpectrumHzPattern, "hh:mm", heights.pattern);
+    surface.updateGraphic();
 }
 
 void TFrameHRV::fillFreqTable() {

@@ -129,6 +129,21 @@ TEST(PlotWalkTest, ManyPointsGiveShapesBoundedByTheWidth) {
     EXPECT_LE(shapesOf(points, false).size(), 253U);
 }
 
+// A report widens the strips to its font: the curve's zero and its x stay where the scales put them.
+TEST(PlotWalkTest, TheCurveFollowsStripsFittedToAFont) {
+    PlotState state = rangeState(0, 2, 0, 1);
+    state.leftStripWidth = 70;
+    state.bottomStripHeight = 45;
+    const PlotGeometry geometry(state, kWidth, kHeight);
+    const VectorPlotValues values({{0, 0}, {2, 0}});
+    const std::vector<TrendShape> shapes = geometry.shapes(values, false);
+    ASSERT_EQ(shapes.size(), 1U);
+    EXPECT_EQ(shapes[0].x1, geometry.mapping().x(0.0));
+    EXPECT_EQ(shapes[0].x1, 70);
+    EXPECT_EQ(shapes[0].y1, geometry.mapping().y(0.0));
+    EXPECT_EQ(shapes[0].y1, kHeight - 45);
+}
+
 std::vector<PixelPoint> rasterOf(PointRaster& raster, std::vector<std::pair<double, double>> points) {
     const VectorPlotValues values(std::move(points));
     const PlotGeometry geometry(rangeState(0, 2, 0, 2), kWidth, kHeight);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "analysis/ChannelSeries.h"
+#include "components/DensityScale.h"
 #include "analysis/TTrend.h"
 #include "analysis/TValueArray.h"
 #include "analysis/TZazudiAnalysis.h"
@@ -155,6 +157,11 @@ void fillPlot(graphics::TfrxPlotView& view, const PlotRow& row, int channel, con
             xs.push_back(0.5 * j / n);
             ys.push_back(spectrum->values[static_cast<std::size_t>(j)]);
         }
+        // The height follows the patient: the axis is fitted to the curve, as on the screen.
+        const components::DensityScale scale = components::densityScale(ys);
+        view.chartState().setYValueLimits(0.0, scale.maximum);
+        view.chartState().setScaleInterval(row.xStep, scale.interval);
+        view.chartState().setNumberFormat(row.xFormat, scale.pattern);
         break;
     }
     case PlotPoints::versusRR: {
@@ -181,10 +188,12 @@ void fillSpectrum3D(graphics::TfrxPlot3DView& view, const FillContext& context) 
     const int hours = std::max(context.study.getHourCount(), 0);
     view.setStyle(0);
     view.chartState().setXValueLimits(0, 0.5);
-    view.chartState().setZValueLimits(0, 0.005);
     view.chartState().setYValueLimits(start, start + hours / 24.0);
-    view.chartState().setScaleInterval(0.05, kHour, 0.001);
-    view.chartState().setNumberFormat("0.00", "hh:mm", "0.000");
+    const components::DensityScale heights =
+        components::densityScale(spectra ? std::span<const double>(spectra->values) : std::span<const double>());
+    view.chartState().setZValueLimits(0, heights.maximum);
+    view.chartState().setScaleInterval(0.05, kHour, heights.interval);
+    view.chartState().setNumberFormat("0.00", "hh:mm", heights.pattern);
     if (!spectra) return;
     std::vector<double> xs(kSpectrumBins);
     for (int k = 0; k < kSpectrumBins; ++k) xs[static_cast<std::size_t>(k)] = 0.5 * k / kSpectrumBins;
