@@ -74,6 +74,9 @@ struct ResultRow {
 };
 
 constexpr bool isChannelRead(Read read) { return read == Read::channelValue || read == Read::channelHourBin; }
+constexpr bool isHourRead(Read read) {
+    return read == Read::hourBin || read == Read::channelHourBin || read == Read::ownHourValue;
+}
 
 constexpr std::array kHeartRateRows{
     ResultRow{"HEART_RATE/avgBPMvalue", "HEART_RATE", "AVG_BPM", Read::value, "0", false},
@@ -310,6 +313,10 @@ ReportValue Answer::resultRow(const ResultRow& row, std::string_view name) {
         channel = channelAfter(name, row.name);
         if (!channel) return open("sin número de canal en " + std::string(name));
     }
+    // The tables run to 24 or 48 rows whatever was recorded: an hour after the recording has no
+    // measure, and a 0.0 there would read as one.
+    if (isHourRead(row.read) && context_.study != nullptr && context_.hourRow >= context_.study->getHourCount())
+        return std::string(kNoValue);
     switch (row.read) {
     case Read::bradycardiaLimit:
     case Read::pauseInterval: {

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportVariables, ::testing::Values(
     VariableCase{.name = "ST/MAX_DEPRESSION_PER_HOUR(0)", .text = "0.5", .hourRow = 3},
     VariableCase{.name = "ST/MAX_DEPRESSION_PER_HOUR(1)", .text = "1.3", .hourRow = 3},
     VariableCase{.name = "ST/MAX_DEPRESSION_PER_HOUR(0)", .text = "-", .hourRow = 30},
-    VariableCase{.name = "ST/STLEVEL_PER_HOUR(0)", .text = "0.0", .hourRow = 30},
+    // Hours after the recording (26 hours) have no measure, not a measure of 0.
+    VariableCase{.name = "ST/STLEVEL_PER_HOUR(0)", .text = "-", .hourRow = 30},
+    VariableCase{.name = "ST/STLEVEL_PER_HOUR(0)", .text = "-", .hourRow = 26},
     VariableCase{.name = "ST/MAX_DEPRESSION_PER_HOUR(9)", .text = "", .hourRow = 3},
     VariableCase{.name = "ST/"},
     VariableCase{.name = "QT/QTINTERVAL_AVG(0)", .text = "418"},
