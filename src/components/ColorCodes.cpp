@@ -1,12 +1,25 @@
 #include "components/ColorCodes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "log/Traza.h"
 #include "platform/Numbers.h"
 
 namespace zazudi::components {
 namespace {
+
+// The least difference, in one of red, green or blue, that an eye tells from the ground on screen
+// and on paper.
+constexpr int kLeastContrast = 48;
+
+int channel(TColor colour, int shift) { return (colour >> shift) & 0xFF; }
+
+bool standsOut(TColor colour, TColor background) {
+    for (const int shift : {0, 8, 16})
+        if (std::abs(channel(colour, shift) - channel(background, shift)) >= kLeastContrast) return true;
+    return false;
+}
 
 std::string folded(std::string_view name) {
     std::string result(name);
@@ -16,6 +29,13 @@ std::string folded(std::string_view name) {
 }
 
 } // namespace
+
+TColor visibleOn(TColor colour, TColor background, TColor fallback) {
+    if (standsOut(colour, background)) return colour;
+    TColor mixed = 0;
+    for (const int shift : {0, 8, 16}) mixed |= ((channel(fallback, shift) + channel(background, shift)) / 2) << shift;
+    return mixed;
+}
 
 ColorCodes::ColorCodes(std::initializer_list<Code> defaults) : defaults_(defaults) {
     for (const Code& code : defaults_) set(code.name, code.colour);

@@ -14,6 +14,11 @@ namespace zazudi::components {
 // A colour as the colour table stores it: 0x00BBGGRR, red in the low byte; -1 is "no colour".
 using TColor = std::int32_t;
 
+// The colour itself when it stands out from the background, else half-way between the fallback
+// and the background: a colour table may hold a trace colour equal to its ground (white on white)
+// and a trace must never vanish.
+TColor visibleOn(TColor colour, TColor background, TColor fallback);
+
 // The colours of a display by name: name=value lines (names without regard to letter case), each
 // value a TColor in decimal, as the colour groups hand them over. The codes a display draws with
 // have a built-in default. COLORS is edited by hand, so a value may be missing or hold no number:

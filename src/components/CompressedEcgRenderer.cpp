@@ -265,7 +265,8 @@ private:
 
     void drawSignalCompressed() {
         const TColor trace = state_.colorCodes.color("Signal");
-        const TColor weak = state_.colorCodes.color("WeakSignal");
+        // Signal that no beat covers (a missed QRS, a pause, noise) is what the reader must see.
+        const TColor weak = visibleOn(state_.colorCodes.color("WeakSignal"), state_.colorCodes.color("Background"), trace);
         const int mark = state_.signal->getPacemakerMark();
         std::vector<int> minima(static_cast<std::size_t>(width_));
         std::vector<int> maxima(static_cast<std::size_t>(width_));

@@ -137,3 +137,16 @@ INSTANTIATE_TEST_SUITE_P(Colours, QtColorTest,
 
 } // namespace
 } // namespace zazudi::components
+
+// A trace colour lost on its ground (an old colour table's white on white, black on black) is
+// drawn half-way between the trace and the ground; one that stands out is kept.
+TEST(ColorCodesTest, ATraceColourLostOnItsGroundIsDrawnVisibly) {
+    using zazudi::components::TColor;
+    struct Case {
+        TColor colour, background, fallback, drawn;
+    };
+    for (const Case& c : {Case {0xFFFFFF, 0xFFFFFF, 0x000000, 0x7F7F7F}, Case {0xF0F0F0, 0xFFFFFF, 0x000000, 0x7F7F7F},
+                          Case {0x000000, 0x000000, 0xFFFFFF, 0x7F7F7F}, Case {0x808080, 0xFFFFFF, 0x000000, 0x808080},
+                          Case {0xFFFFCF, 0xFFFFFF, 0x000000, 0xFFFFCF}, Case {0x000040, 0x000000, 0xFFFFFF, 0x000040}})
+        EXPECT_EQ(zazudi::components::visibleOn(c.colour, c.background, c.fallback), c.drawn) << std::hex << c.colour << " on " << c.background;
+}

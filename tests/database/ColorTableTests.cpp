@@ -37,7 +37,7 @@ TEST_F(ColorTableTest, FirstStartWritesTheBuiltInTableByteForByte) {
     TRawFileZazudiDatabase database;
     const std::string text = folder_.read("COLORS");
     EXPECT_EQ(text, defaultColorTableText());
-    EXPECT_EQ(text.size(), 6389u);
+    EXPECT_EQ(text.size(), 6400u);
     EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='ISO-8859-1'?><ecgColorTable version='1'>"
                          "<colorGroup name='Blue' selected='0'><colorBase name='Signal' value='0'></colorBase>"
                          "<colorBase name='Background' value='16775924'></colorBase>",
@@ -54,6 +54,10 @@ TEST_F(ColorTableTest, FirstStartWritesTheBuiltInTableByteForByte) {
     const EcgColorData* dark = database.getColorGroup("Dark");
     ASSERT_NE(dark, nullptr);
     EXPECT_EQ(dark->baseColors.value("Background"), "64");
+    // Signal that no beat covers stands out from every group's ground (it was the ground's own
+    // colour in the light groups and black on the dark ones).
+    EXPECT_EQ(dark->baseColors.value("WeakSignal"), "12632256");
+    EXPECT_EQ(database.getColorGroup("default")->baseColors.value("WeakSignal"), "8421504");
     EXPECT_EQ(dark->classColors.value("Supra ventricular"), "16711680");
     EXPECT_EQ(dark->baseColors.entries().size(), 11u);
     EXPECT_EQ(dark->pointColors.entries().size(), 5u);
