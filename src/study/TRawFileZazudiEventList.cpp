@@ -1,5 +1,6 @@
 #include "study/TRawFileZazudiEventList.h"
 
+#include <cmath>
 #include <limits>
 
 #include "log/Traza.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr std::size_t kNumberSize = 8;
 constexpr std::size_t kMaximumTextBytes = TRawFileZazudiEventList::kTextFieldSize - 1;
+// Far beyond any recording (about 116 days): a start or a duration past it is no writer's. Starts a
+// little before the recording are real (a patient's mark in its first seconds, an event entered by
+// hand), so the bound holds on either side of zero.
+constexpr double kLargestSeconds = 1.0e7;
+
+bool isSeconds(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestSeconds; }
 
 } // namespace
 
@@ -78,15 +85,31 @@ void TRawFileZazudiEventList::close() {
 }
 
 bool TRawFileZazudiEventList::readEvent(platform::ByteReader& reader) {
+    if (reader.remaining() == 0) return false;
+    // From here on, every way out but the last is damage.
+    damaged_ = true;
     if (reader.remaining() < kNumberSize) return false;
+    const double time = reader.float64();
+    if (!isSeconds(time)) return false;
     TZazudiEvent* event = addEvent();
-    event->time = reader.float64();
+    event->time = time;
     if (reader.remaining() < kNumberSize) return false;
-    event->duration = reader.float64();
+    const double duration = reader.float64();
+    if (!isSeconds(duration)) {
+        events_.pop_back();
+        return false;
+    }
+    event->duration = duration;
     if (reader.remaining() < kTextFieldSize) return false;
     event->setText(reader.fixedText(kTextFieldSize));
     if (reader.remaining() < 1) return false;
-    event->inReport = reader.uint8() != 0;
+    const std::uint8_t inReport = reader.uint8();
+    if (inReport > 1) {
+        events_.pop_back();
+        return false;
+    }
+    event->inReport = inReport != 0;
+    damaged_ = false;
     return true;
 }
 

@@ -36,9 +36,19 @@ public:
     void save() override;
     void close() override;
 
+    // Whether the file read was damaged: cut short within a record, or holding a record that no
+    // writer makes (a start or duration that is no number or lies beyond any recording, an
+    // in-report byte other than 0 and 1). The list then holds the events read before the damage
+    // (and the whole fields of a record cut short).
+    bool damaged() const noexcept { return damaged_; }
+    // Lets the list go without writing it, neither now nor when it is destroyed: the file stays
+    // as it was read (a damaged file that could not be kept aside is never written over).
+    void discard() noexcept { closed_ = true; }
+
 private:
     // Adds the event of the next record; false at the end of the file. A record cut short keeps the
-    // fields it holds whole (at least the start) and ends the file.
+    // fields it holds whole (at least the start) and ends the file; a record no writer makes is
+    // left out and ends the file. Either marks the file damaged.
     bool readEvent(platform::ByteReader& reader);
     static void writeEvent(platform::ByteWriter& writer, const TZazudiEvent& event);
 
@@ -46,6 +56,7 @@ private:
     std::filesystem::path path_;
     std::vector<std::unique_ptr<TZazudiEvent>> events_;
     bool closed_ = false;
+    bool damaged_ = false;
 };
 
 } // namespace zazudi::study

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FailWrites.h"
 #include "TestSupport.h"
 #include "platform/FileIO.h"
@@ -142,6 +144,7 @@ struct CutCase {
     double duration;              // of the second event when present
     const char* text;
     bool inReport;
+    bool damaged;
 };
 
 void PrintTo(const CutCase& row, std::ostream* out) { *out << row.name; }
@@ -154,6 +157,7 @@ TEST_P(EventListCut, AFileCutShortKeepsTheWholeRecordsAndTheWholeFieldsOfTheLast
     const CutCase& row = GetParam();
     writeContent(record(1, 1, "first", 1) + record(5, 6, "second", 0).substr(0, row.lastRecordBytes));
     TRawFileZazudiEventList events(nullptr, file(), 0);
+    EXPECT_EQ(events.damaged(), row.damaged);
     ASSERT_EQ(events.getCount(), row.count);
     EXPECT_EQ(events.getEvent(0)->text, "first");
     if (row.count < 2) return;
@@ -165,15 +169,56 @@ TEST_P(EventListCut, AFileCutShortKeepsTheWholeRecordsAndTheWholeFieldsOfTheLast
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EventListCut,
-                         ::testing::Values(CutCase{"NothingMore", 0, 1, 0, "", true},
-                                           CutCase{"PartOfTheStart", 7, 1, 0, "", true},
-                                           CutCase{"TheStart", 8, 2, 0, "", true},
-                                           CutCase{"PartOfTheDuration", 15, 2, 0, "", true},
-                                           CutCase{"TheDuration", 16, 2, 6, "", true},
-                                           CutCase{"PartOfTheText", 271, 2, 6, "", true},
-                                           CutCase{"TheText", 272, 2, 6, "second", true},
-                                           CutCase{"Whole", 273, 2, 6, "second", false}),
+                         ::testing::Values(CutCase{"NothingMore", 0, 1, 0, "", true, false},
+                                           CutCase{"PartOfTheStart", 7, 1, 0, "", true, true},
+                                           CutCase{"TheStart", 8, 2, 0, "", true, true},
+                                           CutCase{"PartOfTheDuration", 15, 2, 0, "", true, true},
+                                           CutCase{"TheDuration", 16, 2, 6, "", true, true},
+                                           CutCase{"PartOfTheText", 271, 2, 6, "", true, true},
+                                           CutCase{"TheText", 272, 2, 6, "second", true, true},
+                                           CutCase{"Whole", 273, 2, 6, "second", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A record that no writer makes, between two whole ones: the list keeps what came before it.
+struct UnwrittenCase {
+    const char* name;
+    std::string record;
+    bool damaged;
+};
+
+void PrintTo(const UnwrittenCase& row, std::ostream* out) { *out << row.name; }
+
+class EventListUnwritten : public EventListTest, public ::testing::WithParamInterface<UnwrittenCase> {};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST_P(EventListUnwritten, EndsTheListThereAndMarksTheFileDamaged) {
+    const UnwrittenCase& row = GetParam();
+    writeContent(record(1, 1, "first", 1) + row.record + record(9, 9, "after", 0));
+    TRawFileZazudiEventList events(nullptr, file(), 0);
+    EXPECT_EQ(events.damaged(), row.damaged);
+    ASSERT_EQ(events.getCount(), row.damaged ? 1 : 3);
+    EXPECT_EQ(events.getEvent(0)->text, "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EventListUnwritten,
+    ::testing::Values(UnwrittenCase{"StartNotANumber", record(kNaN, 1, "x", 1), true},
+                      UnwrittenCase{"StartInfinite", record(-kInfinity, 1, "x", 1), true},
+                      UnwrittenCase{"StartBeyondAnyRecording", record(2.0e7, 1, "x", 1), true},
+                      UnwrittenCase{"DurationNotANumber", record(1, kNaN, "x", 1), true},
+                      UnwrittenCase{"DurationBeyondAnyRecording", record(1, -2.0e7, "x", 0), true},
+                      UnwrittenCase{"InReportNeitherZeroNorOne", record(1, 1, "x", 2), true},
+                      UnwrittenCase{"GarbageBytes", std::string(kRecord, '\xff'), true},
+                      // A patient's mark in the first seconds starts before the recording.
+                      UnwrittenCase{"StartBeforeTheRecording", record(-4.5, 10, "x", 0), false},
+                      UnwrittenCase{"LongestRecording", record(172800, 1.0e7, "x", 1), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventListTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     TRawFileZazudiEventList events(nullptr, file(), 1);
