@@ -19,7 +19,9 @@
 #include "database/StudyProperties.h"
 #include "database/StudyRecordXml.h"
 #include "database/PatientRecordXml.h"
+#include "database/SmallStudyFiles.h"
 #include "database/StudyFiles.h"
+#include "database/UnreadableStudyFile.h"
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
@@ -367,6 +369,18 @@ PatientData patientOrEmpty(const RecordIndex<PatientData>& patients, std::int32_
     return none;
 }
 
+// Runs the factory of one study file; its failure names the file, for the user to be told which.
+template <typename Make>
+auto naming(const std::filesystem::path& file, Make make) -> decltype(make()) {
+    try {
+        return make();
+    } catch (const UnreadableStudyFile&) {
+        throw;
+    } catch (const platform::ZazudiError& error) {
+        throw UnreadableStudyFile(error, file);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TRawFileZazudiDatabase::OpenStudy> TRawFileZazudiDatabase::buildStudy(const StudyData& record,
@@ -382,18 +396,32 @@ std::unique_ptr<TRawFileZazudiDatabase::OpenStudy> TRawFileZazudiDatabase::build
     auto open = std::make_unique<OpenStudy>();
     open->study = std::make_unique<study::TZazudiStudy>();
     study::TZazudiStudy& study = *open->study;
-    open->signal = makeSignal(path(".ecg"), record, replacement(isNew));
+    const bool createSmallFiles = createAll || isNew;
+    std::vector<study::SetAsideFile>& setAside = study.setAsideFiles;
+    open->signal = naming(path(".ecg"), [&] { return makeSignal(path(".ecg"), record, replacement(isNew)); });
     study.signal = open->signal.get();
-    open->beatList = makeBeatList(*open->signal, path(".beats"), replacement(!isProcessed));
+    open->beatList = naming(path(".beats"), [&] {
+        return makeBeatList(*open->signal, path(".beats"), replacement(!isProcessed));
+    });
     study.beatList = open->beatList.get();
-    open->beatClassification =
-        makeBeatClassification(*open->signal, *open->beatList, path(".class"), mode(!isProcessed));
+    open->beatClassification = naming(path(".class"), [&] {
+        return makeBeatClassification(*open->signal, *open->beatList, path(".class"), mode(!isProcessed));
+    });
     study.beatClassification = open->beatClassification.get();
-    open->eventList = makeEventList(*open->signal, path(".events"), mode(isNew));
+    open->eventList = naming(path(".events"), [&] {
+        return createSmallFiles ? makeEventList(*open->signal, path(".events"), beats::CreateNew)
+                                : openEventListOrRebuild(*open->signal, path(".events"), setAside);
+    });
     study.eventList = open->eventList.get();
-    open->reportData = makeReportData(path(".report"), mode(isNew), *defaultReportOptions_);
+    open->reportData = naming(path(".report"), [&] {
+        return createSmallFiles ? makeReportData(path(".report"), beats::CreateNew, *defaultReportOptions_)
+                                : openReportDataOrRebuild(path(".report"), *defaultReportOptions_, setAside);
+    });
     study.reportData = open->reportData.get();
-    open->editedResults = makeEditedResults(path(".results"), mode(isNew));
+    open->editedResults = naming(path(".results"), [&] {
+        return createSmallFiles ? makeEditedResults(path(".results"), beats::CreateNew)
+                                : openEditedResultsOrRebuild(path(".results"), setAside);
+    });
     study.editedResults = open->editedResults.get();
     return open;
 }
@@ -757,13 +785,20 @@ void TRawFileZazudiDatabase::takeInStudy(std::int32_t studyId) {
         studies_.save();
         study::TZazudiStudy* study = openStudy(studyId);
         study->patientID = studyId;
+        const auto setAside = std::move(study->setAsideFiles);
         try {
             saveStudy(*study);
             closeStudy(study);
         } catch (...) {
             std::erase_if(openStudies_, [study](const auto& open) { return open->study.get() == study; });
+            // Nothing of a study not taken in stays, its damaged copies neither: the source still has them.
+            for (const auto& file : setAside) {
+                std::error_code ignored;
+                if (!file.keptAs.empty()) platform::removeFile(file.keptAs, ignored);
+            }
             throw;
         }
+        if (!setAside.empty()) platform::userMessages().showError(setAsideFilesMessage(setAside));
     } catch (...) {
         try {
             if (studyListed && studies_.removeFirst(studyId)) studies_.save();

@@ -68,6 +68,10 @@ public:
     // files it made and the patient record of the new number, so no orphan is left to take the
     // number's place later.
     study::TZazudiStudy* createStudy(StudyData& data) override;
+    // A stored study opens without the small files it can do without: a missing event file, or a
+    // damaged event, report or edited-values file, is made anew, the damaged one kept beside it,
+    // and each noted in the study's setAsideFiles for the road that shows the study to tell
+    // (SmallStudyFiles.h). A file it cannot open without throws UnreadableStudyFile, naming it.
     study::TZazudiStudy* openStudy(std::int32_t studyId) override;
     // The header that does not fit its area fails the save before the header is touched. Whatever the
     // study's state needs is durable before the index names it: the recording (synced, and a new one
@@ -177,7 +181,7 @@ private:
     void unlistNewStudiesWithoutRecording();
     // Registers the study of the files under the new number, then opens, saves and closes it so
     // that every file carries the number; on any failure removes the study's records and files
-    // and throws.
+    // and throws. A small file made anew on the way is told through platform::userMessages().
     void takeInStudy(std::int32_t studyId);
     void loadHeadings();
     void loadAuxTables();

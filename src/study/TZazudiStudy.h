@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "study/SetAsideFile.h"
+
 namespace zazudi::signal {
 class TSignal;
 }
@@ -119,6 +121,9 @@ public:
     std::string recordingDateTime = kUnsetDateTime;  // time origin of every time in the recording
     bool resultsValid = true;
     std::vector<IZazudiStudyObserver*> observers;
+    // The files the database made anew when it opened the study, in the order it opened them;
+    // whoever tells the user empties the list, so that nobody tells twice.
+    std::vector<SetAsideFile> setAsideFiles;
 
 private:
     void notifyStudyChanged();

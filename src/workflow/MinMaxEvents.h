@@ -14,4 +14,8 @@ namespace zazudi::workflow {
 // that is logged. Failures of the event file reach the caller.
 void createMinMaxEvent(study::TZazudiStudy& study);
 
+// The same for a study whose event file was made anew: only the extremes of which the list holds
+// no event of that text, so that the events read whole from a damaged file are not doubled.
+void createMissingMinMaxEvents(study::TZazudiStudy& study);
+
 } // namespace zazudi::workflow

@@ -72,8 +72,9 @@ bool PreparationChain::runFromPreProcessing() {
     return true;
 }
 
-void PreparationChain::runFromAnalysis() {
+void PreparationChain::runFromAnalysis(bool markMissingExtremes) {
     analyse();
+    if (markMissingExtremes) createMissingMinMaxEvents(*study_);
     display();
 }
 

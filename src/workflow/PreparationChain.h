@@ -49,8 +49,9 @@ public:
     bool runFromProcessNow();
     // Every stage from pre-processing to the display stage (reprocessing asks no question).
     bool runFromPreProcessing();
-    // The analysis and display stages, for a study processed before.
-    void runFromAnalysis();
+    // The analysis and display stages, for a study processed before. A study whose event file was
+    // made anew gets the heart-rate extremes it lacks marked again from the new results.
+    void runFromAnalysis(bool markMissingExtremes);
 
     bool askProcessNow();
     bool preProcess();

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "database/SmallStudyFiles.h"
 #include "database/StudyData.h"
 #include "database/TZazudiDatabase.h"
+#include "database/UnreadableStudyFile.h"
 #include "log/Traza.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
@@ -42,6 +44,35 @@ void warnOfMissingBeats(study::TZazudiStudy& study) {
         platform::MessageButton::Ok, platform::MessageButton::Ok);
 }
 
+bool eventsMadeAnew(const study::TZazudiStudy& study) {
+    for (const study::SetAsideFile& file : study.setAsideFiles) {
+        if (file.file.extension() == ".events") return true;
+    }
+    return false;
+}
+
+// The study opens all the same, with the files the database made anew in place of the damaged or
+// missing ones; the physician learns which, what stands in their place and where the damaged one
+// was kept. The heart-rate extremes are the events the analyses give again.
+void warnOfSetAsideFiles(study::TZazudiStudy& study, bool extremesMarkedAgain) {
+    if (study.setAsideFiles.empty()) return;
+    std::string text = database::setAsideFilesMessage(study.setAsideFiles);
+    if (extremesMarkedAgain) {
+        text += "\n\n" + platform::tr("Los eventos de frecuencia cardíaca mínima y máxima que falten se marcan de nuevo a partir del análisis.");
+    }
+    study.setAsideFiles.clear();
+    platform::prompts().message(platform::MessageKind::Warning, text, platform::MessageButton::Ok,
+                                platform::MessageButton::Ok);
+}
+
+// A file the study cannot be opened without: the user learns which. The prefix is the road's own
+// failure text, logged in Spanish and shown translated.
+void showUnreadableStudyFile(const database::UnreadableStudyFile& error, const char* prefix) {
+    log::Traza::getInstance().printText(log::modules::GUI, std::string(prefix) + error.what() + " (" +
+                                                               error.file().string() + ": " + error.detail() + ")");
+    platform::prompts().showError(platform::tr(prefix) + database::unreadableStudyFileMessage(error.file()));
+}
+
 } // namespace
 
 void StoredStudyRoads::open() {
@@ -56,16 +87,22 @@ void StoredStudyRoads::open() {
         chain.setStudy(study);
         switch (study->status) {
         case database::ACQUIRED_STUDY:
+            warnOfSetAsideFiles(*study, false);
             if (!chain.runFromProcessNow()) return;
             break;
-        case database::PROCESSED_STUDY:
+        case database::PROCESSED_STUDY: {
+            const bool markExtremes = eventsMadeAnew(*study);
+            warnOfSetAsideFiles(*study, markExtremes);
             warnOfMissingBeats(*study);
-            chain.runFromAnalysis();
+            chain.runFromAnalysis(markExtremes);
             break;
+        }
         default:
             throw platform::ZazudiError(platform::tr("Esta función aún no está implementada."));
         }
         log::Traza::getInstance().printText(log::modules::GUI, "Estudio abierto Id:" + std::to_string(*studyId));
+    } catch (const database::UnreadableStudyFile& error) {
+        showUnreadableStudyFile(error, "Error al abrir estudio: ");
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error al abrir estudio: ") + error.what());
         platform::prompts().showError(platform::tr("Error al abrir estudio: ") + error.what());
@@ -97,7 +134,10 @@ void StoredStudyRoads::reprocess() {
                                         "estudio " + std::to_string(studyId));
         }
         chain.setStudy(study);
+        warnOfSetAsideFiles(*study, false);
         chain.runFromPreProcessing();
+    } catch (const database::UnreadableStudyFile& error) {
+        showUnreadableStudyFile(error, "Error al reprocesar el estudio: ");
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI,
                                             std::string("Error al reprocesar el estudio: ") + error.what());

@@ -659,6 +659,34 @@ TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
     database_->closeStudy(imported);
 }
 
+// A small file the study can do without, damaged in the export: the study is taken in with the
+// file made anew, the damaged one kept beside it, and the user told which and where.
+TEST_F(StudyArchiveTest, ImportTakesInAStudyWhoseEditedValuesAreDamaged) {
+    twoStudies();
+    const std::filesystem::path exported = folder_.path().parent_path() / "export";
+    std::filesystem::create_directory(exported);
+    for (const std::string& extension : kExtensions) {
+        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
+    }
+    const std::string damaged = "<zazudiEditedResults><groupValue name='HEART_RATE/AVG_BPM_PER_HOUR' groupIn";
+    std::ofstream(exported / "base.results", std::ios::binary | std::ios::trunc) << damaged;
+
+    EXPECT_EQ(database_->importStudy(exported / "base"), 0);
+
+    EXPECT_EQ(folder_.read(fileOf(3, ".results.bad")), damaged);
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    const std::string& told = folder_.messages().errors[0];
+    EXPECT_NE(told.find("(" + (folder_ / fileOf(3, ".results")).string() + ")"), std::string::npos) << told;
+    EXPECT_NE(told.find("Copia del archivo dañado: " + (folder_ / fileOf(3, ".results.bad")).string()),
+              std::string::npos)
+        << told;
+    study::TZazudiStudy* imported = database_->openStudy(3);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_TRUE(imported->setAsideFiles.empty());
+    EXPECT_FALSE(imported->editedResults->hasGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 0));
+    database_->closeStudy(imported);
+}
+
 TEST_F(StudyArchiveTest, ImportTakesOnlyStudyFilesAndMakesThemOwnerOnly) {
     twoStudies();
     const std::filesystem::path exported = folder_.path().parent_path() / "export";

@@ -3,6 +3,7 @@
 // beats, the files, what is open and the boxes shown.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/StudyFiles.h"
+#include "platform/FileIO.h"
+#include "study/TZazudiEditedResults.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
+#include "study/TZazudiReportData.h"
 #include "workflow/StoredStudyRoads.h"
 
 namespace zazudi::workflow {
@@ -283,6 +287,169 @@ TEST_F(StoredStudyRoadsTest, ReprocessingAnsweredNoChangesNothing) {
     EXPECT_EQ(host.windows[0].study->beatList->getCount(), 140);
     EXPECT_EQ(dialogs.preProcessings, 0);
 }
+
+// ---- A study file damaged after the study was stored
+
+enum class Damage { cutShort, deleted, garbage };
+
+struct DamageRow {
+    const char* name;
+    const char* extension;
+    Damage damage;
+    // What the user is told: a message holding this text and the damaged file's path; empty: the
+    // study opens and nothing is told.
+    const char* told;
+    bool opens;
+    bool keptAside;  // the damaged file kept beside the study's under ".bad"
+    std::vector<std::pair<std::string, double>> events;  // of the opened study: text and start
+};
+
+const char* const kEventsDamaged = "El archivo de eventos de este estudio estaba dañado (";
+const char* const kEventsMissing = "Faltaba el archivo de eventos de este estudio (";
+const char* const kReportDamaged = "El archivo de datos del informe de este estudio estaba dañado (";
+const char* const kResultsDamaged = "El archivo de valores editados de este estudio estaba dañado (";
+
+using Events = std::vector<std::pair<std::string, double>>;
+// The stored events: the extremes of the first processing.
+const Events kStored = {{"FC Mínima", 30.0}, {"FC Máxima", 30.0}};
+// The extremes the analysis gives again.
+const Events kMarkedAgain = {{"FC Mínima", 0.0}, {"FC Máxima", 90.0}};
+
+const DamageRow kDamageRows[] = {
+    // The second record is cut in its text: its start and duration are whole; the analysis marks
+    // the maximum again.
+    {"EventsCutShort", ".events", Damage::cutShort, kEventsDamaged, true, true, {{"FC Mínima", 30.0}, {"", 30.0}, {"FC Máxima", 90.0}}},
+    {"EventsDeleted", ".events", Damage::deleted, kEventsMissing, true, false, kMarkedAgain},
+    {"EventsGarbage", ".events", Damage::garbage, kEventsDamaged, true, true, kMarkedAgain},
+    {"ResultsCutShort", ".results", Damage::cutShort, kResultsDamaged, true, true, kStored},
+    {"ResultsGarbage", ".results", Damage::garbage, kResultsDamaged, true, true, kStored},
+    // No overrides is what a missing file always meant, and a missing report reads the default
+    // options: both open as they did, without a word.
+    {"ResultsDeleted", ".results", Damage::deleted, "", true, false, kStored},
+    {"ReportCutShort", ".report", Damage::cutShort, kReportDamaged, true, true, kStored},
+    {"ReportGarbage", ".report", Damage::garbage, kReportDamaged, true, true, kStored},
+    {"ReportDeleted", ".report", Damage::deleted, "", true, false, kStored},
+    // Nothing stands in for the recording, the beats or the classes: refused, naming the file.
+    {"RecordingDeleted", ".ecg", Damage::deleted, "Error al abrir estudio: el registro de ECG ", false, false, {}},
+    {"BeatsDeleted", ".beats", Damage::deleted, "Error al abrir estudio: el archivo de latidos ", false, false, {}},
+    {"ClassesDeleted", ".class", Damage::deleted,
+     "Error al abrir estudio: el archivo de clasificación de los latidos ", false, false, {}},
+    {"ClassesGarbage", ".class", Damage::garbage,
+     "Error al abrir estudio: el archivo de clasificación de los latidos ", false, false, {}},
+};
+
+const char* const kStudyExtensions[] = {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"};
+
+class DamagedStudyFile : public StoredStudyRoadsTest, public testing::WithParamInterface<DamageRow> {
+protected:
+    // The stored study with its beats classified normal at a rate that rises each half minute (the
+    // lowest in the first, the highest in the fourth), an hourly value the physician changed and
+    // report data typed for it.
+    std::int32_t storeEdited() {
+        const std::int32_t studyId = store(database::PROCESSED_STUDY);
+        study::TZazudiStudy* study = db_.database().openStudy(studyId);
+        beats::TBeatClass* normal = study->beatClassification->createNewClass();
+        for (std::int32_t i = 0; i < study->beatList->getCount(); ++i) {
+            beats::TBeat beat;
+            study->beatList->getBeat(i, beat);
+            beat.setValue(beats::TBeat::HeartRate, 70.0 + 5.0 * static_cast<int>(beat.time / 30.0));
+            study->beatList->updateBeat(beat);
+            normal->addBeat(i);
+        }
+        study->beatClassification->labelClass(normal->getId(), "N");
+        study->editedResults->setGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 0, 72);
+        study->editedResults->save();
+        study->reportData->setUserData("Hallazgos", "Ritmo sinusal");
+        study->reportData->setOption("printSTTable", "false");
+        study->reportData->save();
+        db_.database().saveStudy(*study);
+        db_.database().closeStudy(study);
+        return studyId;
+    }
+    std::filesystem::path fileOf(std::int32_t studyId, const char* extension) const {
+        return database::studyFilePath(db_.dataFolder(), studyId, extension);
+    }
+    std::map<std::string, std::string> contents(std::int32_t studyId, const char* except) const {
+        std::map<std::string, std::string> files;
+        for (const char* extension : kStudyExtensions) {
+            if (std::string(extension) != except) files[extension] = platform::readWholeFile(fileOf(studyId, extension));
+        }
+        return files;
+    }
+    static void damage(const std::filesystem::path& file, Damage how) {
+        switch (how) {
+        case Damage::cutShort: std::filesystem::resize_file(file, std::filesystem::file_size(file) * 2 / 3); break;
+        case Damage::deleted: std::filesystem::remove(file); break;
+        case Damage::garbage: platform::replaceFileAtomically(file, std::string(700, '\xff')); break;
+        }
+    }
+    // Opens the study through the road and leaves its window open.
+    std::shared_ptr<test::ScriptedPrompts> open(std::int32_t studyId, test::FakeWindowHost& host) {
+        auto prompts = std::make_shared<test::ScriptedPrompts>();
+        test::ScriptedRoadDialogs dialogs;
+        dialogs.chosenStudy = studyId;
+        const platform::ScopedPrompts scoped(prompts);
+        StoredStudyRoads(db_.database(), dialogs, host).open();
+        return prompts;
+    }
+};
+
+TEST_P(DamagedStudyFile, OpensWhatIsWholeAndTellsWhichFileWasKeptWhere) {
+    const DamageRow& row = GetParam();
+    const std::int32_t studyId = storeEdited();
+    const std::filesystem::path damaged = fileOf(studyId, row.extension);
+    std::filesystem::path keptAs = damaged;
+    keptAs += ".bad";
+    damage(damaged, row.damage);
+    const std::string damagedBytes = row.damage == Damage::deleted ? "" : platform::readWholeFile(damaged);
+    const auto others = contents(studyId, row.extension);
+    {
+        test::FakeWindowHost host(db_.database());
+        const auto prompts = open(studyId, host);
+        ASSERT_EQ(host.windows.size(), row.opens ? 1u : 0u);
+        const std::vector<std::string> messages = prompts->messages();
+        if (*row.told) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(row.told + damaged.string()), std::string::npos) << messages[0];
+            EXPECT_EQ(messages[0].find("Copia del archivo dañado: " + keptAs.string()) != std::string::npos,
+                      row.keptAside)
+                << messages[0];
+        } else {
+            EXPECT_TRUE(messages.empty()) << messages[0];
+        }
+        EXPECT_EQ(std::filesystem::exists(keptAs), row.keptAside);
+        if (row.keptAside) EXPECT_EQ(platform::readWholeFile(keptAs), damagedBytes);
+        if (row.opens) {
+            study::TZazudiStudy& study = *host.windows[0].study;
+            EXPECT_TRUE(study.setAsideFiles.empty()) << "told once";
+            EXPECT_EQ(study.beatList->getCount(), 140);
+            Events events;
+            for (std::int32_t i = 0; i < study.eventList->getCount(); ++i) {
+                events.emplace_back(study.eventList->getEvent(i)->text, study.eventList->getEvent(i)->time);
+            }
+            EXPECT_EQ(events, row.events);
+            EXPECT_EQ(study.editedResults->hasGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 0),
+                      std::string(row.extension) != ".results");
+            const bool reportLost = std::string(row.extension) == ".report";
+            EXPECT_EQ(study.reportData->hasUserData("Hallazgos"), !reportLost);
+            EXPECT_EQ(study.reportData->getOption("printSTTable"), reportLost ? "true" : "false");
+        }
+    }
+    // Every other file of the study is as it was, closed again and all.
+    EXPECT_EQ(contents(studyId, row.extension), others);
+    if (!row.opens) {
+        EXPECT_FALSE(db_.database().isStudyOpen(studyId));
+        return;
+    }
+    // What stands in for the damaged file opens as whole the next time, without a word.
+    test::FakeWindowHost host(db_.database());
+    const auto prompts = open(studyId, host);
+    EXPECT_EQ(host.windows.size(), 1u);
+    EXPECT_TRUE(prompts->messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStudyFile, testing::ValuesIn(kDamageRows),
+                         [](const testing::TestParamInfo<DamageRow>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::workflow
