@@ -320,6 +320,17 @@ protected:
         }
     }
     std::filesystem::path archive() const { return folder_.path().parent_path() / "archivo.zip"; }
+    // The two studies stored, and the second exported beside the data folder: every file of it
+    // copied to "export/base" and its extension; returns that base.
+    std::filesystem::path exportSecondStudy() {
+        twoStudies();
+        const std::filesystem::path exported = folder_.path().parent_path() / "export";
+        std::filesystem::create_directory(exported);
+        for (const std::string& extension : kExtensions) {
+            std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
+        }
+        return exported / "base";
+    }
 };
 
 TEST_F(StudyArchiveTest, ArchivedStudiesComeBackUnderNewNumbers) {
@@ -645,13 +656,7 @@ TEST_F(StudyArchiveTest, AnEntryInflatingPastItsDeclaredSizeIsStoppedThere) {
 }
 
 TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
-    twoStudies();
-    const std::filesystem::path exported = folder_.path().parent_path() / "export";
-    std::filesystem::create_directory(exported);
-    for (const std::string& extension : kExtensions) {
-        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
-    }
-    EXPECT_EQ(database_->importStudy(exported / "base"), 0);
+    EXPECT_EQ(database_->importStudy(exportSecondStudy()), 0);
     for (const std::string& extension : kExtensions) EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(3, extension)));
     study::TZazudiStudy* imported = database_->openStudy(3);
     ASSERT_NE(imported, nullptr);
@@ -662,16 +667,11 @@ TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
 // A small file the study can do without, damaged in the export: the study is taken in with the
 // file made anew, the damaged one kept beside it, and the user told which and where.
 TEST_F(StudyArchiveTest, ImportTakesInAStudyWhoseEditedValuesAreDamaged) {
-    twoStudies();
-    const std::filesystem::path exported = folder_.path().parent_path() / "export";
-    std::filesystem::create_directory(exported);
-    for (const std::string& extension : kExtensions) {
-        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
-    }
+    const std::filesystem::path exported = exportSecondStudy();
     const std::string damaged = "<zazudiEditedResults><groupValue name='HEART_RATE/AVG_BPM_PER_HOUR' groupIn";
-    std::ofstream(exported / "base.results", std::ios::binary | std::ios::trunc) << damaged;
+    std::ofstream(exported.string() + ".results", std::ios::binary | std::ios::trunc) << damaged;
 
-    EXPECT_EQ(database_->importStudy(exported / "base"), 0);
+    EXPECT_EQ(database_->importStudy(exported), 0);
 
     EXPECT_EQ(folder_.read(fileOf(3, ".results.bad")), damaged);
     ASSERT_EQ(folder_.messages().errors.size(), 1u);
@@ -688,15 +688,12 @@ TEST_F(StudyArchiveTest, ImportTakesInAStudyWhoseEditedValuesAreDamaged) {
 }
 
 TEST_F(StudyArchiveTest, ImportTakesOnlyStudyFilesAndMakesThemOwnerOnly) {
-    twoStudies();
-    const std::filesystem::path exported = folder_.path().parent_path() / "export";
-    std::filesystem::create_directory(exported);
+    const std::filesystem::path exported = exportSecondStudy();
     for (const std::string& extension : kExtensions) {
-        std::filesystem::copy_file(folder_ / fileOf(2, extension), exported / ("base" + extension));
-        std::filesystem::permissions(exported / ("base" + extension), std::filesystem::perms::all);
+        std::filesystem::permissions(exported.string() + extension, std::filesystem::perms::all);
     }
-    std::ofstream(exported / "base.sh") << "echo";
-    database_->importStudy(exported / "base");
+    std::ofstream(exported.string() + ".sh") << "echo";
+    database_->importStudy(exported);
     EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(3, ".sh")));
     for (const std::string& extension : kExtensions) {
         const std::filesystem::perms rights = std::filesystem::status(folder_ / fileOf(3, extension)).permissions();
