@@ -20,6 +20,15 @@ namespace {
 constexpr std::size_t kMaximumFormatLength = 2048;
 constexpr int kMaximumRegistryText = 1024;
 
+// The file that marks a folder as the log's own. A folder without it is taken only while it holds
+// nothing but day files (the folders of earlier versions), and is marked then.
+constexpr const char* kFolderMarker = ".traza-quenalt-zazudi";
+constexpr std::string_view kFolderMarkerText =
+    "Carpeta de la traza de Quenalt Zazudi. Los archivos de traza fechados se borran pasados los dias de "
+    "conservacion; cualquier otro archivo se deja como esta.\n";
+// The name of the log's own lines about its start-up.
+constexpr std::string_view kOwnName = "Traza";
+
 // Seconds between 1601-01-01 and 1970-01-01, the offset of Windows file times.
 constexpr std::int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 
@@ -42,6 +51,17 @@ std::FILE* openDayFile(const std::string& name) {
     std::FILE* file = ::fdopen(fd, "a");
     if (!file) ::close(fd);
     return file;
+}
+
+bool isMarkerTemporary(std::string_view fileName) {
+    return platform::isReplacementTemporary(fileName) && fileName.substr(1).starts_with(kFolderMarker);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool sameFolder(const std::string& first, const std::string& second) {
+    return std::filesystem::path(addTrailingSeparator(first)).lexically_normal() ==
+           std::filesystem::path(addTrailingSeparator(second)).lexically_normal();
 }
 
 std::string defaultFolder() {
@@ -76,13 +96,16 @@ void Traza::setFilePrefix(std::string prefix) { configuration_.filePrefix = std:
 
 void Traza::init(const std::string& registryKey, std::initializer_list<const char*> moduleNames) {
     for (const char* name : moduleNames) addModule(name);
+    const std::string fallback = configuration_.folder;
     readConfiguration(registryKey);
-    createFolder();
+    createFolder(fallback);
     deleteExpiredFiles();
     const std::lock_guard guard(lock_);
     // A line written before, in another folder or in none, must not keep this folder's file closed.
     currentDay_ = 0;
     checkDayChange();
+    for (const std::string& notice : notices_) appendLine(kOwnName, notice);
+    notices_.clear();
 }
 
 void Traza::addModule(std::string name) { modules_.push_back(ConfiguracionModulo{std::move(name), true}); }
@@ -127,6 +150,10 @@ void Traza::writeLine(std::string_view text, int module) {
         if (!entry.enabled) return;
         name = entry.name;
     }
+    appendLine(name, text);
+}
+
+void Traza::appendLine(std::string_view name, std::string_view text) {
     if (!dayFile_) return;
     const platform::LocalDateTime now = platform::localNow();
     std::string line(name);
@@ -183,31 +210,86 @@ void Traza::readConfiguration(const std::string& registryKey) {
     moduleKey.close();
 }
 
-void Traza::createFolder() {
-    if (configuration_.folder.empty()) return;
+void Traza::createFolder(const std::string& fallback) {
+    if (configuration_.folder.empty() || takeFolder(configuration_.folder)) return;
+    if (fallback.empty() || sameFolder(fallback, configuration_.folder)) return;
+    configuration_.folder = fallback;
+    if (takeFolder(fallback)) notices_.push_back("La traza se escribe en " + fallback);
+}
+
+bool Traza::takeFolder(const std::string& folder) {
+    const std::filesystem::path path(addTrailingSeparator(folder));
+    const auto refuse = [this, &folder](const std::string& why) {
+        notices_.push_back("Carpeta de la traza rechazada: " + folder + ": " + why);
+        folderRefused_ = true;
+        return false;
+    };
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
+    bool marked = false;
+    if (existed) {
+        // Looked at before anything is created, narrowed or deleted: a folder of the user's own
+        // files keeps them and its rights.
+        marked = std::filesystem::is_regular_file(std::filesystem::symlink_status(path / kFolderMarker, error));
+        for (std::filesystem::directory_iterator it(path, error), end; !marked && !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            const bool dayFile = it->is_regular_file(error) && !it->is_symlink(error) && isDayFileName(name);
+            if (dayFile || isMarkerTemporary(name)) continue;
+            return refuse("contiene \"" + name +
+                          "\", que no es un archivo de la traza; no se borra nada ni se cambian sus permisos");
+        }
+        if (error) return refuse("no se puede leer: " + error.message());
+    }
     // Parents are created too (the Windows program created only the last element). The lines hold
     // patient names: a folder that cannot be made the user's alone gets no log at all.
     try {
-        platform::createPrivateFolder(addTrailingSeparator(configuration_.folder));
-    } catch (const platform::ZazudiError&) {
-        folderRefused_ = true;
+        platform::createPrivateFolder(path);
+    } catch (const platform::ZazudiError& failure) {
+        return refuse(failure.what() + std::string(" (") + failure.detail() + ")");
     }
+    folderRefused_ = false;
+    if (marked) return true;
+    try {
+        platform::replaceFileAtomically(path / kFolderMarker, kFolderMarkerText);
+    } catch (const platform::ZazudiError& failure) {
+        // Unmarked, the folder is still taken while it holds only day files.
+        notices_.push_back("Carpeta de la traza sin marca: " + failure.detail());
+    }
+    if (existed) notices_.push_back("Carpeta de la traza marcada como propia: " + folder);
+    return true;
+}
+
+// Only names the log gives its day files: "<prefix>_yyyy-mm-dd.<extension>".
+bool Traza::isDayFileName(std::string_view fileName) const {
+    const std::string_view prefix = configuration_.filePrefix;
+    const std::string suffix = "." + configuration_.fileExtension;
+    constexpr std::string_view kDate = "0000-00-00";
+    if (fileName.size() != prefix.size() + 1 + kDate.size() + suffix.size() || !fileName.starts_with(prefix) ||
+        fileName[prefix.size()] != '_' || !fileName.ends_with(suffix))
+        return false;
+    const std::string_view date = fileName.substr(prefix.size() + 1, kDate.size());
+    for (std::size_t i = 0; i < kDate.size(); ++i) {
+        if (kDate[i] == '-' ? date[i] != '-' : !isDigit(date[i])) return false;
+    }
+    return true;
 }
 
 void Traza::deleteExpiredFiles() {
     if (configuration_.folder.empty() || folderRefused_) return;
     const std::int64_t cutoff = subtractDays(toFileTime(platform::clock().now()), configuration_.retentionDays);
     const std::filesystem::path folder(addTrailingSeparator(configuration_.folder));
-    const std::string extension = "." + configuration_.fileExtension;
     std::vector<std::filesystem::path> expired;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path& file = it->path();
-        if (!it->is_regular_file(error) || file.extension().string() != extension) continue;
+        // Whatever else the folder holds (the user's own files put there later) is never the log's.
+        if (it->is_symlink(error) || !it->is_regular_file(error) || !isDayFileName(file.filename().string()))
+            continue;
         const auto created = platform::fileCreationTime(file);
         if (created && toFileTime(created->time) < cutoff) expired.push_back(file);
     }
-    for (const auto& file : expired) std::filesystem::remove(file, error);
+    for (const auto& file : expired) platform::removeFile(file, error);
 }
 
 std::int64_t Traza::subtractDays(std::int64_t fileTime, std::int32_t days) {

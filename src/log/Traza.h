@@ -47,8 +47,13 @@ public:
     void setFolder(std::string folder);
     void setFilePrefix(std::string prefix);
     // Adds the modules in order, reads the configuration below the registry key (of the current
-    // user), creates the folder (owner-only, parents too; a folder of another user or one that
-    // others can write gets no file), deletes expired files and opens today's file. Start-up only.
+    // user), takes the folder, deletes expired day files and opens today's file. Start-up only.
+    //
+    // The log takes only a folder of its own: one it created (and marked), or one that holds nothing
+    // but its day files. Such a folder is made owner-only (parents it creates too). A folder holding
+    // anything else, a folder of another user and one that others can write are refused: nothing in
+    // them is deleted and their rights stay as they are. The log then writes to the folder given by
+    // setFolder, if the configured one was another, and its first lines there say why.
     void init(const std::string& registryKey, std::initializer_list<const char*> moduleNames);
     void addModule(std::string name);
 
@@ -67,12 +72,17 @@ public:
 private:
     void printFormatted(int module, const char* format, va_list args);
     void writeLine(std::string_view text, int module);
+    void appendLine(std::string_view name, std::string_view text);
     void checkDayChange();
     std::int32_t getToday() const;
     std::string buildFileName() const;
 
     void readConfiguration(const std::string& registryKey);
-    void createFolder();
+    // Takes the configured folder, or else the fallback (the setter's folder).
+    void createFolder(const std::string& fallback);
+    // Whether the folder is the log's own and owner-only, created and marked where needed.
+    bool takeFolder(const std::string& folder);
+    bool isDayFileName(std::string_view fileName) const;
     void deleteExpiredFiles();
 
     std::mutex lock_;
@@ -80,7 +90,8 @@ private:
     ConfiguracionTraza configuration_;
     std::int32_t currentDay_ = 0;
     std::FILE* dayFile_ = nullptr;
-    bool folderRefused_ = false;  // another user's, or open to others: no file is written there
+    bool folderRefused_ = false;  // not the log's own: no file is written there
+    std::vector<std::string> notices_;  // what start-up has to say, written once the day file is open
 };
 
 // "path/" for "path" and for "path/"; "/" for an empty path.

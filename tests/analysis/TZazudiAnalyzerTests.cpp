@@ -138,6 +138,7 @@ TEST_F(TZazudiAnalyzerTest, WritesItsFourLinesToTheEngineModule) {
     auto logLines = [&] {
         std::vector<std::string> lines;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".txt") continue;  // the day files, not the folder's mark
             std::ifstream in(entry.path());
             for (std::string line; std::getline(in, line);) lines.push_back(line);
         }

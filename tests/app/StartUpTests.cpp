@@ -92,11 +92,13 @@ protected:
         std::vector<std::string> texts;
         const fs::path folder = root_ / "data" / "Tobris" / "QuenaltZazudi" / "Traza";
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error))
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (!entry.path().filename().string().starts_with("TrazaAplicacion_")) continue;  // its day files only
             for (const std::string& line : lines(entry.path())) {
                 const std::size_t text = line.find("  ");
                 texts.push_back(text == std::string::npos ? line : line.substr(text + 2));
             }
+        }
         return texts;
     }
 

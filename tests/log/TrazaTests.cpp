@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIO.h"
 #include "platform/FileTimes.h"
+#include "platform/Numbers.h"
 
 using namespace zazudi;
 using log::Traza;
@@ -197,26 +200,122 @@ TEST_F(TrazaTest, PathChangedInTheRegistryIsUsedWithOrWithoutTrailingSeparator) 
     }
 }
 
-TEST_F(TrazaTest, RetentionDeletesOnlyExpiredLogFiles) {
-    std::filesystem::create_directories(logFolder());
+TEST_F(TrazaTest, RetentionDeletesOnlyExpiredFilesTheLogNamed) {
+    {
+        Traza first;  // makes the folder, so it is the log's own
+        initialise(first);
+    }
     const auto touch = [](const std::filesystem::path& file) { std::ofstream(file) << "x\n"; };
-    touch(logFolder() / "Traza_old.txt");
-    touch(logFolder() / "Other_old.txt");
-    touch(logFolder() / "keep.log");
+    struct Case {
+        const char* name;
+        bool deleted;
+    };
+    const std::vector<Case> old = {
+        {"TrazaAplicacion_2024-01-01.txt", true},
+        {"TrazaAplicacion_2024-03-11.txt", true},   // today's, from an earlier start
+        {"Traza_2024-01-01.txt", false},            // another prefix
+        {"notes.txt", false},                       // the user's, put there later
+        {"TrazaAplicacion_old.txt", false},         // no date
+        {"TrazaAplicacion_2024-01-01.txt.bak", false},
+        {"TrazaAplicacion_2024-01-01.log", false},  // another extension
+        {"xTrazaAplicacion_2024-01-01.txt", false},
+    };
+    for (const Case& entry : old) touch(logFolder() / entry.name);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    touch(logFolder() / "TrazaAplicacion_newer.txt");
-    const auto oldTime = platform::fileCreationTime(logFolder() / "Traza_old.txt")->time;
-    const auto newTime = platform::fileCreationTime(logFolder() / "TrazaAplicacion_newer.txt")->time;
+    touch(logFolder() / "TrazaAplicacion_2024-03-02.txt");
+    const auto oldTime = platform::fileCreationTime(logFolder() / old.front().name)->time;
+    const auto newTime = platform::fileCreationTime(logFolder() / "TrazaAplicacion_2024-03-02.txt")->time;
     ASSERT_LT(oldTime, newTime);
     // The cutoff lies between the two creation times: ten days before "now".
     clock_->moment = oldTime + (newTime - oldTime) / 2 + std::chrono::hours(24 * 10);
 
     Traza traza;
     initialise(traza);
-    EXPECT_FALSE(std::filesystem::exists(logFolder() / "Traza_old.txt"));
-    EXPECT_FALSE(std::filesystem::exists(logFolder() / "Other_old.txt"));
-    EXPECT_TRUE(std::filesystem::exists(logFolder() / "keep.log"));
-    EXPECT_TRUE(std::filesystem::exists(logFolder() / "TrazaAplicacion_newer.txt"));
+    for (const Case& entry : old) {
+        EXPECT_NE(std::filesystem::exists(logFolder() / entry.name), entry.deleted) << entry.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(logFolder() / "TrazaAplicacion_2024-03-02.txt"));
+}
+
+// The log pointed at a folder of the user's: nothing in it is deleted or narrowed, and the log goes
+// to its own folder, where its first lines say why.
+TEST_F(TrazaTest, AFolderThatHoldsOtherFilesIsRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> fill;
+    };
+    const auto file = [](const char* name) {
+        return [name](const std::filesystem::path& folder) { std::ofstream(folder / name) << "mine\n"; };
+    };
+    const std::vector<Case> cases = {
+        {"notes.txt", file("notes.txt")},
+        {"Notas", [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "Notas"); }},
+        {"TrazaAplicacion_2024-01-02.txt",
+         [](const std::filesystem::path& folder) {
+             const std::filesystem::path target = folder.parent_path() / (folder.filename().string() + ".dat");
+             std::ofstream(target) << "mine\n";
+             std::filesystem::create_symlink(target, folder / "TrazaAplicacion_2024-01-02.txt");
+         }},
+    };
+    int row = 0;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::filesystem::path user = folders_.root() / ("user" + std::to_string(++row));
+        std::filesystem::create_directories(user);
+        std::ofstream(user / "TrazaAplicacion_2024-01-01.txt") << "old log\n";
+        entry.fill(user);
+        std::filesystem::permissions(user, std::filesystem::perms(0755));
+        std::vector<std::string> before;
+        for (const auto& item : std::filesystem::directory_iterator(user)) before.push_back(item.path().filename());
+        std::sort(before.begin(), before.end());
+
+        log::RegManager key(log::RootKey::CurrentUser, kKey);
+        key.create();
+        key.writeString("PathArchivo", user.string());
+        key.close();
+        clock_->moment = std::chrono::system_clock::now() + std::chrono::hours(24 * 30);  // all long expired
+        Traza traza;
+        initialise(traza);
+        traza.print(1, "line");
+
+        std::vector<std::string> after;
+        for (const auto& item : std::filesystem::directory_iterator(user)) after.push_back(item.path().filename());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(std::filesystem::status(user).permissions(), std::filesystem::perms(0755));
+        const std::string date = platform::formatC("%04d-%02d-%02d", platform::localNow().year,
+                                                   platform::localNow().month, platform::localNow().day);
+        const auto lines = linesOf(dayFile(date));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_THAT(lines[0], testing::HasSubstr("Traza - "));
+        EXPECT_THAT(lines[0], testing::HasSubstr("rechazada: " + user.string()));
+        EXPECT_THAT(lines[0], testing::HasSubstr(std::string("\"") + entry.name + "\""));
+        EXPECT_THAT(lines[1], testing::HasSubstr("La traza se escribe en " + logFolder().string()));
+        EXPECT_THAT(lines.back(), testing::EndsWith("  line"));
+    }
+}
+
+// A folder of an earlier version holds only day files: it is taken, narrowed and marked, so that a
+// file the user puts there later is kept.
+TEST_F(TrazaTest, AFolderOfOnlyDayFilesIsTakenAndKeepsWhatComesLater) {
+    std::filesystem::create_directories(logFolder());
+    std::filesystem::permissions(logFolder(), std::filesystem::perms(0755));
+    std::ofstream(logFolder() / "TrazaAplicacion_2024-01-01.txt") << "old\n";
+    clock_->moment = std::chrono::system_clock::now() + std::chrono::hours(24 * 30);
+    {
+        Traza traza;
+        initialise(traza);
+    }
+    EXPECT_FALSE(std::filesystem::exists(logFolder() / "TrazaAplicacion_2024-01-01.txt"));
+    EXPECT_EQ(std::filesystem::status(logFolder()).permissions(), std::filesystem::perms::owner_all);
+
+    std::ofstream(logFolder() / "notes.txt") << "mine\n";
+    std::ofstream(logFolder() / "TrazaAplicacion_2024-01-02.txt") << "old\n";
+    clock_->moment += std::chrono::hours(24 * 30);
+    Traza traza;
+    initialise(traza);
+    EXPECT_TRUE(std::filesystem::exists(logFolder() / "notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(logFolder() / "TrazaAplicacion_2024-01-02.txt"));
 }
 
 TEST_F(TrazaTest, FoldersAndDayFileAreOwnerOnlyWhateverTheUmask) {
@@ -237,7 +336,11 @@ TEST_F(TrazaTest, ADayFileOfAnEarlierRunIsNarrowedToTheOwner) {
     Traza traza;
     initialise(traza);
     traza.print(1, "later");
-    EXPECT_EQ(linesOf(dayFile("2024-03-11")).size(), 2u);
+    const auto lines = linesOf(dayFile("2024-03-11"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "earlier");
+    EXPECT_THAT(lines[1], testing::HasSubstr("Traza - 14:03:27:0045  Carpeta de la traza marcada como propia: "));
+    EXPECT_EQ(lines[2], "GUI - 14:03:27:0045  later");
     EXPECT_THAT(test::entriesNotOwnerOnly(logFolder()), testing::IsEmpty());
 }
 
@@ -255,7 +358,7 @@ TEST_F(TrazaTest, ALinkAtTheDayFileNameIsNeverFollowed) {
 TEST_F(TrazaTest, AFolderOthersCanWriteGetsNoLogAndKeepsItsFiles) {
     std::filesystem::create_directories(logFolder());
     std::filesystem::permissions(logFolder(), std::filesystem::perms::all);
-    std::ofstream(logFolder() / "Traza_old.txt") << "x\n";
+    std::ofstream(logFolder() / "TrazaAplicacion_2024-01-01.txt") << "x\n";
     // Long past the retention: only the refusal keeps the old file.
     clock_->moment = std::chrono::system_clock::now() + std::chrono::hours(24 * 30);
     Traza traza;
@@ -265,7 +368,7 @@ TEST_F(TrazaTest, AFolderOthersCanWriteGetsNoLogAndKeepsItsFiles) {
     for (const auto& entry : std::filesystem::directory_iterator(logFolder())) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"Traza_old.txt"});
+    EXPECT_EQ(names, std::vector<std::string>{"TrazaAplicacion_2024-01-01.txt"});
     EXPECT_EQ(std::filesystem::status(logFolder()).permissions(), std::filesystem::perms::all);
 }
 

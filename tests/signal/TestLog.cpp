@@ -36,6 +36,7 @@ std::vector<std::string> loggedTexts() {
     std::vector<std::string> texts;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(environment->logFolder(), error)) {
+        if (entry.path().extension() != ".txt") continue;  // the day files, not the folder's mark
         std::ifstream in(entry.path());
         // "ADQ - hh:mm:ss:mmmm  text"
         for (std::string line; std::getline(in, line);) {
