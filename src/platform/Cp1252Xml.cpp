@@ -1,5 +1,6 @@
 #include "platform/Cp1252Xml.h"
 
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -21,6 +22,133 @@ public:
 private:
     std::string& out_;
 };
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != lowerCase[i]) return false;
+    }
+    return true;
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(text, pos, cp);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+// The encoding name of the XML declaration at the start of the text; empty when there is none.
+std::string_view declaredEncoding(std::string_view text) {
+    if (!text.starts_with("<?xml") || text.size() < 6 || !isXmlSpace(text[5])) return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += std::char_traits<char>::length("encoding");
+    while (at < declaration.size() && isXmlSpace(declaration[at])) ++at;
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    while (at < declaration.size() && isXmlSpace(declaration[at])) ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return {};
+    return declaration.substr(at + 1, end - at - 1);
+}
+
+// Whether the bytes are read as UTF-8: a file that says so with a byte-order mark or its declaration,
+// and one that declares no encoding (XML's default). Files declared ISO-8859-1, windows-1252 or
+// anything else hold Windows-1252, as the Windows program wrote them; so does a file whose bytes are
+// not UTF-8 whatever it declares, which is read rather than refused and loses nothing.
+bool readsAsUtf8(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return isValidUtf8(bytes);
+    const std::string_view encoding = declaredEncoding(bytes);
+    if (!encoding.empty() && !equalsIgnoringCase(encoding, "utf-8")) return false;
+    return isValidUtf8(bytes);
+}
+
+void appendCharacterReference(std::string& out, char32_t cp) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(cp)).ptr;
+    out += "&#";
+    out.append(digits, end);
+    out += ';';
+}
+
+// ISO-8859-1 bytes of pugixml's UTF-8 output. A character outside ISO-8859-1 (€, “, ” and the other
+// characters of Windows-1252's 0x80-0x9F among them) becomes a character reference in text and
+// attribute values, and in CDATA, which is closed around it; a reader that takes the file as it
+// declares itself reads every character back. Where XML allows no reference (names, comments,
+// processing instructions, none of which the workstation writes so) it becomes '?'.
+std::string toLatin1Xml(std::string_view utf8) {
+    enum class Part { Text, Tag, Value, Comment, CData, Markup };
+    Part part = Part::Text;
+    char quote = 0;
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char c = utf8[pos];
+        const std::string_view rest = utf8.substr(pos);
+        // The markup that changes the part is ASCII and is copied as it is.
+        switch (part) {
+        case Part::Text:
+            if (c == '<') {
+                part = rest.starts_with("<!--")        ? Part::Comment
+                       : rest.starts_with("<![CDATA[") ? Part::CData
+                       : rest.starts_with("<!") || rest.starts_with("<?") ? Part::Markup
+                                                                           : Part::Tag;
+            }
+            break;
+        case Part::Tag:
+            if (c == '"' || c == '\'') {
+                quote = c;
+                part = Part::Value;
+            } else if (c == '>') {
+                part = Part::Text;
+            }
+            break;
+        case Part::Value:
+            if (c == quote) part = Part::Tag;
+            break;
+        case Part::Comment:
+        case Part::CData: {
+            const std::string_view close = part == Part::Comment ? "-->" : "]]>";
+            if (rest.starts_with(close)) {
+                out += close.substr(0, 2);  // the '>' follows as any character
+                pos += 2;
+                part = Part::Text;
+            }
+            break;
+        }
+        case Part::Markup:
+            if (c == '>') part = Part::Text;
+            break;
+        }
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, cp);
+        pos += length == 0 ? 1 : length;
+        if (length == 0) cp = '?';
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+        } else if (part == Part::Text || part == Part::Value) {
+            appendCharacterReference(out, cp);
+        } else if (part == Part::CData) {
+            out += "]]>";
+            appendCharacterReference(out, cp);
+            out += "<![CDATA[";
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
 
 // Parses the text in a buffer that the document takes over: load_buffer would copy it once more,
 // and an index file of a large data folder is held once, not three times, while it is read.
@@ -47,7 +175,7 @@ std::string serializeCp1252Xml(const pugi::xml_document& document) {
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
                   pugi::encoding_utf8);
     utf8 += "\r\n";
-    return utf8ToCp1252(utf8);
+    return toLatin1Xml(utf8);
 }
 
 void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document) {
@@ -55,11 +183,22 @@ void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_docum
 }
 
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source) {
-    parseUtf8(cp1252ToUtf8(bytes), document, source);
+    if (readsAsUtf8(bytes)) {
+        if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+        parseUtf8(std::string(bytes), document, source);
+    } else {
+        parseUtf8(cp1252ToUtf8(bytes), document, source);
+    }
 }
 
 void parseCp1252Xml(std::string&& bytes, pugi::xml_document& document, std::string_view source) {
-    std::string utf8 = cp1252ToUtf8(bytes);
+    std::string utf8;
+    if (readsAsUtf8(bytes)) {
+        if (bytes.starts_with(kUtf8Mark)) bytes.erase(0, kUtf8Mark.size());
+        utf8 = std::move(bytes);
+    } else {
+        utf8 = cp1252ToUtf8(bytes);
+    }
     std::string().swap(bytes);
     parseUtf8(std::move(utf8), document, source);
 }

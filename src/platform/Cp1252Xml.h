@@ -8,19 +8,24 @@
 
 #include <pugixml.hpp>
 
-// The XML files of the workstation are declared ISO-8859-1 but hold Windows-1252
-// bytes, as the Windows program wrote them. pugixml works in UTF-8 here; these functions do the
-// transcoding at the file boundary (pugixml's own Latin-1 writer would turn €, “ and ” into '?').
+// The XML files of the workstation are declared ISO-8859-1; those the Windows program wrote hold
+// Windows-1252 bytes. pugixml works in UTF-8 here; these functions do the transcoding at the file
+// boundary.
 namespace zazudi::platform {
 
 // The declaration, the document without white space between elements (every element with a start
-// and an end tag) and one CR LF, as Windows-1252 bytes.
+// and an end tag) and one CR LF, as ISO-8859-1 bytes: a character outside ISO-8859-1 (€, “, ”, —)
+// is written as a character reference ("&#8364;"), so that every XML reader takes the file as it
+// declares itself. pugixml's own Latin-1 writer would turn those into '?'.
 std::string serializeCp1252Xml(const pugi::xml_document& document);
 
 // Replaces the file whole and atomically; throws "error writing file" and keeps the old file.
 void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document);
 
-// Parses Windows-1252 bytes whatever the declaration says. Predefined and character references are
+// Parses the bytes in the encoding they declare: UTF-8 after a UTF-8 byte-order mark, with
+// encoding="UTF-8" and with no encoding declared (XML's default); Windows-1252 when declared
+// ISO-8859-1, windows-1252 or anything else, and when the bytes are not UTF-8 whatever the file
+// declares (read, not refused, so that no file is lost). Predefined and character references are
 // expanded, a document type is skipped and external entities are never loaded. Text that is not
 // well-formed (a file cut short included) throws XmlParseError; the source names it in the detail.
 void parseCp1252Xml(std::string_view bytes, pugi::xml_document& document, std::string_view source);

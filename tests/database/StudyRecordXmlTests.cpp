@@ -35,7 +35,7 @@ TEST(StudyRecordXml, StudyFileRoundTripKeepsEveryField) {
     EXPECT_EQ(back.treatment.str(), "?-bloqueante");
     const std::string bytes = zazudi::platform::readWholeFile(folder / "00000012.study");
     EXPECT_NE(bytes.find("<zazudiStudy version=\"1\" id=\"12\">"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("Mutual \x93Sur\x94 \x80"), std::string::npos);
+    EXPECT_NE(bytes.find("Mutual &#8220;Sur&#8221; &#8364;"), std::string::npos) << bytes;
 }
 
 TEST(StudyRecordXml, TypedTextsLoseSurroundingBlanksRecordingTextsDoNot) {

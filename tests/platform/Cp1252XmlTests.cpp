@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
+#include "TestSupport.h"
 #include "platform/Cp1252Xml.h"
 
 using zazudi::platform::countStartTags;
+using zazudi::platform::readCp1252XmlFile;
+using zazudi::platform::serializeCp1252Xml;
+using zazudi::platform::textContent;
+using zazudi::platform::writeCp1252XmlFile;
 
 namespace {
 
@@ -38,3 +44,100 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCountCase{"InsideACommentToo", "<!-- <study/> --><study/>", 2},
                       TagCountCase{"CutAtTheName", "<studyTable><study", 0}),
     [](const ::testing::TestParamInfo<TagCountCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;  // the whole file; its root element holds the expected text
+    std::string text;
+    friend void PrintTo(const ReadCase& read, std::ostream* out) { *out << read.name; }
+};
+
+class Cp1252XmlRead : public ::testing::TestWithParam<ReadCase> {};
+
+std::string fileOf(const std::string& declaration, const std::string& text) {
+    return declaration + "<p>" + text + "</p>\r\n";
+}
+
+const std::string kLatin1 = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+const std::string kUtf8 = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+const std::string kMark = "\xEF\xBB\xBF";
+// "Núñez € “—”" as each encoding writes it.
+const std::string kNunezUtf8 = "N\xC3\xBA\xC3\xB1" "ez \xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x94\xE2\x80\x9D";
+const std::string kNunezCp1252 = "N\xFA\xF1" "ez \x80 \x93\x97\x94";
+
+} // namespace
+
+// Real files read back: each in the encoding it declares, the files of the Windows program (declared
+// ISO-8859-1, holding Windows-1252) exactly as before.
+TEST_P(Cp1252XmlRead, ReadsTheEncodingTheFileDeclares) {
+    const zazudi::test::TempFolder folder;
+    const std::filesystem::path file = folder / "file.xml";
+    std::ofstream(file, std::ios::binary) << GetParam().bytes;
+    pugi::xml_document document;
+    readCp1252XmlFile(file, document);
+    EXPECT_EQ(textContent(document.document_element()), GetParam().text);
+    pugi::xml_document fromText;
+    zazudi::platform::parseCp1252Xml(std::string(GetParam().bytes), fromText, "text");
+    EXPECT_EQ(textContent(fromText.document_element()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Cp1252XmlRead,
+    ::testing::Values(
+        ReadCase{"DeclaredUtf8", fileOf(kUtf8, kNunezUtf8), kNunezUtf8},
+        ReadCase{"DeclaredUtf8LowerCaseSingleQuotes", fileOf("<?xml version='1.0' encoding = 'utf-8' ?>", kNunezUtf8),
+                 kNunezUtf8},
+        ReadCase{"Utf8MarkAndDeclaration", kMark + fileOf(kUtf8, kNunezUtf8), kNunezUtf8},
+        ReadCase{"Utf8MarkOnly", kMark + fileOf("", kNunezUtf8), kNunezUtf8},
+        ReadCase{"NoEncodingDeclaredIsUtf8", fileOf(R"(<?xml version="1.0"?>)", kNunezUtf8), kNunezUtf8},
+        ReadCase{"NoDeclarationIsUtf8", fileOf("", kNunezUtf8), kNunezUtf8},
+        ReadCase{"DeclaredLatin1HoldsWindows1252", fileOf(kLatin1, kNunezCp1252), kNunezUtf8},
+        ReadCase{"DeclaredWindows1252", fileOf(R"(<?xml version="1.0" encoding="windows-1252"?>)", kNunezCp1252),
+                 kNunezUtf8},
+        // Bytes that happen to be UTF-8 in a file declared ISO-8859-1 are its characters, as before.
+        ReadCase{"DeclaredLatin1WithUtf8LikeBytes", fileOf(kLatin1, "N\xC3\xBA"), "N\xC3\x83\xC2\xBA"},
+        // A file that is not what it declares is read, not refused: its bytes are Windows-1252.
+        ReadCase{"DeclaredUtf8HoldingWindows1252", fileOf(kUtf8, kNunezCp1252), kNunezUtf8},
+        ReadCase{"NoDeclarationHoldingWindows1252", fileOf("", kNunezCp1252), kNunezUtf8},
+        ReadCase{"CharacterReferences", fileOf(kLatin1, "&#8212;&#x20AC;&#133;"), "\xE2\x80\x94\xE2\x82\xAC\xC2\x85"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// What the workstation writes is ISO-8859-1 as declared: no byte of 0x80-0x9F (C1 controls to every
+// other reader), the characters outside ISO-8859-1 as references. pugixml, reading strictly in the
+// encoding the file declares, and our own reader both get every character back, in text, attribute
+// values and CDATA.
+TEST(Cp1252XmlWrite, WritesIso88591AsDeclaredAndEveryReaderReadsItBack) {
+    // "—€ “Núñez” …", the C1 control U+0085 and U+0081, a byte Windows-1252 leaves undefined.
+    const std::string text = "\xE2\x80\x94\xE2\x82\xAC \xE2\x80\x9CN\xC3\xBA\xC3\xB1" "ez\xE2\x80\x9D \xE2\x80\xA6"
+                             "\xC2\x85\xC2\x81 <&>";
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("root");
+    root.append_attribute("name") = text.c_str();
+    root.append_child("text").text() = text.c_str();
+    root.append_child("cdata").append_child(pugi::node_cdata).set_value(("]]>" + text).c_str());
+
+    const zazudi::test::TempFolder folder;
+    const std::filesystem::path file = folder / "written.xml";
+    writeCp1252XmlFile(file, document);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, serializeCp1252Xml(document));
+    EXPECT_TRUE(bytes.starts_with(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"));
+    EXPECT_EQ(bytes.find_first_of(std::string("\x80\x81\x85\x93\x94\x97\x9F", 7)), std::string::npos);
+    EXPECT_NE(bytes.find("<text>&#8212;&#8364; &#8220;N\xFA\xF1" "ez&#8221; &#8230;&#133;&#129; &lt;&amp;&gt;</text>"),
+              std::string::npos)
+        << bytes;
+
+    pugi::xml_document strict;
+    ASSERT_TRUE(strict.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto));
+    pugi::xml_document ours;
+    readCp1252XmlFile(file, ours);
+    for (const pugi::xml_document* read : {&strict, &ours}) {
+        const pugi::xml_node readRoot = read->child("root");
+        EXPECT_EQ(std::string(readRoot.attribute("name").value()), text);
+        EXPECT_EQ(textContent(readRoot.child("text")), text);
+        EXPECT_EQ(textContent(readRoot.child("cdata")), "]]>" + text);
+    }
+}

@@ -158,7 +158,7 @@ TEST_F(EditedResultsTest, NamesWithMarkupAndWindows1252CharactersRoundTrip) {
         results.save();
     }
     const std::string bytes = content();
-    EXPECT_NE(bytes.find("A&lt;&amp;&quot;'>/\x80 \x93" "cita\x94 \xF1"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("A&lt;&amp;&quot;'>/&#8364; &#8220;cita&#8221; \xF1"), std::string::npos) << bytes;
     TXmlFileZazudiEditedResults reopened(file(), false);
     EXPECT_EQ(reopened.getGroupValue(name, 1), 2.5);
 }

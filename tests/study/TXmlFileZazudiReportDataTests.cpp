@@ -175,10 +175,10 @@ TEST_F(ReportDataTest, TextsWithMarkupAndWindows1252CharactersRoundTripInKeyOrde
         data.save();
     }
     EXPECT_EQ(content(ownFile()),
-              document(R"(<userData key="Z">P)" "\xE9" R"(rez )" "\x96" R"( 5 )" "\x80" R"( )" "\x93" R"(nota)"
-                       "\x94" R"( )" "\xD1" R"(</userData>)"
+              document(R"(<userData key="Z">P)" "\xE9" R"(rez &#8211; 5 &#8364; &#8220;nota&#8221; )" "\xD1"
+                       R"(</userData>)"
                        R"(<userData key="a">a &lt; b &amp; "c" &gt; 'd'</userData>)"
-                       "<userData key=\"\x80key&lt;&amp;&quot;\">   </userData>"
+                       "<userData key=\"&#8364;key&lt;&amp;&quot;\">   </userData>"
                        "<option key=\"conclusion\">l\xEDnea 1\nl\xEDnea 2</option>"
                        R"(<option key="fullDisclosureHeightFactor">1.5</option>)"));
     TXmlFileZazudiReportData data(ownFile(), false);
