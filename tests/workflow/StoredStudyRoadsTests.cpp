@@ -418,7 +418,9 @@ TEST_P(DamagedStudyFile, OpensWhatIsWholeAndTellsWhichFileWasKeptWhere) {
             EXPECT_TRUE(messages.empty()) << messages[0];
         }
         EXPECT_EQ(std::filesystem::exists(keptAs), row.keptAside);
-        if (row.keptAside) EXPECT_EQ(platform::readWholeFile(keptAs), damagedBytes);
+        if (row.keptAside) {
+            EXPECT_EQ(platform::readWholeFile(keptAs), damagedBytes);
+        }
         if (row.opens) {
             study::TZazudiStudy& study = *host.windows[0].study;
             EXPECT_TRUE(study.setAsideFiles.empty()) << "told once";
