@@ -33,7 +33,7 @@ public:
         TPolarity = 8,     // +1, -1, 0
         QrsEnergy = 9,     // sum of squared samples over the QRS
         QrsEnergyMean = 10,// running mean of the QRS energy over the channel's recent beats
-        StLevel = 11,      // sample units: ST point minus baseline point
+        StLevel = 11,      // sample units: J + 60/80 ms minus the isoelectric (PR) level
         StSlope = 12,      // +1 rising, -1 falling, 0 flat
         QrsDuration = 13,  // s
         QrsAmplitude = 14, // sample units

@@ -5,6 +5,7 @@
 
 #include "beats/BeatMeasures.h"
 #include "beats/RunningRR.h"
+#include "beats/SignalDelineation.h"
 #include "beats/TBeatList.h"
 #include "signal/TPacemakerFinder.h"
 #include "signal/TSignal.h"
@@ -79,7 +80,7 @@ void TQRSDetector::queueMarks(int channelCount, int base) {
             BeatData record = blockMarks_[channel][static_cast<std::size_t>(m)];
             record.fiducial += base;
             for (std::int32_t* position : {&record.pPeak, &record.qPeak, &record.rPeak, &record.sPeak, &record.tPeak,
-                                           &record.baseline, &record.stPoint, &record.qrsOnset, &record.qrsEnd,
+                                           &record.qrsOnset, &record.qrsEnd,
                                            &record.pOnset, &record.pEnd, &record.tOnset, &record.tEnd}) {
                 shift(*position);
             }
@@ -300,12 +301,11 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
     // Measures.
     TBeat beat(0, signal_);
     std::vector<double> rrCandidates;
-    const int after02 = signal.secondsToSamples(0.02);
-    const int after04 = signal.secondsToSamples(0.04);
+    // ST is read nearer the J point when the heart beats fast; the last beat's average RR tells.
+    const double stRR = lastBeat_.valid ? lastBeat_.getValue(TBeat::AverageRR) : 0.0;
     for (int c = 0; c < n; ++c) {
         const BeatData& r = records[static_cast<std::size_t>(c)];
         auto sec = [&signal](std::int32_t position) { return signal.samplesToSeconds(position); };
-        auto x = [&signal, c](std::int32_t position) { return signal.getSample(c, position); };
         auto setIfPresent = [&](int measure, std::int32_t position) {
             if (BeatData::isPresent(position)) beat.setMeasure(c, measure, sec(position));
         };
@@ -330,16 +330,23 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         beat.setMeasure(c, TBeat::QrsEnergy, energy);
         beat.setMeasure(c, TBeat::QrsEnergyMean, energyAveragers_[static_cast<std::size_t>(c)].add(energy));
 
-        const bool hasBaseline = BeatData::isPresent(r.baseline);
-        if (BeatData::isPresent(r.stPoint)) {
-            if (hasBaseline) beat.setMeasure(c, TBeat::StLevel, x(r.stPoint) - x(r.baseline));
-            const int late = x(r.stPoint + after04);
-            const int early = x(r.stPoint + after02);
-            beat.setMeasure(c, TBeat::StSlope, late > early ? 1 : late < early ? -1 : 0);
+        // Levels and the QRS edges come from the samples themselves; the wavelet record stands in
+        // for the edges only where the samples show no QRS.
+        BeatData edges = r;
+        if (const auto marks = r.qrsPolarity != 0 ? measures::findSignalMarks(r, signal, c) : std::nullopt) {
+            edges.qrsOnset = marks->qrsOnset;
+            edges.qrsEnd = marks->jPoint;
+            const double st = measures::levelAt(signal, c, measures::stPoint(*marks, stRR, signal.getSamplingRate()));
+            const double j = measures::levelAt(signal, c, marks->jPoint);
+            // Whole sample units, as the beat file keeps them, rounded rather than cut there.
+            beat.setMeasure(c, TBeat::StLevel, std::round(st - marks->isoelectricLevel));
+            beat.setMeasure(c, TBeat::StSlope, st > j ? 1 : st < j ? -1 : 0);
+            if (BeatData::isPresent(r.rPeak)) {
+                beat.setMeasure(c, TBeat::QrsAmplitude, std::round(measures::rAmplitude(*marks, r.rPeak, signal, c)));
+            }
         }
-        if (const auto duration = measures::qrsDurationS(r, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
-        if (BeatData::isPresent(r.rPeak)) beat.setMeasure(c, TBeat::QrsAmplitude, std::abs(x(r.rPeak) - x(r.baseline)));
-        if (const auto pr = measures::prIntervalS(r, signal)) beat.setMeasure(c, TBeat::PrInterval, *pr);
+        if (const auto duration = measures::qrsDurationS(edges, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
+        if (const auto pr = measures::prIntervalS(edges, signal)) beat.setMeasure(c, TBeat::PrInterval, *pr);
         if (const auto qt = measures::qtIntervalS(r, signal)) beat.setMeasure(c, TBeat::QtInterval, *qt);
 
         if (lastBeat_.valid) {

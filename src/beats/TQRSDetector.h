@@ -45,8 +45,6 @@ public:
         std::int32_t rPeak = kMissing;
         std::int32_t sPeak = kMissing;
         std::int32_t tPeak = kMissing;
-        std::int32_t baseline = kMissing;  // isoelectric point before the QRS
-        std::int32_t stPoint = kMissing;
         std::int32_t qrsOnset = kMissing;
         std::int32_t qrsEnd = kMissing;
         std::int32_t pOnset = kMissing;

@@ -182,6 +182,16 @@ void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
     }
 }
 
+// The P wave starts where its first lobe on w3 has fallen, walking back, to 0.6 of its extreme:
+// a fixed distance from the lobe put the onset late by 10 to 15 ms, the lobe lying on the
+// steepest part of the wave's rise rather than at its start. The walk stops at the search start.
+std::int32_t pOnset(const ScaleSamples& w3, std::int32_t lobe, std::int32_t searchStart) {
+    const double edge = 0.6 * std::abs(w3[lobe]);
+    std::int32_t onset = lobe;
+    while (onset > searchStart && std::abs(w3[onset - 1]) > edge) --onset;
+    return onset;
+}
+
 void findP(const DelineationScales& s, std::int32_t f, std::optional<std::int32_t> previousTEnd, BeatData& r) {
     const ScaleSamples& w3 = s.w3;
     const double rate = s.rateHz;
@@ -208,7 +218,7 @@ void findP(const DelineationScales& s, std::int32_t f, std::optional<std::int32_
     if (!peak) return;
     r.pPeak = *peak;
     r.pPolarity = *lobes.neg < *lobes.pos ? 1 : -1;
-    r.pOnset = trunc(early - 0.01 * rate);
+    r.pOnset = pOnset(w3, early, first);
     r.pEnd = trunc(late + 0.01 * rate);
 }
 
@@ -237,38 +247,6 @@ void findT(const DelineationScales& s, std::int32_t f, std::int32_t f2, double a
     r.tEnd = trunc(late + 0.02 * rate);
 }
 
-// Walking back from just before the QRS to the first sample where w3 or w2 is nearly flat.
-void findBaseline(const DelineationScales& s, BeatData& r) {
-    if (!present(r.rPeak)) return;
-    const double rate = s.rateHz;
-    const bool hasQ = present(r.qPeak);
-    const std::int32_t lower = hasQ ? trunc(r.qPeak - 0.1 * rate) : trunc(r.rPeak - 0.2 * rate);
-    std::int32_t p = hasQ ? trunc(r.qPeak - 0.01 * rate) : trunc(r.rPeak - 0.02 * rate);
-    while (lower < p) {
-        if (std::abs(s.w3[p - 1] - s.w3[p + 1]) / 2 < 0.1) break;
-        if (std::abs(s.w2[p - 1] - s.w2[p + 1]) / 2 < 0.1) break;
-        --p;
-    }
-    if (lower < p) r.baseline = p;
-}
-
-// The last sign change of w3 (4 samples apart) between the QRS and the T wave.
-void findSTPoint(const DelineationScales& s, BeatData& r) {
-    const double rate = s.rateHz;
-    std::int32_t first = 0;
-    if (present(r.sPeak)) {
-        first = trunc(r.sPeak + 0.01 * rate);
-    } else if (present(r.rPeak)) {
-        first = trunc(r.rPeak + 0.05 * rate);
-    } else {
-        return;
-    }
-    const std::int32_t last = present(r.tPeak) ? trunc(r.tPeak - 0.05 * rate) : trunc(first + 0.2 * rate);
-    for (std::int32_t p = first; p <= last; ++p) {
-        if (signOf(s.w3[p - 2]) != signOf(s.w3[p + 2])) r.stPoint = p;
-    }
-}
-
 std::int32_t nextTEnd(const BeatData& r, std::int32_t f, double rate) {
     if (present(r.tEnd)) return r.tEnd;
     if (present(r.tPeak)) return trunc(r.tPeak + 0.1 * rate);
@@ -288,8 +266,6 @@ Delineation delineateWaves(const DelineationScales& scales, std::int32_t f, std:
     findQRS(scales, f, r);
     findP(scales, f, previousTEnd, r);
     findT(scales, f, f2, averageRRS, r);
-    findBaseline(scales, r);
-    findSTPoint(scales, r);
     result.nextTEnd = nextTEnd(r, f, scales.rateHz);
     return result;
 }

@@ -8,8 +8,9 @@
 
 // The waves of one beat in one channel, found on the wavelet scales around its fiducial point:
 // Q, R and S peaks with the QRS onset and end on scale 2^2 (w1), the P and T waves with their
-// onsets and ends on scale 2^4 (w3), a baseline point before the QRS (where w3 or scale 2^3, w2,
-// is nearly flat) and a point on the ST segment. A wave's peak is where its scale changes sign
+// onsets and ends on scale 2^4 (w3). The levels of the beat (isoelectric, ST) are read on the
+// samples themselves (SignalDelineation.h), where the scales' width does not blur the QRS end. A
+// wave's peak is where its scale changes sign
 // between a rising lobe (negative values) and a falling one (positive). Nothing fails: what is
 // not found stays missing and later steps fall back on what is present.
 namespace zazudi::beats {

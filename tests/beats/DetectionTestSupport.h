@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,5 +61,37 @@ void drawLines(std::vector<double>& values, int offset, const std::vector<std::p
 // An upright QRS as a wavelet scale shows it, its zero crossing at c: the most negative value 8
 // samples before c, the most positive 8 after; no other sample is an extremum.
 void drawQrs(std::vector<double>& values, int offset, int c, double amplitude);
+
+// A beat on the samples themselves: raised-cosine lobes, each zero outside its span, positions
+// in samples from the QRS onset and heights in sample units. The QRS ends (the J point) where its
+// last lobe ends; the ST segment is a plateau reaching stLevel at the J point and kept up to the
+// start of the T wave.
+struct Lobe {
+    int start;
+    int length;
+    double height;
+};
+struct DrawnBeat {
+    std::vector<Lobe> p;  // empty for a ventricular beat
+    std::vector<Lobe> qrs;
+    double stLevel;
+    Lobe t;
+    int jPoint() const;
+};
+// Adds the beat, its QRS onset at `onset`, to values.
+void drawBeat(std::vector<double>& values, int onset, const DrawnBeat& beat);
+
+// Beats at 250 Hz whose measures are known, each lead as the measures meet it: rPeak is the
+// position (from the QRS onset) the delineation names R, or none for a QS complex, whose main wave
+// is at mainWave; rHeight is the R wave's height.
+struct MeasuredMorphology {
+    const char* name;
+    DrawnBeat beat;
+    std::optional<int> rPeak;
+    int mainWave;
+    double rHeight;
+    double offset;  // the channel's DC level, sample units
+};
+const std::vector<MeasuredMorphology>& measuredMorphologies();
 
 } // namespace zazudi::test

@@ -23,7 +23,7 @@ constexpr int kRate = 250;
 // The positions of a record moved by delta; missing ones stay missing.
 BeatData shifted(BeatData record, int delta) {
     for (std::int32_t* position : {&record.fiducial, &record.pPeak, &record.qPeak, &record.rPeak, &record.sPeak,
-                                   &record.tPeak, &record.baseline, &record.stPoint, &record.qrsOnset, &record.qrsEnd,
+                                   &record.tPeak, &record.qrsOnset, &record.qrsEnd,
                                    &record.pOnset, &record.pEnd, &record.tOnset, &record.tEnd}) {
         if (BeatData::isPresent(*position)) *position += delta;
     }

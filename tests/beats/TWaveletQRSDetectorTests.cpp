@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -291,6 +292,16 @@ TEST(TWaveletQRSDetector, AFlatBlockStartsTheSearchAfresh) {
     EXPECT_FALSE(state.hasTEnd);
 }
 
+// Every channel of the recording through the transform and the whole detector, as processing runs it.
+void detectAll(signal::TSignal& recording, TBeatList& list) {
+    TECGWaveletTransform transform(&recording);
+    TWaveletQRSDetector detector(&transform);
+    detector.setBeatList(&list);
+    detector.begin(&recording, 0.0, 0.0, -1);
+    while (detector.getCurrentTime() < recording.getDuration()) detector.processNextBlock();
+    detector.finish();
+}
+
 class SyntheticEcg : public testing::TestWithParam<int> {};
 
 TEST_P(SyntheticEcg, IsFoundThroughTheTransformToItsLastWholeBlock) {
@@ -311,13 +322,8 @@ TEST_P(SyntheticEcg, IsFoundThroughTheTransformToItsLastWholeBlock) {
         }
     }
     test::ArraySignal<signed char> signal(channels);
-    TECGWaveletTransform transform(&signal);
-    TWaveletQRSDetector detector(&transform);
     test::MemoryBeatList list;
-    detector.setBeatList(&list);
-    detector.begin(&signal, 0.0, 0.0, -1);
-    while (detector.getCurrentTime() < signal.getDuration()) detector.processNextBlock();
-    detector.finish();
+    detectAll(signal, list);
 
     // Every beat but the last, which is never delineated.
     ASSERT_EQ(list.getCount(), static_cast<int>(peaks.size()) - 1);
@@ -333,6 +339,45 @@ TEST_P(SyntheticEcg, IsFoundThroughTheTransformToItsLastWholeBlock) {
 
 INSTANTIATE_TEST_SUITE_P(TrailingSamples, SyntheticEcg, testing::Values(0, 1000),
                          [](const auto& info) { return "Trailing" + std::to_string(info.param); });
+
+class MeasuresOf : public testing::TestWithParam<test::MeasuredMorphology> {};
+
+TEST_P(MeasuresOf, AreReadOnTheSamplesAgainstTheIsoelectricLevel) {
+    // The beat every 0.8 s in three channels, through the whole detector; the medians of channel 0
+    // over the beats after the first two, which settle the averages.
+    const test::MeasuredMorphology& row = GetParam();
+    std::vector<double> values(3 * kBlock, row.offset);
+    for (int onset = 400; onset + 200 < 3 * kBlock; onset += 200) test::drawBeat(values, onset, row.beat);
+    std::vector<signed char> samples;
+    for (double v : values) samples.push_back(static_cast<signed char>(std::lround(v)));
+    test::ArraySignal<signed char> signal({samples, samples, samples});
+    test::MemoryBeatList list;
+    detectAll(signal, list);
+    ASSERT_GT(list.getCount(), 40);
+
+    const auto median = [&](int measure) {
+        std::vector<double> found;
+        TBeat beat;
+        for (int i = 2; i < list.getCount(); ++i) {
+            if (list.getBeat(i, beat) && beat.hasMeasure(0, measure)) found.push_back(beat.getMeasure(0, measure));
+        }
+        if (found.size() < 30) return std::nan("");
+        std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(found.size() / 2), found.end());
+        return found[found.size() / 2];
+    };
+    // ST within 1 sample unit (0.3 mm at 4 mV full scale); widths and intervals within 10 ms.
+    EXPECT_NEAR(median(TBeat::StLevel), row.beat.stLevel, 1.0);
+    EXPECT_NEAR(median(TBeat::QrsDuration), row.beat.jPoint() / 250.0, 0.01);
+    if (!row.beat.p.empty()) {
+        EXPECT_NEAR(median(TBeat::PrInterval), -row.beat.p.front().start / 250.0, 0.01);
+    }
+    if (row.rPeak) {
+        EXPECT_NEAR(median(TBeat::QrsAmplitude), row.rHeight, 1.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Morphologies, MeasuresOf, testing::ValuesIn(test::measuredMorphologies()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TWaveletQRSDetector, ABlockBeyondTheRecordingLeavesTheSearchAsItWas) {
     Scale w(2);

@@ -47,7 +47,7 @@ TEST_F(DelineationTest, OnlyPositiveLobesGiveNoQrsAndTheFallbacks) {
     const BeatData& r = d.record;
     EXPECT_EQ(r.fiducial, 500);
     EXPECT_EQ(r.qrsPolarity, 0);
-    for (std::int32_t position : {r.qPeak, r.rPeak, r.sPeak, r.qrsOnset, r.qrsEnd, r.baseline, r.stPoint}) {
+    for (std::int32_t position : {r.qPeak, r.rPeak, r.sPeak, r.qrsOnset, r.qrsEnd}) {
         EXPECT_EQ(position, kMissing);
     }
     EXPECT_EQ(d.nextTEnd, 600);  // f + 0.4 s
@@ -156,7 +156,9 @@ TEST_P(PStart, ARecentTEndMovesTheSearchStart) {
     EXPECT_EQ(r.pPolarity, row.found ? 1 : 0);
     if (row.found) {
         EXPECT_EQ(r.pPeak, row.f - 39);
-        EXPECT_EQ(r.pOnset, row.f - 48);  // trunc(f - 45 - 2.5)
+        // Where the rising lobe (20 at f - 45) falls, walking back, to 0.6 of it: 13.3 at f - 47,
+        // 10 at f - 48.
+        EXPECT_EQ(r.pOnset, row.f - 47);
         EXPECT_EQ(r.pEnd, row.f - 31);    // trunc(f - 33 + 2.5)
     }
 }
@@ -171,44 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PStartCase{"NegativePositionsTruncateTowardZero", -100, -50, false},
                     PStartCase{"TEnd60SamplesBefore", 500, -60, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DelineationTest, TheLastSignChangeInTheStWindowIsTheStPoint) {
-    drawQrs(w1, kLength, 500, 60.0);  // R 500, no S: the window starts at R + 0.05 s
-    lines(w3, {{515, 0.0}, {520, 5.0}, {525, 0.0}, {530, -5.0}, {535, 0.0}, {540, 5.0}, {545, 0.0}});
-    const BeatData r = delineate(500, 900).record;
-    // Sign changes of w3 four samples apart: the last p with sign(w3[p-2]) != sign(w3[p+2]).
-    int expected = kMissing;
-    for (int p = 512; p <= 562; ++p) {
-        const auto sign = [&](int k) { return (w3[k + kLength] > 0) - (w3[k + kLength] < 0); };
-        if (sign(p - 2) != sign(p + 2)) expected = p;
-    }
-    EXPECT_EQ(r.stPoint, expected);
-    EXPECT_GE(expected, 543);
-}
-
-struct BaselineCase {
-    const char* name;
-    int w2FlatUntil;  // the coarse scales are flat up to here, then rise to the QRS
-    int w3FlatUntil;
-    int baseline;
-};
-
-class Baseline : public DelineationTest, public testing::WithParamInterface<BaselineCase> {};
-
-TEST_P(Baseline, IsWhereACoarseScaleFlattensBeforeTheQrs) {
-    // R at 500 and no Q: the walk goes back from R - 5 to at most R - 50, and stops at the first
-    // sample where scale 2^3 or scale 2^4 is nearly flat.
-    drawQrs(w1, kLength, 500, 60.0);
-    lines(w2, {{300, 0.0}, {GetParam().w2FlatUntil, 0.0}, {495, 30.0}});
-    lines(w3, {{300, 0.0}, {GetParam().w3FlatUntil, 0.0}, {495, 30.0}});
-    EXPECT_EQ(delineate(500, 800).record.baseline, GetParam().baseline);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Baseline,
-                         testing::Values(BaselineCase{"Scale16Flattens", 400, 480, 479},
-                                         BaselineCase{"Scale8Flattens", 470, 400, 469},
-                                         BaselineCase{"NeitherWithin200Ms", 400, 400, kMissing}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::beats
