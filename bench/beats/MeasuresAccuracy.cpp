@@ -15,14 +15,13 @@
 //
 //     beats_measures_accuracy [CARD_FOLDER ...]
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,8 +117,8 @@ std::vector<double> absolute(const std::vector<double>& values) {
 std::string number(double value, int decimals) {
     if (std::isnan(value)) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
 }
 
 // "median |e| / 95th |e| (bias) n/N"
@@ -230,19 +229,20 @@ struct ReferenceBeat {
     char type;
 };
 
-// The "time code class" lines of a card's reference.txt; marker lines have the class "-".
+// The "time code class" lines of a card's reference.txt, read without regard to the locale;
+// marker lines have the class "-".
 std::vector<ReferenceBeat> readReference(const fs::path& file) {
     std::ifstream in(file);
     std::vector<ReferenceBeat> beats;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        fields.imbue(std::locale::classic());
+        const auto timeEnd = line.find(' ');
+        const auto codeEnd = timeEnd == std::string::npos ? timeEnd : line.find(' ', timeEnd + 1);
+        if (codeEnd == std::string::npos || codeEnd + 1 >= line.size()) continue;
         double time = 0.0;
-        std::string code;
-        std::string kind;
-        if (fields >> time >> code >> kind && kind != "-") beats.push_back({time, kind[0]});
+        if (std::from_chars(line.data(), line.data() + timeEnd, time).ec != std::errc()) continue;
+        if (line[codeEnd + 1] != '-') beats.push_back({time, line[codeEnd + 1]});
     }
     return beats;
 }
@@ -351,10 +351,10 @@ int main(int argc, char** argv) {
     printSynthetic();
     if (argc < 2) return 0;
     std::printf("## Real records\n\n");
-    std::printf("Normal beats of the reference (from 5 s on). ST shift: %.3f mm laid on each normal beat's ST segment "
+    std::printf("Normal beats of the reference (from 5 s on). ST shift: %s mm laid on each normal beat's ST segment "
                 "and T wave; its error is the change measured minus the shift: median |error| / 95th percentile "
                 "|error| (median signed error) measured/expected.\n\n",
-                kShiftUnits * kMmPerUnit);
+                number(kShiftUnits * kMmPerUnit, 3).c_str());
     std::printf("| record | channel | N beats with ST | ST median mm | ST shift error mm | PR median ms | QRS width N "
                 "median ms | QRS width V median ms | amplitude median mm |\n|---|---|---|---|---|---|---|---|---|\n");
     Errors pooledShift;
