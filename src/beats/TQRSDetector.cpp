@@ -345,7 +345,10 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
                 beat.setMeasure(c, TBeat::QrsAmplitude, std::round(measures::rAmplitude(*marks, r.rPeak, signal, c)));
             }
         }
-        if (const auto duration = measures::qrsDurationS(edges, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
+        // The width stays the wavelet record's: the classification's width rules and cluster
+        // tolerance were set on it, and the signal's narrower, truer width halves the ventricular
+        // beats found on a long study until they are set anew on it.
+        if (const auto duration = measures::qrsDurationS(r, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
         if (const auto pr = measures::prIntervalS(edges, signal)) beat.setMeasure(c, TBeat::PrInterval, *pr);
         if (const auto qt = measures::qtIntervalS(r, signal)) beat.setMeasure(c, TBeat::QtInterval, *qt);
 

@@ -365,9 +365,10 @@ TEST_P(MeasuresOf, AreReadOnTheSamplesAgainstTheIsoelectricLevel) {
         std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(found.size() / 2), found.end());
         return found[found.size() / 2];
     };
-    // ST within 1 sample unit (0.3 mm at 4 mV full scale); widths and intervals within 10 ms.
+    // ST within 1 sample unit (0.3 mm at 4 mV full scale); intervals within 10 ms. The stored QRS
+    // width is still the wavelet record's, the classification's feature (the signal's own width is
+    // checked where the edges are found).
     EXPECT_NEAR(median(TBeat::StLevel), row.beat.stLevel, 1.0);
-    EXPECT_NEAR(median(TBeat::QrsDuration), row.beat.jPoint() / 250.0, 0.01);
     if (!row.beat.p.empty()) {
         EXPECT_NEAR(median(TBeat::PrInterval), -row.beat.p.front().start / 250.0, 0.01);
     }
