@@ -1,5 +1,7 @@
 #include "analysis/TArrhythmiaAnalysis.h"
 
+#include <algorithm>
+
 #include "beats/TBeat.h"
 
 namespace zazudi::analysis {
@@ -33,6 +35,12 @@ void TArrhythmiaAnalysis::beginAnalysis() {
     episodeBeatCount_ = 0;
     episodeType_ = Episode::none;
     episodeExtremeBpm_ = 0.0;
+    deletedBrady_.clear();
+    deletedTachy_.clear();
+    if (deletedEpisodes_) {
+        deletedBrady_ = deletedEpisodes_("BRADY_EVENTS");
+        deletedTachy_ = deletedEpisodes_("TACHY_EVENTS");
+    }
 }
 
 void TArrhythmiaAnalysis::analyzeBeat(const beats::TBeat& beat) {
@@ -44,7 +52,7 @@ void TArrhythmiaAnalysis::analyzeBeat(const beats::TBeat& beat) {
             ++episodeBeatCount_;
             if (r < episodeExtremeBpm_) episodeExtremeBpm_ = r;
         } else {
-            closeEpisode({bradyEvents_, bradyCount_, bradyCountPerHour_, bradyBeatCountPerHour_}, t);
+            closeEpisode({bradyEvents_, bradyCount_, bradyCountPerHour_, bradyBeatCountPerHour_, deletedBrady_}, t);
         }
     }
     if (episodeType_ == Episode::tachycardia) {
@@ -52,7 +60,7 @@ void TArrhythmiaAnalysis::analyzeBeat(const beats::TBeat& beat) {
             ++episodeBeatCount_;
             if (r > episodeExtremeBpm_) episodeExtremeBpm_ = r;
         } else {
-            closeEpisode({tachyEvents_, tachyCount_, tachyCountPerHour_, tachyBeatCountPerHour_}, t);
+            closeEpisode({tachyEvents_, tachyCount_, tachyCountPerHour_, tachyBeatCountPerHour_, deletedTachy_}, t);
         }
     }
     // The beat that closed an episode may open one of the other kind at once.
@@ -73,7 +81,10 @@ void TArrhythmiaAnalysis::endAnalysis() {}
 
 void TArrhythmiaAnalysis::closeEpisode(const EpisodeResults& results, double closingTime) {
     const double duration = closingTime - episodeStart_;
-    if (duration >= minimumEpisodeSeconds - kDurationTolerance) {
+    const bool deleted = std::any_of(results.deleted.begin(), results.deleted.end(), [&](const EventStretch& stretch) {
+        return stretch.covers(episodeStart_, duration);
+    });
+    if (!deleted && duration >= minimumEpisodeSeconds - kDurationTolerance) {
         TEvento event;
         event.set(episodeStart_, duration, episodeExtremeBpm_);
         results.events.events.push_back(event);

@@ -1,6 +1,8 @@
 #include "platform/Numbers.h"
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <clocale>
@@ -80,6 +82,12 @@ std::string formatInt(long long value) { return formatC("%lld", value); }
 std::string formatFixed(double value, int decimals) { return formatC("%.*f", decimals, value); }
 
 std::string formatG(double value) { return formatC("%g", value); }
+
+std::string formatShortest(double value) {
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} ? std::string(text.data(), end) : formatC("%.17g", value);
+}
 
 std::optional<double> parseDouble(std::string_view text) {
     text = trimBlanks(text);

@@ -18,6 +18,8 @@ std::string vformatC(const char* format, va_list args) __attribute__((format(pri
 std::string formatInt(long long value);
 std::string formatFixed(double value, int decimals);
 std::string formatG(double value);
+// The shortest text that parseDouble reads back as the same double ("3600.004", "1e-07").
+std::string formatShortest(double value);
 
 // The whole text, blanks around it allowed, must be one number; otherwise nothing.
 std::optional<double> parseDouble(std::string_view text);

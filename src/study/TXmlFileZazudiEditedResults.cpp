@@ -1,8 +1,10 @@
 #include "study/TXmlFileZazudiEditedResults.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "platform/Numbers.h"
 #include "platform/Cp1252Xml.h"
@@ -29,6 +31,16 @@ void appendEntry(pugi::xml_node& root, const char* tag, const std::string& name,
         element.append_attribute(attribute).set_value(platform::formatInt(integer).c_str());
     }
     element.append_child(pugi::node_pcdata).set_value(platform::formatG(value).c_str());
+}
+
+// A stretch as the file holds it; none when an attribute is missing, is not one number, or makes no
+// stretch (not finite, a negative start or length).
+std::optional<analysis::EventStretch> attributeStretch(const pugi::xml_node& element) {
+    const std::optional<double> start = platform::parseDouble(element.attribute("start").value());
+    const std::optional<double> duration = platform::parseDouble(element.attribute("duration").value());
+    if (!start || !duration || !std::isfinite(*start) || !std::isfinite(*duration) || *start < 0.0 || *duration < 0.0)
+        return std::nullopt;
+    return analysis::EventStretch{*start, *duration};
 }
 
 } // namespace
@@ -106,11 +118,28 @@ void TXmlFileZazudiEditedResults::removeChannelGroupValue(std::string_view name,
     channelGroupValues_.erase({std::string(name), channel, groupIndex});
 }
 
+std::vector<analysis::EventStretch> TXmlFileZazudiEditedResults::getDeletedEvents(std::string_view name) const {
+    std::vector<analysis::EventStretch> stretches;
+    for (const DeletedEvent& deleted : deletedEvents_) {
+        if (deleted.name == name) stretches.push_back(deleted.stretch);
+    }
+    return stretches;
+}
+
+void TXmlFileZazudiEditedResults::addDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) {
+    deletedEvents_.insert({std::string(name), stretch});
+}
+
+void TXmlFileZazudiEditedResults::removeDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) {
+    deletedEvents_.erase({std::string(name), stretch});
+}
+
 void TXmlFileZazudiEditedResults::clear() {
     values_.clear();
     groupValues_.clear();
     channelValues_.clear();
     channelGroupValues_.clear();
+    deletedEvents_.clear();
 }
 
 void TXmlFileZazudiEditedResults::save() {
@@ -127,6 +156,13 @@ void TXmlFileZazudiEditedResults::save() {
         appendEntry(root, "channelGroupValue", key.name, {{"channel", key.channel}, {"groupIndex", key.groupIndex}},
                     value);
     }
+    for (const DeletedEvent& deleted : deletedEvents_) {
+        pugi::xml_node element = root.append_child("deletedEvent");
+        element.append_attribute("name").set_value(deleted.name.c_str());
+        // Exact, where "%g" would keep only tenths of a second of a time late in a day's recording.
+        element.append_attribute("start").set_value(platform::formatShortest(deleted.stretch.startS).c_str());
+        element.append_attribute("duration").set_value(platform::formatShortest(deleted.stretch.durationS).c_str());
+    }
     platform::writeCp1252XmlFile(fileName_, document);
 }
 
@@ -141,6 +177,11 @@ void TXmlFileZazudiEditedResults::load() {
         const std::string_view tag = element.name();
         if (!element.attribute("name")) continue;
         const std::string name = element.attribute("name").value();
+        if (tag == "deletedEvent") {
+            if (const std::optional<analysis::EventStretch> stretch = attributeStretch(element))
+                deletedEvents_.insert({name, *stretch});
+            continue;
+        }
         const double value = platform::scanDouble(platform::textContent(element));
         const bool hasChannel = static_cast<bool>(element.attribute("channel"));
         const bool hasGroupIndex = static_cast<bool>(element.attribute("groupIndex"));

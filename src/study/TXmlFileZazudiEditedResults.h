@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -12,7 +13,10 @@ namespace zazudi::study {
 // The edited results kept in a study's ".results" file: an XML document, root
 // "zazudiEditedResults", one element per override ("value", "groupValue", "channelValue",
 // "channelGroupValue") with the key in attributes and the value as "%g" text. The file lists each
-// map in its key order: integers first (channel before group index), the name last.
+// map in its key order: integers first (channel before group index), the name last. The deleted
+// events follow, one "deletedEvent" element each (name, start and duration in seconds as the
+// shortest text that reads back exactly, no text), by name and time; readers that do not know the element pass it over, and
+// a file without one holds no deletions.
 class TXmlFileZazudiEditedResults : public TZazudiEditedResults {
 public:
     struct GroupValue {
@@ -35,6 +39,14 @@ public:
         std::int32_t groupIndex = 0;
         bool operator<(const ChannelGroupValue& other) const {
             return std::tie(channel, groupIndex, name) < std::tie(other.channel, other.groupIndex, other.name);
+        }
+    };
+    struct DeletedEvent {
+        std::string name;
+        analysis::EventStretch stretch;
+        bool operator<(const DeletedEvent& other) const {
+            return std::tie(name, stretch.startS, stretch.durationS) <
+                   std::tie(other.name, other.stretch.startS, other.stretch.durationS);
         }
     };
 
@@ -64,6 +76,10 @@ public:
     void removeChannelValue(std::string_view name, std::int32_t channel) override;
     void removeChannelGroupValue(std::string_view name, std::int32_t channel, std::int32_t groupIndex) override;
 
+    std::vector<analysis::EventStretch> getDeletedEvents(std::string_view name) const override;
+    void addDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) override;
+    void removeDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) override;
+
     void clear() override;
     void save() override;
 
@@ -75,6 +91,7 @@ private:
     std::map<GroupValue, double> groupValues_;
     std::map<ChannelValue, double> channelValues_;
     std::map<ChannelGroupValue, double> channelGroupValues_;
+    std::set<DeletedEvent> deletedEvents_;
 };
 
 } // namespace zazudi::study

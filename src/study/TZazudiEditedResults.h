@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "analysis/EventStretch.h"
 
 namespace zazudi::study {
 
 // The physician's overrides of computed results of one study. A name is the analysis name, "/" and
 // the result key ("HEART_RATE/AVG_BPM_PER_HOUR"); the group index is the 0-based hour of the
 // recording; the channel is 0-based. The four key forms never mix: a group value is not found as a
-// channel-group value. Changes stay in memory until save.
+// channel-group value. Beside the values, the store keeps the events the physician deleted from a
+// computed event list that the next results update would otherwise find again, under the name of
+// the list ("ARRHYTHMIA/BRADY_EVENTS"). Changes stay in memory until save.
 class TZazudiEditedResults {
 public:
     virtual ~TZazudiEditedResults() = default;
@@ -35,6 +40,12 @@ public:
     virtual void removeGroupValue(std::string_view name, std::int32_t groupIndex) = 0;
     virtual void removeChannelValue(std::string_view name, std::int32_t channel) = 0;
     virtual void removeChannelGroupValue(std::string_view name, std::int32_t channel, std::int32_t groupIndex) = 0;
+
+    // The stretches of the deleted events of the list, in time order; a stretch added twice is kept
+    // once.
+    virtual std::vector<analysis::EventStretch> getDeletedEvents(std::string_view name) const = 0;
+    virtual void addDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) = 0;
+    virtual void removeDeletedEvent(std::string_view name, const analysis::EventStretch& stretch) = 0;
 
     // Empties the store; the file is not touched.
     virtual void clear() = 0;

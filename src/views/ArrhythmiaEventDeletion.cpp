@@ -11,6 +11,7 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "study/TZazudiEditedResults.h"
 #include "study/TZazudiStudy.h"
 #include "views/ArrhythmiaCategories.h"
 
@@ -84,6 +85,29 @@ std::vector<std::size_t> matchEntries(const std::vector<TEvento>& entries, std::
     return matches;
 }
 
+// A bradycardia or tachycardia episode is found again from the same beats by every results update
+// and at every opening of the study: its deletion is kept in the study's edited results and saved
+// before anything changes in memory. A failing save takes the stretches back out of the store and
+// reaches the caller with the list and the count untouched.
+void keepDeletions(study::TZazudiEditedResults& store, const ArrhythmiaCategory& category,
+                   std::span<const TEvento> events, const std::vector<std::size_t>& matches, std::size_t listSize) {
+    const std::string name = std::string(category.analysis) + "/" + category.eventsKey;
+    const std::vector<analysis::EventStretch> before = store.getDeletedEvents(name);
+    std::vector<analysis::EventStretch> added;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const analysis::EventStretch stretch{events[i].time, events[i].duration};
+        if (matches[i] == listSize || std::find(before.begin(), before.end(), stretch) != before.end()) continue;
+        store.addDeletedEvent(name, stretch);
+        added.push_back(stretch);
+    }
+    try {
+        store.save();
+    } catch (...) {
+        for (const analysis::EventStretch& stretch : added) store.removeDeletedEvent(name, stretch);
+        throw;
+    }
+}
+
 } // namespace
 
 std::size_t ArrhythmiaEventDeletion::run(study::TZazudiStudy& study, const ArrhythmiaCategory& category,
@@ -91,6 +115,11 @@ std::size_t ArrhythmiaEventDeletion::run(study::TZazudiStudy& study, const Arrhy
     analysis::TEventList* list = ArrhythmiaCategories::eventsOf(study, category);
     if (!list) return 0;
     const std::vector<std::size_t> matches = matchEntries(list->events, events);
+    const bool anyMatch = std::any_of(matches.begin(), matches.end(),
+                                      [&list](std::size_t match) { return match != list->events.size(); });
+    if (!anyMatch) return 0;
+    if (category.beatEdit == ArrhythmiaBeatEdit::None && study.editedResults)
+        keepDeletions(*study.editedResults, category, events, matches, list->events.size());
     const bool editsBeats = study.beatList && study.beatClassification;
     const char* uLabel = category.beatEdit == ArrhythmiaBeatEdit::Ectopic ||
                                  category.beatEdit == ArrhythmiaBeatEdit::Ventricular
@@ -110,7 +139,6 @@ std::size_t ArrhythmiaEventDeletion::run(study::TZazudiStudy& study, const Arrhy
         case ArrhythmiaBeatEdit::None: break;
         }
     }
-    if (count == 0) return 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < list->events.size(); ++i) {
         if (removed[i]) continue;
@@ -120,11 +148,9 @@ std::size_t ArrhythmiaEventDeletion::run(study::TZazudiStudy& study, const Arrhy
     list->events.erase(list->events.begin() + static_cast<std::ptrdiff_t>(kept), list->events.end());
     if (analysis::TValue* total = ArrhythmiaCategories::countOf(study, category))
         total->value = std::max(total->value - static_cast<double>(count), 0.0);
-    if (category.beatEdit == ArrhythmiaBeatEdit::None) {
-        study.notifyObservers();
-    } else {
-        study.invalidateResults();
-    }
+    // The hourly counts still hold the deleted events (and, for a beat edit, the beats that moved):
+    // the next results update brings every figure in line.
+    study.invalidateResults();
     return count;
 }
 

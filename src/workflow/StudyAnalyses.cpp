@@ -14,6 +14,7 @@
 #include "analysis/TSTAnalysis.h"
 #include "analysis/TTrigeminyAnalysis.h"
 #include "analysis/TZazudiAnalysis.h"
+#include "study/TZazudiEditedResults.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/AnalysisParameters.h"
 
@@ -62,7 +63,15 @@ void StudyAnalyses::createAnalyses(const database::TZazudiDatabase& database) {
     add(names::pause, std::make_unique<analysis::TPauseAnalysis>(pauseInterval), hours);
     const int tachycardia = parameters::wholeNumber(study_, database, "arrhythmia/tachycardiaBPMLimit");
     const int bradycardia = parameters::wholeNumber(study_, database, "arrhythmia/bradycardiaBPMLimit");
-    add(names::arrhythmia, std::make_unique<analysis::TArrhythmiaAnalysis>(bradycardia, tachycardia), hours);
+    auto arrhythmia = std::make_unique<analysis::TArrhythmiaAnalysis>(bradycardia, tachycardia);
+    // The study outlives its analyses; its store is read at every run, so a deletion made meanwhile
+    // is honoured by the next one.
+    arrhythmia->setDeletedEpisodes([&study = study_](std::string_view eventsKey) {
+        return study.editedResults == nullptr
+                   ? std::vector<analysis::EventStretch>{}
+                   : study.editedResults->getDeletedEvents(std::string(names::arrhythmia) + "/" + std::string(eventsKey));
+    });
+    add(names::arrhythmia, std::move(arrhythmia), hours);
     add(names::pr, std::make_unique<analysis::TPRAnalysis>(), hours);
     const int start = parameters::recordingStartSecondOfDay(study_);
     const double awakeStart = parameters::secondsFromRecordingStart(

@@ -144,3 +144,68 @@ TEST_F(TArrhythmiaAnalysisTest, ASecondRunGivesTheSameResults) {
     EXPECT_EQ(analysis_.bradycardiaBPMLimit, 60);
     EXPECT_EQ(analysis_.tachycardiaBPMLimit, 120);
 }
+
+// A bradycardia episode from 10 s to its closing beat at 20 s, nine beats, and a stretch the
+// physician deleted.
+struct DeletedCase {
+    const char* name;
+    const char* eventsKey;
+    EventStretch stretch;
+    bool recorded;
+};
+
+void PrintTo(const DeletedCase& row, std::ostream* out) { *out << row.name; }
+
+class ArrhythmiaDeletedEpisodes : public ::testing::TestWithParam<DeletedCase> {};
+
+TEST_P(ArrhythmiaDeletedEpisodes, AnEpisodeWithinADeletedStretchLeavesNoTrace) {
+    const DeletedCase& row = GetParam();
+    test::BeatStudy study;
+    TArrhythmiaAnalysis analysis(60, 120);
+    analysis.setHourCount(1);
+    for (int k = 0; k < 10; ++k) study.addRate(10.0 + k, k == 4 ? 42.0 : 45.0);
+    study.addRate(20.0, 80.0);
+    analysis.setDeletedEpisodes([&row](std::string_view key) {
+        return key == row.eventsKey ? std::vector<EventStretch>{row.stretch} : std::vector<EventStretch>{};
+    });
+    study.run({&analysis});
+    EXPECT_EQ(analysis.findResult<TEventList>("BRADY_EVENTS")->events.size(), row.recorded ? 1u : 0u);
+    EXPECT_EQ(analysis.findResult<TValue>("BRADY_COUNT")->value, row.recorded ? 1.0 : 0.0);
+    EXPECT_EQ(analysis.findResult<TGroupTrend>("BRADY_COUNT_PER_HOUR")->y(0), row.recorded ? 1.0 : 0.0);
+    EXPECT_EQ(analysis.findResult<TGroupTrend>("BRADY_BEAT_COUNT_PER_HOUR")->y(0), row.recorded ? 10.0 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deleted, ArrhythmiaDeletedEpisodes,
+    ::testing::Values(DeletedCase {"TheEpisodeItself", "BRADY_EVENTS", {10.0, 10.0}, false},
+                      // both ends a little inside half a millisecond off
+                      DeletedCase {"WithinHalfAMillisecond", "BRADY_EVENTS", {10.0000004, 9.9999992}, false},
+                      // what a later edit left of a longer deleted episode
+                      DeletedCase {"ShortenedSince", "BRADY_EVENTS", {8.0, 14.0}, false},
+                      DeletedCase {"ReachesPastTheEnd", "BRADY_EVENTS", {10.0, 9.0}, true},
+                      DeletedCase {"BeginsBeforeTheStart", "BRADY_EVENTS", {11.0, 9.0}, true},
+                      DeletedCase {"ATachycardiaStretch", "TACHY_EVENTS", {10.0, 10.0}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TArrhythmiaAnalysisTest, DeletionsAreAskedForAtEveryRun) {
+    double t = addRun(0.0, 20.0, 45.0);
+    t = addRun(t, 40.0, 150.0, 0.4);
+    study_.addRate(t, 80.0);
+    std::vector<EventStretch> deletedTachy;
+    int asked = 0;
+    analysis_.setDeletedEpisodes([&](std::string_view key) {
+        ++asked;
+        return key == "TACHY_EVENTS" ? deletedTachy : std::vector<EventStretch>{};
+    });
+    study_.run({&analysis_});
+    ASSERT_EQ(events("TACHY_EVENTS").size(), 1u);
+    const TEvento tachycardia = events("TACHY_EVENTS")[0];
+
+    deletedTachy.push_back({tachycardia.time, tachycardia.duration});
+    study_.run({&analysis_});
+    EXPECT_TRUE(events("TACHY_EVENTS").empty());
+    EXPECT_EQ(value("TACHY_COUNT"), 0.0);
+    EXPECT_EQ(trend("TACHY_COUNT_PER_HOUR").y(0), 0.0);
+    EXPECT_EQ(events("BRADY_EVENTS").size(), 1u);
+    EXPECT_EQ(asked, 4);  // each list once a run, not once an episode
+}

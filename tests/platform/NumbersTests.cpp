@@ -29,6 +29,11 @@ TEST_F(NumbersUnderSpanishLocale, WrittenNumbersReadBackEqual) {
         EXPECT_EQ(parseDouble(formatC("%.17g", value)), value);
     }
     EXPECT_EQ(parseDouble(formatFixed(4.0, 2)), 4.0);
+    for (const double value : {0.1, -2.5, 86399.123, 1e-300, 4.0, 1.0 / 3.0}) {
+        EXPECT_EQ(parseDouble(formatShortest(value)), value);
+    }
+    EXPECT_EQ(formatShortest(3600.004), "3600.004");
+    EXPECT_EQ(formatShortest(120.0), "120");
 }
 
 TEST_F(NumbersUnderSpanishLocale, CommaIsNotADecimalSeparator) {

@@ -221,3 +221,50 @@ TEST_F(EditedResultsTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(content(), kEmptyFile);
     EXPECT_TRUE(results.hasGroupValue("PVC/TOTAL_COUNT_PER_HOUR", 4));
 }
+
+TEST_F(EditedResultsTest, DeletedEventsFollowTheValuesAndReadBackExactly) {
+    const std::string brady = "ARRHYTHMIA/BRADY_EVENTS";
+    {
+        TXmlFileZazudiEditedResults results(file(), true);
+        results.setGroupValue("PAUSE/PAUSE_COUNT_PER_HOUR", 0, 0);
+        results.addDeletedEvent(brady, {86399.123, 7.5});
+        results.addDeletedEvent("ARRHYTHMIA/TACHY_EVENTS", {12.0, 30.25});
+        results.addDeletedEvent(brady, {3600.004, 120.0});
+        results.addDeletedEvent(brady, {3600.004, 120.0});
+        results.save();
+    }
+    EXPECT_EQ(content(), kDeclaration +
+                             "<zazudiEditedResults>"
+                             R"(<groupValue name="PAUSE/PAUSE_COUNT_PER_HOUR" groupIndex="0">0</groupValue>)"
+                             R"(<deletedEvent name="ARRHYTHMIA/BRADY_EVENTS" start="3600.004" duration="120"></deletedEvent>)"
+                             R"(<deletedEvent name="ARRHYTHMIA/BRADY_EVENTS" start="86399.123" duration="7.5"></deletedEvent>)"
+                             R"(<deletedEvent name="ARRHYTHMIA/TACHY_EVENTS" start="12" duration="30.25"></deletedEvent>)"
+                             "</zazudiEditedResults>\r\n");
+    TXmlFileZazudiEditedResults reopened(file(), false);
+    const std::vector<analysis::EventStretch> stretches = reopened.getDeletedEvents(brady);
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_EQ(stretches[1].startS, 86399.123);
+    EXPECT_EQ(stretches[1].durationS, 7.5);
+    EXPECT_EQ(reopened.getGroupValue("PAUSE/PAUSE_COUNT_PER_HOUR", 0), 0);
+    reopened.removeDeletedEvent(brady, stretches[0]);
+    EXPECT_EQ(reopened.getDeletedEvents(brady).size(), 1u);
+    reopened.clear();
+    EXPECT_TRUE(reopened.getDeletedEvents("ARRHYTHMIA/TACHY_EVENTS").empty());
+}
+
+TEST_F(EditedResultsTest, ADeletedEventThatIsNoStretchIsPassedOver) {
+    writeContent(kDeclaration + "<zazudiEditedResults>"
+                                R"(<value name="A">1</value>)"
+                                R"(<deletedEvent name="L" start="10" duration="5"/>)"
+                                R"(<deletedEvent name="L" start="20"/>)"
+                                R"(<deletedEvent name="L" start="abc" duration="5"/>)"
+                                R"(<deletedEvent name="L" start="30" duration="-1"/>)"
+                                R"(<deletedEvent name="L" start="-4" duration="1"/>)"
+                                R"(<deletedEvent name="L" start="nan" duration="1"/>)"
+                                R"(<deletedEvent start="40" duration="1"/>)"
+                                "</zazudiEditedResults>");
+    TXmlFileZazudiEditedResults results(file(), false);
+    EXPECT_EQ(results.getDeletedEvents("L"), (std::vector<analysis::EventStretch>{{10.0, 5.0}}));
+    EXPECT_EQ(results.getDeletedEvents(""), std::vector<analysis::EventStretch>{});
+    EXPECT_EQ(results.getValue("A"), 1);
+}

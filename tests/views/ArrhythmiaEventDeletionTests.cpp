@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "FailWrites.h"
 #include "ReviewStudy.h"
 #include "WorkflowTestSupport.h"
 #include "analysis/TEventList.h"
+#include "analysis/TGroupTrend.h"
 #include "analysis/TValue.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
+#include "database/StudyData.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/ZazudiError.h"
+#include "study/TZazudiEditedResults.h"
+#include "workflow/StudyAnalyses.h"
 #include "views/ArrhythmiaCategories.h"
 #include "views/ArrhythmiaEventDeletion.h"
 
@@ -101,7 +113,7 @@ TEST_F(ArrhythmiaEventDeletionTest, PauseAnnulsTheRROfTheBeatThatEndsIt) {
     EXPECT_EQ(count(8), 0.0);
 }
 
-TEST_F(ArrhythmiaEventDeletionTest, BradycardiaChangesNoBeatAndLeavesTheResultsValid) {
+TEST_F(ArrhythmiaEventDeletionTest, BradycardiaChangesNoBeatAndMarksTheResultsOutOfDate) {
     TEvento episode;
     episode.set(test::ReviewStudy::kBradycardiaS, test::ReviewStudy::kBradycardiaLengthS, 40.0);
     events(9) = {episode};
@@ -115,7 +127,8 @@ TEST_F(ArrhythmiaEventDeletionTest, BradycardiaChangesNoBeatAndLeavesTheResultsV
     EXPECT_EQ(review_.classCount(), classes);
     EXPECT_EQ(review_.beat(inside).classId, before.classId);
     EXPECT_EQ(review_.beat(inside).getValue(TBeat::RR), before.getValue(TBeat::RR));
-    EXPECT_TRUE(review_.study.resultsValid);
+    // The hourly episode counts still hold it until the next results update.
+    EXPECT_FALSE(review_.study.resultsValid);
     EXPECT_EQ(review_.observer.changed, 1);
 }
 
@@ -161,6 +174,141 @@ TEST_F(ArrhythmiaEventDeletionTest, CountLowersByTheEntriesRemovedNeverBelowZero
 
     EXPECT_TRUE(events(10).empty());
     EXPECT_EQ(count(10), 0.0);
+}
+
+// A processed study kept in the database's files: 75 beats a minute for 200 s but for two
+// bradycardia episodes at 40 beats a minute, from 40 s and from 120 s, each 30 s long.
+class StoredDeletionTest : public testing::Test {
+protected:
+    static constexpr double kFirstEpisodeS = 40.0;
+    static constexpr double kSecondEpisodeS = 120.0;
+    static constexpr double kEpisodeS = 30.0;
+
+    StoredDeletionTest() {
+        study::TZazudiStudy& made = db_.createStudy(250, 250 * 200, [](int, int) { return 0; });
+        beats::TBeatClass* normal = made.beatClassification->createNewClass();
+        const auto inEpisode = [](double t) {
+            return (t >= kFirstEpisodeS && t < kFirstEpisodeS + kEpisodeS) ||
+                   (t >= kSecondEpisodeS && t < kSecondEpisodeS + kEpisodeS);
+        };
+        // Whole milliseconds, as beat times are.
+        int previousMs = 0;
+        for (int ms = 1000; ms < 199000; ms += inEpisode(ms / 1000.0) ? 1500 : 800) {
+            const double t = ms / 1000.0;
+            beats::TBeat beat(0, made.signal);
+            beat.time = t;
+            beat.duration = 0.3;
+            beat.setValue(beats::TBeat::RR, previousMs > 0 ? (ms - previousMs) / 1000.0 : 0.0);
+            beat.setValue(beats::TBeat::HeartRate, inEpisode(t) ? 40.0 : 75.0);
+            made.beatList->addBeat(beat);
+            normal->addBeat(made.beatList->getCount() - 1);
+            previousMs = ms;
+        }
+        made.beatClassification->labelClass(normal->getId(), "N");
+        made.status = database::PROCESSED_STUDY;
+        db_.database().saveStudy(made);
+        studyId_ = made.studyID;
+        db_.database().closeStudy(&made);
+    }
+    ~StoredDeletionTest() override { close(); }
+
+    // The study opened from its files with its analyses made and run, as the study window has it.
+    study::TZazudiStudy& open() {
+        study_ = db_.database().openStudy(studyId_);
+        analyses_ = std::make_unique<workflow::StudyAnalyses>(*study_);
+        analyses_->createAnalyses(db_.database());
+        study_->updateResults(nullptr);
+        return *study_;
+    }
+    void close() {
+        analyses_.reset();
+        if (study_) db_.database().closeStudy(study_);
+        study_ = nullptr;
+    }
+
+    const ArrhythmiaCategory& bradycardia() { return *ArrhythmiaCategories::find(9); }
+    std::vector<TEvento>& episodes() { return ArrhythmiaCategories::eventsOf(*study_, bradycardia())->events; }
+    double count() { return ArrhythmiaCategories::countOf(*study_, bradycardia())->value; }
+    double beatsInFirstHour() {
+        return analyses_ == nullptr ? 0.0
+                                    : study_->getAnalysis("ARRHYTHMIA")
+                                          ->findResult<analysis::TGroupTrend>("BRADY_BEAT_COUNT_PER_HOUR")
+                                          ->y(0);
+    }
+    // The study and its results as they stand: the second episode alone is left.
+    void expectFirstEpisodeGone() {
+        ASSERT_EQ(episodes().size(), 1u);
+        EXPECT_GE(episodes()[0].time, kSecondEpisodeS);
+        EXPECT_EQ(count(), 1.0);
+        EXPECT_EQ(beatsInFirstHour(), 20.0);
+    }
+
+    test::WorkflowDatabase db_;
+    std::int32_t studyId_ = 0;
+    study::TZazudiStudy* study_ = nullptr;
+    std::unique_ptr<workflow::StudyAnalyses> analyses_;
+};
+
+TEST_F(StoredDeletionTest, ADeletedEpisodeStaysDeletedAcrossResultsUpdatesAndReopening) {
+    open();
+    ASSERT_EQ(episodes().size(), 2u);
+    ASSERT_EQ(beatsInFirstHour(), 40.0);
+    const TEvento first = episodes()[0];
+
+    EXPECT_EQ(ArrhythmiaEventDeletion::run(*study_, bradycardia(), std::vector<TEvento>{first}), 1u);
+    ASSERT_EQ(episodes().size(), 1u);
+    EXPECT_FALSE(study_->resultsValid);
+
+    study_->updateResults(nullptr);
+    expectFirstEpisodeGone();
+    // A later edit elsewhere and the results update it brings.
+    study_->deleteBeat(5, true);
+    study_->updateResults(nullptr);
+    expectFirstEpisodeGone();
+
+    close();
+    open();
+    expectFirstEpisodeGone();
+}
+
+TEST_F(StoredDeletionTest, AnOldStudyWithoutDeletionsListsEveryEpisode) {
+    open();
+    EXPECT_TRUE(study_->editedResults->getDeletedEvents("ARRHYTHMIA/BRADY_EVENTS").empty());
+    EXPECT_EQ(episodes().size(), 2u);
+    EXPECT_EQ(count(), 2.0);
+}
+
+TEST_F(StoredDeletionTest, AFailedSaveDeletesNothing) {
+    open();
+    const TEvento first = episodes()[0];
+    {
+        test::FailWrites full;
+        EXPECT_THROW(ArrhythmiaEventDeletion::run(*study_, bradycardia(), std::vector<TEvento>{first}),
+                     platform::ZazudiError);
+    }
+    EXPECT_EQ(episodes().size(), 2u);
+    EXPECT_EQ(count(), 2.0);
+    EXPECT_TRUE(study_->resultsValid);
+    EXPECT_TRUE(study_->editedResults->getDeletedEvents("ARRHYTHMIA/BRADY_EVENTS").empty());
+}
+
+// The program killed right after the deletion, before any results update, save or close: no
+// destructor runs in the child.
+TEST_F(StoredDeletionTest, ADeletionSurvivesAKill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        open();
+        const TEvento first = episodes()[0];
+        const std::size_t deleted = ArrhythmiaEventDeletion::run(*study_, bradycardia(), std::vector<TEvento>{first});
+        ::_exit(deleted == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    open();
+    expectFirstEpisodeGone();
 }
 
 struct RowAfterCase {
