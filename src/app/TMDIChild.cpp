@@ -370,6 +370,9 @@ void TMDIChild::executeCommand(std::string_view key) {
 bool TMDIChild::closeStudy() {
     if (!study_) return true;
     log::Traza& trace = log::Traza::getInstance();
+    // Hourly values typed in the tables' edit grid are kept as leaving the grid keeps them; the user
+    // may rather go back to a value that cannot be kept, and the window then stays open.
+    if (!frameTables_->closeEdit()) return false;
     // The conclusion is the view's to save: changed text is asked about before anything else goes.
     frameConclusion_->FrameExit();
     // The edits are written while everything is still in place: a study that cannot be written

@@ -291,36 +291,79 @@ void TFrameTables::cellEdited(int column, const QString& text) {
     typed_[column] = text;
 }
 
-void TFrameTables::endEdit() {
-    if (!rowEdit_ || ending_ || !study() || !study()->editedResults) return;
-    ending_ = true;
-    const auto ended = qScopeGuard([this] { ending_ = false; });
+TFrameTables::EditEnd TFrameTables::commitEdit(int& refusedColumn) {
     std::optional<int> refused;
     try {
         refused = rowEdit_->commit(*study()->editedResults, typed_, QLocale());
     } catch (...) {
         // Shown while the edit is still ending, so that the message box taking the focus ends nothing.
         components::reportCurrentException();
-        return;
+        return EditEnd::Failed;
     }
-    if (refused) {
-        const int column = *refused;
-        const QString caption = sgTableEdit_->horizontalHeaderItem(column)->text();
+    if (!refused) return EditEnd::Stored;
+    refusedColumn = *refused;
+    return EditEnd::Refused;
+}
+
+void TFrameTables::endEdit() {
+    if (!rowEdit_ || ending_ || !study() || !study()->editedResults) return;
+    ending_ = true;
+    const auto ended = qScopeGuard([this] { ending_ = false; });
+    int column = 0;
+    switch (commitEdit(column)) {
+    case EditEnd::Failed: return;
+    case EditEnd::Refused:
         platform::prompts().showError(
             fillText(_("'%s' no es un número: la columna '%s' conserva su valor anterior."),
-                     {trimmedEntry(typed_[column]), caption})
+                     {trimmedEntry(typed_[column]), sgTableEdit_->horizontalHeaderItem(column)->text()})
                 .toStdString());
-        sgTableEdit_->item(0, column)->setText(typed_[column]);
-        sgTableEdit_->setCurrentCell(0, column);
-        sgTableEdit_->setFocus();
-        sgTableEdit_->editItem(sgTableEdit_->item(0, column));
+        returnToCell(column);
         return;
+    case EditEnd::Stored: break;
     }
     const HourlyTable edited = rowEdit_->table();
     rowEdit_.reset();
     closeEditor();
     updateTables();
     table(edited).setFocus();
+}
+
+bool TFrameTables::closeEdit() {
+    if (!rowEdit_ || !study() || !study()->editedResults) return true;
+    ending_ = true;
+    const auto ended = qScopeGuard([this] { ending_ = false; });
+    int column = 0;
+    switch (commitEdit(column)) {
+    // As for the study's other edits, a study that cannot be written stays open with them.
+    case EditEnd::Failed: return false;
+    case EditEnd::Refused: {
+        const QString text =
+            fillText(_("'%s' no es un número: la columna '%s' no se puede guardar."),
+                     {trimmedEntry(typed_[column]), sgTableEdit_->horizontalHeaderItem(column)->text()}) +
+            "\n\n" + _("¿Cerrar el estudio sin guardar los valores escritos en la fila de la tabla?");
+        const platform::MessageButton answer =
+            platform::prompts().message(platform::MessageKind::Confirmation, text.toStdString(),
+                                        platform::MessageButton::Yes | platform::MessageButton::No,
+                                        platform::MessageButton::No);
+        if (answer != platform::MessageButton::Yes) {
+            returnToCell(column);
+            return false;
+        }
+        break;
+    }
+    case EditEnd::Stored: break;
+    }
+    rowEdit_.reset();
+    closeEditor();
+    updateTables();
+    return true;
+}
+
+void TFrameTables::returnToCell(int column) {
+    sgTableEdit_->item(0, column)->setText(typed_[column]);
+    sgTableEdit_->setCurrentCell(0, column);
+    sgTableEdit_->setFocus();
+    sgTableEdit_->editItem(sgTableEdit_->item(0, column));
 }
 
 void TFrameTables::closeEditor() {

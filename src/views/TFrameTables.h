@@ -21,8 +21,8 @@ namespace zazudi::views {
 // shown at a time; the hour of a selected row is shown on the ECG strip. A row of the shown table
 // can be edited in a one-row grid below it: the values typed there override the computed ones for
 // that hour, in the tables and in the report. The edit ends when the focus leaves the grid and its
-// cell editor (or with Escape); the pause column of the bradycardia table can be cleared or
-// restored at once from its popup menu.
+// cell editor (or with Escape), and when the study closes; the pause column of the bradycardia
+// table can be cleared or restored at once from its popup menu.
 class TFrameTables : public TimePickingFrame {
     Q_OBJECT
 
@@ -47,6 +47,12 @@ public:
     // are filled again. A cell that holds no number keeps the grid open on that cell with a
     // message; a failing save is shown and keeps the grid open with its marks.
     void endEdit();
+    // The study is closing: what the grid holds is stored and saved as leaving it would, without a
+    // question, and the grid closes (true). A cell that holds no number is said, and the user
+    // chooses between closing without the row's typed values (true) and going back to that cell
+    // (false). A failing save is shown and keeps the grid open with its marks (false), as the study
+    // that cannot be written stays open.
+    bool closeEdit();
     // The row being edited; nothing while the grid is closed.
     const std::optional<HourlyRowEdit>& rowEdit() const noexcept { return rowEdit_; }
 
@@ -71,6 +77,12 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     bool inEditGrid(const QWidget* widget) const;
     void closeEditor();
+    // What the end of an edit came to: the row stored and saved; a column whose text is no number
+    // (in refusedColumn; nothing stored); a failing save, shown, the overrides changed in memory.
+    enum class EditEnd { Stored, Refused, Failed };
+    EditEnd commitEdit(int& refusedColumn);
+    // The grid kept open on a column whose text was refused, its editor on that cell.
+    void returnToCell(int column);
     void changePauses(PauseColumnChange change);
 
     std::array<QTableWidget*, 3> tables_{};

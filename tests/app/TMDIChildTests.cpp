@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cerrno>
@@ -26,12 +27,14 @@
 #include "components/RtfTextEdit.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/PhraseLibrary.h"
+#include "database/StudyFiles.h"
 #include "platform/FileFaults.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
 #include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
 #include "report/form/TFormReportProgress.h"
+#include "study/TXmlFileZazudiEditedResults.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
 #include "views/TFrameArrhythmia.h"
@@ -133,6 +136,16 @@ protected:
                 {"pr", &w.framePR()},                       {"report", &w.frameReport()}};
     }
     bool seen(QWidget& widget) { return widget.isVisibleTo(window_.get()); }
+    // The tables view with its hour row computed and the edit grid open on it.
+    views::TFrameTables& openHourlyEditor() {
+        study_.updateResults(nullptr);
+        window_->showView("tables");
+        QApplication::processEvents();
+        views::TFrameTables& tables = window_->frameTables();
+        tables.table(views::HourlyTable::General).selectRow(0);
+        tables.openEditor();
+        return tables;
+    }
 
     test::WorkflowDatabase db_;
     study::TZazudiStudy& study_;
@@ -393,6 +406,35 @@ TEST_F(TMDIChildTest, CloseAsksAboutAChangedConclusionFirst) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_NE(reopened->properties["conclusion"].find("Ritmo sinusal"), std::string::npos);
     db_.database().closeStudy(reopened);
+}
+
+// Closing with the hourly edit grid open keeps what was typed in it, with the study's files.
+TEST_F(TMDIChildTest, CloseKeepsTheHourlyValuesTypedInTheEditGrid) {
+    views::TFrameTables& tables = openHourlyEditor();
+    ASSERT_TRUE(tables.rowEdit());
+    tables.cellEdited(3, "64");
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(prompts_->messages().empty());
+    study::TXmlFileZazudiEditedResults saved(database::studyFilePath(db_.dataFolder(), studyId_, ".results"), false);
+    EXPECT_DOUBLE_EQ(saved.getGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 0), 64.0);
+}
+
+// A typed value that cannot be kept is asked about; going back keeps the window, its study and the
+// grid.
+TEST_F(TMDIChildTest, CloseAsksAboutATypedValueThatIsNoNumberAndMayStayOpen) {
+    views::TFrameTables& tables = openHourlyEditor();
+    ASSERT_TRUE(tables.rowEdit());
+    tables.cellEdited(3, "64x");
+    prompts_->answer(platform::MessageButton::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(window_->study(), &study_);
+    EXPECT_TRUE(db_.database().isStudyOpen(studyId_));
+    EXPECT_TRUE(tables.rowEdit());
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+
+    prompts_->answer(platform::MessageButton::Yes);
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(db_.database().isStudyOpen(studyId_));
 }
 
 TEST_F(TMDIChildTest, FailedFlushKeepsTheWindowWithItsAnalyses) {

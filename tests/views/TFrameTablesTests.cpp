@@ -229,6 +229,58 @@ TEST_F(TFrameTablesTest, TheEditEndsWhenTheFocusLeavesTheGrid) {
     EXPECT_EQ(cell(HourlyTable::General, 5, 4), "130");
 }
 
+// The study closing with the grid open keeps the typed values as leaving the grid does, asking
+// nothing.
+TEST_F(TFrameTablesTest, ClosingKeepsWhatTheGridHolds) {
+    editRow(HourlyTable::Bradycardia, 5);
+    frame_.cellEdited(2, "3");
+    EXPECT_TRUE(frame_.closeEdit());
+    EXPECT_TRUE(prompts_->asked().empty());
+    EXPECT_FALSE(frame_.rowEdit());
+    EXPECT_TRUE(frame_.editPanel().isHidden());
+    EXPECT_DOUBLE_EQ(hours_.savedResults()->getGroupValue("ARRHYTHMIA/BRADY_COUNT_PER_HOUR", 5), 3.0);
+    EXPECT_TRUE(frame_.closeEdit());  // nothing open: nothing to do
+}
+
+// A value that is no number cannot be kept: the user goes back to it (No) or closes without the
+// row's typed values (Yes).
+TEST_F(TFrameTablesTest, ClosingAsksAboutAValueThatIsNoNumber) {
+    editRow(HourlyTable::General, 5);
+    frame_.cellEdited(3, "71");
+    frame_.cellEdited(2, "4o");
+    prompts_->answer(platform::MessageButton::No);
+    EXPECT_FALSE(frame_.closeEdit());
+    ASSERT_EQ(prompts_->asked().size(), 1U);
+    EXPECT_EQ(prompts_->asked()[0].text,
+              "'4o' no es un número: la columna 'FC min.' no se puede guardar.\n\n"
+              "¿Cerrar el estudio sin guardar los valores escritos en la fila de la tabla?");
+    ASSERT_TRUE(frame_.rowEdit());
+    EXPECT_TRUE(frame_.rowEdit()->isMarked(3));
+    EXPECT_FALSE(frame_.editPanel().isHidden());
+    EXPECT_EQ(frame_.editGrid().currentColumn(), 2);
+    EXPECT_FALSE(hours_.edited->hasGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 5));
+
+    prompts_->answer(platform::MessageButton::Yes);
+    EXPECT_TRUE(frame_.closeEdit());
+    EXPECT_FALSE(frame_.rowEdit());
+    EXPECT_TRUE(frame_.editPanel().isHidden());
+    EXPECT_FALSE(hours_.edited->hasGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 5));
+}
+
+TEST_F(TFrameTablesTest, ClosingWithAFailingSaveShowsItAndKeepsTheGrid) {
+    editRow(HourlyTable::General, 5);
+    frame_.cellEdited(3, "70");
+    {
+        const test::FailWrites failing;
+        EXPECT_FALSE(frame_.closeEdit());
+    }
+    EXPECT_EQ(prompts_->messages().size(), 1U);
+    ASSERT_TRUE(frame_.rowEdit());
+    EXPECT_TRUE(frame_.rowEdit()->isMarked(3));
+    EXPECT_TRUE(frame_.closeEdit());
+    EXPECT_DOUBLE_EQ(hours_.savedResults()->getGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 5), 70.0);
+}
+
 TEST_F(TFrameTablesTest, ThePauseColumnIsClearedAndRestoredAfterAsking) {
     hours_.set("PAUSE", "PAUSE_COUNT_PER_HOUR", 3, 2.0);
     frame_.updateTables();

@@ -1,10 +1,15 @@
 #include "TablesSnapshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <memory>
+#include <QMessageBox>
 #include <QTableWidget>
+#include <QTimer>
+#include <memory>
 
 #include "SnapshotContext.h"
+#include "components/QtPrompts.h"
+#include "platform/Prompts.h"
 #include "views/TFrameTables.h"
 #include "workflow/StudyAnalyses.h"
 
@@ -34,6 +39,16 @@ void renderTablesView(SnapshotContext& context) {
     frame.openEditor();
     QApplication::processEvents();
     context.save(frame, "tables-editing");
+    // The study closing while a typed text is no number: the question, answered by going back.
+    frame.cellEdited(2, "7o");
+    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>(&frame));
+    QTimer::singleShot(0, &frame, [&context] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        context.save(*box, "tables-close-question");
+        if (QAbstractButton* back = box->escapeButton()) back->click();
+    });
+    frame.closeEdit();
     frame.setStudy(nullptr);
 }
 
