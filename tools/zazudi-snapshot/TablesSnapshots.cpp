@@ -42,14 +42,30 @@ void renderTablesView(SnapshotContext& context) {
     // The study closing while a typed text is no number: the question, answered by going back.
     frame.cellEdited(2, "7o");
     const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>(&frame));
-    QTimer::singleShot(0, &frame, [&context] {
+    // The box may not be up at the first turn of its event loop: look again until it is. The first
+    // question is pictured and answered by going back to the cell; the study then closing asks
+    // again, answered by closing without the row's values.
+    QTimer answer;
+    answer.setInterval(10);
+    bool pictured = false;
+    QObject::connect(&answer, &QTimer::timeout, &frame, [&context, &pictured] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        context.save(*box, "tables-close-question");
-        if (QAbstractButton* back = box->escapeButton()) back->click();
+        if (!box || !box->isVisible()) return;
+        if (!pictured) {
+            pictured = true;
+            context.save(*box, "tables-close-question");
+            if (QAbstractButton* back = box->escapeButton()) back->click();
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            const QMessageBox::ButtonRole role = box->buttonRole(button);
+            if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) button->click();
+        }
     });
+    answer.start();
     frame.closeEdit();
     frame.setStudy(nullptr);
+    answer.stop();
 }
 
 } // namespace zazudi::tools
