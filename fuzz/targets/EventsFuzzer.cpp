@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TRawFileZazudiEventList list(&recording, file, 0);
         read = eventsOf(list);
-        // Every record begun counts, down to a lone start time.
-        fuzz::check(read.size() == (size + TRawFileZazudiEventList::kRecordSize - 8) / TRawFileZazudiEventList::kRecordSize,
-                    "events were lost or invented");
+        // Every record begun counts, down to a lone start time, up to a record no writer makes,
+        // where the file is said to be damaged.
+        const std::size_t begun =
+            (size + TRawFileZazudiEventList::kRecordSize - 8) / TRawFileZazudiEventList::kRecordSize;
+        fuzz::check(list.damaged() ? read.size() <= begun : read.size() == begun, "events were lost or invented");
         list.close();
     }
     // A description that filled its whole field loses its last character to the terminator the
