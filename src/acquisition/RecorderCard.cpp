@@ -4,6 +4,7 @@
 
 #include "database/TZazudiDatabase.h"
 #include "dialogs/WaitCursor.h"
+#include "platform/AsciiText.h"
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/RemovableDrives.h"

@@ -5,9 +5,9 @@
 #include <pugixml.hpp>
 
 #include "database/EcgHeader.h"
+#include "platform/AsciiText.h"
 #include "platform/FormatDateTime.h"
 #include "platform/TDateTime.h"
-#include "platform/RemovableDrives.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::acquisition {

@@ -3,13 +3,13 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <set>
 
 #include "database/DatabaseXml.h"
 #include "database/StudyFileLimits.h"
 #include "database/ZipOutputFile.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -26,12 +26,6 @@ constexpr std::string_view kStudyKey = "StudyID";
 constexpr std::uint64_t kRestoreReserveBytes = std::uint64_t{16} << 20;
 
 std::string zipReason(::zip* archive) { return zip_strerror(archive); }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 platform::ZazudiError tooLarge(std::string_view entryName, const std::string& detail) {
     return platform::ZazudiError(platform::tr("El archivo contiene un fichero de estudio demasiado grande."),
@@ -63,7 +57,7 @@ std::vector<std::string> sectionLines(std::string_view comment, std::string_view
         comment.remove_prefix(std::min(end + 1, comment.size()));
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            const bool ours = equalsIgnoringCase(trimBlanks(line.substr(1, line.size() - 2)), section);
+            const bool ours = platform::equalIgnoringCase(trimBlanks(line.substr(1, line.size() - 2)), section);
             if (state == Inside) state = After;
             else if (ours) state = Inside;
             continue;
@@ -140,7 +134,7 @@ std::vector<std::int32_t> archivedStudyIds(std::string_view comment) {
     std::vector<std::int32_t> ids;
     std::set<std::int32_t> seen;
     for (const std::string& line : sectionLines(comment, kSection)) {
-        if (line.size() < kStudyKey.size() || !equalsIgnoringCase(line.substr(0, kStudyKey.size()), kStudyKey)) break;
+        if (line.size() < kStudyKey.size() || !platform::equalIgnoringCase(line.substr(0, kStudyKey.size()), kStudyKey)) break;
         const std::size_t equals = line.find('=');
         const std::optional<std::int32_t> id =
             equals == kStudyKey.size() ? parseInt32(std::string_view(line).substr(equals + 1)) : std::nullopt;

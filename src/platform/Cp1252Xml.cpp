@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/AsciiText.h"
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -26,15 +27,6 @@ private:
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
-    if (text.size() != lowerCase.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lowerCase[i]) return false;
-    }
-    return true;
-}
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
@@ -70,7 +62,7 @@ std::string_view declaredEncoding(std::string_view text) {
 bool readsAsUtf8(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return isValidUtf8(bytes);
     const std::string_view encoding = declaredEncoding(bytes);
-    if (!encoding.empty() && !equalsIgnoringCase(encoding, "utf-8")) return false;
+    if (!encoding.empty() && !equalIgnoringCase(encoding, "utf-8")) return false;
     return isValidUtf8(bytes);
 }
 

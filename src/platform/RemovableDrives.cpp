@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/AsciiText.h"
 #include "platform/FileIO.h"
 
 namespace zazudi::platform {
@@ -41,12 +42,6 @@ std::string firstLineOf(const std::filesystem::path& file) {
 }
 
 } // namespace
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 SystemRemovableDrives::SystemRemovableDrives(std::filesystem::path mountTable, std::filesystem::path blockDevices)
     : mountTable_(std::move(mountTable)), blockDevices_(std::move(blockDevices)) {}

@@ -48,10 +48,6 @@ const RemovableDrives& removableDrives();
 // Replaces the process's provider; returns the previous one.
 std::shared_ptr<const RemovableDrives> setRemovableDrives(std::shared_ptr<const RemovableDrives> drives);
 
-// Texts equal but for the case of their letters, as the card's filesystem and the recorder's
-// settings compare names.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-
 // The regular file in the folder whose name equals name without regard to ASCII letter case (the
 // recorder writes FAT names, which Linux may show in either case): the exact spelling first,
 // otherwise the first match in byte order. Nothing when there is none or the folder cannot be read.

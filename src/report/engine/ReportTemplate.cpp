@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
 #include "report/engine/MemoObject.h"
 
 namespace zazudi::report::engine {
 
-namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
-} // namespace
+using platform::equalIgnoringCase;
 
 ReportPage& ReportTemplate::addPage(std::unique_ptr<ReportPage> page) {
     pages_.push_back(std::move(page));
