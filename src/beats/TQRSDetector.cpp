@@ -330,12 +330,11 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         beat.setMeasure(c, TBeat::QrsEnergy, energy);
         beat.setMeasure(c, TBeat::QrsEnergyMean, energyAveragers_[static_cast<std::size_t>(c)].add(energy));
 
-        // Levels and the QRS edges come from the samples themselves; the wavelet record stands in
-        // for the edges only where the samples show no QRS.
+        // Levels and the QRS onset come from the samples themselves; the wavelet record stands in
+        // for the onset only where the samples show no QRS.
         BeatData edges = r;
         if (const auto marks = r.qrsPolarity != 0 ? measures::findSignalMarks(r, signal, c) : std::nullopt) {
             edges.qrsOnset = marks->qrsOnset;
-            edges.qrsEnd = marks->jPoint;
             const double st = measures::levelAt(signal, c, measures::stPoint(*marks, stRR, signal.getSamplingRate()));
             const double j = measures::levelAt(signal, c, marks->jPoint);
             // Whole sample units, as the beat file keeps them, rounded rather than cut there.
