@@ -73,7 +73,9 @@ void addSegment(WelchSums& sums, const double* samples, int length) {
         values[static_cast<std::size_t>(i)] = (samples[i] - mean) * w;
         windowEnergy += w * w;
     }
-    fftInPlace(values);
+    // One table of twiddles for every segment of every run.
+    static const Fft fft(kSegmentSamples);
+    fft.transform(values);
     for (int k = 0; k < spectrumBins; ++k) {
         // One-sided: every bin but the mean's also holds its mirror above the Nyquist frequency.
         const double folded = k == 0 ? 1.0 : 2.0;

@@ -27,13 +27,15 @@ TEST(Fft, AgreesWithTheDirectTransformAtEveryPowerOfTwo) {
         std::vector<std::complex<double>> x(n);
         for (std::size_t j = 0; j < n; ++j) x[j] = {std::sin(0.3 * j) + 0.01 * j, std::cos(1.7 * j)};
         const auto expected = directTransform(x);
-        fftInPlace(x);
+        Fft(n).transform(x);
         for (std::size_t k = 0; k < n; ++k) EXPECT_LT(std::abs(x[k] - expected[k]), 1e-9 * n) << n << " bin " << k;
     }
 }
 
 TEST(Fft, LeavesOtherLengthsUntouched) {
     std::vector<std::complex<double>> x {1.0, 2.0, 3.0};
-    fftInPlace(x);
+    Fft(3).transform(x);
+    EXPECT_EQ(x, (std::vector<std::complex<double>> {1.0, 2.0, 3.0}));
+    Fft(4).transform(x);
     EXPECT_EQ(x, (std::vector<std::complex<double>> {1.0, 2.0, 3.0}));
 }
