@@ -168,16 +168,16 @@ const std::vector<bench::SyntheticCase>& syntheticCases() {
 
 void scoreSynthetic(std::map<std::string, MeasureErrors>& byMorphology) {
     constexpr int kBeats = 150;
-    for (const bench::SyntheticCase& spec : syntheticCases()) {
+    for (const bench::SyntheticCase& synthetic : syntheticCases()) {
         const fs::path file = bench::workFolder().path() / "synthetic.ecg";
-        const std::vector<bench::TrueBeat> truth = bench::writeSyntheticRecording(spec, kBeats, file);
+        const std::vector<bench::TrueBeat> truth = bench::writeSyntheticRecording(synthetic, kBeats, file);
         const std::vector<TBeat> found = detect(file, kFileHeader);
-        const double stOffsetS = spec.rrS >= 0.6 ? 0.08 : 0.06;
+        const double stOffsetS = synthetic.rrS >= 0.6 ? 0.08 : 0.06;
         // The first beats settle the detector's averages and the last waits for a successor.
         for (std::size_t k = 3; k + 1 < truth.size(); ++k) {
             const bench::TrueBeat& beat = truth[k];
             for (int c = 0; c < kChannels; ++c) {
-                const bench::ChannelSpec& channel = spec.channels[static_cast<std::size_t>(c)];
+                const bench::ChannelShape& channel = synthetic.channels[static_cast<std::size_t>(c)];
                 const bench::Morphology& m = beat.ventricular ? *channel.ventricular : *channel.normal;
                 MeasureErrors& errors = byMorphology[m.name];
                 const TBeat* detected = nearest(found, beat.onsetS + m.jPointS() / 2);

@@ -96,15 +96,15 @@ const Morphology& ventricularQS() {
 
 } // namespace morphologies
 
-std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& spec, int beatCount,
+std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& synthetic, int beatCount,
                                               const std::filesystem::path& file) {
     std::vector<TrueBeat> beats;
     double onset = 0.6;
     for (int k = 0; k < beatCount; ++k) {
-        const bool early = spec.ventricularEvery > 0 && k % spec.ventricularEvery == spec.ventricularEvery - 1;
+        const bool early = synthetic.ventricularEvery > 0 && k % synthetic.ventricularEvery == synthetic.ventricularEvery - 1;
         if (k > 0) {
             const bool afterEarly = beats.back().ventricular;
-            onset += early ? 0.6 * spec.rrS : afterEarly ? 1.4 * spec.rrS : spec.rrS;
+            onset += early ? 0.6 * synthetic.rrS : afterEarly ? 1.4 * synthetic.rrS : synthetic.rrS;
         }
         beats.push_back({onset, early});
     }
@@ -116,7 +116,7 @@ std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& spec, int bea
         const int first = std::max(0, static_cast<int>((beat.onsetS - 0.3) * kSyntheticRateHz));
         const int last = std::min(frames - 1, static_cast<int>((beat.onsetS + 0.6) * kSyntheticRateHz));
         for (int c = 0; c < kSyntheticChannels; ++c) {
-            const ChannelSpec& channel = spec.channels[static_cast<std::size_t>(c)];
+            const ChannelShape& channel = synthetic.channels[static_cast<std::size_t>(c)];
             const Morphology& m = beat.ventricular ? *channel.ventricular : *channel.normal;
             for (int i = first; i <= last; ++i) {
                 mv[static_cast<std::size_t>(i) * kSyntheticChannels + c] +=
@@ -132,8 +132,8 @@ std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& spec, int bea
         const double s = static_cast<double>(i) / kSyntheticRateHz;
         for (int c = 0; c < kSyntheticChannels; ++c) {
             const std::size_t at = static_cast<std::size_t>(i) * kSyntheticChannels + c;
-            const double value = mv[at] + spec.channels[static_cast<std::size_t>(c)].offsetMv +
-                                 spec.driftMv * std::sin(2.0 * kPi * 0.3 * s + c) + spec.noiseMv * noise(random);
+            const double value = mv[at] + synthetic.channels[static_cast<std::size_t>(c)].offsetMv +
+                                 synthetic.driftMv * std::sin(2.0 * kPi * 0.3 * s + c) + synthetic.noiseMv * noise(random);
             samples[at] = static_cast<signed char>(std::clamp(std::lround(value * kUnitsPerMv), -127L, 127L));
         }
     }

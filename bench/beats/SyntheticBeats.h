@@ -47,7 +47,7 @@ constexpr int kSyntheticRateHz = 250;
 // The card's amplitude range, +-4 mV over 8 bits: 32 sample units per millivolt.
 constexpr double kUnitsPerMv = 32.0;
 
-struct ChannelSpec {
+struct ChannelShape {
     const Morphology* normal;
     const Morphology* ventricular;
     double offsetMv = 0.0;
@@ -59,7 +59,7 @@ struct SyntheticCase {
     int ventricularEvery;  // every n-th beat early and ventricular; 0 none
     double noiseMv;        // standard deviation of white noise
     double driftMv;        // amplitude of a sinusoidal baseline wander at 0.3 Hz
-    std::array<ChannelSpec, kSyntheticChannels> channels;
+    std::array<ChannelShape, kSyntheticChannels> channels;
 };
 
 // One generated beat: its QRS onset and whether it is ventricular; the same in every channel.
@@ -70,7 +70,7 @@ struct TrueBeat {
 
 // Writes the case's recording (3 channels, 250 Hz, 8-bit, after a 4096-byte header) of beatCount
 // beats and returns its beats. The noise comes from a fixed seed: the same case gives the same file.
-std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& spec, int beatCount,
+std::vector<TrueBeat> writeSyntheticRecording(const SyntheticCase& synthetic, int beatCount,
                                               const std::filesystem::path& file);
 
 } // namespace zazudi::bench
