@@ -7,6 +7,7 @@
 
 #include "app/InterfaceLanguage.h"
 #include "app/ProductArt.h"
+#include "app/QtStandardTexts.h"
 #include "app/TerminationSignals.h"
 #include "app/VersionString.h"
 #include "app/ZazudiApplication.h"
@@ -40,7 +41,11 @@ std::shared_ptr<void> lockWorkstationInstance() {
 // The user's interface language where the settings name none; the settings are read once the
 // database is open.
 void useLanguage(const std::string& configured) {
-    platform::translator().setLanguage(interfaceLanguage(configured, QLocale::system().language()));
+    const std::string language = interfaceLanguage(configured, QLocale::system().language());
+    platform::translator().setLanguage(language);
+    if (!useQtStandardTexts(language))
+        log::Traza::getInstance().print(GUI, "Sin textos de Qt para el idioma %s: sus dialogos quedan en ingles",
+                                        language.c_str());
 }
 
 } // namespace

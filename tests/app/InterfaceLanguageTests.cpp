@@ -35,3 +35,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include <QCoreApplication>
+
+#include "app/QtStandardTexts.h"
+
+namespace {
+
+struct QtTextRow {
+    const char* language;
+    const char* cancel;
+};
+
+class QtStandardTexts : public ::testing::TestWithParam<QtTextRow> {};
+
+// A button of Qt's own dialogs: the catalogues come from the setup script's package.
+TEST_P(QtStandardTexts, QtDialogsSpeakTheInterfaceLanguage) {
+    ASSERT_TRUE(zazudi::app::useQtStandardTexts(GetParam().language)) << GetParam().language;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), GetParam().cancel);
+    // Back to English for the cases after this one.
+    ASSERT_TRUE(zazudi::app::useQtStandardTexts("en"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QtStandardTexts,
+                         ::testing::Values(QtTextRow{"es", "Cancelar"}, QtTextRow{"it", "Annulla"},
+                                           QtTextRow{"pt", "Cancelar"}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
+TEST(QtStandardTextsMissing, ALanguageWithoutQtTextsIsSaidAndLeavesEnglish) {
+    EXPECT_FALSE(zazudi::app::useQtStandardTexts("xx"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+} // namespace
