@@ -671,6 +671,10 @@ void TMainForm::checkForUpdates() {
     case platform::UpdateCheckResult::NotStarted:
         platform::userMessages().showInformation(platform::tr("No se pudo buscar actualizaciones."));
         return;
+    case platform::UpdateCheckResult::NoSource:
+        platform::userMessages().showInformation(
+            platform::tr("No se ha buscado ninguna actualización: este equipo no tiene configurada ninguna fuente de actualizaciones. Pida las nuevas versiones a su proveedor."));
+        return;
     }
 }
 

@@ -11,6 +11,7 @@ enum class UpdateCheckResult {
     NoUpdate,        // the installed release is the newest
     UpdateAvailable, // a newer release is offered
     NotStarted,      // init() has not run (or failed): nothing was checked
+    NoSource,        // no release source is set up to check against: nothing was checked
 };
 
 class IUpdateChecker {

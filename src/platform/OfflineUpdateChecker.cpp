@@ -35,8 +35,7 @@ void OfflineUpdateChecker::init() {
 
 UpdateCheckResult OfflineUpdateChecker::checkNow() {
     if (!started_) return UpdateCheckResult::NotStarted;
-    recordCheck();
-    return UpdateCheckResult::NoUpdate;
+    return UpdateCheckResult::NoSource;
 }
 
 std::optional<std::chrono::system_clock::time_point> OfflineUpdateChecker::lastCheckTime() const {

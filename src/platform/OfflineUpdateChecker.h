@@ -8,7 +8,8 @@
 #include "platform/IUpdateChecker.h"
 
 // The workstation's one update checker. It opens no connection: there is no release feed to read,
-// so every check answers that the installed release is the newest. What the checker keeps stands
+// so a check asked for answers that there is nothing to check against, never that the installed
+// release is the newest. What the checker keeps stands
 // in the current user's registry below the path it is given, as the Windows library kept it:
 //   "CheckForUpdates"  DWord 1 or 0: the automatic-checks setting of the last start;
 //   "LastCheckTime"    text, seconds since 1970 (UTC) of the last check, automatic or asked for.

@@ -36,6 +36,7 @@
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFrameHome.h"
 #include "platform/FileIO.h"
+#include "platform/OfflineUpdateChecker.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
@@ -683,6 +684,21 @@ TEST_F(MainFormTest, AMissingManualIsSaid) {
     ASSERT_EQ(prompts->messages().size(), 1u);
     EXPECT_EQ(prompts->messages()[0].rfind("No se encontró el manual: ", 0), 0u);
     EXPECT_NE(prompts->messages()[0].find("Quenalt Zazudi.pdf"), std::string::npos);
+}
+
+// The one checker the workstation has reads no release source: asking it must not say the program
+// is up to date.
+TEST_F(MainFormTest, CheckingForUpdatesWithoutASourceSaysNothingWasChecked) {
+    platform::RegistryStore store(folder.path() / "updates");
+    platform::OfflineUpdateChecker checker(store);
+    platform::setUpUpdateChecker(checker);
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    TMainForm form(*database, &checker);
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    form.checkForUpdatesAction()->trigger();
+    ASSERT_EQ(prompts->messages().size(), 1u);
+    EXPECT_EQ(prompts->messages()[0].rfind("No se ha buscado ninguna actualización", 0), 0u);
 }
 
 } // namespace

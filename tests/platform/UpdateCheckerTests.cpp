@@ -102,7 +102,7 @@ protected:
     std::shared_ptr<const Clock> previousClock_;
 };
 
-TEST_F(OfflineUpdateCheckerTest, AnyCheckAnswersNoUpdateAndKeepsItsTime) {
+TEST_F(OfflineUpdateCheckerTest, ACheckAskedForSaysNothingWasCheckedAndKeepsNoTime) {
     OfflineUpdateChecker checker(store_);
     EXPECT_EQ(checker.checkNow(), UpdateCheckResult::NotStarted);
     EXPECT_FALSE(store_.keyExists(kPath));
@@ -112,11 +112,10 @@ TEST_F(OfflineUpdateCheckerTest, AnyCheckAnswersNoUpdateAndKeepsItsTime) {
     EXPECT_EQ(checker.language(), "es");
     EXPECT_EQ(stored("CheckForUpdates")->data, RegistryValue::dword(1).data);
 
+    const auto started = checker.lastCheckTime();
     clock_->moment += 5min;
-    EXPECT_EQ(checker.checkNow(), UpdateCheckResult::NoUpdate);
-    EXPECT_EQ(storedText("LastCheckTime"), seconds(clock_->moment));
-    ASSERT_TRUE(checker.lastCheckTime().has_value());
-    EXPECT_EQ(*checker.lastCheckTime(), clock_->moment);
+    EXPECT_EQ(checker.checkNow(), UpdateCheckResult::NoSource);
+    EXPECT_EQ(checker.lastCheckTime(), started);
 }
 
 TEST_F(OfflineUpdateCheckerTest, StartingChecksOnlyWhenTheLastCheckIsADayOld) {
