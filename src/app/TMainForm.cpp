@@ -5,8 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +24,7 @@
 #include "acquisition/TFormImportLegacy.h"
 #include "app/ActionIcons.h"
 #include "app/MainMenuLayout.h"
+#include "app/ManualPage.h"
 #include "app/MdiChildStudyWindow.h"
 #include "app/StartDialog.h"
 #include "app/StudyWatch.h"
@@ -46,6 +45,7 @@
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormStudyOrganizer.h"
 #include "dialogs/TFrameHome.h"
+#include "dialogs/WaitCursor.h"
 #include "log/Traza.h"
 #include "platform/Folders.h"
 #include "platform/IUpdateChecker.h"
@@ -78,7 +78,8 @@ TMainForm::TMainForm(database::TZazudiDatabase& database, platform::IUpdateCheck
     : QMainWindow(parent), database_(database), updateChecker_(updateChecker),
       makeStudyWindow_([this](database::TZazudiDatabase& database) {
           return MdiChildStudyWindow::make(database, phraseLibrary());
-      }) {
+      }),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("MainForm"));
     setBeatLabels();
 
@@ -646,14 +647,17 @@ void TMainForm::showAboutBox() {
 }
 
 void TMainForm::showHelp() {
-    const QString file = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral("locale/") + _("Quenalt Zazudi.pdf"));
-    if (!QFileInfo::exists(file)) {
+    const std::filesystem::path folder = platform::translator().localeFolder();
+    const std::optional<std::filesystem::path> page = manualPage(folder, platform::translator().language());
+    if (!page) {
         platform::userMessages().showInformation(platform::tr("No se encontró el manual: ") +
-                                                 QDir::toNativeSeparators(file).toStdString());
+                                                 (folder / platform::translator().language() / "manual").string());
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    const dialogs::WaitCursor busy;
+    if (!openUrl_(QUrl::fromLocalFile(QString::fromStdString(page->string()))))
+        platform::userMessages().showInformation(
+            platform::trWith("No se pudo abrir el manual en el navegador. Ábralo usted mismo: %s", {page->string()}));
 }
 
 void TMainForm::checkForUpdates() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QUrl>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -64,6 +66,9 @@ public:
     void setStudyWindowFactory(StudyWindowFactory factory) { makeStudyWindow_ = std::move(factory); }
     // The dialogs the roads show (the workstation's by default); they must outlive their use.
     void setRoadDialogs(workflow::IRoadDialogs& dialogs) noexcept { roadDialogs_ = &dialogs; }
+    // How the manual reaches the user's browser (the desktop's default opener by default).
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
     QAction* action(Command command) const { return actions_[static_cast<std::size_t>(command)]; }
     QAction* checkForUpdatesAction() const noexcept { return checkForUpdates_; }
@@ -134,6 +139,7 @@ private:
     database::TZazudiDatabase& database_;
     platform::IUpdateChecker* updateChecker_ = nullptr;
     StudyWindowFactory makeStudyWindow_;
+    UrlOpener openUrl_;
     // The phrase library every study window shares, made and read when the first window needs it;
     // a window keeps the one it was given when the language changes meanwhile.
     std::shared_ptr<database::PhraseLibrary> phraseLibrary();

@@ -27,6 +27,7 @@
 #include "acquisition/RecorderQuestionDialog.h"
 #include "acquisition/TFormAcquire.h"
 #include "acquisition/TFormImportLegacy.h"
+#include "app/ManualPage.h"
 #include "app/TMainForm.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "dialogs/TFormOpenStudy.h"
@@ -676,14 +677,56 @@ TEST(MainFormNewStudy, AcquiresTheCardAndEndsProcessed) {
     form->close();
 }
 
-TEST_F(MainFormTest, AMissingManualIsSaid) {
+// The manual opens in the interface language, English where a language has none, and a manual
+// that is missing or cannot be shown is said, naming where it was looked for.
+TEST_F(MainFormTest, HelpOpensTheManualOfTheInterfaceLanguage) {
+    test::TempFolder locale;
+    for (const char* language : {"en", "es"}) {
+        std::filesystem::create_directories(locale / language / "manual");
+        platform::replaceFileAtomically(locale / language / "manual" / "index.html", "<html></html>");
+    }
+    struct LocaleFolderScope {
+        std::filesystem::path previous = platform::translator().localeFolder();
+        ~LocaleFolderScope() { platform::translator().setLocaleFolder(previous); }
+    } scope;
+    platform::translator().setLocaleFolder(locale.path());
     auto form = makeForm();
+    std::vector<QUrl> opened;
+    bool browserWorks = true;
+    form->setUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return browserWorks;
+    });
     const auto prompts = std::make_shared<test::ScriptedPrompts>();
     const platform::ScopedPrompts scoped(prompts);
+    for (const char* language : {"es", "it"}) {
+        platform::translator().setLanguage(language);
+        form->action(HelpContents)->trigger();
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), (locale / "es" / "manual" / "index.html").string());
+    EXPECT_EQ(opened[1].toLocalFile().toStdString(), (locale / "en" / "manual" / "index.html").string());
+    EXPECT_TRUE(prompts->messages().empty());
+
+    browserWorks = false;
     form->action(HelpContents)->trigger();
     ASSERT_EQ(prompts->messages().size(), 1u);
-    EXPECT_EQ(prompts->messages()[0].rfind("No se encontró el manual: ", 0), 0u);
-    EXPECT_NE(prompts->messages()[0].find("Quenalt Zazudi.pdf"), std::string::npos);
+    EXPECT_NE(prompts->messages()[0].find((locale / "en" / "manual" / "index.html").string()), std::string::npos);
+
+    std::filesystem::remove_all(locale / "en");
+    form->action(HelpContents)->trigger();
+    ASSERT_EQ(prompts->messages().size(), 2u);
+    EXPECT_EQ(prompts->messages()[1].rfind("No se encontró el manual: ", 0), 0u);
+    EXPECT_NE(prompts->messages()[1].find((locale / "it" / "manual").string()), std::string::npos);
+}
+
+// Every language of the interface has its manual, installed beside its catalogues.
+TEST_F(MainFormTest, EveryInterfaceLanguageHasItsManual) {
+    for (const char* language : {"en", "es", "it", "pt"}) {
+        const auto page = manualPage(platform::translator().localeFolder(), language);
+        ASSERT_TRUE(page.has_value()) << language;
+        EXPECT_EQ(page->parent_path().parent_path().filename(), language);
+    }
 }
 
 // The one checker the workstation has reads no release source: asking it must not say the program
