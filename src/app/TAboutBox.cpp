@@ -22,8 +22,11 @@ namespace zazudi::app {
 
 using dialogs::formParts::boldLabel;
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+MakerContact MakerContact::installed() { return {ZAZUDI_SUPPORT_MAIL, ZAZUDI_WEB_SITE}; }
+
+TAboutBox::TAboutBox(QWidget* parent, MakerContact contact)
+    : QDialog(parent), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      contact_(std::move(contact)) {
     setWindowTitle(_("Acerca de..."));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -43,14 +46,18 @@ TAboutBox::TAboutBox(QWidget* parent)
         fillText(_("versión %s (%s)"), {QString::fromStdString(versionString("ProductVersion")),
                                         QString::fromStdString(versionString("FileVersion"))}),
         Panel1);
-    AboutText = boldLabel(_("Ante cualquier duda o sugerencia comuníquese con nuestro servicio técnico."), Panel1);
+    const bool anyContact = !contact_.supportMail.empty() || !contact_.webSite.empty();
+    AboutText = boldLabel(
+        anyContact ? _("Ante cualquier duda o sugerencia comuníquese con nuestro servicio técnico.")
+                   : _("Ante cualquier duda o sugerencia comuníquese con el proveedor que le instaló el programa."),
+        Panel1);
     AboutText->setWordWrap(true);
     AboutText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     AboutText->setMinimumWidth(250);
     Label2 = boldLabel(_("Servicio técnico: "), Panel1);
-    TechSupport = new QLabel(QString::fromLatin1(kSupportMail), Panel1);
+    TechSupport = new QLabel(QString::fromStdString(contact_.supportMail), Panel1);
     Label3 = boldLabel(_("Sitio web: "), Panel1);
-    WebSite = new QLabel(QString::fromLatin1(kWebSite), Panel1);
+    WebSite = new QLabel(QString::fromStdString(contact_.webSite), Panel1);
     for (QLabel* link : {TechSupport, WebSite}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
@@ -78,6 +85,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     contacts->addWidget(Label3, 1, 0);
     contacts->addWidget(WebSite, 1, 1);
     contacts->setColumnStretch(1, 1);
+    for (QLabel* label : {Label2, TechSupport}) label->setVisible(!contact_.supportMail.empty());
+    for (QLabel* label : {Label3, WebSite}) label->setVisible(!contact_.webSite.empty());
 
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(12, 10, 12, 10);
@@ -131,7 +140,9 @@ void TAboutBox::open(const QUrl& url) {
     openUrl_(url);
 }
 
-void TAboutBox::TechSupportClick() { open(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail))); }
+void TAboutBox::TechSupportClick() {
+    open(QUrl(QStringLiteral("mailto:") + QString::fromStdString(contact_.supportMail)));
+}
 
 void TAboutBox::WebSiteClick() { open(QUrl(QStringLiteral("http://") + WebSite->text())); }
 

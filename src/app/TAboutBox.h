@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QUrl>
 #include <functional>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -10,19 +11,26 @@ class QPushButton;
 
 namespace zazudi::app {
 
+// The maker's support mail address and web site name, the same in every language. Each installation
+// sets them when it is built (ZAZUDI_SUPPORT_MAIL and ZAZUDI_WEB_SITE): a build without them shows no
+// address rather than one that reaches nobody.
+struct MakerContact {
+    std::string supportMail;
+    std::string webSite;
+
+    static MakerContact installed();
+};
+
 // The dialog "Acerca de..." (unit fAbout): the product name, the product and file versions, an
 // invitation to write to technical support, and two links, the support mail address and the
-// maker's web site, that open a new mail or the site. Made once at start-up, after the main window
+// maker's web site, that open a new mail or the site (a link without its address is left out, and
+// without both the user is sent to the supplier). Made once at start-up, after the main window
 // has chosen the language, so its texts are in that language for the whole run.
 class TAboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    // The maker's addresses; the same in every language.
-    static constexpr const char* kSupportMail = "soporte@tobris.example";
-    static constexpr const char* kWebSite = "www.tobris.example";
-
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit TAboutBox(QWidget* parent = nullptr, MakerContact contact = MakerContact::installed());
 
     // Hands an address to the desktop; tests install their own. The answer is not looked at: a
     // desktop without a mail program or browser leaves the dialog as it was.
@@ -59,6 +67,7 @@ private:
     void setLinkColour(QLabel* link, const QColor& colour);
 
     UrlOpener openUrl_;
+    MakerContact contact_;
 };
 
 } // namespace zazudi::app

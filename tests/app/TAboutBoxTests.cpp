@@ -11,6 +11,7 @@
 #include "app/VersionString.h"
 #include "platform/Translator.h"
 
+using zazudi::app::MakerContact;
 using zazudi::app::TAboutBox;
 
 namespace {
@@ -40,6 +41,8 @@ void clickOn(QWidget* widget) {
 
 QColor colourOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
+const MakerContact kContact{"soporte@tobris.example", "www.tobris.example"};
+
 struct LanguageRow {
     const char* code;
     const char* caption;
@@ -52,15 +55,15 @@ class TAboutBoxLanguage : public ::testing::TestWithParam<LanguageRow> {};
 TEST_P(TAboutBoxLanguage, TextsFollowTheLanguageExceptTheNameAndAddresses) {
     const LanguageRow& row = GetParam();
     const Language language(row.code);
-    TAboutBox box;
+    TAboutBox box(nullptr, kContact);
     const std::string product = zazudi::app::versionString("ProductVersion");
     const std::string file = zazudi::app::versionString("FileVersion");
     EXPECT_EQ(box.windowTitle().toStdString(), row.caption);
     EXPECT_EQ(box.ProductVersion->text().toStdString(), std::string(row.versionWord) + product + " (" + file + ")");
     EXPECT_EQ(box.OKButton->text().toStdString(), row.close);
     EXPECT_EQ(box.ApplicationName->text().toStdString(), "Quenalt Zazudi");
-    EXPECT_EQ(box.TechSupport->text().toStdString(), TAboutBox::kSupportMail);
-    EXPECT_EQ(box.WebSite->text().toStdString(), TAboutBox::kWebSite);
+    EXPECT_EQ(box.TechSupport->text().toStdString(), kContact.supportMail);
+    EXPECT_EQ(box.WebSite->text().toStdString(), kContact.webSite);
     // Nothing is cut: every text gets the room it asks for in this language.
     box.show();
     for (const QLabel* label : box.findChildren<QLabel*>()) {
@@ -82,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TAboutBoxLanguage,
                          [](const auto& info) { return std::string(info.param.code); });
 
 TEST(TAboutBox, LinksTurnBlueUnderThePointerAndBackOnlyOverThePanel) {
-    TAboutBox box;
+    TAboutBox box(nullptr, kContact);
     box.show();
     const QColor windowText = box.palette().color(QPalette::WindowText);
     const QColor blue(0, 0, 255);
@@ -112,7 +115,7 @@ struct ClickRow {
 class TAboutBoxClick : public ::testing::TestWithParam<ClickRow> {};
 
 TEST_P(TAboutBoxClick, OpensTheAddressUnderTheBusyCursorAndPutsItBack) {
-    TAboutBox box;
+    TAboutBox box(nullptr, kContact);
     std::vector<std::string> opened;
     bool busyWhileOpening = false;
     box.setUrlOpener([&](const QUrl& url) {
@@ -133,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TAboutBoxClick,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TAboutBox, AnOpenerThatFailsLeavesTheCursorNormal) {
-    TAboutBox box;
+    TAboutBox box(nullptr, kContact);
     auto prompts = std::make_shared<zazudi::test::ScriptedPrompts>();
     const zazudi::platform::ScopedPrompts scope(prompts);
     box.setUrlOpener([](const QUrl&) -> bool { throw std::runtime_error("sin escritorio"); });
@@ -142,8 +145,27 @@ TEST(TAboutBox, AnOpenerThatFailsLeavesTheCursorNormal) {
     EXPECT_EQ(prompts->messages(), std::vector<std::string>{"sin escritorio"});
 }
 
+// A build that was given no address shows none (no made-up address that reaches nobody) and sends
+// the user to the supplier; one address alone shows alone.
+TEST(TAboutBox, OnlyTheAddressesTheInstallationWasGivenAreShown) {
+    {
+        TAboutBox box(nullptr, MakerContact{});
+        box.show();
+        for (const QLabel* hidden : {box.Label2, box.TechSupport, box.Label3, box.WebSite})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+        EXPECT_EQ(box.AboutText->text().toStdString(),
+                  "Ante cualquier duda o sugerencia comuníquese con el proveedor que le instaló el programa.");
+    }
+    TAboutBox box(nullptr, MakerContact{"", "www.tobris.example"});
+    box.show();
+    EXPECT_FALSE(box.TechSupport->isVisible());
+    EXPECT_TRUE(box.WebSite->isVisible());
+    EXPECT_EQ(box.AboutText->text().toStdString(),
+              "Ante cualquier duda o sugerencia comuníquese con nuestro servicio técnico.");
+}
+
 TEST(TAboutBox, CloseIsTheDefaultAndEscapeCloses) {
-    TAboutBox box;
+    TAboutBox box(nullptr, kContact);
     EXPECT_TRUE(box.OKButton->isDefault());
     box.show();
     box.OKButton->click();
