@@ -19,6 +19,8 @@ namespace {
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 const QColor kLinkText(0xf2, 0xf4, 0xf6);
 const QColor kLinkTextDisabled(0x7f, 0x8c, 0x99);
+// The ground a link takes under the pointer: lighter than the panel, dark enough for the link's text.
+const QColor kLinkHover(0x34, 0x4e, 0x68);
 
 // The panel's picture: a dark ground with a faint recording grid and an ECG trace running across,
 // drawn so that it fills any size the translated texts ask for.
@@ -168,6 +170,7 @@ TFrameHome::TFrameHome(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, kSilver);
     palette.setColor(QPalette::ButtonText, kLinkText);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, kLinkTextDisabled);
+    palette.setColor(QPalette::Button, kLinkHover);
     Panel_->setPalette(palette);
 
     sButtonNew_ = makeLink("&Nuevo estudio", "Crea un nuevo estudio a partir de una grabación",
