@@ -92,6 +92,24 @@ QIcon mailIcon(const QColor& ink) {
     return QIcon(pixmap);
 }
 
+// A printer: paper fed in at the top, the body, and the printed sheet coming out at the front.
+QIcon printIcon(const QColor& ink) {
+    QPixmap pixmap(kIconSide, kIconSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 2.0));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 3, 14, 9));
+    painter.setBrush(ink);
+    painter.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 19, 14, 10));
+    painter.drawLine(QPointF(12, 23), QPointF(20, 23));
+    painter.drawLine(QPointF(12, 26), QPointF(20, 26));
+    return QIcon(pixmap);
+}
+
 QKeySequence keypad(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::KeypadModifier, key)); }
 
 } // namespace
@@ -174,7 +192,7 @@ void TFrameReport::buildToolBar() {
          look->standardIcon(QStyle::SP_FileDialogDetailedView), {}, [this] { runDialog(editCommand_); }},
         {Action::Options, "Opciones avanzadas", "Opciones avanzadas de informe",
          look->standardIcon(QStyle::SP_FileDialogContentsView), {}, [this] { runDialog(optionsCommand_); }},
-        {Action::Print, "Imprimir", "Imprimir informe", look->standardIcon(QStyle::SP_DriveFDIcon), {},
+        {Action::Print, "Imprimir", "Imprimir informe", printIcon(ink), {},
          [this] { printReport(); }},
         {Action::Save, "Guardar", "Guardar informe", look->standardIcon(QStyle::SP_DialogSaveButton), {},
          [this] { saveReport(); }},
@@ -235,6 +253,9 @@ void TFrameReport::updateActions() {
 void TFrameReport::showEvent(QShowEvent* event) {
     views::StudyFrame::showEvent(event);
     updateActions();
+    // A view switched to takes the focus from the one it replaces: left where the hidden view had it,
+    // the keypad zoom keys (which follow the focus) did nothing until the page was clicked.
+    if (!isAncestorOf(QApplication::focusWidget())) frxPreview1_->setFocus();
 }
 
 void TFrameReport::hideEvent(QHideEvent* event) {

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "ScriptedPrompts.h"
@@ -140,10 +142,41 @@ TEST_F(TFrameReportTest, KeypadZoomKeysBelongToTheFrameOnlyWhileItHasTheFocus) {
     QApplication::processEvents();
     EXPECT_EQ(frame_.action(Action::ZoomIn).shortcut(), QKeySequence(QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus)));
     EXPECT_EQ(frame_.action(Action::ZoomOut).shortcut(), QKeySequence(QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus)));
+    // The keys themselves, through the window system as a keyboard sends them.
+    const double before = frame_.preview().zoom();
+    for (const auto& [key, larger] : {std::pair{Qt::Key_Plus, true}, std::pair{Qt::Key_Minus, false}}) {
+        const double was = frame_.preview().zoom();
+        QTest::keyClick(&frame_.preview(), key, Qt::KeypadModifier);
+        EXPECT_EQ(frame_.preview().zoom() > was, larger) << "keypad " << (larger ? "+" : "-");
+        EXPECT_NE(frame_.preview().zoom(), was);
+    }
+    EXPECT_EQ(frame_.preview().zoom(), before);
     QApplication::setActiveWindow(&elsewhere);
     elsewhere.setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(frame_.action(Action::ZoomIn).shortcut().isEmpty());
+}
+
+// As the study window switches views: the report frame shown in place of a view that had the focus.
+TEST_F(TFrameReportTest, KeypadZoomWorksAsSoonAsTheReportViewIsShown) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(other);
+    frame_.hide();
+    layout->addWidget(&frame_);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QApplication::processEvents();
+    other->hide();
+    frame_.show();
+    QApplication::processEvents();
+    const double was = frame_.preview().zoom();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_GT(frame_.preview().zoom(), was);
+    layout->removeWidget(&frame_);
+    frame_.setParent(nullptr);
 }
 
 TEST_F(TFrameReportTest, RebuildsFreeTheOldReportAndAFailedBuildKeepsIt) {
