@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportVariables, ::testing::Values(
     VariableCase{.name = "QT/QTINTERVAL_AVG(1)", .text = "0"},
     VariableCase{.name = "QT/QTINTERVAL_AVG(0)", .text = "", .unregistered = "QT"},
     // Ectopy: the longest run's start drops its fraction of a second; edited hours keep theirs.
-    VariableCase{.name = "PVC/TotalCount", .text = "1234"},
+    // The physician edited the hourly column (hour 3: 17 made 2.5): the total is the column's sum,
+    // not the analysis' 1234; a column left alone leaves its total alone.
+    VariableCase{.name = "PVC/TotalCount", .text = "3"},
     VariableCase{.name = "PVC/MaxRunValue", .text = "6"},
     VariableCase{.name = "PVC/MaxRunTimestamp", .text = "11:02:05", .dateText = "20240311100000"},
     VariableCase{.name = "PSVC/MaxRunTimestamp", .text = "---"},
