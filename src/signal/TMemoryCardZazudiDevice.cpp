@@ -98,10 +98,10 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
             if (candidate.size() < static_cast<std::uint64_t>(kDataOffset)) {
                 log::Traza::getInstance().print(log::modules::ADQ, "Archivo de grabación incompleto: %s",
                                                 file->c_str());
-                refusal = platform::formatC("%s: archivo de grabación incompleto (%llu bytes; las muestras empiezan "
-                                            "en el byte %d)",
-                                            file->c_str(), static_cast<unsigned long long>(candidate.size()),
-                                            kDataOffset);
+                refusal = platform::trWith(
+                    "%s: archivo de grabación incompleto (%s bytes; las muestras empiezan en el byte %s)",
+                    {file->string(), platform::formatInt(static_cast<long long>(candidate.size())),
+                     platform::formatInt(kDataOffset)});
                 incomplete.emplace(platform::trWith(kIncompleteRecording,
                                                     {file->string(), platform::formatInt(static_cast<long long>(
                                                                          candidate.size()))}),

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "platform/Numbers.h"
 
 namespace zazudi::tools {
@@ -49,6 +51,12 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         line.error.clear();
     } else if (line.error.empty() && words.size() != 2) {
         line.error = words.size() < 2 ? "INPUT and OUTDIR are both needed" : "more than INPUT and OUTDIR given";
+    } else if (line.error.empty() &&
+               platform::equalIgnoringCase(std::filesystem::path(words[0]).filename().string(), "ZAZUDI.ECG")) {
+        // The card's file alone is no recording file: the card is read from its folder.
+        const std::string folder = std::filesystem::path(words[0]).parent_path().string();
+        line.error = "INPUT " + std::string(words[0]) + " is a memory card's file: give the card's folder (" +
+                     (folder.empty() ? std::string(".") : folder) + "), not ZAZUDI.ECG";
     } else if (line.error.empty()) {
         line.input = words[0];
         line.outputFolder = words[1];

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"ThreadsAfterTheWords", {"card", "out", "--threads", "1"}, false, "", "card", "out", 1},
                     LineCase{"NoThreadCount", {"card", "out", "--threads"}, false, "--threads takes a number from 1 to 64", "", ""},
                     LineCase{"ZeroThreads", {"--threads", "0", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""},
+                    LineCase{"CardFileForItsFolder", {"/media/u/CARD/zazudi.ecg", "out"}, false,
+                             "INPUT /media/u/CARD/zazudi.ecg is a memory card's file: give the card's folder "
+                             "(/media/u/CARD), not ZAZUDI.ECG", "", ""},
                     LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

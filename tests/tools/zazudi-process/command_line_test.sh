@@ -5,6 +5,9 @@
 # leaves its work folder behind.
 set -u
 tool="$1"
+# The user's language is English unless a case sets another.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TMPDIR="$work/tmp"
@@ -46,8 +49,12 @@ grep -qF "$work/empty.ecg: 0 bytes" "$work/err" || fail "empty recording: reason
 
 : >"$work/card/ZAZUDI.ECG"
 run 1 "$work/card" "$work/out2"
+grep -qF "$work/card/ZAZUDI.ECG: incomplete recording file" "$work/err" ||
+    fail "empty card file: reason not given in English: $(cat "$work/err")"
+# The user's language, from the environment as for any other program.
+LANGUAGE=es run 1 "$work/card" "$work/out2"
 grep -qF "$work/card/ZAZUDI.ECG: archivo de grabación incompleto" "$work/err" ||
-    fail "empty card file: reason not given: $(cat "$work/err")"
+    fail "empty card file: reason not given in Spanish: $(cat "$work/err")"
 [ -e "$work/out2" ] && fail "empty card file: OUTDIR made"
 
 mkdir "$work/out3"
