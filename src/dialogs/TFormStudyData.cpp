@@ -3,11 +3,13 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QColor>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -71,6 +73,13 @@ QPlainTextEdit* memo(QWidget* parent) {
 
 void setCombo(QComboBox* combo, const std::string& value) { combo->setEditText(text(value)); }
 
+// Only a text that differs: the age follows the birth date while it is typed, and setting the same
+// text again would move the cursor of the field being typed in to its end.
+void setEdit(QLineEdit* edit, const std::string& value) {
+    const QString shown = text(value);
+    if (edit->text() != shown) edit->setText(shown);
+}
+
 } // namespace
 
 TFormStudyData::TFormStudyData(QWidget* parent, database::TZazudiDatabase& database)
@@ -120,10 +129,15 @@ QGroupBox* TFormStudyData::makePatientPanel() {
     auto* panel = new QGroupBox(_("Paciente"), this);
     edSurname = lineEdit(panel, 50);
     edName = lineEdit(panel, 50);
-    dtBirthDate = new QDateEdit(panel);
-    dtBirthDate->setDisplayFormat(qtDatePattern());
-    dtBirthDate->setCalendarPopup(true);
-    dtBirthDate->setMinimumDate(QDate(1800, 1, 1));
+    dtBirthDate = lineEdit(panel, 16);
+    dtBirthDate->setObjectName(QStringLiteral("dtBirthDate"));
+    lbBirthDateMessage = new QLabel(panel);
+    lbBirthDateMessage->setObjectName(QStringLiteral("lbBirthDateMessage"));
+    lbBirthDateMessage->setWordWrap(true);
+    QPalette warning = lbBirthDateMessage->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    lbBirthDateMessage->setPalette(warning);
+    lbBirthDateMessage->hide();
     edPatientAge = lineEdit(panel, 10);
     edPatientAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPatientAge));
     edPatientAge->setMaximumWidth(edPatientAge->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
@@ -158,26 +172,27 @@ QGroupBox* TFormStudyData::makePatientPanel() {
     row(0, 1, "Nombre", edName);
     row(1, 0, "Fecha de nacimiento", nullptr, birth);
     row(1, 1, "Sexo", cbGender);
-    row(2, 0, "Peso", edPatientWeight);
-    row(2, 1, "Altura", edPatientHeight);
-    row(3, 0, "DNI/otro", edPersonID);
-    row(3, 1, "Historia Clínica", edHospitalID);
-    row(4, 0, "Obra social", edSocialSecurity);
-    row(4, 1, "Teléfono", edPhoneNumber);
-    row(5, 0, "Dirección", edAddress);
-    row(5, 1, "Localidad", edCity);
-    row(6, 0, "Provincia", edState);
-    row(6, 1, "Modelo Marcapasos", edPaceMaker);
-    grid->addWidget(SpeedButton1, 7, 0, 1, 4, Qt::AlignLeft);
+    grid->addWidget(lbBirthDateMessage, 2, 0, 1, 4);
+    row(3, 0, "Peso", edPatientWeight);
+    row(3, 1, "Altura", edPatientHeight);
+    row(4, 0, "DNI/otro", edPersonID);
+    row(4, 1, "Historia Clínica", edHospitalID);
+    row(5, 0, "Obra social", edSocialSecurity);
+    row(5, 1, "Teléfono", edPhoneNumber);
+    row(6, 0, "Dirección", edAddress);
+    row(6, 1, "Localidad", edCity);
+    row(7, 0, "Provincia", edState);
+    row(7, 1, "Modelo Marcapasos", edPaceMaker);
+    grid->addWidget(SpeedButton1, 8, 0, 1, 4, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, components::guardedSlot([this] { SpeedButton1Click(); }));
-    connect(dtBirthDate, &QDateEdit::editingFinished, this, components::guardedSlot([this] {
+    connect(dtBirthDate, &QLineEdit::editingFinished, this, components::guardedSlot([this] {
                 if (!filling_) dtBirthDateExit();
             }));
-    connect(dtBirthDate, &QDateEdit::dateChanged, this, components::guardedSlot([this] {
-                if (!filling_ && entry_.ageFollowsBirthDate()) dtBirthDateExit();
+    connect(dtBirthDate, &QLineEdit::textEdited, this, components::guardedSlot([this] {
+                if (!filling_ && entry_.ageFollowsBirthDate()) apply([this] { entry_.birthDateTyped(); });
             }));
     connect(edPatientAge, &QLineEdit::editingFinished, this, components::guardedSlot([this] { edPatientAgeExit(); }));
     return panel;
@@ -357,7 +372,7 @@ void TFormStudyData::readControls() {
     f.indication = storedMemo(memoIndication->toPlainText());
     f.treatment = storedMemo(memoTreatment->toPlainText());
     f.comments = storedMemo(memoComments->toPlainText());
-    f.birthDate = fromDate(dtBirthDate->date());
+    f.birthDate = text(dtBirthDate->text());
     f.recordingDate = fromDate(DTPRecordDate->date());
     f.recordingTime = fromTime(DTPRecordTime->time());
 }
@@ -367,7 +382,7 @@ void TFormStudyData::showFields() {
     filling_ = true;
     edSurname->setText(text(f.surname));
     edName->setText(text(f.name));
-    edPatientAge->setText(text(f.patientAge));
+    setEdit(edPatientAge, f.patientAge);
     // A record written in another interface language holds the gender's source text.
     int gender = cbGender->findText(text(f.gender));
     for (int i = 0; gender < 0 && i < static_cast<int>(kGenders.size()); ++i) {
@@ -393,7 +408,9 @@ void TFormStudyData::showFields() {
     memoIndication->setPlainText(memoText(f.indication));
     memoTreatment->setPlainText(memoText(f.treatment));
     memoComments->setPlainText(memoText(f.comments));
-    dtBirthDate->setDate(toDate(f.birthDate));
+    setEdit(dtBirthDate, f.birthDate);
+    lbBirthDateMessage->setText(text(f.birthDateMessage));
+    lbBirthDateMessage->setVisible(!f.birthDateMessage.empty());
     DTPRecordDate->setDate(toDate(f.recordingDate));
     DTPRecordTime->setTime(toTime(f.recordingTime));
     lbRecordingDateTime->setText(text(f.recordingLabel));
@@ -411,7 +428,13 @@ void TFormStudyData::apply(Rule rule) {
 }
 
 void TFormStudyData::accept() {
-    apply([this] { entry_.accept(); });
+    bool accepted = false;
+    apply([this, &accepted] { accepted = entry_.accept(); });
+    if (!accepted) {
+        dtBirthDate->setFocus();
+        dtBirthDate->selectAll();
+        return;
+    }
     QDialog::accept();
 }
 

@@ -45,7 +45,8 @@ public:
 
     workflow::StudyDataEntry& entry() { return entry_; }
 
-    // OK: the controls into the records, then the dialog closes.
+    // OK: the controls into the records, then the dialog closes; a refused birth date keeps it open
+    // with the reason beside the field and the focus in it.
     void accept() override;
 
     void SpeedButton1Click();
@@ -62,7 +63,10 @@ public:
 
     QLineEdit* edSurname;
     QLineEdit* edName;
-    QDateEdit* dtBirthDate;
+    // Typed, not picked: a date edit turned a typed "12031960" into another day without a word.
+    QLineEdit* dtBirthDate;
+    // Why the birth date typed is refused; hidden while it is accepted.
+    QLabel* lbBirthDateMessage;
     QLineEdit* edPatientAge;
     QComboBox* cbGender;
     QLineEdit* edPatientWeight;

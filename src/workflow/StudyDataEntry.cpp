@@ -72,10 +72,14 @@ std::optional<double> readDate(std::string_view text, std::string_view pattern) 
     return dateOf(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
-// A stored birth date: the system's short date format, else the day-first form older records hold.
+// A stored birth date: the system's short date format, else the day-first form older records hold,
+// else as it would have been typed (the patient dialog stores "12031960" as typed).
 std::optional<double> readBirthDate(std::string_view text) {
     if (auto date = readDate(text, platform::formatSettings().shortDateFormat)) return date;
-    return readDate(text, "dd/mm/yyyy");
+    if (auto date = readDate(text, "dd/mm/yyyy")) return date;
+    const TypedDate typed = TypedDate::read(text, today());
+    if (typed.kind == TypedDate::Kind::date) return typed.date;
+    return std::nullopt;
 }
 
 std::string recordingText(double start) { return platform::formatDateTime("ddddd t", start); }
@@ -94,7 +98,6 @@ void StudyDataEntry::show() {
     if (exchange_.newStudy) {
         const double start = exchange_.recordingStart;
         showRecording(start, shown);
-        shown.birthDate = today();
     } else {
         // findPatient leaves nothing usable when it finds no record: start from an empty one, so that
         // the patient of an earlier showing is neither shown nor written into this study.
@@ -112,7 +115,10 @@ void StudyDataEntry::show() {
         shown.city = patient.city.str();
         shown.state = patient.state.str();
         shown.paceMakerModel = patient.paceMakerModel.str();
-        shown.birthDate = parseBirthDate(patient.birthDate.str());
+        const std::string stored = patient.birthDate.str();
+        const std::optional<double> birthDate = parseBirthDate(stored);
+        // A record that does not read as a date shows as it is, rather than as some other day.
+        shown.birthDate = birthDate ? birthDateText(*birthDate) : stored;
         const database::StudyData& study = exchange_.studyData;
         shown.patientAge = study.patientAge.str();
         shown.patientWeight = study.patientWeight.str();
@@ -128,6 +134,8 @@ void StudyDataEntry::show() {
     shown.recordingSource = exchange_.recordingSource;
     shown.recordingLength = knownOr(exchange_.recordingLength);
     shown.recordingBattery = knownOr(exchange_.recordingBattery);
+    storedBirthDate_ = exchange_.newStudy ? std::string() : exchange_.patientData.birthDate.str();
+    shownBirthDate_ = shown.birthDate;
     fields = std::move(shown);
     ageFollowsBirthDate_ = exchange_.newStudy;
 }
@@ -161,19 +169,64 @@ int StudyDataEntry::calculateAge(double birthDate) const {
     return age;
 }
 
-void StudyDataEntry::birthDateLeft() { fields.patientAge = platform::formatInt(calculateAge(fields.birthDate)); }
+double StudyDataEntry::latestBirthDate() const { return recordingDateKnown() ? fields.recordingDate : today(); }
+
+std::string StudyDataEntry::refusalOf(const TypedDate& typed) const {
+    switch (typed.kind) {
+    case TypedDate::Kind::empty:
+    case TypedDate::Kind::date: break;
+    case TypedDate::Kind::notADate:
+        return platform::trWith("«%s» no es una fecha válida. Escríbala como %s o deje el campo vacío.",
+                                {fields.birthDate, birthDateText(dateOf(1971, 7, 25))});
+    case TypedDate::Kind::tooLate:
+        return platform::trWith("La fecha de nacimiento no puede ser posterior al %s.", {birthDateText(latestBirthDate())});
+    }
+    return {};
+}
+
+std::optional<int> StudyDataEntry::knownAge() const {
+    if (!recordingDateKnown()) return std::nullopt;
+    const TypedDate typed = TypedDate::read(fields.birthDate, latestBirthDate());
+    if (typed.kind != TypedDate::Kind::date) return std::nullopt;
+    return calculateAge(typed.date);
+}
+
+void StudyDataEntry::followAge() {
+    if (const std::optional<int> age = knownAge()) fields.patientAge = platform::formatInt(*age);
+}
+
+void StudyDataEntry::birthDateLeft() {
+    // An older record's text that names no day is kept while it is left as it was shown.
+    if (fields.birthDate == shownBirthDate_ && !parseBirthDate(fields.birthDate)) {
+        fields.birthDateMessage.clear();
+        return;
+    }
+    const TypedDate typed = TypedDate::read(fields.birthDate, latestBirthDate());
+    fields.birthDateMessage = refusalOf(typed);
+    if (typed.kind == TypedDate::Kind::empty) fields.birthDate.clear();
+    if (typed.kind != TypedDate::Kind::date) return;
+    fields.birthDate = birthDateText(typed.date);
+    followAge();
+}
+
+void StudyDataEntry::birthDateTyped() { followAge(); }
 
 void StudyDataEntry::ageLeft() {
     if (fields.patientAge.empty()) return;
+    const std::optional<int> given = knownAge();
+    if (!given) return;
     const long long age = platform::scanInt(fields.patientAge);
-    if (age == calculateAge(fields.birthDate)) return;
-    if (const auto birthDate = birthDateFromAge(age, fields.recordingDate)) fields.birthDate = *birthDate;
+    if (age == *given) return;
+    if (const auto birthDate = birthDateFromAge(age, fields.recordingDate)) {
+        fields.birthDate = birthDateText(*birthDate);
+        fields.birthDateMessage.clear();
+    }
 }
 
 void StudyDataEntry::recordingPickersChanged() {
     recordingEdited_ = true;
     fields.recordingLabel = recordingText(combine(fields.recordingDate, fields.recordingTime));
-    birthDateLeft();
+    followAge();
 }
 
 std::string& StudyDataEntry::memoText(Memo memo) {
@@ -244,17 +297,28 @@ void StudyDataEntry::copyPatientOfStudy(std::int32_t studyId) {
     fields.address = patient.address.str();
     fields.state = patient.state.str();
     fields.city = patient.city.str();
-    const auto birthDate = readBirthDate(patient.birthDate.str());
-    if (!birthDate) return;
-    fields.birthDate = *birthDate;
-    birthDateLeft();
+    const std::string stored = patient.birthDate.str();
+    const std::optional<double> birthDate = parseBirthDate(stored);
+    if (!birthDate && !stored.empty()) return;
+    fields.birthDate = birthDate ? birthDateText(*birthDate) : std::string();
+    fields.birthDateMessage.clear();
+    followAge();
 }
 
-void StudyDataEntry::accept() {
+bool StudyDataEntry::accept() {
+    std::string birthDate = storedBirthDate_;
+    if (fields.birthDate != shownBirthDate_) {
+        const TypedDate typed = TypedDate::read(fields.birthDate, latestBirthDate());
+        fields.birthDateMessage = refusalOf(typed);
+        if (!fields.birthDateMessage.empty()) return false;
+        birthDate = typed.kind == TypedDate::Kind::date ? birthDateText(typed.date) : std::string();
+    }
+    fields.birthDateMessage.clear();
+    followAge();
     database::PatientData& patient = exchange_.patientData;
     patient.surname = fields.surname;
     patient.name = fields.name;
-    patient.birthDate = birthDateText(fields.birthDate);
+    patient.birthDate = birthDate;
     patient.gender = fields.gender;
     patient.personID = database::fitToCp1252Field(fields.personID, kPersonIdWidth);
     patient.hospitalID = database::fitToCp1252Field(fields.hospitalID, kHospitalIdWidth);
@@ -281,6 +345,7 @@ void StudyDataEntry::accept() {
     } else if (exchange_.newStudy && recordingStart_) {
         study.recordingDateTime = platform::formatDateTime(kStudyDatePattern, *recordingStart_);
     }
+    return true;
 }
 
 std::string StudyDataEntry::limitLineBreaks(std::string text, int keep) {
@@ -301,11 +366,9 @@ std::string StudyDataEntry::limitLineBreaks(std::string text, int keep) {
     return kept;
 }
 
-double StudyDataEntry::parseBirthDate(std::string_view text) { return readBirthDate(text).value_or(dateOf(1900, 1, 1)); }
+std::optional<double> StudyDataEntry::parseBirthDate(std::string_view text) { return readBirthDate(text); }
 
-std::string StudyDataEntry::birthDateText(double date) {
-    return platform::formatDateTime(platform::formatSettings().shortDateFormat, date);
-}
+std::string StudyDataEntry::birthDateText(double date) { return TypedDate::text(date); }
 
 std::optional<double> StudyDataEntry::birthDateFromAge(long long age, double reference) {
     const long long year = platform::decodeDateTime(reference).year - age;

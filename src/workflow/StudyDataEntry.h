@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workflow/StudyDataExchange.h"
+#include "workflow/TypedDate.h"
 
 namespace zazudi::database {
 class TZazudiDatabase;
@@ -15,7 +16,7 @@ class TZazudiDatabase;
 namespace zazudi::workflow {
 
 // The study data dialog's controls as texts (UTF-8). Memos hold their line breaks as the records
-// store them, "\r\n". Dates are days since 1899-12-30.
+// store them, "\r\n". The pickers' dates are days since 1899-12-30.
 struct StudyDataFields {
     std::string surname;
     std::string name;
@@ -41,7 +42,10 @@ struct StudyDataFields {
     std::string indication;
     std::string treatment;
     std::string comments;
-    double birthDate = 0.0;
+    // The birth date as the field shows it; empty while the birth date is unknown.
+    std::string birthDate;
+    // Why the birth date typed was refused, shown beside the field; empty while it is accepted.
+    std::string birthDateMessage;
     double recordingDate = 0.0;  // the date picker: a whole day
     double recordingTime = 0.0;  // the time picker: the time of day, a fraction of a day
     std::string recordingLabel;  // empty while the recording start is unset
@@ -72,10 +76,17 @@ public:
     // Whole years from the birth date to the recording date (the date picker's), one line each for
     // the two dates and the result in the application log.
     int calculateAge(double birthDate) const;
-    // The birth date was left (or changed while the age follows it): the age from it.
+    // The age that the birth date and the recording's date give; nothing while either is unknown
+    // (an empty or refused birth date, a recording without a start), so that no age is made up.
+    std::optional<int> knownAge() const;
+    // The birth date was left: a date is shown in the short date format and gives the age; a text
+    // that names no day, or a day after the recording, is kept as typed with the reason beside it.
     void birthDateLeft();
+    // The birth date changed while the age follows it: the age, once the text reads as a date.
+    void birthDateTyped();
     // The age was left: a typed age that the birth date does not give moves the birth date to
-    // 1 January of the year it names. An age naming no year before the recording is ignored.
+    // 1 January of the year it names. Without a birth date the age stands as typed. An age naming
+    // no year before the recording is ignored.
     void ageLeft();
     // The recording pickers changed: the label and the age follow them, and OK writes them.
     void recordingPickersChanged();
@@ -94,13 +105,15 @@ public:
     // leaves birth date and age as they were.
     void copyPatientOfStudy(std::int32_t studyId);
 
-    // OK: the fields into the exchange's records.
-    void accept();
+    // OK: the fields into the exchange's records. Refused, with nothing written, while the birth
+    // date typed is refused (its reason then in birthDateMessage).
+    bool accept();
 
     // The first `keep` line breaks ("\r", with the "\n" after it) stay; each later one becomes a blank.
     static std::string limitLineBreaks(std::string text, int keep);
-    // A birth date as stored: the short date format, else dd/mm/yyyy, else 1 January 1900.
-    static double parseBirthDate(std::string_view text);
+    // A birth date as stored: the short date format, else dd/mm/yyyy; nothing for an empty text or
+    // one that names no day.
+    static std::optional<double> parseBirthDate(std::string_view text);
     static std::string birthDateText(double date);
     // 1 January of the reference's year less the age; nothing when that is no year.
     static std::optional<double> birthDateFromAge(long long age, double reference);
@@ -108,6 +121,12 @@ public:
 private:
     std::string& memoText(Memo memo);
     void showRecording(double start, StudyDataFields& shown);
+    bool recordingDateKnown() const { return recordingStart_.has_value() || recordingEdited_; }
+    // A birth date may not be later than the recording, or than today while its start is unknown.
+    double latestBirthDate() const;
+    // Why a birth date typed is refused; empty when it is not.
+    std::string refusalOf(const TypedDate& typed) const;
+    void followAge();
 
     database::TZazudiDatabase& database_;
     StudyDataExchange& exchange_;
@@ -115,6 +134,10 @@ private:
     bool recordingEdited_ = false;
     // The showing's start (days since 1899-12-30); nothing when unset or unreadable.
     std::optional<double> recordingStart_;
+    // The birth date as the showing put it in the field, and as the record held it: while the field
+    // is not changed, OK writes back the record's text, even one that reads as no date.
+    std::string shownBirthDate_;
+    std::string storedBirthDate_;
 };
 
 } // namespace zazudi::workflow

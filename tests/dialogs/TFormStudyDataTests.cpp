@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <memory>
 
 #include "ScriptedModalRunner.h"
@@ -12,6 +14,7 @@
 #include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
 #include "platform/TDateTime.h"
+#include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
 
 using namespace zazudi;
@@ -100,7 +103,7 @@ TEST_F(TFormStudyDataTest, CancelAfterEditingLeavesTheStudyAndThePatientAsShown)
     EXPECT_EQ(dialog_.patientData, stored);
 }
 
-TEST_F(TFormStudyDataTest, ANewStudyOpensWithAnEmptyAgeThatThenFollowsTheBirthDate) {
+TEST_F(TFormStudyDataTest, ANewStudyOpensWithNoBirthDateAndAnEmptyAgeThatThenFollowsTheBirthDate) {
     dialog_.newStudy = true;
     dialog_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 30, 37, 0);
     dialog_.recordingLength = "24:00:00";
@@ -108,20 +111,124 @@ TEST_F(TFormStudyDataTest, ANewStudyOpensWithAnEmptyAgeThatThenFollowsTheBirthDa
         auto& form = dynamic_cast<TFormStudyData&>(shown);
         EXPECT_EQ(form.edSurname->text(), "");
         EXPECT_EQ(form.edPatientAge->text(), "");
-        EXPECT_EQ(form.dtBirthDate->date(), QDate::currentDate());
+        EXPECT_EQ(form.dtBirthDate->text(), "");
         EXPECT_EQ(form.cbGender->currentIndex(), -1);
         EXPECT_EQ(form.lbRecordingLength->text(), "24:00:00");
-        form.dtBirthDate->setDate(QDate(1960, 3, 12));
+        // Typed key by key: the six digits "120319" read as 12/03/2019 on the way, the eight as 1960.
+        QTest::keyClicks(form.dtBirthDate, "12031960");
+        EXPECT_EQ(form.dtBirthDate->text(), "12031960");
         EXPECT_EQ(form.edPatientAge->text(), "63");
+        form.dtBirthDateExit();
+        EXPECT_EQ(form.dtBirthDate->text(), "12/03/1960");
         form.edPatientAge->setText("45");
         form.edPatientAgeExit();
-        EXPECT_EQ(form.dtBirthDate->date(), QDate(1979, 1, 1));
+        EXPECT_EQ(form.dtBirthDate->text(), "01/01/1979");
         form.accept();
         return form.result();
     });
     EXPECT_EQ(dialog_.studyData.patientAge, "45");
     EXPECT_EQ(dialog_.patientData.birthDate, "01/01/1979");
     EXPECT_EQ(dialog_.studyData.recordingDateTime, "20240311093037");
+}
+
+TEST_F(TFormStudyDataTest, AnEmptyBirthDateStaysEmptyAndANewRecordingTimeMakesUpNoAge) {
+    dialog_.newStudy = true;
+    dialog_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 30, 37, 0);
+    const int result = run([](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        form.SBRecordEdit->click();
+        form.DTPRecordTime->setTime(QTime(10, 15, 0));
+        EXPECT_EQ(form.lbRecordingDateTime->text(), "11/03/2024 10:15");
+        EXPECT_EQ(form.edPatientAge->text(), "");
+        form.accept();
+        return form.result();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog_.patientData.birthDate, "");
+    EXPECT_EQ(dialog_.studyData.patientAge, "");
+    EXPECT_EQ(dialog_.studyData.recordingDateTime, "20240311101500");
+}
+
+// A date typed into the birth-date field of the stored study (born 12/03/1960, 63 at the recording
+// of 11/03/2024): what the field shows once it is left, whether OK is refused, and what the records
+// then hold and the next showing shows.
+struct TypedBirthDateCase {
+    const char* name;
+    const char* typed;
+    const char* shown;
+    bool refused;
+    const char* stored;
+    const char* age;
+};
+
+const TypedBirthDateCase kTypedBirthDates[] = {
+    {"EightDigits", "12031960", "12/03/1960", false, "12/03/1960", "63"},
+    {"DayMonthYear", "25/07/1971", "25/07/1971", false, "25/07/1971", "52"},
+    {"OneDigitDayAndMonth", "5/7/1971", "05/07/1971", false, "05/07/1971", "52"},
+    {"TwoDigitYear", "25/07/71", "25/07/1971", false, "25/07/1971", "52"},
+    {"EmptyKeepsTheAge", "", "", false, "", "63"},
+    {"NoThirtyFirstOfFebruary", "31/02/1990", "31/02/1990", true, "12/03/1960", "63"},
+    {"AfterTheRecording", "12/03/2024", "12/03/2024", true, "12/03/1960", "63"},
+    {"NotADate", "marzo", "marzo", true, "12/03/1960", "63"},
+};
+
+class TFormStudyDataBirthDates : public TFormStudyDataTest, public ::testing::WithParamInterface<TypedBirthDateCase> {};
+
+TEST_P(TFormStudyDataBirthDates, AreShownAndStoredAsTypedOrRefused) {
+    const TypedBirthDateCase& row = GetParam();
+    dialog_.studyData.patientAge = "63";
+    database::PatientData before;
+    ASSERT_TRUE(store_.database().findPatient(dialog_.studyData.patientId, before));
+    const int result = run([&row](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        EXPECT_EQ(form.dtBirthDate->text(), "12/03/1960");
+        form.dtBirthDate->setText(QString::fromUtf8(row.typed));
+        form.dtBirthDateExit();
+        EXPECT_EQ(form.dtBirthDate->text(), QString::fromUtf8(row.shown));
+        EXPECT_EQ(form.lbBirthDateMessage->isHidden(), !row.refused);
+        form.accept();
+        EXPECT_EQ(form.dtBirthDate->text(), QString::fromUtf8(row.shown));
+        return form.result();
+    });
+    EXPECT_EQ(result, row.refused ? QDialog::Rejected : QDialog::Accepted);
+    if (row.refused) {
+        EXPECT_EQ(dialog_.patientData, before);
+        return;
+    }
+    EXPECT_EQ(dialog_.patientData.birthDate, row.stored);
+    EXPECT_EQ(dialog_.studyData.patientAge, row.age);
+    store_.database().updatePatient(dialog_.patientData);
+    run([&row](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        EXPECT_EQ(form.dtBirthDate->text(), QString::fromUtf8(row.stored));
+        EXPECT_EQ(form.edPatientAge->text(), QString::fromUtf8(row.age));
+        EXPECT_TRUE(form.lbBirthDateMessage->isHidden());
+        return int(QDialog::Rejected);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TFormStudyDataBirthDates, ::testing::ValuesIn(kTypedBirthDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TFormStudyDataTest, TheRefusalIsInTheInterfaceLanguage) {
+    struct English {
+        English() { platform::translator().setLanguage("en"); }
+        ~English() { platform::translator().setLanguage("es"); }
+    } language;
+    TFormStudyData english(nullptr, store_.database());
+    english.newStudy = true;
+    english.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 30, 37, 0);
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        form.dtBirthDate->setText("31/02/1990");
+        form.dtBirthDateExit();
+        EXPECT_EQ(form.lbBirthDateMessage->text(),
+                  QString::fromUtf8("“31/02/1990” is not a valid date. Type it like 25/07/1971 or leave the field empty."));
+        return int(QDialog::Rejected);
+    });
+    dialogs::ScopedModalRunner scope(runner);
+    dialogs::runModal(english);
 }
 
 TEST_F(TFormStudyDataTest, TheEarlierStudysPatientComesThroughTheChooser) {
@@ -132,7 +239,7 @@ TEST_F(TFormStudyDataTest, TheEarlierStudysPatientComesThroughTheChooser) {
         auto& form = dynamic_cast<TFormStudyData&>(shown);
         form.SpeedButton1Click();
         EXPECT_EQ(form.edSurname->text(), "García");
-        EXPECT_EQ(form.dtBirthDate->date(), QDate(1960, 3, 12));
+        EXPECT_EQ(form.dtBirthDate->text(), "12/03/1960");
         return int(QDialog::Rejected);
     });
 }

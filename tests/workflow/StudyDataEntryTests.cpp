@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "WorkflowTestSupport.h"
@@ -74,18 +75,91 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudyDataAge, ::testing::ValuesIn(kAges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StudyDataEntryTest, ATypedAgeMovesTheBirthDateToTheFirstOfJanuaryOnlyWhenItDiffers) {
-    entry_.fields.recordingDate = day(2024, 3, 11);
-    entry_.fields.birthDate = day(1960, 3, 12);
+    exchange_.newStudy = true;
+    exchange_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 0, 0, 0);
+    entry_.show();
+    entry_.fields.birthDate = "12/03/1960";
     entry_.fields.patientAge = "63";
     entry_.ageLeft();
-    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    EXPECT_EQ(entry_.fields.birthDate, "12/03/1960");
     entry_.fields.patientAge = "45";
     entry_.ageLeft();
-    EXPECT_EQ(entry_.fields.birthDate, day(1979, 1, 1));
+    EXPECT_EQ(entry_.fields.birthDate, "01/01/1979");
     // An age before the first year names no birth date.
     entry_.fields.patientAge = "99999";
     entry_.ageLeft();
-    EXPECT_EQ(entry_.fields.birthDate, day(1979, 1, 1));
+    EXPECT_EQ(entry_.fields.birthDate, "01/01/1979");
+}
+
+TEST_F(StudyDataEntryTest, WithoutABirthDateATypedAgeStandsAloneAndNoAgeIsMadeUp) {
+    exchange_.newStudy = true;
+    exchange_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 0, 0, 0);
+    entry_.show();
+    entry_.fields.patientAge = "45";
+    entry_.ageLeft();
+    EXPECT_EQ(entry_.fields.birthDate, "");
+    entry_.birthDateLeft();
+    entry_.fields.recordingDate = day(2024, 3, 12);
+    entry_.recordingPickersChanged();
+    EXPECT_EQ(entry_.fields.patientAge, "45");
+    EXPECT_TRUE(entry_.accept());
+    EXPECT_EQ(exchange_.patientData.birthDate, "");
+    EXPECT_EQ(exchange_.studyData.patientAge, "45");
+}
+
+TEST_F(StudyDataEntryTest, WithoutARecordingStartTheBirthDateGivesNoAge) {
+    exchange_.newStudy = true;
+    exchange_.recordingStart = 0.0;
+    entry_.show();
+    entry_.fields.birthDate = "12/03/1960";
+    entry_.birthDateLeft();
+    EXPECT_EQ(entry_.knownAge(), std::nullopt);
+    EXPECT_EQ(entry_.fields.patientAge, "");
+    // Once the pickers set the start, the age follows.
+    entry_.fields.recordingDate = day(2024, 3, 11);
+    entry_.recordingPickersChanged();
+    EXPECT_EQ(entry_.fields.patientAge, "63");
+}
+
+TEST_F(StudyDataEntryTest, ARefusedBirthDateIsKeptAsTypedAndWritesNothing) {
+    const std::int32_t id = storeStudy("García", "20240311093037");
+    showStored(id);
+    const database::PatientData before = exchange_.patientData;
+    entry_.fields.surname = "Otro";
+    entry_.fields.birthDate = "31/02/1990";
+    entry_.birthDateLeft();
+    EXPECT_EQ(entry_.fields.birthDate, "31/02/1990");
+    EXPECT_EQ(entry_.fields.birthDateMessage,
+              "«31/02/1990» no es una fecha válida. Escríbala como 25/07/1971 o deje el campo vacío.");
+    EXPECT_FALSE(entry_.accept());
+    EXPECT_EQ(exchange_.patientData, before);
+    entry_.fields.birthDate = "12/03/2024";
+    EXPECT_FALSE(entry_.accept());
+    EXPECT_EQ(entry_.fields.birthDateMessage, "La fecha de nacimiento no puede ser posterior al 11/03/2024.");
+    EXPECT_EQ(exchange_.patientData, before);
+    entry_.fields.birthDate = "";
+    EXPECT_TRUE(entry_.accept());
+    EXPECT_EQ(entry_.fields.birthDateMessage, "");
+    EXPECT_EQ(exchange_.patientData.surname, "Otro");
+    EXPECT_EQ(exchange_.patientData.birthDate, "");
+}
+
+TEST_F(StudyDataEntryTest, AStoredBirthDateThatIsNoDateIsShownAndKeptUntilChanged) {
+    for (const char* stored : {"", "hacia 1950"}) {
+        study::TZazudiStudy& study = store_.createStudy(250, 10, [](int, int) { return static_cast<signed char>(0); });
+        study.properties["patient/surname"] = "Sosa";
+        study.properties["patient/birthDate"] = stored;
+        study.properties["patient/age"] = "70";
+        study.recordingDateTime = "20240311093037";
+        database().saveStudy(study);
+        showStored(study.studyID);
+        EXPECT_EQ(entry_.fields.birthDate, stored);
+        entry_.birthDateLeft();
+        EXPECT_EQ(entry_.fields.birthDateMessage, "") << stored;
+        EXPECT_TRUE(entry_.accept()) << stored;
+        EXPECT_EQ(exchange_.patientData.birthDate, stored);
+        EXPECT_EQ(exchange_.studyData.patientAge, "70") << stored;
+    }
 }
 
 struct LineBreakCase {
@@ -120,7 +194,7 @@ struct BirthDateCase {
     const char* name;
     const char* shortDateFormat;
     const char* text;
-    double date;
+    std::optional<double> date;
 };
 
 const BirthDateCase kBirthDates[] = {
@@ -129,14 +203,15 @@ const BirthDateCase kBirthDates[] = {
     {"MonthFirst", "m/d/yyyy", "3/11/1960", day(1960, 3, 11)},
     {"DayFirstUnderAMonthFirstFormat", "m/d/yyyy", "25/12/1960", day(1960, 12, 25)},
     {"YearFirst", "yyyy/mm/dd", "1960-03-11", day(1960, 3, 11)},
-    {"NoRealDay", "dd/mm/yyyy", "31/02/1960", day(1900, 1, 1)},
-    {"Empty", "dd/mm/yyyy", "", day(1900, 1, 1)},
-    {"NotADate", "dd/mm/yyyy", "desconocida", day(1900, 1, 1)},
+    {"DigitsAlone", "dd/mm/yyyy", "11031960", day(1960, 3, 11)},
+    {"NoRealDay", "dd/mm/yyyy", "31/02/1960", std::nullopt},
+    {"Empty", "dd/mm/yyyy", "", std::nullopt},
+    {"NotADate", "dd/mm/yyyy", "desconocida", std::nullopt},
 };
 
 class StudyDataBirthDates : public ::testing::TestWithParam<BirthDateCase> {};
 
-TEST_P(StudyDataBirthDates, ReadInTheShortFormatThenDayFirstThenTheFirstOf1900) {
+TEST_P(StudyDataBirthDates, ReadInTheShortFormatThenDayFirstElseNone) {
     const platform::FormatSettings previous = platform::formatSettings();
     platform::FormatSettings formats = previous;
     formats.shortDateFormat = GetParam().shortDateFormat;
@@ -166,7 +241,7 @@ TEST_F(StudyDataEntryTest, TextsAreCutToTheWidthsTheRecordsKeep) {
     EXPECT_EQ(exchange_.patientData.socialSecurity, std::string(30, 's'));
 }
 
-TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithTodayAsBirthDateAndUnknownRecorderTexts) {
+TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithNoBirthDateAndUnknownRecorderTexts) {
     exchange_.newStudy = true;
     exchange_.recordingStart = platform::encodeDateTime(2024, 3, 11, 9, 30, 37, 0);
     exchange_.recordingSource = "";
@@ -176,6 +251,7 @@ TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithTodayAsBirthDateAndUnknownReco
     entry_.show();
     EXPECT_EQ(entry_.fields.surname, "");
     EXPECT_EQ(entry_.fields.patientAge, "");
+    EXPECT_EQ(entry_.fields.birthDate, "");
     EXPECT_EQ(entry_.fields.gender, "");
     EXPECT_TRUE(entry_.ageFollowsBirthDate());
     EXPECT_EQ(entry_.fields.recordingDate, day(2024, 3, 11));
@@ -185,6 +261,8 @@ TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithTodayAsBirthDateAndUnknownReco
     EXPECT_EQ(entry_.fields.recordingBattery, "(desconocida)");
     entry_.accept();
     EXPECT_EQ(exchange_.studyData.recordingDateTime, "20240311093037");
+    EXPECT_EQ(exchange_.patientData.birthDate, "");
+    EXPECT_EQ(exchange_.studyData.patientAge, "");
 }
 
 TEST_F(StudyDataEntryTest, TheSecondsOfTheStartSurviveOkAndAChangeOfDateInThePickers) {
@@ -215,7 +293,7 @@ TEST_F(StudyDataEntryTest, AStoredStudyShowsItsPatientAndAFailedLookupShowsNoneO
     showStored(id);
     EXPECT_EQ(entry_.fields.surname, "García");
     EXPECT_EQ(entry_.fields.gender, "Femenino");
-    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    EXPECT_EQ(entry_.fields.birthDate, "12/03/1960");
     exchange_.studyData.patientId = 9999;
     entry_.show();
     EXPECT_EQ(entry_.fields.surname, "");
@@ -268,7 +346,7 @@ TEST_F(StudyDataEntryTest, ThePatientOfAnEarlierStudyFillsThePatientFieldsAndThe
     EXPECT_EQ(entry_.fields.name, "Ana");
     EXPECT_EQ(entry_.fields.patientWeight, "61");
     EXPECT_EQ(entry_.fields.personID, "20123456");
-    EXPECT_EQ(entry_.fields.birthDate, day(1960, 3, 12));
+    EXPECT_EQ(entry_.fields.birthDate, "12/03/1960");
     EXPECT_EQ(entry_.fields.patientAge, "63");
     EXPECT_EQ(entry_.fields.institutionName, "OSDE");
     // The records change only on OK.
