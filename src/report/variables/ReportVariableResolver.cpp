@@ -274,6 +274,12 @@ std::optional<int> channelAfter(std::string_view name, std::string_view stem) {
     return negative ? -channel : channel;
 }
 
+// The unset date "00000000000000": no date, which prints as nothing, unlike a date that does not read.
+bool isUnsetDate(const platform::DateTimeParts& parts) {
+    return parts.year == 0 && parts.month == 0 && parts.day == 0 && parts.hour == 0 && parts.minute == 0 &&
+           parts.second == 0;
+}
+
 std::string trimmedControls(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -471,6 +477,7 @@ ReportValue Answer::classificationSummary() {
 ReportValue Answer::studyDateTime() {
     const std::optional<platform::DateTimeParts> parts =
         context_.study == nullptr ? std::nullopt : platform::readStudyDateFields(context_.study->studyDateTime);
+    if (parts && isUnsetDate(*parts)) return std::string();
     if (!parts || !platform::isValidDate(parts->year, parts->month, parts->day)) return std::string(kBadDate);
     return platform::formatDateTime(platform::formatSettings().shortDateFormat,
                                     platform::encodeDateTime(parts->year, parts->month, parts->day, 0, 0, 0, 0));
@@ -479,6 +486,7 @@ ReportValue Answer::studyDateTime() {
 ReportValue Answer::recordingDateTime() {
     const std::optional<platform::DateTimeParts> parts =
         context_.study == nullptr ? std::nullopt : platform::readStudyDateFields(context_.study->recordingDateTime);
+    if (parts && isUnsetDate(*parts)) return std::string();
     if (!parts || !platform::isValidDate(parts->year, parts->month, parts->day) ||
         !platform::isValidTime(parts->hour, parts->minute, parts->second)) {
         return std::string(kBadDate);

@@ -166,13 +166,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportVariables, ::testing::Values(
     VariableCase{.name = "PAUSE/PAUSE_MAX", .text = "3.2"},
     VariableCase{.name = "PAUSE/PAUSE_COUNT_PER_HOUR", .text = "-", .hourRow = 1},
     VariableCase{.name = "PAUSE/PauseInterval"},
-    // Dates, in the order of the user's settings: an unset or impossible date is "???"; the time of a
-    // study date is not used.
+    // Dates, in the order of the user's settings: an unset date prints nothing, an impossible one
+    // "???"; the time of a study date is not used.
     VariableCase{.name = "recordingDateTime", .text = "11/03/2024 09:37"},
     VariableCase{.name = "recordingDateTime", .text = "03/11/2024 09:37", .shortDateFormat = "mm/dd/yyyy"},
     VariableCase{.name = "studyDateTime", .text = "03/11/2024", .shortDateFormat = "mm/dd/yyyy"},
-    VariableCase{.name = "recordingDateTime", .text = "???", .dateText = "00000000000000"},
-    VariableCase{.name = "studyDateTime", .text = "???", .dateText = "00000000000000"},
+    VariableCase{.name = "recordingDateTime", .text = "", .dateText = "00000000000000"},
+    VariableCase{.name = "studyDateTime", .text = "", .dateText = "00000000000000"},
+    VariableCase{.name = "recordingDateTime", .text = "???", .dateText = "00000000000001"},
     VariableCase{.name = "studyDateTime", .text = "???", .dateText = "20230229120000"},
     VariableCase{.name = "recordingDateTime", .text = "???", .dateText = "20230229120000"},
     VariableCase{.name = "studyDateTime", .text = "29/02/2024", .dateText = "20240229120000"},
