@@ -159,6 +159,18 @@ QGroupBox* TFormStudyData::makePatientPanel() {
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
+    // The panel's columns share what the study panel leaves: without a floor they showed the last
+    // few characters of a phone number with its area code, or of a date.
+    const auto digitsWide = [panel](int digits) {
+        return panel->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 12;
+    };
+    for (QLineEdit* edit : {edSurname, edName, edPatientWeight, edPatientHeight, edPersonID, edHospitalID,
+                            edSocialSecurity, edAddress, edCity, edState, edPaceMaker}) {
+        edit->setMinimumWidth(digitsWide(16));
+    }
+    dtBirthDate->setMinimumWidth(digitsWide(11));
+    edPhoneNumber->setMinimumWidth(digitsWide(26));
+
     auto* birth = new QHBoxLayout;
     birth->addWidget(dtBirthDate, 1);
     birth->addWidget(edPatientAge);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -229,6 +230,22 @@ TEST_F(TFormStudyDataTest, TheRefusalIsInTheInterfaceLanguage) {
     });
     dialogs::ScopedModalRunner scope(runner);
     dialogs::runModal(english);
+}
+
+TEST_F(TFormStudyDataTest, AtItsOwnSizeTheDialogShowsAWholePhoneNumberAndBirthDate) {
+    run([](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        form.resize(form.sizeHint());
+        form.layout()->activate();
+        // The frame and the text margins of a line edit take a few pixels of each side.
+        const auto fits = [](QLineEdit* edit, const QString& value) {
+            return edit->width() - 10 >= edit->fontMetrics().horizontalAdvance(value);
+        };
+        EXPECT_TRUE(fits(form.edPhoneNumber, QStringLiteral("+54 11 4567-8901 int. 2345")));
+        EXPECT_TRUE(fits(form.dtBirthDate, QStringLiteral("28/08/1960")));
+        EXPECT_TRUE(fits(form.edSurname, QStringLiteral("Fernández Pérez")));
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST_F(TFormStudyDataTest, TheEarlierStudysPatientComesThroughTheChooser) {
