@@ -94,6 +94,12 @@ void StudyList::clickColumn(int column) {
     refilter();
 }
 
+bool StudyList::lowestFirst() const noexcept {
+    // The direction +1 lists numbers and dates from the highest, texts from A.
+    const bool fromHighest = sortColumn_ == ColumnNumber || sortColumn_ == ColumnDate;
+    return (sortDirection_ > 0) != fromHighest;
+}
+
 void StudyList::resetSort() {
     sortColumn_ = ColumnNumber;
     sortDirection_ = 1;

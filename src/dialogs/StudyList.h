@@ -58,6 +58,9 @@ public:
     void resetSort();
     int sortColumn() const noexcept { return sortColumn_; }
     int sortDirection() const noexcept { return sortDirection_; }
+    // Whether the rows run from the lowest value down (number, oldest date, A to Z), whichever the
+    // column: the way the sort arrow points.
+    bool lowestFirst() const noexcept;
 
     // Negative when a comes before b. With direction +1 the number column puts the highest number
     // first, the date column the latest date first, the text columns ascend by their folded texts; -1

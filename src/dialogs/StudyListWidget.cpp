@@ -83,10 +83,11 @@ void StudyListWidget::fill(database::TZazudiDatabase& database) {
 
 void StudyListWidget::refresh() {
     model_->reload();
-    // The direction +1 lists numbers and dates from the highest, texts from A.
-    const bool fromHighest = list_.sortColumn() == ColumnNumber || list_.sortColumn() == ColumnDate;
-    listStudies->header()->setSortIndicator(
-        list_.sortColumn(), (list_.sortDirection() > 0) == fromHighest ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The arrow points up over rows that run from the lowest value, as the users know it from
+    // Windows lists. Fusion on Linux draws Qt's ascending order as an arrow pointing down, so the
+    // header is told the other order; nothing sorts by it, the list sorts itself.
+    listStudies->header()->setSortIndicator(list_.sortColumn(),
+                                            list_.lowestFirst() ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void StudyListWidget::clearSearch() { edSearchFilter->clear(); }

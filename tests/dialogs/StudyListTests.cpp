@@ -34,21 +34,28 @@ TEST(StudyList, ColumnClicksSortAndTheDirectionCarriesOverToTheNextColumn) {
     StudyList list;
     list.fill(stored.database());
     EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1})) << "highest number first";
+    EXPECT_FALSE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnNumber);
     EXPECT_EQ(list.sortDirection(), -1);
     EXPECT_EQ(listedIds(list), (Ids{1, 2, 3, 4})) << "lowest number first";
+    EXPECT_TRUE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnSurname);
     // Z to A, accented letters with their plain ones: Zapata, García, Álvarez, and "--" last.
     EXPECT_EQ(listedIds(list), (Ids{3, 1, 2, 4}));
+    EXPECT_FALSE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnSurname);
     EXPECT_EQ(listedIds(list), (Ids{4, 2, 1, 3}));
+    EXPECT_TRUE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnDate);
     EXPECT_EQ(listedIds(list), (Ids{2, 1, 4, 3})) << "latest first, the unset date last";
+    EXPECT_FALSE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnState);
     // Ascending: empty, "Adquirido", then both "Procesado" by number, highest first.
     EXPECT_EQ(listedIds(list), (Ids{3, 2, 4, 1}));
+    EXPECT_TRUE(list.lowestFirst());
     list.resetSort();
     EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1}));
+    EXPECT_FALSE(list.lowestFirst());
 }
 
 TEST(StudyList, RowsShowTheMissingPatientTheDateAndTheState) {

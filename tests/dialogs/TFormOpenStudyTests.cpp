@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,24 @@ TEST_F(OpenStudyTest, TheArrowKeysMoveFromTheSearchBoxToTheFirstRow) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog_.studies().edSearchFilter, &press);
     EXPECT_TRUE(dialog_.studies().selectedIds().empty()) << "an empty list";
+}
+
+// Fusion on Linux draws Qt's descending order as the arrow pointing up.
+TEST_F(OpenStudyTest, TheSortArrowPointsUpOverRowsThatRunFromTheLowest) {
+    QHeaderView* header = dialog_.studies().listStudies->header();
+    EXPECT_EQ(listed(), (Ids{3, 2, 1}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "down: highest number first";
+    emit header->sectionClicked(dialogs::ColumnNumber);
+    EXPECT_EQ(listed(), (Ids{1, 2, 3}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << "up: lowest number first";
+    // Another column keeps the direction: the surnames from Z.
+    emit header->sectionClicked(dialogs::ColumnSurname);
+    EXPECT_EQ(listed(), (Ids{3, 1, 2})) << "Zapata, García, Álvarez";
+    EXPECT_EQ(header->sortIndicatorSection(), dialogs::ColumnSurname);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "down: Z to A";
+    emit header->sectionClicked(dialogs::ColumnSurname);
+    EXPECT_EQ(listed(), (Ids{2, 1, 3}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << "up: A to Z";
 }
 
 TEST_F(OpenStudyTest, SeeAllEmptiesTheSearchAndEachShowingStartsAfreshButKeepsTheOrder) {
