@@ -13,18 +13,23 @@
 namespace zazudi::views {
 namespace {
 
-// An edit refreshes a shown summary once the edit has returned (the notification arrives inside
-// it); a hidden one is rebuilt by the study window when it shows it.
+// The summary mixes the classification, which an edit changes at once, with results, which change
+// only when they are computed again, usually just after the edit: a shown summary is rebuilt after
+// both, or its morphology counts and its totals disagree. The rebuild waits for the notifying
+// operation to return; a hidden summary is rebuilt by the study window when it shows it.
 class TFrameDataViewZazudiStudyObserver : public FrameStudyObserver {
 public:
     explicit TFrameDataViewZazudiStudyObserver(TFrameDataView* frame) : frame_(frame) {}
-    void studyChanged(study::TZazudiStudy&) override {
+    void studyChanged(study::TZazudiStudy&) override { refreshShown(); }
+    void resultsUpdated(study::TZazudiStudy&) override { refreshShown(); }
+
+private:
+    void refreshShown() {
         QMetaObject::invokeMethod(
             frame_, [frame = frame_] { components::guarded([frame] { if (frame->isVisible()) frame->updateView(); }); },
             Qt::QueuedConnection);
     }
 
-private:
     TFrameDataView* frame_;
 };
 

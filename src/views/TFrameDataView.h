@@ -8,7 +8,8 @@ namespace zazudi::views {
 
 // The summary of the report's figures at the right of the conclusion view (ReportDataSummary), a
 // read-only tree rebuilt whole. The study window rebuilds it each time it shows it; while it is
-// shown, an edit of the study's beats or classes rebuilds it too. Hidden, it waits to be shown.
+// shown, an edit of the study's beats or classes and every results update rebuild it too. Hidden,
+// it waits to be shown.
 class TFrameDataView : public StudyFrame {
     Q_OBJECT
 

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "ReviewStudy.h"
 #include "WorkflowTestSupport.h"
+#include "views/ReportDataSummary.h"
 #include "views/TFrameDataView.h"
 
 namespace zazudi::views {
@@ -42,6 +46,80 @@ TEST_F(TFrameDataViewTest, AnEditRebuildsOnlyAShownSummary) {
     QApplication::processEvents();
     EXPECT_EQ(frame_.updates(), hidden + 1);
 }
+
+std::vector<std::string> rowsOf(const ReportDataSummary& node) {
+    std::vector<std::string> rows{node.text};
+    for (const ReportDataSummary& child : node.children) {
+        const std::vector<std::string> below = rowsOf(child);
+        rows.insert(rows.end(), below.begin(), below.end());
+    }
+    return rows;
+}
+
+// The whole number after the prefix of the first row of the section that begins with it; -1 for none.
+int countIn(QTreeWidget& tree, const char* section, const std::string& prefix) {
+    const QTreeWidgetItem* root = tree.topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        const QTreeWidgetItem* node = root->child(i);
+        if (node->text(0).toStdString() != section) continue;
+        for (int row = 0; row < node->childCount(); ++row) {
+            const std::string text = node->child(row)->text(0).toStdString();
+            if (text.starts_with(prefix)) return std::stoi(text.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
+struct SummaryEditCase {
+    const char* name;
+    void (*edit)(test::ReviewStudy& review);
+};
+
+class TFrameDataViewEditTest : public TFrameDataViewTest, public testing::WithParamInterface<SummaryEditCase> {
+protected:
+    std::vector<std::string> shownRows() {
+        std::vector<std::string> rows;
+        for (QTreeWidgetItemIterator it(&frame_.treeDataView()); *it; ++it) rows.push_back((*it)->text(0).toStdString());
+        return rows;
+    }
+};
+
+// The study window's order of events: the edit, its notice (the summary rebuilt over results not
+// yet computed again), then the results update that follows every edit. The summary shown at the
+// end is the study as it now stands: its V beats are the ventricular total.
+TEST_P(TFrameDataViewEditTest, AShownSummaryEndsAsTheStudyStands) {
+    frame_.show();
+    frame_.updateView();
+    GetParam().edit(review_);
+    QApplication::processEvents();
+    review_.study.updateResults(nullptr);
+    QApplication::processEvents();
+
+    EXPECT_EQ(shownRows(), rowsOf(ReportDataSummary::of(review_.study)));
+    const int morphologyV = countIn(frame_.treeDataView(), "Latidos - Morfologías", "V: ");
+    EXPECT_GT(morphologyV, 0);
+    EXPECT_EQ(morphologyV, countIn(frame_.treeDataView(), "Extrasístoles Ventriculares", "Total: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TFrameDataViewEditTest,
+    testing::Values(
+        SummaryEditCase{"SubtypeClassRelabelledV",
+                        [](test::ReviewStudy& review) { review.study.labelClass(review.subtypeClass, "V"); }},
+        SummaryEditCase{"NormalBeatsMovedIntoAVClass",
+                        [](test::ReviewStudy& review) {
+                            const std::int32_t first = review.beatAt(5000.0);
+                            const std::vector<std::int32_t> beats{first, first + 1, first + 2};
+                            review.study.moveBeatsToNewClass(beats, "V");
+                        }},
+        SummaryEditCase{"VentricularPairMadeFalse",
+                        [](test::ReviewStudy& review) {
+                            std::int32_t first = review.beatAt(test::ReviewStudy::kVPairS - 2.0);
+                            while (review.beat(first).classId != review.ventricularClass) ++first;
+                            const std::vector<std::int32_t> beats{first, first + 1};
+                            review.study.deleteBeats(beats);
+                        }}),
+    [](const testing::TestParamInfo<SummaryEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::views
