@@ -17,7 +17,7 @@ class TZazudiStudy;
 // beat joins a 20 s running average, and the ST level (measure 11) and the sign of the ST slope
 // (measure 12) of every channel are read off that average at three calipers the user places and
 // may move during the pass. The beat list is written beat by beat and committed once, when the pass
-// ends however it ends. The pass changes no result and notifies no observer: the callers recompute.
+// ends however it ends. The pass changes no result and notifies no observer: its dialog does that.
 namespace zazudi::views {
 
 // Offsets in samples from the averager's fiducial index (0.3 s into the averaged window).

@@ -158,6 +158,11 @@ int TFormUserSTMeasure::execute() {
     timer_.stop();
     running_ = false;
     pass_.reset();
+    // A started pass rewrote ST measures, however it ended: the views that show beats read them
+    // again, and the results stay marked out of date until they are computed anew, even when the
+    // caller's recomputation fails. Told after the dialog has gone, so that nothing reacting to
+    // the notice runs under it.
+    if (started) study_->invalidateResults();
     return result;
 }
 

@@ -29,7 +29,8 @@ class AverageBeatWidget;
 // reference and the calipers act between two beats without a nested loop. While the pass runs,
 // Esc and the close box do nothing; the pass's end closes the dialog: Accepted when it reached the
 // end of the beats, Rejected after "Finalizar", an error, or a close before "Iniciar". `started`
-// tells the caller, after any close, whether a pass was started.
+// tells the caller, after any close, whether a pass was started; such a pass marks the study's
+// results out of date and tells its observers once the dialog has closed.
 class TFormUserSTMeasure : public QDialog {
     Q_OBJECT
 

@@ -1,13 +1,19 @@
 #include <QApplication>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ReviewStudy.h"
+#include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
+#include "beats/TBeat.h"
+#include "dialogs/ModalRunner.h"
 #include "views/ReportDataSummary.h"
+#include "views/TFormUserSTMeasure.h"
 #include "views/TFrameDataView.h"
 
 namespace zazudi::views {
@@ -70,6 +76,23 @@ int countIn(QTreeWidget& tree, const char* section, const std::string& prefix) {
     return -1;
 }
 
+// A manual ST pass over the first beats, stopped there.
+void measureStAgain(test::ReviewStudy& review) {
+    TFormUserSTMeasure dialog;
+    auto runner = std::make_shared<test::ScriptedModalRunner>();
+    runner->answer([&dialog](QDialog&) {
+        dialog.btStartClick();
+        for (int k = 0; k < 200; ++k) dialog.pass()->turn();
+        dialog.btStop->click();
+        dialog.runToEnd();
+        return dialog.result();
+    });
+    const dialogs::ScopedModalRunner scope(runner);
+    dialog.setStudy(&review.study);
+    dialog.execute();
+    dialog.setStudy(nullptr);
+}
+
 struct SummaryEditCase {
     const char* name;
     void (*edit)(test::ReviewStudy& review);
@@ -118,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                             while (review.beat(first).classId != review.ventricularClass) ++first;
                             const std::vector<std::int32_t> beats{first, first + 1};
                             review.study.deleteBeats(beats);
-                        }}),
+                        }},
+        SummaryEditCase{"StMeasuredAgain", measureStAgain}),
     [](const testing::TestParamInfo<SummaryEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
