@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/TEventList.h"
@@ -111,6 +112,29 @@ void TFrameArrhythmia::setStudy(study::TZazudiStudy* study) {
 }
 
 void TFrameArrhythmia::updateTree() {
+    // Results are computed again after every edit, the events' deletion included: the row the user
+    // was on stays the current one, found by its event, else by its place. Quietly, so that the
+    // strip stays where the user took it.
+    const int place = listArrhythmia_->currentRow();
+    const QListWidgetItem* current = listArrhythmia_->currentItem();
+    const std::optional<analysis::TEvento> event = current ? std::optional(eventOf(*current)) : std::nullopt;
+    rebuildTree();
+    if (!event || listArrhythmia_->count() == 0) return;
+    int row = std::min(place, listArrhythmia_->count() - 1);
+    for (int i = 0; i < listArrhythmia_->count(); ++i) {
+        if (eventOf(*listArrhythmia_->item(i)) == *event) {
+            row = i;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker quiet(listArrhythmia_);
+        focusRow(row);
+    }
+    updateActions();
+}
+
+void TFrameArrhythmia::rebuildTree() {
     {
         const QSignalBlocker quiet(treeArrhythmia_);
         if (!study()) {
@@ -236,7 +260,7 @@ void TFrameArrhythmia::deleteEvents() {
     logLine(line);
     logLine("Borrar - Notifica observadores para actualizar el estudio");
     ArrhythmiaEventDeletion::run(*study(), *category, events);
-    updateTree();
+    rebuildTree();
     focusRow(ArrhythmiaEventDeletion::rowAfter(rows.back(), selected, listArrhythmia_->count()));
 }
 

@@ -28,7 +28,8 @@ public:
 
     void setStudy(study::TZazudiStudy* study) override;
     // Rebuilds the tree from the results, the same node selected again (the first when none was),
-    // then refills the list once.
+    // then refills the list once; the focused row's event stays focused and selected, or, when the
+    // results no longer hold it, the row now at its place (the last row when the list got shorter).
     void updateTree();
     // Fills the list with the events of the selected category, in the order of the sort mode, no row
     // focused; a group node lists none.
@@ -61,6 +62,8 @@ signals:
     void selectEvent();
 
 private:
+    // updateTree without keeping the focused row.
+    void rebuildTree();
     void setSortMode(SortMode mode, const char* logLine);
     void rowFocused(QListWidgetItem* row);
     void focusRow(int row);

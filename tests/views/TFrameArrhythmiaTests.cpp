@@ -9,6 +9,8 @@
 #include "ReviewStudy.h"
 #include "WorkflowTestSupport.h"
 #include "analysis/TEventList.h"
+#include "beats/TBeat.h"
+#include "study/TXmlFileZazudiEditedResults.h"
 #include "views/ArrhythmiaCategories.h"
 #include "views/TFrameArrhythmia.h"
 
@@ -16,8 +18,11 @@ namespace zazudi::views {
 namespace {
 
 constexpr int kPairsNode = 1;
+constexpr int kRunsNode = 3;
 constexpr int kBigeminyNode = 4;
+constexpr int kPausesNode = 10;
 constexpr int kBradycardiaNode = 11;
+constexpr int kTachycardiaNode = 12;
 constexpr int kBradycardiaCode = 9;
 
 // The arrhythmia view bound to the review study, never shown.
@@ -138,6 +143,111 @@ TEST_F(TFrameArrhythmiaTest, WithoutStudyTheViewIsEmpty) {
     frame_.deleteEvents();
     EXPECT_FALSE(frame_.actionDelete().isEnabled());
 }
+
+// The first of count normal beats in a row from the time on.
+std::int32_t normalBeatsFrom(test::ReviewStudy& review, double timeS, int count) {
+    std::int32_t first = review.beatAt(timeS);
+    for (std::int32_t id = first; id < first + count;) {
+        if (review.beat(id).classId == review.normalClass) {
+            ++id;
+        } else {
+            first = ++id;
+        }
+    }
+    return first;
+}
+
+void toVentricular(test::ReviewStudy& review, std::vector<std::int32_t> beats) {
+    review.study.moveBeatsToNewClass(beats, "V");
+}
+
+void setRate(test::ReviewStudy& review, double fromS, int beats, double bpm) {
+    for (std::int32_t id = review.beatAt(fromS); beats-- > 0; ++id) {
+        beats::TBeat beat = review.beat(id);
+        beat.setValue(beats::TBeat::HeartRate, bpm);
+        review.rewrite(beat);
+    }
+}
+
+// The review study's beats all beat at 75 a minute by their stored rate: two episodes of 16 s at
+// another rate.
+void twoEpisodes(test::ReviewStudy& review, double bpm) {
+    setRate(review, 5000.0, 20, bpm);
+    setRate(review, 6000.0, 20, bpm);
+}
+
+struct KeptRowCase {
+    const char* name;
+    int node;
+    // Events of the category late in the recording, where the review study has only normal beats,
+    // so that it holds two at least.
+    void (*addEvents)(test::ReviewStudy& review);
+};
+
+// The review study with its edited results in a file, as the study window has it, so that deleted
+// bradycardias and tachycardias stay deleted.
+class KeptRowTest : public TFrameArrhythmiaTest, public testing::WithParamInterface<KeptRowCase> {
+protected:
+    KeptRowTest() : edited_(review_.folder / "00000001.results", true) { review_.study.editedResults = &edited_; }
+    ~KeptRowTest() override { review_.study.editedResults = nullptr; }
+
+    study::TXmlFileZazudiEditedResults edited_;
+};
+
+// Every deletion is followed by the results update the study window runs after each edit: the row
+// chosen after the deletion is still the selected one, nothing moves the strip, and the command
+// stays at hand for the next event.
+TEST_P(KeptRowTest, DeletingTheFirstEventKeepsTheNextSelectedThroughTheResultsUpdate) {
+    GetParam().addEvents(review_);
+    review_.study.updateResults(nullptr);
+    frame_.selectNode(GetParam().node);
+    const int rowsBefore = list().count();
+    ASSERT_GE(rowsBefore, 2);
+    list().setCurrentRow(0);
+    frame_.actionDelete().trigger();
+    ASSERT_EQ(list().currentRow(), 0);
+    const std::string kept = list().item(0)->text().toStdString();
+    QSignalSpy reported(&frame_, &TFrameArrhythmia::selectEvent);
+
+    review_.study.updateResults(nullptr);
+
+    EXPECT_EQ(list().count(), rowsBefore - 1);
+    EXPECT_EQ(list().currentRow(), 0);
+    ASSERT_EQ(list().selectedItems().size(), 1);
+    EXPECT_EQ(list().selectedItems().front()->text().toStdString(), kept);
+    EXPECT_TRUE(frame_.actionDelete().isEnabled());
+    EXPECT_EQ(reported.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, KeptRowTest,
+    testing::Values(
+        KeptRowCase{"VentricularPairs", kPairsNode,
+                    [](test::ReviewStudy& review) {
+                        const std::int32_t first = normalBeatsFrom(review, 5000.0, 3);
+                        toVentricular(review, {first, first + 1});
+                    }},
+        KeptRowCase{"VentricularRuns", kRunsNode,
+                    [](test::ReviewStudy& review) {
+                        const std::int32_t first = normalBeatsFrom(review, 5000.0, 6);
+                        toVentricular(review, {first, first + 1, first + 2, first + 3, first + 4});
+                    }},
+        KeptRowCase{"Bigeminies", kBigeminyNode,
+                    [](test::ReviewStudy& review) {
+                        const std::int32_t first = normalBeatsFrom(review, 5000.0, 22);
+                        std::vector<std::int32_t> beats;
+                        for (int k = 1; k < 21; k += 2) beats.push_back(first + k);
+                        toVentricular(review, beats);
+                    }},
+        KeptRowCase{"Pauses", kPausesNode,
+                    [](test::ReviewStudy& review) {
+                        const std::int32_t first = normalBeatsFrom(review, 5000.0, 4);
+                        const std::vector<std::int32_t> beats{first + 1, first + 2};
+                        review.study.deleteBeats(beats);
+                    }},
+        KeptRowCase{"Bradycardias", kBradycardiaNode, [](test::ReviewStudy& review) { twoEpisodes(review, 45.0); }},
+        KeptRowCase{"Tachycardias", kTachycardiaNode, [](test::ReviewStudy& review) { twoEpisodes(review, 150.0); }}),
+    [](const testing::TestParamInfo<KeptRowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::views
