@@ -207,6 +207,9 @@ int PhraseLibrary::save() {
     log::Traza::getInstance().print(log::modules::GUI, "Guardando el arbol de frases. Cantidad de nodos: %d", count);
     const std::string bytes = platform::serializeCp1252Xml(document);
     platform::replaceFileAtomically(mainFile(), bytes);
+    // The backup follows every save, not only the last start: restored from a copy of the start,
+    // a damaged main file would lose every phrase saved since.
+    platform::replaceFileAtomically(backupFile(), bytes);
     platform::replaceFileAtomically(secondCopyFile(), bytes);
     return count;
 }

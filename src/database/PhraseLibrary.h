@@ -12,8 +12,9 @@
 
 // The library of predefined phrases the physician drops into a study's conclusion: groups, each
 // holding phrases, a phrase being a label and a rich-text (RTF) document. One XML file per language
-// in the data folder, "SENTENCES." + code, shared by every study; "SENTENCESBACKUP." + code is a byte
-// copy of the last main file that read well, "SENTENCES2." + code a second copy of every save.
+// in the data folder, "SENTENCES." + code, shared by every study; "SENTENCESBACKUP." + code holds the
+// last good library (what the last save wrote, or the main file as it last read well), from which a
+// damaged main file is restored; "SENTENCES2." + code is a second copy of every save.
 //
 // One library object serves every study window of the workstation: the windows edit the same tree
 // and each close writes it whole, so that an edit made in one window is never undone by the close
@@ -84,9 +85,10 @@ public:
     // or lies too deep. The items read before the fault stay in the tree.
     void readFile(const std::filesystem::path& file);
 
-    // Writes the whole tree, an empty one included, to the main file and the second copy (each
-    // replaced atomically) and logs the count; returns the number of items written, all levels.
-    // Throws "error writing file"; the first file that fails keeps its old content.
+    // Writes the whole tree, an empty one included, to the main file, then to the backup and the
+    // second copy (each replaced atomically) and logs the count; returns the number of items
+    // written, all levels. Throws "error writing file"; the first file that fails keeps its old
+    // content, and a main file that could not be written leaves the backup as it was.
     int save();
 
     // The file's content for the tree as it stands, Windows-1252 bytes.

@@ -154,6 +154,36 @@ TEST_F(PhraseLibraryTest, ABrokenFileIsKeptAsideAndTheBackupRestored) {
     }
 }
 
+// Phrases saved in a session after the library was read at its start must come back when the main
+// file is found damaged at the next start: the backup is the last save, not the last start's read.
+TEST_F(PhraseLibraryTest, ADamagedFileComesBackAsTheLastSaveLeftIt) {
+    {
+        PhraseLibrary firstSession = library();
+        firstSession.load();
+        firstSession.setPhrase(firstSession.addPhrase(firstSession.addGroup("Ritmo"), "Sinusal"), "{\\rtf1 sinusal}");
+        firstSession.save();
+    }
+    {
+        PhraseLibrary secondSession = library();
+        secondSession.load();
+        PhraseNode& group = *secondSession.groups()[0];
+        secondSession.setPhrase(secondSession.addPhrase(group, "Pausas"), "{\\rtf1 sin pausas}");
+        secondSession.save();
+        secondSession.setLabel(group, "Ritmo y pausas");
+        secondSession.save();
+    }
+    const std::string lastSave = folder_.read("SENTENCES.ES");
+    EXPECT_EQ(folder_.read("SENTENCESBACKUP.ES"), lastSave);
+
+    folder_.write("SENTENCES.ES", lastSave.substr(0, lastSave.size() / 2));
+    PhraseLibrary thirdSession = library();
+    thirdSession.load();
+    EXPECT_EQ(outline(thirdSession.groups()),
+              "Ritmo y pausas/0 [Sinusal/0={\\rtf1 sinusal}, Pausas/0={\\rtf1 sin pausas}]");
+    EXPECT_EQ(folder_.read("SENTENCES.ES"), lastSave);
+    EXPECT_EQ(folder_.messages().errors.size(), 1u);
+}
+
 TEST_F(PhraseLibraryTest, WithoutAGoodBackupTheLibraryStartsEmptyAndNothingIsLost) {
     const std::string damaged = "<sentences><item label='G' imageIndex='0'><item";
     folder_.write("SENTENCES.ES", damaged);
