@@ -373,8 +373,9 @@ bool TMDIChild::closeStudy() {
     // Hourly values typed in the tables' edit grid are kept as leaving the grid keeps them; the user
     // may rather go back to a value that cannot be kept, and the window then stays open.
     if (!frameTables_->closeEdit()) return false;
-    // The conclusion is the view's to save: changed text is asked about before anything else goes.
-    frameConclusion_->FrameExit();
+    // The conclusion is the view's to save: changed text is asked about before anything else goes,
+    // and text the study cannot keep holds the window open for the user to shorten it.
+    if (!frameConclusion_->FrameExit()) return false;
     // The edits are written while everything is still in place: a study that cannot be written
     // stays open, whole, so that the user can free room and close again.
     try {

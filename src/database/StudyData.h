@@ -11,9 +11,12 @@ namespace zazudi::database {
 enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_STUDY = 2 };
 
 // The conclusion is rich text (RTF) whose end closes its groups: a cut there loses the end of the
-// text and leaves codes. The Windows program kept 2000 bytes and cut longer conclusions; this
-// width holds a conclusion of many pages whole.
-constexpr std::size_t kConclusionBytes = 64 * 1024;
+// text and leaves codes. The Windows program kept 2000 bytes and cut longer conclusions. The study
+// files are XML and hold any length; the width only bounds what a reader takes from a file, and
+// is set far beyond a typed conclusion (some 10,000 lines) so that none is ever cut: a longer one
+// is refused before it is saved (kConclusionBytesKept: the field's last byte held a terminator).
+constexpr std::size_t kConclusionBytes = 1024 * 1024;
+constexpr std::size_t kConclusionBytesKept = kConclusionBytes - 1;
 
 // The record of one study in the study index and in its ".study" file, copied whole into and out
 // of the database. Its number names the study's files and is also the number of its patient record.

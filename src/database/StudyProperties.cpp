@@ -8,6 +8,7 @@
 #include "database/FixedText.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 
@@ -99,6 +100,12 @@ StudyData studyRecordOf(study::TZazudiStudy& study) {
     record.ECGGainMin = platform::formatFixed(recording.getChannel(0)->getMinimum(), 2);
     record.ECGGainMax = platform::formatFixed(recording.getChannel(0)->getMaximum(), 2);
     record.PaceMakerFlag = recording.getPacemaker();
+    // A cut conclusion loses its end and breaks its rich text: refused before any file is written.
+    const std::size_t conclusionBytes = platform::utf8ToCp1252(study.properties["conclusion"]).size();
+    if (conclusionBytes > kConclusionBytesKept) {
+        throw platform::ZazudiError("conclusion too long", platform::formatInt(conclusionBytes) + " bytes, at most " +
+                                                               platform::formatInt(kConclusionBytesKept));
+    }
     forEachStudyKey(record, [&study](const char* key, auto& field) {
         field = fitToCp1252Field(study.properties[key], field.width - 1);
     });

@@ -18,7 +18,8 @@ void fillStudy(study::TZazudiStudy& study, const StudyData& record, const Patien
 
 // The study record of the study as it stands: numbers, state, dates, the shape, channel lists and
 // range of its signal, and its ten study keys, each cut to one byte less than its field as the
-// records have always kept them. A missing key is added with an empty value.
+// records have always kept them. A missing key is added with an empty value. A conclusion longer
+// than kConclusionBytesKept is never cut: it throws "conclusion too long".
 StudyData studyRecordOf(study::TZazudiStudy& study);
 
 // The patient record, numbered by the study, with the twelve patient keys cut to the widths the

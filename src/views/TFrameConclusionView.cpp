@@ -15,9 +15,11 @@
 #include "components/RtfTextEdit.h"
 #include "components/Translate.h"
 #include "database/PhraseLibrary.h"
+#include "database/StudyData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
 #include "platform/WindowPreferences.h"
@@ -131,12 +133,25 @@ void TFrameConclusionView::loadConclusion() {
     if (isVisible() && !(focus && (focus == this || isAncestorOf(focus)))) text.setFocus();
 }
 
-void TFrameConclusionView::frmConclusionEditActionSaveExecute() {
-    if (!study()) return;
-    study()->properties["conclusion"] = platform::cp1252ToUtf8(frmConclusionEdit_->richEditText().rtf());
+bool TFrameConclusionView::frmConclusionEditActionSaveExecute() {
+    if (!study()) return true;
+    const std::string rtf = frmConclusionEdit_->richEditText().rtf();
+    if (rtf.size() > database::kConclusionBytesKept) {
+        logLine("Conclusiones.Conclusión demasiado larga, no se guarda");
+        const auto kilobytesAbove = [](std::size_t bytes) { return platform::formatInt((bytes + 1023) / 1024); };
+        platform::prompts().message(
+            platform::MessageKind::Warning,
+            platform::trWith("La conclusión es demasiado larga para guardarla: ocupa %s KB y el estudio guarda hasta %s KB. Acórtela en al menos %s KB. No se ha guardado nada y el texto sigue en el editor.",
+                             {kilobytesAbove(rtf.size()), platform::formatInt(database::kConclusionBytesKept / 1024),
+                              kilobytesAbove(rtf.size() - database::kConclusionBytesKept)}),
+            platform::MessageButton::Ok, platform::MessageButton::Ok);
+        return false;
+    }
+    study()->properties["conclusion"] = platform::cp1252ToUtf8(rtf);
     database_.saveStudy(*study());
     frmConclusionEdit_->actionSaveExecute();
     logLine("Conclusiones.Conclusiones guardadas");
+    return true;
 }
 
 void TFrameConclusionView::FrameEnter() {
@@ -144,25 +159,32 @@ void TFrameConclusionView::FrameEnter() {
     dataButton().setChecked(true);
     if (const auto settings = readRichEditSettings(formSettings(), kSettingsSection, kDefaultSize))
         frmConclusionEdit_->applySettings(*settings);
-    loadConclusion();
+    // Every leave saves or drops changed text, so text still modified here is a conclusion the
+    // study could not keep: the user is shortening it, and the stored one must not replace it.
+    if (!frmConclusionEdit_->richEditText().document()->isModified()) loadConclusion();
 }
 
-void TFrameConclusionView::FrameExit() {
-    if (!entered_) return;
+bool TFrameConclusionView::FrameExit() {
+    if (!entered_) return true;
     // Cleared first: the question takes the focus out of the view again.
     entered_ = false;
+    bool saved = true;
     if (frmConclusionEdit_->richEditText().document()->isModified()) {
         const platform::MessageButton answer = platform::prompts().message(
             platform::MessageKind::Confirmation, platform::tr("El informe ha sido modificado ¿Desea guardar los cambios?"),
             platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
         if (answer == platform::MessageButton::Yes) {
-            frmConclusionEditActionSaveExecute();
+            saved = frmConclusionEditActionSaveExecute();
         } else {
             loadConclusion();
         }
     }
     components::guarded([this] { writeRichEditSettings(formSettings(), kSettingsSection, frmConclusionEdit_->settings()); });
     dataButton().setChecked(false);
+    // Text that could not be saved keeps the view entered: the next leave, or the window's close,
+    // asks about it again instead of letting it go unsaved.
+    if (!saved) entered_ = true;
+    return saved;
 }
 
 void TFrameConclusionView::savePhrases() {

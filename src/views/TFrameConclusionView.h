@@ -39,16 +39,19 @@ public:
 
     // The stored conclusion into the editor, unmodified, the caret at its end.
     void loadConclusion();
-    // The editor's text into the study's "conclusion", and the study saved.
-    void frmConclusionEditActionSaveExecute();
+    // The editor's text into the study's "conclusion", and the study saved. A text longer than the
+    // study keeps is refused with a message telling by how much to shorten it: false, the study
+    // untouched and the text still in the editor, modified.
+    bool frmConclusionEditActionSaveExecute();
     // Entering: the remembered formatting ("FormConclusionEdit") and the stored conclusion. Runs
     // when the focus comes into the view from outside.
     void FrameEnter();
     // Leaving: changed text is saved or dropped as the user answers, and the formatting remembered.
     // Runs when the focus goes to another part of the window, and from the study window's close;
-    // nothing unless the view was entered.
-    void FrameExit();
-    // Writes the shared phrase library (main file and second copy), emptied or not.
+    // nothing unless the view was entered. False when the changed text could not be saved: it stays
+    // in the editor, the view stays entered, and the next leave or close asks about it again.
+    bool FrameExit();
+    // Writes the shared phrase library (main file, backup and second copy), emptied or not.
     void savePhrases();
 
     // The check-style "Datos" button; it starts pressed.

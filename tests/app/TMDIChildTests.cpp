@@ -27,6 +27,7 @@
 #include "components/RtfTextEdit.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/PhraseLibrary.h"
+#include "database/StudyData.h"
 #include "database/StudyFiles.h"
 #include "platform/FileFaults.h"
 #include "platform/Folders.h"
@@ -402,6 +403,34 @@ TEST_F(TMDIChildTest, CloseAsksAboutAChangedConclusionFirst) {
     EXPECT_TRUE(window_->close());
     ASSERT_FALSE(prompts_->messages().empty());
     EXPECT_NE(prompts_->messages()[0].find("Desea guardar los cambios?"), std::string::npos);
+    study::TZazudiStudy* reopened = db_.database().openStudy(studyId_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened->properties["conclusion"].find("Ritmo sinusal"), std::string::npos);
+    db_.database().closeStudy(reopened);
+}
+
+// A conclusion the study cannot keep is refused at the close, and the window stays open with the
+// study and the typed text, so that the user can shorten it.
+TEST_F(TMDIChildTest, CloseWithAConclusionTooLongToKeepStaysOpen) {
+    window_->showView("conclusion");
+    views::TFrameConclusionView& view = window_->frameConclusion();
+    view.FrameEnter();
+    const QString tooLong(static_cast<qsizetype>(database::kConclusionBytes), QLatin1Char('x'));
+    view.frmConclusionEdit().richEditText().insertPlainText(tooLong);
+    prompts_->answer(platform::MessageButton::Yes);
+    EXPECT_FALSE(window_->close());
+    ASSERT_EQ(prompts_->messages().size(), 2u);
+    EXPECT_NE(prompts_->messages()[1].find("La conclusión es demasiado larga"), std::string::npos);
+    EXPECT_EQ(window_->study(), &study_);
+    EXPECT_TRUE(db_.database().isStudyOpen(studyId_));
+    EXPECT_EQ(view.frmConclusionEdit().richEditText().toPlainText(), tooLong);
+
+    // Shortened, the next close asks again and stores it.
+    view.frmConclusionEdit().richEditText().selectAll();
+    view.frmConclusionEdit().richEditText().insertPlainText("Ritmo sinusal");
+    prompts_->answer(platform::MessageButton::Yes);
+    EXPECT_TRUE(window_->close());
+    ASSERT_EQ(prompts_->messages().size(), 3u);
     study::TZazudiStudy* reopened = db_.database().openStudy(studyId_);
     ASSERT_NE(reopened, nullptr);
     EXPECT_NE(reopened->properties["conclusion"].find("Ritmo sinusal"), std::string::npos);

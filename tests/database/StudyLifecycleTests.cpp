@@ -154,37 +154,93 @@ TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
     database_->closeStudy(study);
 }
 
-// A conclusion is rich text: cut, it loses its end and shows codes. Three formatted phrases make
-// more than the 2000 bytes the Windows program kept.
-TEST_F(StudyLifecycleTest, ALongRichTextConclusionSurvivesSaveCloseAndReopenByteForByte) {
+// Rich text in the form the conclusion editor writes it: a header, the paragraphs, the closing brace.
+std::string richTextConclusion(const std::vector<std::string>& paragraphs) {
     std::string conclusion = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\n"
                              "{\\colortbl ;\\red255\\green0\\blue0;}\n\\viewkind4\\uc1";
-    for (const char* phrase : {"Ritmo sinusal con extras\\'edstoles \\'93aisladas\\'94. ",
-                               "Frecuencia media 72 lpm, \\'80 \\u8364? se\\'f1al. ",
-                               "Sin pausas significativas {\\}. "}) {
-        conclusion += "\\pard\\qc\\b\\cf1 ";
-        for (int i = 0; i < 20; ++i) conclusion += phrase;
-        conclusion += "\\b0\\cf0\\par\n";
-    }
-    conclusion += "}";
-    ASSERT_GT(conclusion.size(), 2000u);
-    study::TZazudiStudy* study = newStudy();
-    const std::int32_t id = study->studyID;
-    study->properties["conclusion"] = conclusion;
-    database_->saveStudy(*study);
-    database_->closeStudy(study);
+    for (const std::string& paragraph : paragraphs) conclusion += "\\pard\\qc\\b\\cf1 " + paragraph + "\\b0\\cf0\\par\n";
+    return conclusion + "}";
+}
 
-    database_ = std::make_unique<TRawFileZazudiDatabase>();
+std::string eightHundredLines() {
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 800; ++line) {
+        lines.push_back("L\\'ednea " + platform::formatInt(line) +
+                        ": ritmo sinusal con extras\\'edstoles supraventriculares aisladas, sin pausas.");
+    }
+    return richTextConclusion(lines);
+}
+
+// A conclusion is rich text: cut, it loses its end and shows codes. Three formatted phrases make
+// more than the 2000 bytes the Windows program kept; 800 lines more than the 64 KB this program
+// once kept (it lost lines 689 to 800 and the closing brace).
+TEST_F(StudyLifecycleTest, ALongRichTextConclusionSurvivesSaveCloseAndReopenByteForByte) {
+    std::vector<std::string> phrases;
+    for (const char* phrase : {"Ritmo sinusal con extras\\'edstoles \\'93aisladas\\'94. ",
+                               "Frecuencia media 72 lpm, \\'80 \\u8364? se\\'f1al. ", "Sin pausas significativas {\\}. "}) {
+        std::string repeated;
+        for (int i = 0; i < 20; ++i) repeated += phrase;
+        phrases.push_back(repeated);
+    }
+    const struct {
+        const char* name;
+        std::string conclusion;
+        std::size_t longerThan;
+    } cases[] = {
+        {"three phrases", richTextConclusion(phrases), 2000},
+        {"800 lines", eightHundredLines(), 64 * 1024},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GT(row.conclusion.size(), row.longerThan);
+        database_ = std::make_unique<TRawFileZazudiDatabase>();
+        study::TZazudiStudy* study = newStudy();
+        const std::int32_t id = study->studyID;
+        study->properties["conclusion"] = row.conclusion;
+        database_->saveStudy(*study);
+        database_->closeStudy(study);
+
+        database_ = std::make_unique<TRawFileZazudiDatabase>();
+        StudyData record;
+        bool found = database_->firstStudy(record);
+        while (found && record.id != id) found = database_->nextStudy(record);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(record.conclusion.str(), row.conclusion);
+        study::TZazudiStudy* reopened = database_->openStudy(id);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->properties["conclusion"], row.conclusion);
+        database_->closeStudy(reopened);
+        StudyData fromStudyFile;
+        ASSERT_TRUE(readStudyFile(folder_ / fileOf(id, ".study"), fromStudyFile));
+        EXPECT_EQ(fromStudyFile.conclusion.str(), row.conclusion);
+    }
+}
+
+// A conclusion beyond what a reader takes from the files is refused whole: no file changes, and the
+// open study still holds every byte of it.
+TEST_F(StudyLifecycleTest, AConclusionBeyondTheLimitIsRefusedAndNothingIsWritten) {
+    study::TZazudiStudy* study = newStudy();
+    database_->saveStudy(*study);
+    const std::map<std::string, std::string> before = folder_.contents();
+    std::string conclusion = eightHundredLines();
+    while (conclusion.size() <= kConclusionBytesKept) conclusion.insert(conclusion.size() - 1, eightHundredLines());
+    study->properties["conclusion"] = conclusion;
+    try {
+        database_->saveStudy(*study);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "conclusion too long");
+    }
+    EXPECT_EQ(folder_.contents(), before);
+    EXPECT_EQ(study->properties["conclusion"], conclusion);
+
+    conclusion.resize(kConclusionBytesKept - 1);
+    study->properties["conclusion"] = conclusion + "}";
+    database_->saveStudy(*study);
     StudyData record;
-    ASSERT_TRUE(database_->firstStudy(record));
-    EXPECT_EQ(record.conclusion.str(), conclusion);
-    study::TZazudiStudy* reopened = database_->openStudy(id);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->properties["conclusion"], conclusion);
-    database_->closeStudy(reopened);
-    StudyData fromStudyFile;
-    ASSERT_TRUE(readStudyFile(folder_ / fileOf(id, ".study"), fromStudyFile));
-    EXPECT_EQ(fromStudyFile.conclusion.str(), conclusion);
+    ASSERT_TRUE(readStudyFile(folder_ / fileOf(study->studyID, ".study"), record));
+    EXPECT_EQ(record.conclusion.str(), conclusion + "}");
+    database_->closeStudy(study);
 }
 
 TEST_F(StudyLifecycleTest, AHeaderTooLongForItsAreaFailsTheSaveAndKeepsTheOldOne) {

@@ -14,7 +14,9 @@
 #include "WorkflowTestSupport.h"
 #include "components/RtfTextEdit.h"
 #include "database/PhraseLibrary.h"
+#include "database/StudyData.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/Cp1252.h"
 #include "platform/Registry.h"
 #include "platform/WindowPreferences.h"
 #include "study/TZazudiStudy.h"
@@ -97,6 +99,78 @@ TEST_F(TFrameConclusionViewTest, ALongConclusionSurvivesSaveCloseAndReopenWhole)
     EXPECT_EQ(study_->properties["conclusion"], written);
     view_->FrameEnter();
     EXPECT_EQ(editor().rtf(), written);
+}
+
+// Lines of a typed conclusion, some 100 bytes each: 800 of them are more than the 64 KB the study
+// files once kept (lines 689 to 800 were lost, and the rich text's end with them).
+QString typedLines(int first, int last) {
+    QString lines;
+    for (int line = first; line <= last; ++line) {
+        if (line > first) lines += QLatin1Char('\n');
+        lines += QStringLiteral("Línea %1: ritmo sinusal con extrasístoles supraventriculares aisladas, sin pausas.").arg(line);
+    }
+    return lines;
+}
+
+TEST_F(TFrameConclusionViewTest, AConclusionOfEightHundredLinesIsStoredWhole) {
+    view_->FrameEnter();
+    editor().insertPlainText(typedLines(1, 800));
+    const std::string written = editor().rtf();
+    ASSERT_GT(written.size(), 64u * 1024);
+    prompts_->answer(MessageButton::Yes);
+    EXPECT_TRUE(view_->FrameExit());
+    reopen();
+    EXPECT_EQ(platform::utf8ToCp1252(study_->properties["conclusion"]), written);
+    view_->FrameEnter();
+    EXPECT_EQ(text(), typedLines(1, 800));
+    EXPECT_TRUE(text().endsWith(QStringLiteral("Línea 800: ritmo sinusal con extrasístoles supraventriculares aisladas, sin pausas.")));
+}
+
+// Past what the study files hold, the save is refused with how much to shorten; nothing stored is
+// touched, the typed text stays in the editor across leaving and entering again, and once short
+// enough it is saved whole.
+TEST_F(TFrameConclusionViewTest, AConclusionTooLongToKeepIsRefusedAndNothingTypedIsLost) {
+    study_->properties["conclusion"] = "{\\rtf1 guardada}";
+    db_.database().saveStudy(*study_);
+    view_->FrameEnter();
+    editor().selectAll();
+    const QString tooLong = typedLines(1, 12000);
+    editor().insertPlainText(tooLong);
+    const std::size_t typedBytes = editor().rtf().size();
+    ASSERT_GT(typedBytes, database::kConclusionBytesKept);
+
+    prompts_->answer(MessageButton::Yes);
+    EXPECT_FALSE(view_->FrameExit());
+    const std::vector<std::string> messages = prompts_->messages();
+    ASSERT_EQ(messages.size(), 2u);
+    const std::string above = std::to_string((typedBytes - database::kConclusionBytesKept + 1023) / 1024);
+    EXPECT_NE(messages[1].find("al menos " + above + " KB"), std::string::npos) << messages[1];
+    EXPECT_EQ(study_->properties["conclusion"], "{\\rtf1 guardada}");
+    EXPECT_EQ(text(), tooLong);
+
+    view_->FrameEnter();
+    EXPECT_EQ(text(), tooLong);
+    EXPECT_FALSE(view_->frmConclusionEditActionSaveExecute());
+    reopen();
+    EXPECT_EQ(study_->properties["conclusion"], "{\\rtf1 guardada}");
+}
+
+TEST_F(TFrameConclusionViewTest, AConclusionShortenedAfterARefusalIsSaved) {
+    view_->FrameEnter();
+    editor().insertPlainText(typedLines(1, 12000));
+    prompts_->answer(MessageButton::Yes);
+    EXPECT_FALSE(view_->FrameExit());
+    view_->FrameEnter();
+    QTextCursor cursor = editor().textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 4000);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    prompts_->answer(MessageButton::Yes);
+    EXPECT_TRUE(view_->FrameExit());
+    reopen();
+    view_->FrameEnter();
+    EXPECT_TRUE(text().endsWith(QStringLiteral("Línea 8000: ritmo sinusal con extrasístoles supraventriculares aisladas, sin pausas.")));
 }
 
 TEST_F(TFrameConclusionViewTest, LeavingAsksOnlyAboutChangedText) {
