@@ -1,5 +1,6 @@
 #include "views/EcgStripCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -98,7 +99,7 @@ EventEditorFields EcgStripCommands::eventProposal(double signalStart, double str
     fields.recordingStart = signalStart;
     fields.recordingLength = static_cast<int>(std::trunc(recordingS));
     fields.startTime = signalStart + stripStartS / kDayS;
-    fields.duration = static_cast<int>(std::trunc(visibleS));
+    fields.duration = static_cast<int>(std::trunc(std::min(visibleS, recordingS - stripStartS)));
     fields.showInReport = true;
     return fields;
 }

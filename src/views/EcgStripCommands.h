@@ -47,7 +47,8 @@ public:
     void restoreRR(int currentBeat);
 
     // What the event editor proposes for the stretch the strip shows: its left edge and its whole
-    // seconds across, shown in the report; the recording's whole seconds as the limit.
+    // seconds across, shown in the report; the recording's whole seconds as the limit. A strip that
+    // shows past the end proposes the seconds up to the end, which the editor accepts.
     static EventEditorFields eventProposal(double signalStart, double stripStartS, double visibleS, double recordingS);
     // Adds the event the editor gave back to the study's list, at its start in seconds from the
     // signal's start (to the millisecond, so that a whole second of the editor stays whole), and

@@ -57,6 +57,14 @@ EventEntryCheck checkEventEntry(std::string_view startText, std::string_view dur
         check.message = platform::tr("La duración del evento debe ser una cantidad entera y positiva en segundos.");
         return check;
     }
+    const long long secondsLeft = (1000LL * recordingLength - offset) / 1000;
+    if (*duration > secondsLeft) {
+        check.faulty = EventEntryCheck::Field::Duration;
+        check.message = platform::trWith(
+            "La duración del evento pasa del final de la grabación: desde el inicio indicado quedan %s segundos.",
+            {platform::formatInt(secondsLeft)});
+        return check;
+    }
     check.duration = static_cast<int>(*duration);
     return check;
 }

@@ -13,7 +13,8 @@ std::string eventStartText(double dateTime);
 // What the event editor checks before OK may close it, in this order, stopping at the first fault:
 // the start must read as a date and time, lie neither before the recording's start nor after its
 // end (to the second: at either end is accepted), and the duration must be a whole number above 0
-// (it is not compared with the end of the recording).
+// that ends the event within the recording (a duration past the end would be kept as typed and
+// show an event where there is no signal: it is refused, naming the seconds left).
 struct EventEntryCheck {
     enum class Field { None, Start, Duration };
 

@@ -10,7 +10,9 @@
 #include "beats/TBeatClassification.h"
 #include "components/Translate.h"
 #include "dialogs/ModalRunner.h"
+#include "views/FieldTextRules.h"
 #include "views/OkCancelButtons.h"
+#include "views/TextLengthLabel.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
 
@@ -20,7 +22,7 @@ TFormCreateBeatSubclass::TFormCreateBeatSubclass(QWidget* parent)
     : QDialog(parent), cbType_(new QComboBox(this)), edSubtype_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("FormCreateBeatSubclass"));
     setWindowTitle(_("Nueva subclase de latidos"));
-    edSubtype_->setMaxLength(kMaxSubtypeLength);
+    lbSubtypeLength_ = new TextLengthLabel(*edSubtype_, _("Subtipo").toStdString(), kMaxSubtypeLength, this);
     edSubtype_->setMinimumWidth(edSubtype_->fontMetrics().horizontalAdvance(QString(kMaxSubtypeLength / 2, QLatin1Char('W'))));
 
     QDialogButtonBox* buttons = okCancelButtons(*this);
@@ -34,7 +36,8 @@ TFormCreateBeatSubclass::TFormCreateBeatSubclass(QWidget* parent)
     grid->addWidget(cbType_, 0, 1);
     grid->addWidget(lbSubtype, 1, 0);
     grid->addWidget(edSubtype_, 1, 1);
-    grid->addWidget(buttons, 2, 0, 1, 2);
+    grid->addWidget(lbSubtypeLength_, 1, 2);
+    grid->addWidget(buttons, 2, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -84,6 +87,14 @@ void TFormCreateBeatSubclass::accept() {
     if (!subtype) {
         platform::prompts().message(platform::MessageKind::Warning, platform::tr("Debe ingresar una etiqueta de subtipo"),
                                     platform::MessageButton::Ok, platform::MessageButton::Ok);
+        edSubtype_->setFocus();
+        return;
+    }
+    const std::string refusal = fieldTextRefusal(*subtype, _("Subtipo").toStdString(), kMaxSubtypeLength);
+    if (!refusal.empty()) {
+        platform::prompts().message(platform::MessageKind::Warning, refusal, platform::MessageButton::Ok,
+                                    platform::MessageButton::Ok);
+        edSubtype_->selectAll();
         edSubtype_->setFocus();
         return;
     }

@@ -10,10 +10,13 @@ class QLineEdit;
 
 namespace zazudi::views {
 
+class TextLengthLabel;
+
 // The beat subclass dialog: a basic beat type and a subtype text of at most 32 characters, for a new
 // subtype label ("Nueva subclase de latidos") or the rename of one, whose type is fixed. It only
-// collects and checks the entry (OK refuses a blank subtype: one message, the focus in the edit, the
-// dialog open); the morphology view applies it. Created once by its owner and reused: typeIndex and
+// collects and checks the entry (OK refuses a blank subtype, a longer one and one with characters
+// the class file's code page cannot hold: one message, the focus in the edit, the dialog open, the
+// text as typed); the morphology view applies it. Created once by its owner and reused: typeIndex and
 // subtypeText change only when OK closes the dialog.
 class TFormCreateBeatSubclass : public QDialog {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     // are left.
     static std::optional<std::string> checkedSubtype(const QString& text);
 
-    // OK: stores the type and the subtype, or refuses a blank subtype and stays open.
+    // OK: stores the type and the subtype, or refuses it and stays open.
     void accept() override;
 
     // The basic type code chosen, and the subtype, at the last OK.
@@ -45,12 +48,14 @@ public:
 
     QComboBox& cbType() const noexcept { return *cbType_; }
     QLineEdit& edSubtype() const noexcept { return *edSubtype_; }
+    TextLengthLabel& lbSubtypeLength() const noexcept { return *lbSubtypeLength_; }
 
 private:
     void fillTypes(int selected);
 
     QComboBox* cbType_;
     QLineEdit* edSubtype_;
+    TextLengthLabel* lbSubtypeLength_;
 };
 
 } // namespace zazudi::views

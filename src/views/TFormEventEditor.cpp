@@ -27,13 +27,16 @@ TFormEventEditor::TFormEventEditor(std::filesystem::path descriptionsFolder, QWi
     comboHistorial_->setEditable(true);
     comboHistorial_->setInsertPolicy(QComboBox::NoInsert);
     comboHistorial_->setMinimumContentsLength(30);
+    lbDescriptionLength_ = new TextLengthLabel(*comboHistorial_->lineEdit(), _("Descripción").toStdString(),
+                                               kMaxDescriptionLength, this);
     edStartTime_->setMinimumWidth(edStartTime_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
     edLength_->setMaximumWidth(edLength_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
 
     QDialogButtonBox* buttons = okCancelButtons(*this);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(_("Descripción"), this), 0, 0, 1, 5);
+    grid->addWidget(new QLabel(_("Descripción"), this), 0, 0, 1, 3);
+    grid->addWidget(lbDescriptionLength_, 0, 3, 1, 2);
     grid->addWidget(comboHistorial_, 1, 0, 1, 5);
     grid->addWidget(new QLabel(_("Inicio"), this), 2, 0);
     grid->addWidget(edStartTime_, 2, 1);
@@ -79,6 +82,14 @@ void TFormEventEditor::loadHistory() {
 }
 
 void TFormEventEditor::accept() {
+    const std::string refusal = lbDescriptionLength_->refusal();
+    if (!refusal.empty()) {
+        platform::prompts().message(platform::MessageKind::Warning, refusal, platform::MessageButton::Ok,
+                                    platform::MessageButton::Ok);
+        comboHistorial_->lineEdit()->selectAll();
+        comboHistorial_->setFocus();
+        return;
+    }
     const EventEntryCheck check = checkEventEntry(edStartTime_->text().toStdString(), edLength_->text().toStdString(),
                                                   fields_.recordingStart, fields_.recordingLength);
     if (!check.accepted()) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "views/EventDescriptionHistory.h"
+#include "study/TRawFileZazudiEventList.h"
 #include "views/EventEditorFields.h"
+#include "views/TextLengthLabel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,10 @@ class TFormEventEditor : public QDialog {
     Q_OBJECT
 
 public:
+    // What the event file keeps of a description, shown beside the field; a longer one, or one with
+    // characters the file's code page cannot hold, is refused on OK, never cut.
+    static constexpr std::size_t kMaxDescriptionLength = study::TRawFileZazudiEventList::kTextFieldSize - 1;
+
     // descriptionsFolder: the data folder; empty when there is none, and then no description is
     // remembered.
     explicit TFormEventEditor(std::filesystem::path descriptionsFolder, QWidget* parent = nullptr);
@@ -32,7 +38,8 @@ public:
     // What a show begins with: the controls from the fields, the description list from the file.
     void setFields(const EventEditorFields& fields);
 
-    // OK: checks the entry; stays open on a fault. An accepted description not yet remembered is
+    // OK: checks the entry (the description first, then the start and the duration); stays open on
+    // a fault. An accepted description not yet remembered is
     // written to the file first; a failed write is shown and the dialog still closes with OK (the
     // event is kept; the description is offered again, and written, the next time).
     void accept() override;
@@ -41,6 +48,7 @@ public:
     QLineEdit& edStartTime() const noexcept { return *edStartTime_; }
     QLineEdit& edLength() const noexcept { return *edLength_; }
     QCheckBox& checkReport() const noexcept { return *checkReport_; }
+    TextLengthLabel& lbDescriptionLength() const noexcept { return *lbDescriptionLength_; }
 
 private:
     void loadHistory();
@@ -48,6 +56,7 @@ private:
     EventDescriptionHistory history_;
     EventEditorFields fields_;
     QComboBox* comboHistorial_;
+    TextLengthLabel* lbDescriptionLength_;
     QLineEdit* edStartTime_;
     QLineEdit* edLength_;
     QCheckBox* checkReport_;

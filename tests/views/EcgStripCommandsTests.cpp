@@ -16,6 +16,7 @@
 #include "study/TZazudiEvent.h"
 #include "views/EcgStripCommands.h"
 #include "views/EventEditorFields.h"
+#include "views/EventEntryRules.h"
 
 namespace zazudi::views {
 namespace {
@@ -202,6 +203,11 @@ TEST_F(EcgStripCommandsTest, SavedEventLiesAtTheExactSecondsInOneRecord) {
     EXPECT_EQ(reread.getEvent(0)->time, 7200.0);
     EXPECT_EQ(reread.getEvent(0)->duration, 20.0);
     EXPECT_EQ(reread.getEvent(0)->text, "Mareo");
+
+    // The last strip shows past the end: the proposal stops at the end, where the editor allows it.
+    const EventEditorFields last = EcgStripCommands::eventProposal(start, 7790.5, 20.0, 7800.0);
+    EXPECT_EQ(last.duration, 9);
+    EXPECT_TRUE(checkEventEntry(eventStartText(last.startTime), "9", start, 7800).accepted());
     EXPECT_FALSE(reread.getEvent(0)->inReport);
     EXPECT_EQ(review_.observer.changed, 0);
     EXPECT_EQ(test::countLogged("ECG.Nuevo evento.Posicion: '7200.00'"), 1);

@@ -21,6 +21,13 @@ const std::string kBadStart =
 const std::string kEarly = "La fecha/hora de inicio del evento debe ser posterior al inicio de la grabación.";
 const std::string kLate = "La fecha/hora de inicio del evento debe ser anterior al final de la grabación.";
 const std::string kBadDuration = "La duración del evento debe ser una cantidad entera y positiva en segundos.";
+std::string pastTheEnd(const char* secondsLeft) {
+    return std::string("La duración del evento pasa del final de la grabación: desde el inicio indicado quedan ") +
+           secondsLeft + " segundos.";
+}
+const std::string kPastTheEndAtTheEnd = pastTheEnd("0");
+const std::string kPastTheEndOfTheLastSecond = pastTheEnd("1");
+const std::string kPastTheEndOfTwoHours = pastTheEnd("7500");
 
 struct EntryCase {
     const char* name;
@@ -48,7 +55,7 @@ TEST_P(EventEntryRulesTest, ChecksStartThenDuration) {
     EXPECT_EQ(check.message, row.message ? *row.message : std::string());
     EXPECT_EQ(check.startText, row.startText ? std::optional<std::string>(row.startText) : std::nullopt);
     if (check.accepted()) {
-        EXPECT_EQ(check.duration, 10);
+        EXPECT_EQ(check.duration, std::stoi(row.duration));
     }
 }
 
@@ -58,8 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"SecondBeforeStart", "14/12/2026 21:14:59", "10", Field::Start, &kEarly, "14/12/2026 21:15:00"},
         EntryCase{"AtStart", "14/12/2026 21:15:00", "10", Field::None, nullptr, nullptr},
         EntryCase{"SecondAfterStart", "14/12/2026 21:15:01", "10", Field::None, nullptr, nullptr},
-        EntryCase{"SecondBeforeEnd", "14/12/2026 23:24:59", "10", Field::None, nullptr, nullptr},
-        EntryCase{"AtEndPastTheEndWithItsDuration", "14/12/2026 23:25:00", "10", Field::None, nullptr, nullptr},
+        EntryCase{"SecondBeforeEndForItsLastSecond", "14/12/2026 23:24:59", "1", Field::None, nullptr, nullptr},
+        EntryCase{"SecondBeforeEndForLonger", "14/12/2026 23:24:59", "10", Field::Duration,
+                  &kPastTheEndOfTheLastSecond, nullptr},
+        EntryCase{"AtEndNothingIsLeft", "14/12/2026 23:25:00", "1", Field::Duration, &kPastTheEndAtTheEnd, nullptr},
+        EntryCase{"DurationToTheEnd", "14/12/2026 21:20:00", "7500", Field::None, nullptr, nullptr},
+        EntryCase{"DurationASecondPastTheEnd", "14/12/2026 21:20:00", "7501", Field::Duration, &kPastTheEndOfTwoHours,
+                  nullptr},
+        EntryCase{"DurationOfMoreThanADay", "14/12/2026 21:20:00", "100000", Field::Duration, &kPastTheEndOfTwoHours,
+                  nullptr},
         EntryCase{"SecondAfterEnd", "14/12/2026 23:25:01", "10", Field::Start, &kLate, "14/12/2026 23:24:59"},
         EntryCase{"NextDayWithoutTime", "15/12/2026", "10", Field::Start, &kLate, "14/12/2026 23:24:59"},
         EntryCase{"EmptyStart", "", "10", Field::Start, &kBadStart, nullptr},

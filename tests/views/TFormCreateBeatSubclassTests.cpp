@@ -12,6 +12,7 @@
 #include "dialogs/ModalRunner.h"
 #include "platform/Prompts.h"
 #include "views/TFormCreateBeatSubclass.h"
+#include "views/TextLengthLabel.h"
 
 namespace zazudi::views {
 namespace {
@@ -106,9 +107,40 @@ TEST_F(TFormCreateBeatSubclassTest, ARenameFixesTheTypeAndANewLabelCallRestoresT
     EXPECT_EQ(runner_->shown().back().windowTitle, QStringLiteral("Nueva subclase de latidos"));
 }
 
-TEST_F(TFormCreateBeatSubclassTest, TheSubtypeTakesAtMost32Characters) {
-    dialog_.edSubtype().setText(QString(40, QLatin1Char('a')));
-    EXPECT_EQ(dialog_.edSubtype().text().size(), 32);
+// The edit never cuts or changes what is typed (a pasted text included): a subtype longer than 32
+// characters, or holding characters the class file cannot hold, is refused on OK with a message
+// naming the fault, the text as typed and selected, the dialog open.
+TEST_F(TFormCreateBeatSubclassTest, WhatTheClassFileCannotKeepIsRefusedAsTyped) {
+    const struct {
+        const char* name;
+        QString typed;
+        std::string refusal;
+        const char* counter;
+    } cases[] = {
+        {"longer than 32", QString(40, QLatin1Char('a')),
+         "El campo «Subtipo» tiene 40 caracteres y guarda hasta 32. Acórtelo en 8 caracteres.", "40/32"},
+        {"outside the code page", QStringLiteral("aberrante β"),
+         "El campo «Subtipo» contiene caracteres que no se pueden guardar: «β» (U+03B2). Cámbielos o quítelos.",
+         "11/32"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        runner_->answer([this, &row](QDialog& shown) {
+            dialog_.edSubtype().setText(row.typed);
+            EXPECT_EQ(dialog_.lbSubtypeLength().text().toStdString(), row.counter);
+            dialog_.accept();
+            EXPECT_EQ(prompts_->messages().back(), row.refusal);
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(shown.focusWidget(), &dialog_.edSubtype());
+            EXPECT_EQ(dialog_.edSubtype().text(), row.typed);
+            EXPECT_EQ(dialog_.edSubtype().selectedText(), row.typed);
+            dialog_.edSubtype().setText(QString(32, QLatin1Char('b')));
+            dialog_.accept();
+            return shown.result();
+        });
+        EXPECT_EQ(dialog_.executeNew(), QDialog::Accepted);
+        EXPECT_EQ(dialog_.subtypeText, std::string(32, 'b'));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QWidget>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "platform/FileIO.h"
 #include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
+#include "study/TRawFileZazudiEventList.h"
+#include "study/TZazudiStudy.h"
+#include "views/EventListCommands.h"
 #include "views/TFormEventEditor.h"
 
 namespace zazudi::views {
@@ -143,6 +147,90 @@ TEST_F(TFormEventEditorTest, AFailedHistoryWriteIsShownAndTheEventKept) {
     runner_->answer(typed("Mareo"));
     ASSERT_TRUE(editor.edit(fields));
     EXPECT_EQ(platform::readWholeFile(folder_ / EventDescriptionHistory::kFileName), "Mareo\r\n");
+}
+
+// A text the event file cannot keep as typed, and a duration past the end of the recording, are
+// refused at the dialog: one message, the field focused with its text as typed, the dialog open.
+// Once corrected, the event reaches the real event file of a 30-minute recording whole.
+TEST_F(TFormEventEditorTest, WhatTheEventFileCannotKeepIsRefusedAndTheCorrectionStoredWhole) {
+    const auto signal = test::makeFlatSignal(folder_ / "s.ecg", 1, 1800 * 250);  // 30 min, to the next block
+    study::TRawFileZazudiEventList events(signal.get(), folder_ / "s.events", 1);
+    study::TZazudiStudy study;
+    study.signal = signal.get();
+    study.eventList = &events;
+    EventListCommands commands(study, kStart);
+    const std::string longest = "Dolor “opresivo” ñ €" + std::string(TFormEventEditor::kMaxDescriptionLength - 20, 'x');
+    const int recordingLength = commands.newEventFields().recordingLength;
+    ASSERT_GE(recordingLength, 1800);
+    const std::string secondsLeft = std::to_string(recordingLength - 60);
+
+    const struct {
+        const char* name;
+        std::string description;
+        const char* duration;
+        std::string refusal;
+        bool descriptionFaulty;
+        const char* counter;
+        std::string correctDescription;
+        const char* correctDuration;
+    } cases[] = {
+        {"characters outside the code page", "Dolor torácico ω ≥ 3", "10",
+         "El campo «Descripción» contiene caracteres que no se pueden guardar: «ω» (U+03C9), «≥» (U+2265). "
+         "Cámbielos o quítelos.",
+         true, "20/255", "Dolor torácico w >= 3", "10"},
+        {"past what the file keeps", std::string(300, 'x'), "10",
+         "El campo «Descripción» tiene 300 caracteres y guarda hasta 255. Acórtelo en 45 caracteres.", true,
+         "300/255", longest, "10"},
+        {"a duration past the end", "Mareo", "100000",
+         "La duración del evento pasa del final de la grabación: desde el inicio indicado quedan " + secondsLeft +
+             " segundos.",
+         false, "5/255", "Mareo", secondsLeft.c_str()},
+    };
+    TFormEventEditor editor(folder_.path());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EventEditorFields fields = commands.newEventFields();
+        fields.startTime = kStart + 60.0 / 86400.0;
+        const std::size_t shown = prompts_->messages().size();
+        runner_->answer([&](QDialog& dialog) {
+            auto& form = static_cast<TFormEventEditor&>(dialog);
+            const QString description = QString::fromStdString(row.description);
+            form.comboHistorial().setEditText(description);
+            form.edLength().setText(QString::fromLatin1(row.duration));
+            EXPECT_EQ(form.lbDescriptionLength().text().toStdString(), row.counter);
+            dialog.accept();
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_TRUE(dialog.isVisible());
+            const std::vector<std::string> messages = prompts_->messages();
+            EXPECT_EQ(messages.size(), shown + 1);
+            if (!messages.empty()) {
+                EXPECT_EQ(messages.back(), row.refusal);
+            }
+            const QWidget* focus = dialog.focusWidget();
+            if (row.descriptionFaulty) {
+                EXPECT_TRUE(focus == &form.comboHistorial() || focus == form.comboHistorial().lineEdit());
+            } else {
+                EXPECT_EQ(focus, &form.edLength());
+            }
+            EXPECT_EQ(form.comboHistorial().currentText(), description);
+            EXPECT_EQ(form.edLength().text().toStdString(), row.duration);
+
+            form.comboHistorial().setEditText(QString::fromStdString(row.correctDescription));
+            form.edLength().setText(QString::fromLatin1(row.correctDuration));
+            dialog.accept();
+            return dialog.result();
+        });
+        ASSERT_TRUE(editor.edit(fields));
+        commands.addEvent(fields);
+    }
+    study::TRawFileZazudiEventList reread(nullptr, folder_ / "s.events", 0);
+    ASSERT_EQ(reread.getCount(), 3);
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(cases[index].name);
+        EXPECT_EQ(reread.getEvent(index)->text, cases[index].correctDescription);
+        EXPECT_EQ(reread.getEvent(index)->time, 60.0);
+        EXPECT_EQ(reread.getEvent(index)->duration, std::stod(cases[index].correctDuration));
+    }
 }
 
 } // namespace
