@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/file.h>
@@ -175,12 +176,14 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file
     }
 }
 
-// Holds an advisory lock on the store's lock file for one read-modify-write.
+// Holds an advisory lock on the store's lock file for one read-modify-write. The lock file is never
+// opened through a symbolic link: one planted at its name would have the store create or lock a
+// file elsewhere with the user's rights.
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& lockFile)
-        : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ < 0) throw ZazudiError("error opening file", lockFile.string());
+        : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+        if (fd_ < 0) throw ZazudiError("error opening file", lockFile.string() + ": " + std::strerror(errno));
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~FileLock() {
@@ -327,8 +330,10 @@ void RegistryStore::refresh() {
 // level, so one deep key saved as a file growing with the square of its depth; this way the file
 // grows with the paths and values it holds, no more.
 void RegistryStore::save() {
+    // The change is not saved, and the caller told so: a refusal kept quiet loses every later setting.
     if (tree_.size() > kMaxKeys) {
-        throw ZazudiError(kFileTooLarge, file_.string() + ": more than " + formatInt(kMaxKeys) + " keys");
+        throw ZazudiError(kFileTooLarge,
+                          file_.string() + ": settings not saved: more than " + formatInt(kMaxKeys) + " keys");
     }
     std::string content(kFileTag);
     content += '\n';
@@ -344,8 +349,8 @@ void RegistryStore::save() {
         }
     }
     if (content.size() > kMaxFileBytes) {
-        throw ZazudiError(kFileTooLarge,
-                          file_.string() + ": a file of " + atMost(content.size(), "bytes", kMaxFileBytes));
+        throw ZazudiError(kFileTooLarge, file_.string() + ": settings not saved: a file of " +
+                                             atMost(content.size(), "bytes", kMaxFileBytes));
     }
     replaceFileAtomically(file_, content);
     loadedStamp_ = stampOf(file_);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TestSupport.h"
 #include "platform/FileIO.h"
 #include "platform/Registry.h"
@@ -268,11 +270,20 @@ void writeHugeValue(const std::filesystem::path& file) {
     out.close();
 }
 
+// A well-formed file of exactly that many bytes: one value, then empty lines, which reading passes over.
+std::string paddedFile(std::size_t bytes) {
+    std::string content = valueFile("v", "kept");
+    content.resize(bytes, '\n');
+    return content;
+}
+
 class RefusedRegistryFile : public Registry, public ::testing::WithParamInterface<RefusedFileCase> {};
 
 TEST_P(RefusedRegistryFile, IsKeptAsideWithAClearErrorAndTheStoreStartsOver) {
     GetParam().write(file_);
     const auto size = std::filesystem::file_size(file_);
+    const zazudi::test::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
     try {
         store_.keyExists("K");
         FAIL() << "the file was taken";
@@ -280,6 +291,9 @@ TEST_P(RefusedRegistryFile, IsKeptAsideWithAClearErrorAndTheStoreStartsOver) {
         EXPECT_STREQ(error.what(), GetParam().text);
         EXPECT_NE(error.detail().find("kept as " + file_.string() + ".bad"), std::string::npos) << error.detail();
     }
+    // Refused on its size before it is read: a file of gigabytes costs what one of kilobytes does.
+    EXPECT_LT(memory.grownBytes(), 4 * RegistryStore::kMaxFileBytes + (8u << 20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(std::filesystem::exists(file_));
     EXPECT_EQ(std::filesystem::file_size(file_.string() + ".bad"), size);
     EXPECT_FALSE(store_.keyExists("K"));
@@ -316,9 +330,34 @@ INSTANTIATE_TEST_SUITE_P(
                             writeText(file, valueFile(std::string(RegistryStore::kMaxValueNameBytes + 1, 'n'), "1"));
                         }},
         RefusedFileCase{"ValueOf100MB", "registry file too large", writeHugeValue},
+        RefusedFileCase{"FileOneBytePastTheLimit", "registry file too large",
+                        [](const auto& file) { writeText(file, paddedFile(RegistryStore::kMaxFileBytes + 1)); }},
+        RefusedFileCase{"SparseFileOf2GB", "registry file too large",
+                        [](const auto& file) { zazudi::test::writeSparseFile(file, std::uint64_t{2} << 30, kTag); }},
         RefusedFileCase{"LineNeitherKeyNorValue", "damaged registry file",
                         [](const auto& file) { writeText(file, kTag + std::string("K \"K\"\nX\n")); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Registry, FileAtTheLimitIsTaken) {
+    writeText(file_, paddedFile(RegistryStore::kMaxFileBytes));
+    EXPECT_EQ(store_.value("K", "v")->data, "kept");
+}
+
+// A link planted at the lock file's name would have the store create, or lock, a file elsewhere.
+TEST_F(Registry, LockFileIsNeverOpenedThroughALink) {
+    TempFolder elsewhere;
+    const std::filesystem::path target = elsewhere / "planted";
+    std::filesystem::create_symlink(target, file_.string() + ".lock");
+    try {
+        store_.setValue("K", "v", RegistryValue::dword(1));
+        FAIL() << "the change was saved";
+    } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(), "error opening file");
+        EXPECT_NE(error.detail().find(file_.string() + ".lock"), std::string::npos) << error.detail();
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
 
 struct RefusedChangeCase {
     const char* name;
@@ -375,7 +414,12 @@ TEST_F(Registry, KeyBeyondTheLastIsRefusedAndForgotten) {
     replaceFileAtomically(file_, content);
     store_.createKey("Last");
     const std::string full = readWholeFile(file_);
-    EXPECT_THROW(store_.setValue("Beyond", "v", RegistryValue::dword(1)), ZazudiError);
+    try {
+        store_.setValue("Beyond", "v", RegistryValue::dword(1));
+        FAIL() << "the change was saved";
+    } catch (const ZazudiError& error) {
+        EXPECT_NE(error.detail().find("settings not saved"), std::string::npos) << error.detail();
+    }
     EXPECT_FALSE(store_.keyExists("Beyond"));
     EXPECT_EQ(readWholeFile(file_), full);
 }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <fcntl.h>
+#include <malloc.h>
+#include <fstream>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -117,6 +120,44 @@ void convertRecordToCard(const std::string& record, const std::filesystem::path&
                                           mitdbRecord(record).string(), "--out", cardFolder.string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     ASSERT_EQ(runProgram(arguments), 0) << "wfdb2card.py failed for record " << record;
+}
+
+namespace {
+
+// A "Vm...:" line of /proc/self/status, in bytes; 0 when the kernel gives none.
+std::uint64_t processStatusBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+PeakMemory::PeakMemory() {
+    // Memory the test freed stays resident in the allocator and would serve what is measured
+    // without showing: it goes back to the system first.
+    ::malloc_trim(0);
+    // "5" resets the peak resident size to the present one (Linux 4.0).
+    if (std::ofstream reset("/proc/self/clear_refs"); reset) reset << "5" << std::flush;
+    start_ = processStatusBytes("VmRSS");
+}
+
+std::uint64_t PeakMemory::grownBytes() const {
+    const std::uint64_t peak = processStatusBytes("VmHWM");
+    return peak > start_ ? peak - start_ : 0;
+}
+
+void writeSparseFile(const std::filesystem::path& file, std::uint64_t sizeBytes, std::string_view head) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << file;
+    ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size())) << file;
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(sizeBytes)), 0) << file;
+    ASSERT_EQ(::close(fd), 0) << file;
 }
 
 } // namespace zazudi::test

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -64,6 +66,23 @@ std::vector<std::string> entriesNotOwnerOnly(const std::filesystem::path& root);
 constexpr uid_t kOtherUser = 65534;
 // Gives the folder to kOtherUser; false when the process may not (it is not root).
 bool giveToOtherUser(const std::filesystem::path& folder);
+
+// The growth of the process's peak resident memory over the object's life: the peak (VmHWM) is
+// reset to the present use when it is made (the allocator's free memory given back first), so that
+// what earlier tests of the program used does not hide what the test does. Where the kernel refuses the reset the peak is compared as it was,
+// which can only hide growth, never invent it.
+class PeakMemory {
+public:
+    PeakMemory();
+    std::uint64_t grownBytes() const;
+
+private:
+    std::uint64_t start_;
+};
+
+// Makes the file with the bytes at its start and a size of sizeBytes, sparse (ftruncate): nothing
+// of its size is written, so the test costs neither the disk nor the time.
+void writeSparseFile(const std::filesystem::path& file, std::uint64_t sizeBytes, std::string_view head = {});
 
 // Switches the C library's global locale (what Qt does for the user) for its scope.
 class GlobalLocale {
