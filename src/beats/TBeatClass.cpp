@@ -29,9 +29,12 @@ TBeatClass::TBeatClass(std::int32_t id, signal::TSignal* signal, TBeatList* beat
       signal_(signal),
       beatList_(beatList),
       channelCount_(signal != nullptr ? std::clamp(signal->getChannelCount(), 0, TBeat::maxChannels) : 0),
-      templateLength_(signal != nullptr ? truncateSaturated<int>(signal->getSamplingRate() * (windowBeforeS + windowAfterS))
-                                        : 0) {
+      templateLength_(signal != nullptr ? templateLengthAt(signal->getSamplingRate()) : 0) {
     for (int c = 0; c < channelCount_; ++c) templates_[c] = signal::VectorPropio(templateLength_);
+}
+
+int TBeatClass::templateLengthAt(double samplingRateHz) {
+    return truncateSaturated<int>(samplingRateHz * (windowBeforeS + windowAfterS));
 }
 
 signal::VectorPropio TBeatClass::getBeatWaveform(const TBeat& beat, int channel) const {

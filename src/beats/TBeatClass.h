@@ -27,6 +27,9 @@ public:
     // Ids: 0 the class of unclassified beats, -1 the class of deleted beats, 1 and above ordinary.
     TBeatClass(std::int32_t id, signal::TSignal* signal, TBeatList* beatList);
 
+    // The samples of a channel's template (the beat's window) in a signal of that rate.
+    static int templateLengthAt(double samplingRateHz);
+
     // Adds beat beatId of the beat list, rewriting its class id in the list.
     void addBeat(std::int32_t beatId);
     // Takes the first occurrence of beatId out; a non-member is ignored. The beat's stored class is

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "beats/BasicTypeLabels.h"
+#include "beats/BeatCapacity.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/FileMode.h"
-#include "beats/TBeatClusterizer.h"
 #include "beats/TBeatList.h"
 #include "log/Traza.h"
 #include "platform/Cp1252.h"
@@ -54,20 +54,12 @@ std::size_t checkedCount(std::int32_t count, std::size_t itemBytes, const platfo
     return static_cast<std::size_t>(count);
 }
 
-// The largest class file the study can have made: a record for the deleted and the default class
-// and one for every class number the cluster groups can give, each beat held by at most two classes
-// (and so two member lists). Classes need no members (a class the user made and emptied stays), so
-// the class count is bounded by the numbers, not by the beats. Anything larger is no class file of
-// this study and is refused before it is read, so that the file's size never drives an allocation.
+// Anything larger than the beats' classes can make is no class file of this study and is refused
+// before it is read, so that the file's size never drives an allocation: bounded by the class
+// numbers alone, a 30-minute study took a 1.26 GB file.
 std::uint64_t largestClassFile(const TBeatClass& sample, TBeatList* beatList) {
-    const auto channels = static_cast<std::uint64_t>(sample.getChannelCount());
-    const std::uint64_t record = 4 + labelWidth + 4 + 4 +
-                                 channels * 8 * static_cast<std::uint64_t>(sample.getTemplateLength()) + 8 +
-                                 channels * 8 + 8 + channels * reservedBytesPerChannel + channels * 4;
-    constexpr std::uint64_t mostClasses =
-        static_cast<std::uint64_t>(TBeatClusterizer::kGroupCount) * TBeatClusterizer::kGroupIdRange + 2;
     const std::uint64_t beats = beatList != nullptr ? static_cast<std::uint64_t>(std::max(beatList->getCount(), 0)) : 0;
-    return mostClasses * record + 2 * beats * sizeof(std::int32_t);
+    return TRawFileBeatClassification::largestFile(sample.getChannelCount(), sample.getTemplateLength(), beats);
 }
 } // namespace
 
@@ -96,6 +88,14 @@ TRawFileBeatClassification::TRawFileBeatClassification(signal::TSignal* signal, 
     } else {
         throw platform::ZazudiError("invalid open mode");
     }
+}
+
+std::uint64_t TRawFileBeatClassification::largestFile(int channels, int templateLength, std::uint64_t beats) {
+    const auto perChannel = static_cast<std::uint64_t>(std::max(channels, 0));
+    const std::uint64_t record = 4 + labelWidth + 4 + 4 +
+                                 perChannel * 8 * static_cast<std::uint64_t>(std::max(templateLength, 0)) + 8 +
+                                 perChannel * 8 + 8 + perChannel * reservedBytesPerChannel + perChannel * 4;
+    return mostClasses(beats) * record + 2 * beats * sizeof(std::int32_t);
 }
 
 TRawFileBeatClassification::~TRawFileBeatClassification() {

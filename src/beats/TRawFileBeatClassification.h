@@ -40,6 +40,11 @@ public:
     // Saves; a failure is logged, the previous file stays as it was.
     ~TRawFileBeatClassification() override;
 
+    // The largest class file a study can have made from that many beats of a signal of that shape:
+    // a record for every class the beats can have (mostClasses), each beat in at most two member
+    // lists.
+    static std::uint64_t largestFile(int channels, int templateLength, std::uint64_t beats);
+
     std::int32_t getClassCount() override;
     TBeatClass* getClass(std::int32_t id) override;
     // A class already stored under the id is replaced (and destroyed).

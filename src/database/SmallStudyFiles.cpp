@@ -80,6 +80,12 @@ std::unique_ptr<study::TZazudiEventList> openEventListOrRebuild(signal::TSignal&
         events->discard();
         throw;
     }
+    if (events->tooLarge()) {
+        // Nothing of it was read: the study goes on with a new, empty list.
+        auto made = makeEventList(signal, eventsFile, beats::CreateNew);
+        note(setAside, eventsFile, keptAs, "mayor de lo que el estudio puede tener");
+        return made;
+    }
     events->save();
     note(setAside, eventsFile, keptAs, "registro incompleto o imposible");
     return events;

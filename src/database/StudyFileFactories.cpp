@@ -1,8 +1,11 @@
 #include "database/StudyFileFactories.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "beats/BeatCapacity.h"
 #include "beats/TRawFileBeatClassification.h"
 #include "beats/TRawFileBeatList.h"
 #include "beats/TRawFileBeatListV00.h"
@@ -65,10 +68,24 @@ std::unique_ptr<signal::TRawFileSignal<signed char>> makeSignal(const std::files
 
 std::unique_ptr<beats::TBeatList> makeBeatList(signal::TSignal& signal, const std::filesystem::path& beatsFile,
                                                beats::FileMode mode) {
+    std::unique_ptr<beats::TBeatList> beatList;
     if (mode == beats::OpenExisting && beats::getBeatFileVersion(beatsFile) == 0) {
-        return std::make_unique<beats::TRawFileBeatListV00>(&signal, beatsFile, mode);
+        beatList = std::make_unique<beats::TRawFileBeatListV00>(&signal, beatsFile, mode);
+    } else {
+        beatList = std::make_unique<beats::TRawFileBeatList>(&signal, beatsFile, mode);
     }
-    return std::make_unique<beats::TRawFileBeatList>(&signal, beatsFile, mode);
+    // Counted from the file's size, no record read yet: the classes, the analyses and the views all
+    // size their work by this count, so a list longer than the recording can give is refused here.
+    const auto count = static_cast<std::uint64_t>(std::max(beatList->getCount(), 0));
+    const std::uint64_t most = beats::mostBeats(signal.getDuration());
+    if (count > most) {
+        throw platform::ZazudiError("error reading file", beatsFile.string() + ": " + std::to_string(count) +
+                                                              " beats, more than the " + std::to_string(most) +
+                                                              " a recording of " +
+                                                              platform::formatFixed(signal.getDuration(), 0) +
+                                                              " s can give");
+    }
+    return beatList;
 }
 
 std::unique_ptr<beats::TBeatClassification> makeBeatClassification(signal::TSignal& signal,

@@ -1,13 +1,14 @@
 #include "study/TRawFileZazudiEventList.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "log/Traza.h"
 #include "platform/Cp1252.h"
 #include "platform/FileIO.h"
 #include "platform/LittleEndian.h"
 #include "platform/ZazudiError.h"
+#include "signal/TSignal.h"
 
 namespace zazudi::study {
 namespace {
@@ -21,15 +22,28 @@ constexpr double kLargestSeconds = 1.0e7;
 
 bool isSeconds(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestSeconds; }
 
+// Events come from the recorder's patient marks (a memory card holds at most 1,280), the two heart
+// rate extremes and those the physician enters; a day's study has tens. One a second of recording
+// is far beyond all of them together, and 10,000 more cover a full card in a study whose recording
+// is short or not yet acquired (2.7 MB).
+constexpr double kEventsPerSecond = 1.0;
+constexpr std::uint64_t kEventsBeyondTheRecording = 10000;
+
 } // namespace
 
 TRawFileZazudiEventList::TRawFileZazudiEventList(signal::TSignal* signal, std::filesystem::path path, int mode)
     : signal_(signal), path_(std::move(path)) {
     if (mode == 0) {
-        const std::string bytes = platform::readWholeFile(path_);
-        if (bytes.size() / kRecordSize >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-            throw platform::ZazudiError("error reading file", path_.string() + ": too many events");
+        const std::uint64_t largest = largestFile(signal_ != nullptr ? signal_->getDuration() : 0.0);
+        // Measured before it is read: a file of gigabytes is no study's, and reading it took minutes
+        // and its size in memory, then wrote it back whole at the close.
+        if (platform::BinaryFile(path_, platform::BinaryFile::Mode::ReadOnly).size() > largest) {
+            damaged_ = true;
+            tooLarge_ = true;
+            closed_ = true;  // an empty list must never be written over what the file holds
+            return;
         }
+        const std::string bytes = platform::readWholeFile(path_, largest);
         platform::ByteReader reader(bytes, "error reading file");
         while (readEvent(reader)) {
         }
@@ -42,6 +56,11 @@ TRawFileZazudiEventList::TRawFileZazudiEventList(signal::TSignal* signal, std::f
     } else {
         throw platform::ZazudiError("invalid open mode");
     }
+}
+
+std::uint64_t TRawFileZazudiEventList::largestFile(double recordingSeconds) {
+    const double seconds = std::isfinite(recordingSeconds) ? std::clamp(recordingSeconds, 0.0, kLargestSeconds) : 0.0;
+    return (static_cast<std::uint64_t>(seconds * kEventsPerSecond) + kEventsBeyondTheRecording) * kRecordSize;
 }
 
 TRawFileZazudiEventList::~TRawFileZazudiEventList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -22,7 +23,12 @@ public:
     static constexpr std::size_t kRecordSize = 273;
     static constexpr std::size_t kTextFieldSize = 256;
 
-    // Mode 0 reads the existing file ("error opening file" when it cannot); mode 1 creates an empty
+    // The largest file a study whose recording lasts that long can hold; a larger one is no study's.
+    static std::uint64_t largestFile(double recordingSeconds);
+
+    // Mode 0 reads the existing file ("error opening file" when it cannot); one larger than its
+    // study can hold (largestFile, by the signal's length) is not read: the list is empty, damaged
+    // and discarded, and tooLarge() tells why. Mode 1 creates an empty
     // file, replacing one there ("error creating file"); any other mode throws "invalid open mode".
     TRawFileZazudiEventList(signal::TSignal* signal, std::filesystem::path path, int mode);
     ~TRawFileZazudiEventList() override;
@@ -41,6 +47,7 @@ public:
     // in-report byte other than 0 and 1). The list then holds the events read before the damage
     // (and the whole fields of a record cut short).
     bool damaged() const noexcept { return damaged_; }
+    bool tooLarge() const noexcept { return tooLarge_; }
     // Lets the list go without writing it, neither now nor when it is destroyed: the file stays
     // as it was read (a damaged file that could not be kept aside is never written over).
     void discard() noexcept { closed_ = true; }
@@ -57,6 +64,7 @@ private:
     std::vector<std::unique_ptr<TZazudiEvent>> events_;
     bool closed_ = false;
     bool damaged_ = false;
+    bool tooLarge_ = false;
 };
 
 } // namespace zazudi::study

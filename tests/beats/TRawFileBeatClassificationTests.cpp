@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
 
 #include "BeatTestSupport.h"
 #include "TestSupport.h"
+#include "beats/BeatCapacity.h"
 #include "beats/FileMode.h"
 #include "beats/TBeatClass.h"
 #include "beats/TRawFileBeatClassification.h"
@@ -330,3 +332,60 @@ TEST_F(TRawFileBeatClassificationTest, HugeFileIsRefusedBeforeItIsRead) {
     EXPECT_NE(detail.find(std::to_string(sixGigabytes) + " bytes"), std::string::npos) << detail;
     EXPECT_EQ(std::filesystem::file_size(path()), sixGigabytes);
 }
+
+// The class file is bounded by the beats of its study: a class of its own for every beat and
+// 1,000 more besides the default and the deleted class, every beat listed twice. Here, for the
+// fixture's 20 beats, 1,022 records and 40 members.
+struct ClassFileBoundCase {
+    const char* name;
+    std::uint64_t bytesPastTheLimit;  // 0: a file of exactly the largest size
+    std::uint64_t sparseBytes;        // a hole of that size instead, when not 0
+};
+
+class ClassFileBound : public TRawFileBeatClassificationTest,
+                       public ::testing::WithParamInterface<ClassFileBoundCase> {
+protected:
+    // The largest file the beats allow, each record whole.
+    static std::string fileAtTheLimit() {
+        std::vector<std::int32_t> everyBeat(20);
+        for (std::int32_t i = 0; i < 20; ++i) everyBeat[static_cast<std::size_t>(i)] = i;
+        std::string classes = record(-1, "%U", {}) + record(0, "%U", {});
+        const auto numbered = static_cast<std::int32_t>(mostClasses(20) - 2);
+        for (std::int32_t id = 1; id <= numbered; ++id) classes += record(id, "%N", id <= 2 ? everyBeat : std::vector<std::int32_t>{});
+        return classes;
+    }
+};
+
+TEST_P(ClassFileBound, RefusesBeyondWhatTheBeatsCanHoldBeforeReading) {
+    const ClassFileBoundCase& row = GetParam();
+    const std::string limit = fileAtTheLimit();
+    ASSERT_EQ(limit.size(), mostClasses(20) * emptyRecordBytes + 2 * 20 * 4);
+    if (row.sparseBytes != 0) {
+        zazudi::test::writeSparseFile(path(), row.sparseBytes, record(-1, "%U", {}));
+    } else {
+        writeFile(path(), limit + std::string(row.bytesPastTheLimit, '\0'));
+    }
+    const zazudi::test::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    if (row.bytesPastTheLimit == 0 && row.sparseBytes == 0) {
+        EXPECT_EQ(open()->getClassCount(), static_cast<std::int32_t>(mostClasses(20) - 2));
+    } else {
+        try {
+            open();
+            ADD_FAILURE() << "the file was taken";
+        } catch (const zazudi::platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), "error reading file");
+            EXPECT_NE(error.detail().find(path().string()), std::string::npos) << error.detail();
+            EXPECT_NE(error.detail().find("more than the " + std::to_string(limit.size())), std::string::npos)
+                << error.detail();
+        }
+    }
+    EXPECT_LT(memory.grownBytes(), 8 * limit.size() + (16u << 20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ClassFileBound,
+                         ::testing::Values(ClassFileBoundCase{"AtTheLimit", 0, 0},
+                                           ClassFileBoundCase{"OneBytePast", 1, 0},
+                                           ClassFileBoundCase{"SparseOf1_26GB", 0, 1'260'000'000}),
+                         [](const auto& info) { return std::string(info.param.name); });

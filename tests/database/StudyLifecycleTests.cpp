@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,17 +12,23 @@
 
 #include "DatabaseTestSupport.h"
 #include "beats/BasicTypeLabels.h"
+#include "beats/BeatCapacity.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
+#include "beats/TRawFileBeatClassification.h"
+#include "beats/TRawFileBeatList.h"
 #include "database/EcgHeader.h"
+#include "database/SmallStudyFiles.h"
 #include "database/StudyArchive.h"
 #include "database/StudyFileLimits.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "database/UnreadableStudyFile.h"
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
+#include "study/TRawFileZazudiEventList.h"
 #include "study/TZazudiEditedResults.h"
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiReportData.h"
@@ -862,3 +869,95 @@ TEST_F(StudyLifecycleTest, ARelabelDoneSurvivesAKill) {
     EXPECT_EQ(moved->getBeatIds(), std::vector<std::int32_t>{7});
     database_->closeStudy(reopened);
 }
+
+// Each file of a stored study is bounded by what its recording can hold (here 10 s of three
+// channels: at most 164 beats, 10,010 events) and refused on its size before it is read, whatever
+// the size: the events are kept aside and the study opens with a new list, while the beats and the
+// classes, which the study cannot open without, fail the opening naming the file.
+enum class Outcome { Opens, EventsSetAside, Unreadable };
+
+struct StudyFileBoundCase {
+    const char* name;
+    const char* extension;
+    std::uint64_t (*size)();  // the file is grown (sparse, zeros) or cut to this size
+    Outcome outcome;
+};
+
+void PrintTo(const StudyFileBoundCase& row, std::ostream* out) { *out << row.name; }
+
+constexpr double kStoredRecordingS = 10.0;
+constexpr std::uint64_t kBeatRecordBytes = 24 + 52 * 3;
+
+std::uint64_t beatFileOf(std::uint64_t beats) { return beats::TRawFileBeatList::headerBytes + beats * kBeatRecordBytes; }
+std::uint64_t classFileLimit() {
+    return beats::TRawFileBeatClassification::largestFile(3, beats::TBeatClass::templateLengthAt(250), 20);
+}
+
+class StudyFileBound : public StudyLifecycleTest, public ::testing::WithParamInterface<StudyFileBoundCase> {};
+
+TEST_P(StudyFileBound, IsRefusedOnItsSizeBeforeItIsRead) {
+    const StudyFileBoundCase& row = GetParam();
+    const std::int32_t id = storeProcessedStudy(*database_, newStudy());
+    const std::filesystem::path file = folder_ / fileOf(id, row.extension);
+    const std::uint64_t size = row.size();
+    platform::BinaryFile(file, platform::BinaryFile::Mode::OpenExisting).truncate(size);
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    const test::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    study::TZazudiStudy* study = nullptr;
+    std::string refusedFile;
+    try {
+        study = database_->openStudy(id);
+    } catch (const UnreadableStudyFile& error) {
+        refusedFile = error.file().string();
+        EXPECT_NE(error.detail().find(file.string()), std::string::npos) << error.detail();
+    }
+    EXPECT_LT(memory.grownBytes(), std::uint64_t{64} << 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    switch (row.outcome) {
+    case Outcome::Opens:
+        ASSERT_NE(study, nullptr);
+        EXPECT_TRUE(study->setAsideFiles.empty());
+        break;
+    case Outcome::EventsSetAside: {
+        ASSERT_NE(study, nullptr);
+        EXPECT_EQ(study->eventList->getCount(), 0);
+        ASSERT_EQ(study->setAsideFiles.size(), 1u);
+        EXPECT_EQ(study->setAsideFiles[0].file, file);
+        EXPECT_EQ(std::filesystem::file_size(study->setAsideFiles[0].keptAs), size);
+        const std::string told = setAsideFilesMessage(study->setAsideFiles);
+        EXPECT_NE(told.find(file.string()), std::string::npos) << told;
+        break;
+    }
+    case Outcome::Unreadable:
+        EXPECT_EQ(study, nullptr);
+        EXPECT_EQ(refusedFile, file.string());
+        break;
+    }
+    if (study != nullptr) database_->closeStudy(study);
+    if (row.outcome == Outcome::Unreadable) {
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StudyFileBound,
+    ::testing::Values(
+        StudyFileBoundCase{"EventsAtTheLimit", ".events",
+                           [] { return study::TRawFileZazudiEventList::largestFile(kStoredRecordingS); }, Outcome::Opens},
+        StudyFileBoundCase{"EventsOneBytePast", ".events",
+                           [] { return study::TRawFileZazudiEventList::largestFile(kStoredRecordingS) + 1; },
+                           Outcome::EventsSetAside},
+        // What was found: 94 s and 2.86 GB to open, then written back whole at the close.
+        StudyFileBoundCase{"EventsSparseOf2GB", ".events", [] { return std::uint64_t{2} << 30; },
+                           Outcome::EventsSetAside},
+        StudyFileBoundCase{"BeatsAtTheLimit", ".beats", [] { return beatFileOf(beats::mostBeats(kStoredRecordingS)); },
+                           Outcome::Opens},
+        StudyFileBoundCase{"BeatsOneRecordPast", ".beats",
+                           [] { return beatFileOf(beats::mostBeats(kStoredRecordingS) + 1); }, Outcome::Unreadable},
+        StudyFileBoundCase{"BeatsSparseOf2GB", ".beats", [] { return std::uint64_t{2} << 30; }, Outcome::Unreadable},
+        StudyFileBoundCase{"ClassesOneBytePast", ".class", [] { return classFileLimit() + 1; }, Outcome::Unreadable},
+        // What was found: a 30-minute study's 1.26 GB class file, read whole before it was refused.
+        StudyFileBoundCase{"ClassesSparseOf1_26GB", ".class", [] { return std::uint64_t{1'260'000'000}; },
+                           Outcome::Unreadable}),
+    [](const ::testing::TestParamInfo<StudyFileBoundCase>& info) { return std::string(info.param.name); });
