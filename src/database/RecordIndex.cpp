@@ -1,7 +1,9 @@
 #include "database/RecordIndex.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/DamagedFiles.h"
 #include "database/DatabaseXml.h"
@@ -36,6 +38,58 @@ private:
     std::int32_t first_ = 0;
 };
 
+// The index file's bytes, read as a stream and its records counted as they come: a file of more
+// records than an index holds, or of more bytes than the records read so far can take, is refused
+// at the chunk that shows it, before the rest is read (a file of a million records was read whole,
+// 825 MB, before its count refused it). Nothing when refused, with the reason.
+std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std::string_view recordName,
+                                          std::size_t maxRecords, std::uint64_t largestRecordBytes,
+                                          std::string& reason) {
+    const platform::BinaryFile in(file, platform::BinaryFile::Mode::ReadOnly);
+    // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
+    const std::uint64_t largestFile = (maxRecords + 1) * largestRecordBytes;
+    const std::uint64_t size = in.size();
+    if (size > largestFile) {
+        reason = std::to_string(size) + " bytes, more than " + std::to_string(maxRecords) + " records can take";
+        return std::nullopt;
+    }
+    constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+    const std::string open = "<" + std::string(recordName);
+    std::string bytes;
+    std::size_t records = 0;
+    std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
+    for (;;) {
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunkBytes);
+        const std::size_t got = in.readAt(before, bytes.data() + before, kChunkBytes);
+        bytes.resize(before + got);
+        const bool atEnd = got == 0;
+        const std::size_t countTo = atEnd ? bytes.size() : bytes.size() - std::min(bytes.size(), open.size());
+        for (std::size_t at = bytes.find(open, scanned); at != std::string::npos && at < countTo;
+             at = bytes.find(open, at + open.size())) {
+            const std::size_t after = at + open.size();
+            // "<study" begins "<studyTable" too: the name ends where the tag does or an attribute begins.
+            if (after < bytes.size() && std::string_view(">/ \t\r\n").find(bytes[after]) != std::string_view::npos) {
+                ++records;
+            }
+        }
+        scanned = std::max(scanned, countTo);
+        if (records > maxRecords) {
+            reason = "more than " + std::to_string(maxRecords) + " records";
+            return std::nullopt;
+        }
+        if (bytes.size() > (records + 1) * largestRecordBytes) {
+            reason = std::to_string(bytes.size()) + " bytes for " + std::to_string(records) + " records";
+            return std::nullopt;
+        }
+        if (atEnd) return bytes;
+        if (bytes.size() > largestFile) {  // grown while read
+            reason = "more than " + std::to_string(largestFile) + " bytes";
+            return std::nullopt;
+        }
+    }
+}
+
 } // namespace
 
 template <typename Record>
@@ -61,13 +115,10 @@ template <typename Record>
 bool RecordIndex<Record>::readFile(std::string& reason) {
     pugi::xml_document document;
     try {
-        // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
-        std::string bytes = platform::readWholeFile(file(), (kMaxRecords + 1) * format_->largestRecordBytes);
-        if (platform::countStartTags(bytes, format_->recordName) > kMaxRecords) {
-            reason = "more than " + std::to_string(kMaxRecords) + " records";
-            return false;
-        }
-        platform::parseCp1252Xml(std::move(bytes), document, file().string());
+        std::optional<std::string> bytes =
+            readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason);
+        if (!bytes) return false;
+        platform::parseCp1252Xml(std::move(*bytes), document, file().string());
     } catch (const platform::ZazudiError& error) {
         reason = std::string(error.what()) + ": " + error.detail();
         return false;

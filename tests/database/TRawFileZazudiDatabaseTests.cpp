@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
@@ -284,6 +285,52 @@ TEST_F(TRawFileZazudiDatabaseTest, HugeIndexAndStudyFilesAreRefusedBeforeTheyAre
     EXPECT_EQ(folder_.messages().errors.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "STUDIES.bad"));
 }
+
+// An index is read as a stream and refused at the first chunk that shows it cannot be one: more
+// records than an index holds, or more bytes than its records so far can take. Before, a file of a
+// million records was read whole (825 MB) before its count refused it.
+struct IndexBoundCase {
+    const char* name;
+    std::string (*head)();   // the file's bytes
+    std::uint64_t sizeBytes;  // grown sparse to this size when not 0
+};
+
+class IndexBound : public TRawFileZazudiDatabaseTest, public ::testing::WithParamInterface<IndexBoundCase> {};
+
+TEST_P(IndexBound, IsRefusedBeforeItIsReadWholeKeptAsideAndRebuilt) {
+    writeFiveStudies(folder_);
+    const IndexBoundCase& row = GetParam();
+    folder_.write("STUDIES", row.head());
+    if (row.sizeBytes != 0) {
+        zazudi::platform::BinaryFile(folder_ / "STUDIES", zazudi::platform::BinaryFile::Mode::OpenExisting)
+            .truncate(row.sizeBytes);
+    }
+    const std::uint64_t size = std::filesystem::file_size(folder_ / "STUDIES");
+    const zazudi::test::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    }
+    // The first records' worth of the file, never the file: a tenth of the million records (22 MB).
+    EXPECT_LT(memory.grownBytes(), std::uint64_t{16} << 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(folder_.messages().errors.size(), 1u);
+    EXPECT_NE(folder_.messages().errors[0].find((folder_ / "STUDIES.bad").string()), std::string::npos)
+        << folder_.messages().errors[0];
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "STUDIES.bad"), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IndexBound,
+    ::testing::Values(
+        IndexBoundCase{"OneRecordPastTheLimit", [] { return tinyStudies(RecordIndex<StudyData>::kMaxRecords + 1); }, 0},
+        IndexBoundCase{"AMillionRecords", [] { return tinyStudies(1'000'000); }, 0},
+        // Five records cannot take a gigabyte, whatever their fields hold.
+        IndexBoundCase{"FiveRecordsThenAGigabyteOfZeros", [] { return tinyStudies(5); }, std::uint64_t{1} << 30},
+        IndexBoundCase{"SparseBeyondWhatTheLimitCanTake", [] { return tinyStudies(5); },
+                       (RecordIndex<StudyData>::kMaxRecords + 1) * kLargestStudyRecordBytes + 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TRawFileZazudiDatabaseTest, WalksShareOneCursorPerIndex) {
     writeFiveStudies(folder_);
