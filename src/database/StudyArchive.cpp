@@ -3,17 +3,21 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <set>
 
 #include "database/DatabaseXml.h"
+#include "database/StudyFiles.h"
 #include "database/StudyFileLimits.h"
 #include "database/ZipOutputFile.h"
 #include "platform/AsciiText.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
+#include "signal/TSignal.h"
 
 namespace zazudi::database {
 namespace {
@@ -161,6 +165,21 @@ void ensureRoomToRestore(const std::filesystem::path& folder, std::uint64_t byte
     }
 }
 
+void ensureRealCompression(std::uint64_t bytes, std::uint64_t packedBytes, const std::string& detail) {
+    // Deflate packs the 8-bit samples of real recordings 1.3 to 2.6 times (MIT-BIH records), and the
+    // other study files less than 30 times; a day of which 23.5 hours are a flat line (leads off)
+    // packs some 90 times. Zeros pack 1,000 times: a 1.46 MB archive wrote 797 MB. The 16 MB let
+    // a study that is all header and empty files, or a short test recording, through.
+    constexpr std::uint64_t kMostExpansion = 100;
+    constexpr std::uint64_t kAlwaysAllowedBytes = std::uint64_t{16} << 20;
+    const std::uint64_t allowed = kMostExpansion * packedBytes + kAlwaysAllowedBytes;
+    if (bytes > allowed) {
+        throw platform::ZazudiError(platform::tr("El archivo contiene un fichero de estudio demasiado grande."),
+                                    detail + ": " + std::to_string(bytes) + " bytes de " + std::to_string(packedBytes) +
+                                        " comprimidos, como máximo " + std::to_string(allowed));
+    }
+}
+
 StudyArchiveReader::StudyArchiveReader(const std::filesystem::path& zipFile) : path_(zipFile) {
     int error = 0;
     archive_ = zip_open(zipFile.c_str(), ZIP_RDONLY, &error);
@@ -196,6 +215,65 @@ std::optional<std::uint64_t> StudyArchiveReader::entrySize(std::string_view entr
         throw tooLarge(entryName, std::to_string(stat.size) + " bytes, como máximo " + std::to_string(largest));
     }
     return stat.size;
+}
+
+std::optional<std::uint64_t> StudyArchiveReader::entryPackedSize(std::string_view entryName) const {
+    const std::optional<zip_uint64_t> index = locate(entryName);
+    if (!index) return std::nullopt;
+    zip_stat_t stat;
+    if (zip_stat_index(archive_, *index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
+        throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) + ": " +
+                                                              zipReason(archive_));
+    }
+    return stat.comp_size;
+}
+
+std::optional<std::string> StudyArchiveReader::entryHead(std::string_view entryName, std::size_t maxBytes) const {
+    const std::optional<zip_uint64_t> index = locate(entryName);
+    if (!index) return std::nullopt;
+    zip_file_t* entry = zip_fopen_index(archive_, *index, 0);
+    if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
+    std::string head(maxBytes, '\0');
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const zip_int64_t count = zip_fread(entry, head.data() + got, maxBytes - got);
+        if (count < 0) {
+            const std::string reason = zip_file_strerror(entry);
+            zip_fclose(entry);
+            throw platform::ZazudiError("error reading file",
+                                        path_.string() + ": " + std::string(entryName) + ": " + reason);
+        }
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    zip_fclose(entry);
+    head.resize(got);
+    return head;
+}
+
+RecordingSize StudyArchiveReader::recordingSize(std::string_view ecgEntryName) const {
+    RecordingSize recording;
+    const std::optional<std::uint64_t> size = entrySize(ecgEntryName);
+    if (!size) return recording;
+    recording.ecgBytes = *size;
+    // A header that cannot be read bounds nothing here; the extraction or the opening of the
+    // study refuses what it damages.
+    pugi::xml_document document;
+    try {
+        std::string header = entryHead(ecgEntryName, kEcgHeaderBytes).value_or(std::string());
+        header.resize(std::min(header.size(), header.find('\0')));
+        platform::parseCp1252Xml(std::move(header), document, std::string(ecgEntryName));
+    } catch (const platform::ZazudiError&) {
+        return recording;
+    }
+    const pugi::xml_node ecg = document.document_element().child("ecg");
+    const long long channels = platform::scanInt(getChildText(ecg, "channels"));
+    const long long rate = platform::scanInt(getChildText(ecg, "samplingRate"));
+    if (channels >= 1 && channels <= signal::TSignal::kMaxChannels && rate >= 1 && rate <= INT32_MAX) {
+        recording.channels = static_cast<int>(channels);
+        recording.samplingRateHz = static_cast<int>(rate);
+    }
+    return recording;
 }
 
 bool StudyArchiveReader::extract(std::string_view entryName, const std::filesystem::path& target) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/ArchiveProgress.h"
+#include "database/StudyFileLimits.h"
 
 struct zip;
 
@@ -40,6 +41,11 @@ std::vector<std::int32_t> archivedStudyIds(std::string_view comment);
 // the folder's file system has not room for that many bytes and the index files rewritten after.
 void ensureRoomToRestore(const std::filesystem::path& folder, std::uint64_t bytes);
 
+// Throws the translation of "El archivo contiene un fichero de estudio demasiado grande." when the
+// entries of the studies, that many bytes once extracted, are more than their packed bytes can be
+// for real recordings: a zip bomb, refused before anything is written.
+void ensureRealCompression(std::uint64_t bytes, std::uint64_t packedBytes, const std::string& detail);
+
 // An archive open for reading; throws "error opening file" when the file is no zip archive.
 class StudyArchiveReader {
 public:
@@ -53,6 +59,15 @@ public:
     // there is no such entry. Throws the translation of "El archivo contiene un fichero de estudio
     // demasiado grande." when that is more than a study file of its extension can be.
     std::optional<std::uint64_t> entrySize(std::string_view entryName) const;
+    // The bytes the entry of that exact name takes in the archive, compressed; none when there is
+    // no such entry.
+    std::optional<std::uint64_t> entryPackedSize(std::string_view entryName) const;
+    // The first bytes of the entry once extracted, at most that many (fewer when the entry is
+    // shorter); none when there is no such entry. A damaged entry throws "error reading file".
+    std::optional<std::string> entryHead(std::string_view entryName, std::size_t maxBytes) const;
+    // The recording of the ".ecg" entry of that exact name: the shape its header gives and its size
+    // once extracted. A header that gives no shape leaves channels and rate 0; no entry, all 0.
+    RecordingSize recordingSize(std::string_view ecgEntryName) const;
     // Extracts the entry of that exact name to the target (written to a temporary name and renamed,
     // never over an existing file). False when the archive has no such entry. An entry too large by
     // its directory is refused as by entrySize before anything is written, and one that grows past

@@ -1,10 +1,16 @@
 #include "database/StudyFileLimits.h"
 
+#include <algorithm>
+
+#include "beats/BeatCapacity.h"
+#include "beats/TBeatClass.h"
 #include "beats/TBeatClusterizer.h"
+#include "beats/TRawFileBeatClassification.h"
 #include "beats/TRawFileBeatList.h"
 #include "database/StudyFiles.h"
 #include "signal/TRawFileSignal.h"
 #include "signal/TSignal.h"
+#include "study/TRawFileZazudiEventList.h"
 
 namespace zazudi::database {
 namespace {
@@ -52,6 +58,28 @@ std::uint64_t largestStudyFile(std::string_view extension) {
     if (extension == ".beats") return kLargestBeatFile;
     if (extension == ".class") return kLargestClassFile;
     return kLargestSmallFile;
+}
+
+std::uint64_t largestStudyFile(std::string_view extension, const RecordingSize& recording) {
+    const std::uint64_t largest = largestStudyFile(extension);
+    if (recording.channels < 1 || recording.channels > signal::TSignal::kMaxChannels || recording.samplingRateHz < 1) {
+        return largest;
+    }
+    const auto channels = static_cast<std::uint64_t>(recording.channels);
+    const std::uint64_t samples =
+        recording.ecgBytes > kEcgHeaderBytes ? (recording.ecgBytes - kEcgHeaderBytes) / channels : 0;
+    const double seconds = static_cast<double>(samples) / recording.samplingRateHz;
+    const std::uint64_t beats = beats::mostBeats(seconds);
+    std::uint64_t bound = largest;
+    if (extension == ".beats") {
+        bound = beats::TRawFileBeatList::headerBytes + beats * (24 + 52 * channels);
+    } else if (extension == ".class") {
+        bound = beats::TRawFileBeatClassification::largestFile(
+            recording.channels, beats::TBeatClass::templateLengthAt(recording.samplingRateHz), beats);
+    } else if (extension == ".events") {
+        bound = study::TRawFileZazudiEventList::largestFile(seconds);
+    }
+    return std::min(bound, largest);
 }
 
 } // namespace zazudi::database

@@ -11,4 +11,17 @@ namespace zazudi::database {
 // study the product made is ever refused. An unknown extension gets the small files' bound.
 std::uint64_t largestStudyFile(std::string_view extension);
 
+// A study's recording as an archive tells it before anything is extracted: its header's shape and
+// the size of its ".ecg" file.
+struct RecordingSize {
+    int channels = 0;
+    int samplingRateHz = 0;
+    std::uint64_t ecgBytes = 0;
+};
+
+// The largest a study file of that extension can be beside that recording: the beats, the classes
+// and the events follow from the recording's length (the beats at most one per 100 ms), the other
+// files are bounded as by largestStudyFile(extension). Never more than that bound.
+std::uint64_t largestStudyFile(std::string_view extension, const RecordingSize& recording);
+
 } // namespace zazudi::database

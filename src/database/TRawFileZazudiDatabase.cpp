@@ -16,6 +16,7 @@
 #include "database/HeadingsXml.h"
 #include "database/IndexFormats.h"
 #include "database/StudyFileFactories.h"
+#include "database/StudyFileLimits.h"
 #include "database/StudyProperties.h"
 #include "database/StudyRecordXml.h"
 #include "database/PatientRecordXml.h"
@@ -687,14 +688,28 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
         return platform::formatC("%08d", archivedId) + extension;
     };
     // Every limit is checked before the first file is written, so that a refused archive leaves
-    // the data folder as it was.
+    // the data folder as it was: each file by what its study's recording can hold, and all of them
+    // by the room on the disk and by what their packed bytes can be for real recordings.
     std::uint64_t bytes = 0;
+    std::uint64_t packedBytes = 0;
     for (const std::int32_t archivedId : archivedIds) {
+        const RecordingSize recording = archive.recordingSize(entryName(archivedId, ".ecg"));
         for (const char* extension : kStudyExtensions) {
-            bytes += archive.entrySize(entryName(archivedId, extension)).value_or(0);
+            const std::string name = entryName(archivedId, extension);
+            const std::uint64_t size = archive.entrySize(name).value_or(0);
+            const std::uint64_t largest = largestStudyFile(extension, recording);
+            if (size > largest) {
+                throw platform::ZazudiError(platform::tr("El archivo contiene un fichero de estudio demasiado grande."),
+                                            zipFile.string() + ": " + name + ": " + std::to_string(size) +
+                                                " bytes, como máximo " + std::to_string(largest) +
+                                                " junto a su registro de " + std::to_string(recording.ecgBytes));
+            }
+            bytes += size;
+            packedBytes += archive.entryPackedSize(name).value_or(0);
         }
     }
     ensureRoomToRestore(dataFolder_, bytes);
+    ensureRealCompression(bytes, packedBytes, zipFile.string());
     std::int32_t lastRestored = 0;
     std::string notRestored;
     const double files = static_cast<double>(archivedIds.size() * kStudyExtensions.size());

@@ -21,6 +21,7 @@
 #include "database/SmallStudyFiles.h"
 #include "database/StudyArchive.h"
 #include "database/StudyFileLimits.h"
+#include "database/StudyFiles.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "database/UnreadableStudyFile.h"
@@ -651,7 +652,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"00000001.ecg", static_cast<std::uint32_t>(largestStudyFile(".ecg") + 1)}},
                     kTooLarge},
         RefusedCase{"EventsOfTwoGigabytes", {1}, {{"00000001.events", 0x80000000u}}, kTooLarge},
-        RefusedCase{"SecondStudyTooLarge", {1, 2}, {{"00000002.class", 0xfffffffeu}}, kTooLarge}),
+        RefusedCase{"SecondStudyTooLarge", {1, 2}, {{"00000002.class", 0xfffffffeu}}, kTooLarge},
+        // Within the bounds of any recording, beyond those of the study's 10 s.
+        RefusedCase{"BeatsBeyondWhatTheRecordingGives", {1}, {{"00000001.beats", 1u << 20}}, kTooLarge},
+        RefusedCase{"EventsBeyondWhatTheRecordingHolds", {1}, {{"00000001.events", 4u << 20}}, kTooLarge},
+        RefusedCase{"ClassesBeyondWhatTheRecordingHolds", {1}, {{"00000001.class", 64u << 20}}, kTooLarge}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // Entries within every bound, but more of them than the disk has room for: the check goes by the
@@ -683,6 +688,31 @@ TEST_F(StudyArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefusedWhole) {
         EXPECT_STREQ(error.what(), "No hay espacio suficiente en el disco para recuperar el archivo.")
             << error.detail();
     }
+    EXPECT_EQ(folder_.contents(), before);
+}
+
+// A zip bomb that declares its true size: a recording of zeros packs a thousand times, no real
+// recording a hundred. Before, a 1.46 MB archive wrote 797 MB and was taken in.
+TEST_F(StudyArchiveTest, ARecordingPackedBeyondWhatARealOneCanBeIsRefusedWhole) {
+    twoStudies();
+    const std::string header = folder_.read(fileOf(1, ".ecg")).substr(0, kEcgHeaderBytes);
+    writeZip(archive(),
+             {{fileOf(1, ".study"), folder_.read(fileOf(1, ".study"))},
+              {fileOf(1, ".ecg"), header + std::string(std::size_t{64} << 20, '\0')}},
+             archiveComment({1}));
+    ASSERT_LT(std::filesystem::file_size(archive()), std::uintmax_t{1} << 20);
+    const auto before = folder_.contents();
+    const test::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        database_->restoreStudyArchive(archive());
+        ADD_FAILURE() << "restored";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_STREQ(error.what(), kTooLarge) << error.detail();
+        EXPECT_NE(error.detail().find(archive().string()), std::string::npos) << error.detail();
+    }
+    EXPECT_LT(memory.grownBytes(), std::uint64_t{16} << 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(folder_.contents(), before);
 }
 
