@@ -13,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/LittleEndian.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::platform {
@@ -330,11 +331,14 @@ void RegistryStore::refresh() {
 // level, so one deep key saved as a file growing with the square of its depth; this way the file
 // grows with the paths and values it holds, no more.
 void RegistryStore::save() {
-    // The change is not saved, and the caller told so: a refusal kept quiet loses every later setting.
-    if (tree_.size() > kMaxKeys) {
-        throw ZazudiError(kFileTooLarge,
-                          file_.string() + ": settings not saved: more than " + formatInt(kMaxKeys) + " keys");
-    }
+    // The change is not saved, and the user is told so in their language: a refusal kept quiet
+    // loses every later setting without a word.
+    const auto refuseSave = [this](const std::string& why) {
+        throw ZazudiError(
+            tr("No se guardó la configuración: el archivo de configuración superaría su tamaño máximo."),
+            file_.string() + ": settings not saved: " + why);
+    };
+    if (tree_.size() > kMaxKeys) refuseSave("more than " + formatInt(kMaxKeys) + " keys");
     std::string content(kFileTag);
     content += '\n';
     for (const auto& [folded, key] : tree_) {
@@ -348,10 +352,7 @@ void RegistryStore::save() {
             content += ' ' + quote(named.name) + ' ' + quote(named.value.data) + "\n";
         }
     }
-    if (content.size() > kMaxFileBytes) {
-        throw ZazudiError(kFileTooLarge, file_.string() + ": settings not saved: a file of " +
-                                             atMost(content.size(), "bytes", kMaxFileBytes));
-    }
+    if (content.size() > kMaxFileBytes) refuseSave("a file of " + atMost(content.size(), "bytes", kMaxFileBytes));
     replaceFileAtomically(file_, content);
     loadedStamp_ = stampOf(file_);
 }

@@ -18,7 +18,8 @@
 // A file the store cannot take (damaged, or beyond the bounds below) is kept aside as
 // "<file>.bad" (then ".bad2", ...), the settings start over, and the call that found it throws a
 // ZazudiError whose detail names the reason and the kept copy. A change beyond the bounds throws
-// before anything is written.
+// before anything is written; one that would take the file past its bound throws the translation
+// of "No se guardó la configuración: el archivo de configuración superaría su tamaño máximo.".
 namespace zazudi::platform {
 
 struct RegistryValue {

@@ -418,6 +418,8 @@ TEST_F(Registry, KeyBeyondTheLastIsRefusedAndForgotten) {
         store_.setValue("Beyond", "v", RegistryValue::dword(1));
         FAIL() << "the change was saved";
     } catch (const ZazudiError& error) {
+        EXPECT_STREQ(error.what(),
+                     "No se guardó la configuración: el archivo de configuración superaría su tamaño máximo.");
         EXPECT_NE(error.detail().find("settings not saved"), std::string::npos) << error.detail();
     }
     EXPECT_FALSE(store_.keyExists("Beyond"));
