@@ -2,33 +2,34 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileError.h"
 #include "platform/FileFaults.h"
 #include "platform/Numbers.h"
-#include "platform/ZazudiError.h"
 
 namespace zazudi::platform {
 namespace {
 
-constexpr const char* kOpenError = "error opening file";
-constexpr const char* kCreateError = "error creating file";
-constexpr const char* kReadError = "error reading file";
-constexpr const char* kWriteError = "error writing file";
-constexpr const char* kForeignFolder = "la carpeta pertenece a otro usuario";
-constexpr const char* kSharedFolder = "otros usuarios pueden escribir en la carpeta";
+constexpr const char* kOpenError = fileErrors::open;
+constexpr const char* kCreateError = fileErrors::create;
+constexpr const char* kReadError = fileErrors::read;
+constexpr const char* kWriteError = fileErrors::write;
 
 // Explicit modes: the umask can only take rights away, never give the group or others any.
 constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kPrivateFolderMode = 0700;
 
 [[noreturn]] void fail(const char* text, const std::filesystem::path& path, int error) {
-    throw ZazudiError(text, path.string() + ": " + std::strerror(error));
+    throw FileError(text, path, error);
+}
+
+[[noreturn]] void failFolder(const std::filesystem::path& folder, int error) {
+    throw FileError(kCreateError, folder, error, FileError::Target::Folder);
 }
 
 int injectedError(FileOperation operation, const std::filesystem::path& file) {
@@ -174,8 +175,8 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
     const BinaryFile file(path, BinaryFile::Mode::ReadOnly);
     const std::uint64_t size = file.size();
     if (size > maxBytes) {
-        throw ZazudiError(kReadError, path.string() + ": " + std::to_string(size) + " bytes, more than the " +
-                                          std::to_string(maxBytes) + " it may hold");
+        throw FileError(kReadError, path, EFBIG, FileError::Target::File,
+                        std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " it may hold");
     }
     std::string content(size, '\0');
     if (file.readAt(0, content.data(), content.size()) != content.size()) {
@@ -185,8 +186,8 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
     char chunk[4096];
     while (const std::size_t got = file.readAt(content.size(), chunk, sizeof chunk)) {
         if (content.size() + got > maxBytes) {
-            throw ZazudiError(kReadError, path.string() + ": more than the " + std::to_string(maxBytes) +
-                                              " bytes it may hold");
+            throw FileError(kReadError, path, EFBIG, FileError::Target::File,
+                            "more than the " + std::to_string(maxBytes) + " bytes it may hold");
         }
         content.append(chunk, got);
     }
@@ -312,28 +313,26 @@ void createPrivateFolder(const std::filesystem::path& folder) {
     for (const std::filesystem::path& part : folder.lexically_normal()) {
         made /= part;
         if (::mkdir(made.c_str(), kPrivateFolderMode) == 0) {
-            if (::chmod(made.c_str(), kPrivateFolderMode) != 0) fail(kCreateError, made, errno);
+            if (::chmod(made.c_str(), kPrivateFolderMode) != 0) failFolder(made, errno);
         } else if (errno != EEXIST) {
-            fail(kCreateError, made, errno);
+            failFolder(made, errno);
         }
     }
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) fail(kCreateError, folder, errno);
-    if (!S_ISDIR(info.st_mode)) fail(kCreateError, folder, ENOTDIR);
+    if (::stat(folder.c_str(), &info) != 0) failFolder(folder, errno);
+    if (!S_ISDIR(info.st_mode)) failFolder(folder, ENOTDIR);
     // A folder that someone else owns or may write could hold files planted for us to read or
     // follow; it is refused, never quietly taken over.
     if (info.st_uid != ::geteuid()) {
-        throw ZazudiError(kForeignFolder, folder.string() + formatC(": propietario uid %u, el programa corre como uid %u",
-                                                                    info.st_uid, ::geteuid()));
+        throw FileError(fileErrors::foreignFolder, folder, 0, FileError::Target::Folder,
+                        formatC("propietario uid %u, el programa corre como uid %u", info.st_uid, ::geteuid()));
     }
     const mode_t rights = info.st_mode & 07777;
     if ((rights & (S_IWGRP | S_IWOTH)) != 0) {
-        throw ZazudiError(kSharedFolder, folder.string() + ": permisos " + formatC("%04o", rights) +
-                                             "; solo el propietario debe poder usarla (chmod 700)");
+        throw FileError(fileErrors::sharedFolder, folder, 0, FileError::Target::Folder,
+                        "permisos " + formatC("%04o", rights) + "; solo el propietario debe poder usarla (chmod 700)");
     }
-    if (rights != kPrivateFolderMode && ::chmod(folder.c_str(), kPrivateFolderMode) != 0) {
-        fail(kCreateError, folder, errno);
-    }
+    if (rights != kPrivateFolderMode && ::chmod(folder.c_str(), kPrivateFolderMode) != 0) failFolder(folder, errno);
 }
 
 } // namespace zazudi::platform

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <string_view>
 
-// The one place where the product's files are written. Errors are ZazudiErrors with the texts
-// "error opening file", "error creating file", "error reading file" and "error writing file"; the
-// detail names the path and the system's reason.
+// The one place where the product's files are written. Errors are FileErrors (platform/FileError.h)
+// with the texts "error opening file", "error creating file", "error reading file" and "error
+// writing file"; each keeps the path and the system's reason, which its detail names for the log.
 namespace zazudi::platform {
 
 // Replaces the file whole: writes a temporary file in the same folder, flushes and syncs it, then
