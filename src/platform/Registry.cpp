@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
@@ -263,8 +264,16 @@ RegistryStore::Key& RegistryStore::addKeyWithParents(Tree& tree, std::string_vie
 void RegistryStore::refuse(const std::string& text, const std::string& why) {
     loaded_ = false;
     const auto keptAs = keepAside(file_);
+    // Bounded: a file left in place is refused again at every call until someone mends it.
+    constexpr std::size_t kRefusalsKept = 16;
+    if (refusals_.size() < kRefusalsKept) refusals_.push_back(RegistryRefusal{text, why, file_, keptAs});
     throw ZazudiError(text, file_.string() + ": " + why +
                                 (keptAs ? "; kept as " + keptAs->string() : "; left in place"));
+}
+
+std::vector<RegistryRefusal> RegistryStore::takeRefusals() {
+    const std::lock_guard guard(mutex_);
+    return std::exchange(refusals_, {});
 }
 
 RegistryStore::Tree RegistryStore::parse(const std::string& content) {

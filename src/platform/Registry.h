@@ -33,6 +33,15 @@ struct RegistryValue {
     static RegistryValue dword(std::int32_t value);
 };
 
+// A file the store refused: why, and where it was kept (nothing when it could not be moved and was
+// left in place).
+struct RegistryRefusal {
+    std::string text;  // the ZazudiError's text: "damaged registry file", ...
+    std::string why;
+    std::filesystem::path file;
+    std::optional<std::filesystem::path> keptAs;
+};
+
 class RegistryStore {
 public:
     // Far above what the product keeps here (keys at most five levels deep, the longest path 56 bytes,
@@ -70,6 +79,11 @@ public:
     std::vector<std::string> valueNames(std::string_view keyPath);
     std::vector<std::string> subKeyNames(std::string_view keyPath);
 
+    // The files refused since the last call, oldest first. Callers that cannot report a refusal
+    // (the log's set-up reads its settings before any window exists) swallow it; start-up asks
+    // here, so that settings reset to their defaults are never reset in silence.
+    std::vector<RegistryRefusal> takeRefusals();
+
 private:
     struct NamedValue {
         std::string name;
@@ -104,6 +118,7 @@ private:
     Tree tree_;
     std::optional<FileStamp> loadedStamp_;
     bool loaded_ = false;
+    std::vector<RegistryRefusal> refusals_;
 };
 
 enum class RegistryAccess { Read = 1, Write = 2, ReadWrite = 3 };

@@ -299,6 +299,14 @@ TEST_P(RefusedRegistryFile, IsKeptAsideWithAClearErrorAndTheStoreStartsOver) {
     EXPECT_FALSE(store_.keyExists("K"));
     store_.setValue("K", "v", RegistryValue::dword(1));
     EXPECT_TRUE(RegistryStore(file_).keyExists("K"));
+    // Whoever swallowed the error, start-up can still tell the user: once, with the kept copy.
+    const auto refusals = store_.takeRefusals();
+    ASSERT_EQ(refusals.size(), 1U);
+    EXPECT_EQ(refusals[0].text, GetParam().text);
+    EXPECT_EQ(refusals[0].file, file_);
+    EXPECT_FALSE(refusals[0].why.empty());
+    EXPECT_EQ(refusals[0].keptAs, std::filesystem::path(file_.string() + ".bad"));
+    EXPECT_TRUE(store_.takeRefusals().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
