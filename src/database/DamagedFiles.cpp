@@ -1,5 +1,7 @@
 #include "database/DamagedFiles.h"
 
+#include <algorithm>
+
 #include "log/Traza.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -30,6 +32,31 @@ void reportDamagedFile(std::string_view logLine, std::string_view reason, std::s
     traza.printText(log::modules::GUI, std::string(reason) + "; " + keptAs.string());
     platform::userMessages().showError(platform::tr(message) + "\n" + platform::tr("Copia del archivo dañado:") +
                                        " " + keptAs.string());
+}
+
+void reportRefusedSettings(const std::vector<platform::RegistryRefusal>& refusals) {
+    std::vector<std::filesystem::path> told;
+    for (const platform::RegistryRefusal& refusal : refusals) {
+        const std::filesystem::path keptAs = refusal.keptAs.value_or(std::filesystem::path());
+        log::Traza::getInstance().print(
+            log::modules::GUI, "Configuracion rechazada (%s: %s: %s); %s %s; se usan los valores predeterminados",
+            refusal.text.c_str(), refusal.file.c_str(), refusal.why.c_str(),
+            refusal.keptAs ? "copia en" : "sigue en su lugar", refusal.keptAs ? keptAs.c_str() : refusal.file.c_str());
+        // A file left in place is refused at every call: one message is enough.
+        if (std::find(told.begin(), told.end(), keptAs) != told.end()) continue;
+        told.push_back(keptAs);
+        std::string text = platform::trWith("El archivo de configuración %s estaba dañado y no se pudo leer.",
+                                            {refusal.file.string()}) +
+                           "\n" +
+                           platform::tr("Se volvió a los valores predeterminados: límites del análisis, ganancias, "
+                                        "derivaciones, membrete del informe y preferencias de las ventanas. "
+                                        "Revíselos en el menú Configurar.") +
+                           "\n";
+        text += refusal.keptAs ? platform::tr("Copia del archivo dañado:") + " " + keptAs.string()
+                               : platform::tr("El archivo dañado quedó en su lugar: muévalo a otra carpeta para que "
+                                              "la configuración se pueda guardar de nuevo.");
+        platform::userMessages().showError(text);
+    }
 }
 
 } // namespace zazudi::database

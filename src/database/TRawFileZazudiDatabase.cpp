@@ -51,7 +51,13 @@ std::filesystem::path preparedDataFolder() {
 
 platform::RegistryIniFile openSettings() {
     platform::RegistryStore& store = platform::RegistryStore::currentUser();
-    store.createKey(kSettingsKey);
+    try {
+        store.createKey(kSettingsKey);
+    } catch (const platform::ZazudiError&) {
+        // A damaged file has been kept aside and the store starts over (the constructor reports
+        // it); a store that fails again cannot be used at all.
+        store.createKey(kSettingsKey);
+    }
     return platform::RegistryIniFile(store, kSettingsKey);
 }
 
@@ -69,6 +75,10 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
       colorGroupCursor_(colorTable_.end()),
       numberGenerator_(static_cast<std::uint32_t>(
           std::chrono::system_clock::now().time_since_epoch().count())) {
+    // The log's set-up reads the settings before the database and takes a damaged file as none:
+    // its refusal, and any found here, is told now, so that the limits, gains, leads and letterhead
+    // never go back to their defaults in silence.
+    reportRefusedSettings(platform::RegistryStore::currentUser().takeRefusals());
     studies_.load();
     patients_.load();
     removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; });

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
+#include "TestLog.h"
 #include "database/DatabaseXml.h"
 #include "database/IndexFormats.h"
 #include "database/RecordIndex.h"
@@ -13,6 +14,8 @@
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
+#include "platform/Registry.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 using namespace zazudi::database;
@@ -526,3 +529,66 @@ TEST_F(TRawFileZazudiDatabaseTest, UnreadableDefaultReportOptionsAreKeptAsideAnd
     EXPECT_TRUE(loadXmlFile(folder_ / "DefaultReportOptions", regenerated, reason)) << reason;
     EXPECT_NE(database.getDefaultReportOption("printBPMGraphic"), "false");
 }
+
+namespace {
+
+struct DamagedSettingsRow {
+    const char* name;
+    bool readByTheLogFirst;  // the log's set-up read the file first and swallowed the refusal
+    const char* language;
+    const char* firstLine;  // up to the file's path
+    const char* keptLine;   // up to the kept copy's path
+};
+
+class DamagedSettings : public TRawFileZazudiDatabaseTest, public ::testing::WithParamInterface<DamagedSettingsRow> {
+protected:
+    ~DamagedSettings() override { zazudi::platform::translator().setLanguage("es"); }
+};
+
+TEST_P(DamagedSettings, AreToldAndLoggedAndTheDefaultsKept) {
+    const DamagedSettingsRow& row = GetParam();
+    zazudi::platform::translator().setLanguage(row.language);
+    zazudi::platform::RegistryStore& store = zazudi::platform::RegistryStore::currentUser();
+    const std::filesystem::path registry = store.file();
+    zazudi::platform::createPrivateFolder(registry.parent_path());
+    zazudi::platform::replaceFileAtomically(registry, "QUENALT-REGISTRY 1\nbroken line\n");
+    if (row.readByTheLogFirst) {
+        try {
+            store.keyExists("Software\\Tobris\\Quenalt Zazudi 3\\TrazaAplicacion");
+        } catch (const zazudi::platform::ZazudiError&) {
+        }
+    }
+    const std::string tachycardia = "analysis/arrhythmia/tachycardiaBPMLimit";
+    {
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(database.getConfigValue(tachycardia), database.getDefaultConfigValue(tachycardia));
+    }
+    ASSERT_EQ(folder_.messages().errors.size(), 1U);
+    const std::string& shown = folder_.messages().errors[0];
+    EXPECT_EQ(shown.rfind(row.firstLine + registry.string() + " ", 0), 0U) << shown;
+    const std::string kept = registry.string() + ".bad";
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), row.keptLine + (" " + kept)) << shown;
+    EXPECT_EQ(zazudi::platform::readWholeFile(kept), "QUENALT-REGISTRY 1\nbroken line\n");
+    EXPECT_EQ(zazudi::test::countLogged("Configuracion rechazada (damaged registry file: " + registry.string() +
+                                        ": line 2: neither a key nor a value); copia en " + kept +
+                                        "; se usan los valores predeterminados"),
+              1);
+
+    // Told once: the settings are whole again.
+    TRawFileZazudiDatabase reopened;
+    EXPECT_EQ(folder_.messages().errors.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DamagedSettings,
+    ::testing::Values(DamagedSettingsRow{"refused_while_the_log_started", true, "es", "El archivo de configuración ",
+                                         "Copia del archivo dañado:"},
+                      DamagedSettingsRow{"refused_by_the_database", false, "en", "The settings file ",
+                                         "Copy of the damaged file:"},
+                      DamagedSettingsRow{"in_italian", true, "it", "Il file di configurazione ",
+                                         "Copia del file danneggiato:"},
+                      DamagedSettingsRow{"in_portuguese", true, "pt", "O arquivo de configuração ",
+                                         "Cópia do arquivo danificado:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
