@@ -16,6 +16,7 @@
 #include "log/Traza.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "signal/TPacemakerFinder.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IProcessingObserver.h"
@@ -67,7 +68,7 @@ bool ProcessingRun::run(IProcessingObserver* observer) {
     } catch (const std::exception& error) {
         traza.printText(log::modules::GUI,
                         std::string("Procesamiento de ECG.Error durante el procesamiento: ") + error.what());
-        if (observer) observer->failed(platform::tr("Error durante el procesamiento: ") + error.what());
+        if (observer) observer->failed(platform::tr("Error durante el procesamiento: ") + platform::userErrorText(error));
     } catch (...) {
         traza.print(log::modules::GUI, "Procesamiento de ECG.Error no especificado durante el procesamiento");
         if (observer) observer->failed(platform::tr("Error no especificado durante el procesamiento"));

@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardSource.h"
 #include "study/TZazudiStudy.h"
@@ -56,7 +57,7 @@ void RecorderStudyRoad::run() {
         card = readCardHeader(request.recordingStart);
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error: ") + error.what());
-        showError(platform::tr("Error: ") + error.what());
+        showError(platform::tr("Error: ") + platform::userErrorText(error));
         return;
     }
     request.recordingStart = card.recordingStart;
@@ -75,10 +76,10 @@ void RecorderStudyRoad::run() {
         createAndPrepare(std::move(*records));
     } catch (const platform::ZazudiError& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error al crear estudio (1): ") + error.what());
-        showError(platform::tr("Error (1) al crear estudio: ") + error.what());
+        showError(platform::tr("Error (1) al crear estudio: ") + platform::userErrorText(error));
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error al crear estudio (2)") + error.what());
-        showError(platform::tr("Error (2) al crear estudio: ") + error.what());
+        showError(platform::tr("Error (2) al crear estudio: ") + platform::userErrorText(error));
     } catch (...) {
         logStep("Error no especificado al crear estudio");
         showError(platform::tr("Error no especificado al crear estudio"));

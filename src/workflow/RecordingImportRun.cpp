@@ -8,6 +8,7 @@
 #include "log/Traza.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/IRoadDialogs.h"
@@ -39,10 +40,10 @@ bool RecordingImportRun::run(const std::function<RecordingInput()>& open) noexce
     } catch (const platform::ZazudiError& error) {
         const std::string detail = error.detail().empty() ? std::string() : " (" + error.detail() + ")";
         logLine(logContext_ + ".Error al crear estudio: " + error.what() + detail);
-        platform::prompts().showError(platform::tr("Error al crear estudio: ") + platform::tr(error.what()));
+        platform::prompts().showError(platform::tr("Error al crear estudio: ") + platform::userErrorText(error));
     } catch (const std::exception& error) {
         logLine(logContext_ + ".Error al crear estudio: " + error.what());
-        platform::prompts().showError(platform::tr("Error al crear estudio: ") + error.what());
+        platform::prompts().showError(platform::tr("Error al crear estudio: ") + platform::userErrorText(error));
     } catch (...) {
         logLine(logContext_ + ".Error no especificado al crear estudio");
         platform::prompts().showError(platform::tr("Error no especificado al crear estudio"));

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "study/MissingBeats.h"
 #include "study/TZazudiStudy.h"
@@ -105,7 +106,7 @@ void StoredStudyRoads::open() {
         showUnreadableStudyFile(error, "Error al abrir estudio: ");
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error al abrir estudio: ") + error.what());
-        platform::prompts().showError(platform::tr("Error al abrir estudio: ") + error.what());
+        platform::prompts().showError(platform::tr("Error al abrir estudio: ") + platform::userErrorText(error));
     } catch (...) {
         log::Traza::getInstance().printText(log::modules::GUI, "Error no especificado al abrir estudio");
         platform::prompts().showError(platform::tr("Error no especificado al abrir estudio"));
@@ -141,7 +142,7 @@ void StoredStudyRoads::reprocess() {
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI,
                                             std::string("Error al reprocesar el estudio: ") + error.what());
-        platform::prompts().showError(platform::tr("Error al reprocesar el estudio: ") + error.what());
+        platform::prompts().showError(platform::tr("Error al reprocesar el estudio: ") + platform::userErrorText(error));
     } catch (...) {
         log::Traza::getInstance().printText(log::modules::GUI, "Error no especificado al reprocesar el estudio");
         platform::prompts().showError(platform::tr("Error no especificado al reprocesar el estudio"));

@@ -112,7 +112,7 @@ const EndRow kRows[] = {
      {}},
     {"ReplacementFails", Card::present, {MessageButton::Ok, MessageButton::Yes}, true, true, DialogResult::ok,
      DialogResult::ok, Fault::replacement, 1, database::ACQUIRED_STUDY, false, 1, 1,
-     "Error (1) al crear estudio: error writing file", {"Error al crear estudio (1): error writing file"},
+     "Error (1) al crear estudio: error al escribir el archivo (", {"Error al crear estudio (1): error writing file"},
      {"Iniciar procesamiento"}},
     {"WholeRoad", Card::present, {MessageButton::Ok, MessageButton::Yes}, true, true, DialogResult::ok,
      DialogResult::ok, Fault::none, 1, database::PROCESSED_STUDY, true, 1, 1, "",
@@ -223,7 +223,7 @@ TEST_P(RecorderStudyRoadEnd, LeavesWhatItsEndPromises) {
     if (*row.message) {
         bool found = false;
         for (const std::string& text : prompts->messages()) found = found || text.rfind(row.message, 0) == 0;
-        EXPECT_TRUE(found) << row.message;
+        EXPECT_TRUE(found) << row.message << "\nshown: " << ::testing::PrintToString(prompts->messages());
     }
     for (std::size_t i = 0; i < row.logged.size(); ++i) {
         EXPECT_GT(test::countLogged(row.logged[i]), loggedBefore[i]) << row.logged[i];

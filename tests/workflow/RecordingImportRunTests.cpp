@@ -109,7 +109,7 @@ std::vector<ImportRow> rows() {
     r.push_back({.name = "NineSeconds", .message = kTooShort, .frames = 360 * 9});
     r.push_back({.name = "AcquisitionCancelled", .completeAcquisition = false,
                  .message = "La adquisición no fue completada. Deberá re-importar el estudio en otro momento."});
-    r.push_back({.name = "AcquisitionFails", .acquisitionFails = true, .message = "Error al crear estudio: error reading file"});
+    r.push_back({.name = "AcquisitionFails", .acquisitionFails = true, .message = "Error al crear estudio: error al leer el archivo (la grabación se cortó)"});
     r.push_back({.name = "PreProcessingCancelled", .answers = yes, .preProcessing = DialogResult::cancel,
                  .status = database::ACQUIRED_STUDY,
                  .message = "El procesamiento no fue completado. Deberá re-procesar el ECG en otro momento. "});
