@@ -5,6 +5,7 @@
 #include "log/Traza.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::components {
@@ -30,7 +31,7 @@ std::string messageOfCurrentException() {
     try {
         throw;
     } catch (const std::exception& error) {
-        return platform::tr(error.what());
+        return platform::userErrorText(error);
     } catch (...) {
         return platform::tr("Se produjo un error inesperado.");
     }

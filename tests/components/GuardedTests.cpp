@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
+#include <cerrno>
 #include <stdexcept>
 
 #include "ScriptedPrompts.h"
 #include "TestLog.h"
 #include "components/Guarded.h"
+#include "platform/FileError.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
@@ -45,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowRow{"model_error_with_detail",
                  [] { throw platform::ZazudiError("No se pudo abrir el archivo", "/data/x.zaz: No such file"); },
                  "No se pudo abrir el archivo", "Error: No se pudo abrir el archivo (/data/x.zaz: No such file)"},
+        ThrowRow{"file_layer_error",
+                 [] { throw platform::FileError(platform::fileErrors::open, "/data/x.zaz", ENOENT); },
+                 "No se pudo abrir el archivo /data/x.zaz: no existe.\nCompruebe la ruta y que su disco está conectado.",
+                 "Error: error opening file (/data/x.zaz: No such file or directory)"},
         ThrowRow{"standard_error", [] { throw std::runtime_error("bad_alloc en la lista"); }, "bad_alloc en la lista",
                  "Error: bad_alloc en la lista"},
         ThrowRow{"anything_else", [] { throw 42; }, "Se produjo un error inesperado.", "Error: excepcion desconocida"}),
