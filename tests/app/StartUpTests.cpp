@@ -144,6 +144,23 @@ TEST_F(StartUp, WithoutTheDatabaseTheUserIsToldAndNoWindowOpens) {
     EXPECT_EQ(count(kEndLine), 1);
 }
 
+TEST_F(StartUp, ADataFolderThatCannotBeMadeIsNamedWithTheReasonAndTheRemedy) {
+    // A file where the maker's folder should be: the data folder below it cannot be made.
+    fs::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "Tobris") << "not a folder";
+    EXPECT_EQ(run("first", "run"), 0);
+    EXPECT_FALSE(fs::exists(facts("first") / "made.txt"));
+    EXPECT_FALSE(fs::exists(facts("first") / "loop"));
+    const std::string folder = (root_ / "data" / "Tobris" / "QuenaltZazudi").string();
+    EXPECT_EQ(lines(facts("first") / "prompts.txt"),
+              (std::vector<std::string>{"No se pudo crear la carpeta " + folder + ": una parte de la ruta no es una carpeta.",
+                                        "Quite o cambie de nombre lo que ocupa ese nombre y vuelva a intentarlo."}));
+    std::ifstream kept(root_ / "data" / "Tobris");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "not a folder");
+}
+
 TEST_F(StartUp, WhatAnEventHandlerLetsThroughIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(run("first", "event-throws"), 0);
     EXPECT_EQ(lines(facts("first") / "prompts.txt"), std::vector<std::string>{"Fallo en un evento"});
@@ -283,6 +300,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PreferencesRow{"no_section_both_on", nullptr, nullptr, {"1", "1"}, "1", "1"},
                       PreferencesRow{"toolbar_off_stays_off", "0", nullptr, {"0", "1"}, "0", "1"},
                       PreferencesRow{"not_a_number_gives_on", "no", "0", {"1", "0"}, "1", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct DamagedSettingsRow {
+    const char* name;
+    const char* locale;
+    const char* firstLine;  // up to the file's path
+    const char* keptLine;   // up to the kept copy's path
+};
+
+class StartUpDamagedSettings : public StartUp, public ::testing::WithParamInterface<DamagedSettingsRow> {};
+
+// The log's set-up reads the settings first and takes a damaged file as none; the user still hears
+// that the settings went back to their defaults, and where the file was kept.
+TEST_P(StartUpDamagedSettings, AreToldAtTheStartAndLogged) {
+    const DamagedSettingsRow& row = GetParam();
+    const fs::path registry = root_ / "config" / "Tobris" / "registry";
+    fs::create_directories(registry.parent_path());
+    std::ofstream(registry) << "QUENALT-REGISTRY 1\nbroken line\n";
+    const pid_t pid = start("first", "run", row.locale);
+    ASSERT_TRUE(waitFor(facts("first") / "ready"));
+    std::ofstream(facts("first") / "quit");
+    EXPECT_EQ(finish(pid), 0);
+
+    const std::string kept = registry.string() + ".bad";
+    const auto shown = lines(facts("first") / "prompts.txt");
+    ASSERT_EQ(shown.size(), 3U);
+    EXPECT_EQ(shown[0].rfind(row.firstLine + registry.string() + " ", 0), 0U) << shown[0];
+    EXPECT_EQ(shown[2], row.keptLine + (" " + kept));
+    EXPECT_TRUE(fs::exists(facts("first") / "loop"));
+    EXPECT_EQ(count("Configuracion rechazada (damaged registry file: " + registry.string() +
+                    ": line 2: neither a key nor a value); copia en " + kept + "; se usan los valores predeterminados"),
+              1);
+    std::ifstream copy(kept);
+    std::string first;
+    std::getline(copy, first);
+    EXPECT_EQ(first, "QUENALT-REGISTRY 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartUpDamagedSettings,
+    ::testing::Values(DamagedSettingsRow{"spanish", "es_ES.UTF-8", "El archivo de configuración ",
+                                         "Copia del archivo dañado:"},
+                      DamagedSettingsRow{"english", "en_US.UTF-8", "The settings file ", "Copy of the damaged file:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
