@@ -21,9 +21,11 @@
 #include "database/EcgColorData.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/FileError.h"
 #include "platform/Folders.h"
 #include "platform/Translator.h"
 #include "platform/Prompts.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "report/TFormReportDataEditor.h"
 #include "report/TFormReportOptions.h"
@@ -75,8 +77,18 @@ void logLine(const char* text) {
     log::Traza::getInstance().print(log::modules::GUI, "%s", text);
 }
 
-// The reason of a failure as the user reads it: the text, and what the log line wants besides.
+// The log's form of a failure: its text, and what the error adds for the log.
+std::string logTextOf(const std::exception& error) {
+    std::string text = error.what();
+    if (const auto* failure = dynamic_cast<const platform::ZazudiError*>(&error); failure && !failure->detail().empty())
+        text += " (" + failure->detail() + ")";
+    return text;
+}
+
+// The reason of a failure as the user reads it: a file's failure names the file, why, and what to
+// do; another error its translated text, with what the error adds.
 std::string reasonOf(const std::exception& error) {
+    if (dynamic_cast<const platform::FileError*>(&error)) return platform::userErrorText(error);
     std::string reason = platform::tr(error.what());
     if (const auto* failure = dynamic_cast<const platform::ZazudiError*>(&error); failure && !failure->detail().empty())
         reason += " (" + failure->detail() + ")";
@@ -382,7 +394,7 @@ bool TMDIChild::closeStudy() {
         database_.flushStudy(*study_);
     } catch (const std::exception& error) {
         trace.print(log::modules::GUI, "No se pudo guardar el estudio %d al cerrarlo: %s", study_->studyID,
-                    reasonOf(error).c_str());
+                    logTextOf(error).c_str());
         platform::prompts().showError(
             platform::tr("No se pudieron guardar los cambios del estudio. La ventana sigue abierta: libere espacio en el disco y ciérrela de nuevo.") +
             "\n" + reasonOf(error));
@@ -395,7 +407,7 @@ bool TMDIChild::closeStudy() {
         try {
             step();
         } catch (const std::exception& error) {
-            trace.print(log::modules::GUI, "Error al cerrar el estudio: %s", reasonOf(error).c_str());
+            trace.print(log::modules::GUI, "Error al cerrar el estudio: %s", logTextOf(error).c_str());
             if (failure.empty()) failure = reasonOf(error);
         }
     };

@@ -481,6 +481,11 @@ TEST_F(TMDIChildTest, FailedFlushKeepsTheWindowWithItsAnalyses) {
     EXPECT_EQ(test::countLogged(closedLine), closedBefore);
     ASSERT_EQ(prompts_->messages().size(), 1u);
     EXPECT_EQ(prompts_->messages()[0].rfind("No se pudieron guardar los cambios del estudio.", 0), 0u);
+    // The file that could not be written, in the data folder, and why: never the file layer's bare words.
+    EXPECT_NE(prompts_->messages()[0].find("\nNo se pudo guardar el archivo " + db_.dataFolder().string()),
+              std::string::npos)
+        << prompts_->messages()[0];
+    EXPECT_NE(prompts_->messages()[0].find(": el disco está lleno.\nLibere espacio en ese disco"), std::string::npos);
     // The window still works, and closes once the disk takes the files.
     window_->frameCompressedECG().pickBeat(10);
     EXPECT_EQ(window_->frameData().beatId(), 10);
