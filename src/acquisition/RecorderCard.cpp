@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 #include "study/TZazudiEvent.h"
@@ -85,7 +86,7 @@ bool answerDownloadEvents(const database::TZazudiDatabase& database, study::TZaz
     try {
         count = download(study);
     } catch (const platform::ZazudiError& error) {
-        inform(prompts, platform::MessageKind::Error, error.what());
+        inform(prompts, platform::MessageKind::Error, platform::userErrorText(error));
     }
     if (count < 0) {
         inform(prompts, platform::MessageKind::Error, platform::tr("Los eventos del paciente NO pudieron ser descargados."));
@@ -108,7 +109,7 @@ void answerClearCard(platform::IPrompts& prompts) {
     try {
         erased = eraseCard();
     } catch (const platform::ZazudiError& error) {
-        inform(prompts, platform::MessageKind::Error, error.what());
+        inform(prompts, platform::MessageKind::Error, platform::userErrorText(error));
     }
     tellOutcome(prompts, erased, "La tarjeta SD fue borrada.", "La tarjeta SD NO pudo ser borrada.");
 }

@@ -23,6 +23,7 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/WindowPreferences.h"
 #include "platform/ZazudiError.h"
 
@@ -151,7 +152,7 @@ bool TFormImport::importExportedStudy(const std::filesystem::path& ecgFile) {
         const auto* model = dynamic_cast<const platform::ZazudiError*>(&error);
         const std::string detail = model && !model->detail().empty() ? " (" + model->detail() + ")" : std::string();
         logLine(std::string("Importar Estudios.Error al cargar estudio de archivo: ") + error.what() + detail);
-        platform::prompts().showError((_("Error al cargar estudio de archivo: ") + _(error.what())).toStdString());
+        platform::prompts().showError(_("Error al cargar estudio de archivo: ").toStdString() + platform::userErrorText(error));
     } catch (...) {
         logLine("Importar Estudios.Error no especificado al cargar archivo");
         platform::prompts().showError(_("Error no especificado al cargar estudio de archivo").toStdString());

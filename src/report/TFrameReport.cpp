@@ -17,6 +17,7 @@
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Prompts.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
@@ -313,7 +314,7 @@ void TFrameReport::updateView() {
         QApplication::restoreOverrideCursor();
         log::Traza::getInstance().printText(log::modules::GUI,
                                             std::string("updateView.Error durante generacion del informe") + error.what());
-        platform::prompts().showError(_("Error durante generación del informe: ").toStdString() + error.what());
+        platform::prompts().showError(_("Error durante generación del informe: ").toStdString() + platform::userErrorText(error));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         log::Traza::getInstance().print(log::modules::GUI, "updateView.Error no identificado durante generación del informe");

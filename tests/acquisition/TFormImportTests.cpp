@@ -204,6 +204,9 @@ TEST_F(TFormImportTest, ExportedModeCopiesEachStudyAndGoesOnAfterAFailingOne) {
     const std::vector<std::string> shown = prompts_->messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Error al cargar estudio de archivo: ", 0), 0u) << shown[0];
+    // Which file, in the user's language: not the file layer's bare English words.
+    EXPECT_NE(shown[0].find(db_.dataFolder().string()), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find(" file"), std::string::npos) << shown[0];
     EXPECT_EQ(shown[1], "Se importaron 1 de 2 estudios. No se importaron:\n" + (folder_ / "alone.ecg").string());
     const std::vector<database::StudyData> listed = db_.studies();
     ASSERT_EQ(listed.size(), 2u);
