@@ -17,6 +17,7 @@
 #include "log/Traza.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/WindowPreferences.h"
 #include "platform/ZazudiError.h"
 #include "signal/TChannel.h"
@@ -262,7 +263,7 @@ bool TFormUserSTMeasure::guardedTurn() {
                                             std::string("Medicion manual ST.Error durante el procesamiento: ") +
                                                 error.what());
         failed_ = true;
-        platform::prompts().showError(platform::tr("Error durante el procesamiento: ") + error.what());
+        platform::prompts().showError(platform::tr("Error durante el procesamiento: ") + platform::userErrorText(error));
     } catch (...) {
         log::Traza::getInstance().print(log::modules::GUI,
                                         "Medicion manual ST.Error no especificado durante el procesamiento");
