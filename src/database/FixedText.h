@@ -37,4 +37,14 @@ private:
     std::string text_;
 };
 
+// The capacity of a record's text field in Windows-1252 bytes, from the record's own declaration:
+// the one figure the records, their files and the dialogs' edits share, so that a dialog accepts
+// exactly what a save keeps (capacityOf<&PatientData::surname>).
+template <typename Record, std::size_t Width>
+constexpr std::size_t fieldCapacity(FixedText<Width> Record::*) {
+    return Width;
+}
+template <auto Field>
+inline constexpr std::size_t capacityOf = fieldCapacity(Field);
+
 } // namespace zazudi::database

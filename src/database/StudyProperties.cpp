@@ -30,22 +30,21 @@ void forEachStudyKey(Record& record, Visit visit) {
     visit("patient/height", record.patientHeight);
 }
 
-// The patient keys with their fields and the bytes a save keeps of each (one less than the copy
-// width of the records' writer, which ended every copy with a zero byte).
+// The patient keys with their fields, in the order of the property table.
 template <typename Record, typename Visit>
 void forEachPatientKey(Record& record, Visit visit) {
-    visit("patient/name", record.name, 39);
-    visit("patient/surname", record.surname, 39);
-    visit("patient/gender", record.gender, 9);
-    visit("patient/birthDate", record.birthDate, 15);
-    visit("patient/personID", record.personID, 19);
-    visit("patient/hospitalID", record.hospitalID, 19);
-    visit("patient/socialSecurity", record.socialSecurity, 29);
-    visit("patient/address", record.address, 39);
-    visit("patient/city", record.city, 39);
-    visit("patient/state", record.state, 39);
-    visit("patient/phoneNumber", record.phoneNumber, 29);
-    visit("patient/paceMakerModel", record.paceMakerModel, 39);
+    visit("patient/name", record.name);
+    visit("patient/surname", record.surname);
+    visit("patient/gender", record.gender);
+    visit("patient/birthDate", record.birthDate);
+    visit("patient/personID", record.personID);
+    visit("patient/hospitalID", record.hospitalID);
+    visit("patient/socialSecurity", record.socialSecurity);
+    visit("patient/address", record.address);
+    visit("patient/city", record.city);
+    visit("patient/state", record.state);
+    visit("patient/phoneNumber", record.phoneNumber);
+    visit("patient/paceMakerModel", record.paceMakerModel);
 }
 
 // The entries that fit the field whole, with its last byte kept free: a cut entry would rename or
@@ -71,7 +70,7 @@ void fillStudy(study::TZazudiStudy& study, const StudyData& record, const Patien
     forEachStudyKey(record, [&study](const char* key, const auto& field) {
         study.properties.insert_or_assign(key, field.str());
     });
-    forEachPatientKey(patient, [&study](const char* key, const auto& field, std::size_t) {
+    forEachPatientKey(patient, [&study](const char* key, const auto& field) {
         study.properties.insert_or_assign(key, field.str());
     });
 }
@@ -106,18 +105,14 @@ StudyData studyRecordOf(study::TZazudiStudy& study) {
         throw platform::ZazudiError("conclusion too long", platform::formatInt(conclusionBytes) + " bytes, at most " +
                                                                platform::formatInt(kConclusionBytesKept));
     }
-    forEachStudyKey(record, [&study](const char* key, auto& field) {
-        field = fitToCp1252Field(study.properties[key], field.width - 1);
-    });
+    forEachStudyKey(record, [&study](const char* key, auto& field) { field = study.properties[key]; });
     return record;
 }
 
 PatientData patientRecordOf(study::TZazudiStudy& study) {
     PatientData record;
     record.id = study.studyID;
-    forEachPatientKey(record, [&study](const char* key, auto& field, std::size_t kept) {
-        field = fitToCp1252Field(study.properties[key], kept);
-    });
+    forEachPatientKey(record, [&study](const char* key, auto& field) { field = study.properties[key]; });
     return record;
 }
 

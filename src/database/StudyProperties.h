@@ -17,13 +17,13 @@ namespace zazudi::database {
 void fillStudy(study::TZazudiStudy& study, const StudyData& record, const PatientData& patient);
 
 // The study record of the study as it stands: numbers, state, dates, the shape, channel lists and
-// range of its signal, and its ten study keys, each cut to one byte less than its field as the
-// records have always kept them. A missing key is added with an empty value. A conclusion longer
-// than kConclusionBytesKept is never cut: it throws "conclusion too long".
+// range of its signal, and its ten study keys, each cut to its field's capacity (what the study data
+// dialog lets the user type). A missing key is added with an empty value. A conclusion longer than
+// kConclusionBytesKept is never cut: it throws "conclusion too long".
 StudyData studyRecordOf(study::TZazudiStudy& study);
 
-// The patient record, numbered by the study, with the twelve patient keys cut to the widths the
-// records have always kept (39 characters of a name, 19 of an identity number, ...).
+// The patient record, numbered by the study, with the twelve patient keys cut to their fields'
+// capacities, the same the study and patient dialogs accept.
 PatientData patientRecordOf(study::TZazudiStudy& study);
 
 } // namespace zazudi::database

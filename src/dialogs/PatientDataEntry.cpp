@@ -6,7 +6,7 @@ namespace {
 
 template <auto Member>
 PatientField field(const char* editName, const char* label) {
-    return {editName, label, [](const database::PatientData& record) { return (record.*Member).str(); },
+    return {editName, label, database::capacityOf<Member>, [](const database::PatientData& record) { return (record.*Member).str(); },
             [](database::PatientData& record, std::string_view text) { record.*Member = text; }};
 }
 

@@ -10,10 +10,11 @@
 namespace zazudi::dialogs {
 
 // One edit of the patient data dialog: the control's name, the Spanish source text of its label and
-// the record field it edits.
+// the record field it edits, with that field's capacity (the edit's maximum length).
 struct PatientField {
     const char* editName;
     const char* label;
+    std::size_t capacity;
     std::string (*read)(const database::PatientData& record);
     // Cuts the text to the field's width, as every record field does.
     void (*write)(database::PatientData& record, std::string_view text);

@@ -20,6 +20,7 @@ TFormPatientData::TFormPatientData(QWidget* parent) : QDialog(parent) {
     for (std::size_t i = 0; i < kPatientFieldCount; ++i) {
         edits[i] = new QLineEdit(this);
         edits[i]->setObjectName(QString::fromLatin1(patientFields()[i].editName));
+        edits[i]->setMaxLength(static_cast<int>(patientFields()[i].capacity));
         fields->addRow(_(patientFields()[i].label), edits[i]);
     }
     btOK = new QPushButton(_("Aceptar"), this);

@@ -13,23 +13,31 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "components/Guarded.h"
 #include "components/LocaleFormats.h"
 #include "components/Translate.h"
+#include "database/FixedText.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/FormParts.h"
 #include "dialogs/ModalRunner.h"
 #include "dialogs/TFormAuxConfig.h"
 #include "dialogs/TFormOpenStudy.h"
+#include "platform/Cp1252.h"
 
 namespace zazudi::dialogs {
 
+using database::PatientData;
+using database::StudyData;
+using database::capacityOf;
 using workflow::Memo;
 using workflow::PickList;
 using components::fromDate;
@@ -57,14 +65,39 @@ std::string storedMemo(const QString& shown) {
     return text(stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
-QLineEdit* lineEdit(QWidget* parent, int maxLength) {
+// An edit that takes no more than its record field keeps. A character counts one Windows-1252
+// byte (one outside that code page is stored as '?'), so the length in characters is the capacity.
+QLineEdit* lineEdit(QWidget* parent, std::size_t capacity) {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
+    edit->setMaxLength(static_cast<int>(capacity));
     return edit;
 }
 
-QPlainTextEdit* memo(QWidget* parent) {
+// The memo's text in the bytes its record field keeps: each line break stored as "\r\n".
+std::size_t storedBytes(const QString& shown) { return platform::utf8ToCp1252(storedMemo(shown)).size(); }
+
+// A memo takes no more than its field keeps, as an edit's maximum length does: what was typed or
+// pasted past the capacity is taken back from before the cursor, text set from outside from its end.
+void keepWithin(QPlainTextEdit* memo, std::size_t capacity) {
+    const QString shown = memo->toPlainText();
+    if (storedBytes(shown) <= capacity) return;
+    QTextCursor cursor = memo->textCursor();
+    int position = cursor.position();
+    QString kept = shown;
+    while (storedBytes(kept) > capacity) {
+        if (position > 0) kept.remove(--position, 1);
+        else kept.chop(1);
+    }
+    const QSignalBlocker quiet(memo);
+    memo->setPlainText(kept);
+    cursor = memo->textCursor();
+    cursor.setPosition(std::min(position, static_cast<int>(kept.size())));
+    memo->setTextCursor(cursor);
+}
+
+QPlainTextEdit* memo(QWidget* parent, std::size_t capacity) {
     auto* edit = new QPlainTextEdit(parent);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, capacity] { keepWithin(edit, capacity); });
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(lineHeight * kMemoLines + 2 * edit->frameWidth() + 8);
@@ -127,8 +160,8 @@ TFormStudyData::TFormStudyData(QWidget* parent, database::TZazudiDatabase& datab
 
 QGroupBox* TFormStudyData::makePatientPanel() {
     auto* panel = new QGroupBox(_("Paciente"), this);
-    edSurname = lineEdit(panel, 50);
-    edName = lineEdit(panel, 50);
+    edSurname = lineEdit(panel, capacityOf<&PatientData::surname>);
+    edName = lineEdit(panel, capacityOf<&PatientData::name>);
     dtBirthDate = lineEdit(panel, 16);
     dtBirthDate->setObjectName(QStringLiteral("dtBirthDate"));
     lbBirthDateMessage = new QLabel(panel);
@@ -138,21 +171,21 @@ QGroupBox* TFormStudyData::makePatientPanel() {
     warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
     lbBirthDateMessage->setPalette(warning);
     lbBirthDateMessage->hide();
-    edPatientAge = lineEdit(panel, 10);
+    edPatientAge = lineEdit(panel, capacityOf<&StudyData::patientAge>);
     edPatientAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edPatientAge));
     edPatientAge->setMaximumWidth(edPatientAge->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     cbGender = new QComboBox(panel);
     for (const char* gender : kGenders) cbGender->addItem(_(gender));
-    edPatientWeight = lineEdit(panel, 10);
-    edPatientHeight = lineEdit(panel, 10);
-    edPersonID = lineEdit(panel, 15);
-    edHospitalID = lineEdit(panel, 15);
-    edSocialSecurity = lineEdit(panel, 30);
-    edPhoneNumber = lineEdit(panel, 50);
-    edAddress = lineEdit(panel, 50);
-    edCity = lineEdit(panel, 50);
-    edState = lineEdit(panel, 50);
-    edPaceMaker = lineEdit(panel, 50);
+    edPatientWeight = lineEdit(panel, capacityOf<&StudyData::patientWeight>);
+    edPatientHeight = lineEdit(panel, capacityOf<&StudyData::patientHeight>);
+    edPersonID = lineEdit(panel, capacityOf<&PatientData::personID>);
+    edHospitalID = lineEdit(panel, capacityOf<&PatientData::hospitalID>);
+    edSocialSecurity = lineEdit(panel, capacityOf<&PatientData::socialSecurity>);
+    edPhoneNumber = lineEdit(panel, capacityOf<&PatientData::phoneNumber>);
+    edAddress = lineEdit(panel, capacityOf<&PatientData::address>);
+    edCity = lineEdit(panel, capacityOf<&PatientData::city>);
+    edState = lineEdit(panel, capacityOf<&PatientData::state>);
+    edPaceMaker = lineEdit(panel, capacityOf<&PatientData::paceMakerModel>);
     SpeedButton1 = new QToolButton(panel);
     SpeedButton1->setText(_("Copiar de otro estudio..."));
     SpeedButton1->setAutoRaise(true);
@@ -263,6 +296,10 @@ QGroupBox* TFormStudyData::makeStudyPanel() {
                                      "Medicación/tratamiento", "Observaciones"};
     QComboBox** combos[6] = {&cbInstitutionName, &cbDoctorName, &cbReferringDoctorName,
                              &cbIndication,      &cbTreatment,  &cbComments};
+    // The three memo blocks' combo boxes only pick a line for their memo.
+    const std::size_t capacities[6] = {capacityOf<&StudyData::institutionName>, capacityOf<&StudyData::doctorName>,
+                                       capacityOf<&StudyData::referringDoctorName>, capacityOf<&StudyData::indication>,
+                                       capacityOf<&StudyData::treatment>, capacityOf<&StudyData::comments>};
     for (int tag = 0; tag < 6; ++tag) {
         listLabels[tag] = new QLabel(_(captions[tag]), panel);
         auto* combo = new QComboBox(panel);
@@ -270,6 +307,7 @@ QGroupBox* TFormStudyData::makeStudyPanel() {
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(20);
+        combo->lineEdit()->setMaxLength(static_cast<int>(capacities[tag]));
         *combos[tag] = combo;
         auto* button = new QToolButton(panel);
         button->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
@@ -289,12 +327,14 @@ QGroupBox* TFormStudyData::makeStudyPanel() {
 
     QPushButton** adds[3] = {&btAddIndication, &btAddTreatment, &btAddComments};
     QPlainTextEdit** memos[3] = {&memoIndication, &memoTreatment, &memoComments};
+    const std::size_t memoCapacities[3] = {capacityOf<&StudyData::indication>, capacityOf<&StudyData::treatment>,
+                                           capacityOf<&StudyData::comments>};
     for (int block = 0; block < 3; ++block) {
         const int tag = block + 3;
         auto* add = new QPushButton(_("Agregar"), panel);
         add->setAutoDefault(false);
         *adds[block] = add;
-        *memos[block] = memo(panel);
+        *memos[block] = memo(panel, memoCapacities[block]);
         (*memos[block])->installEventFilter(this);
         auto* heading = new QHBoxLayout;
         heading->addWidget(listLabels[tag]);

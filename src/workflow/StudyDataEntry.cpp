@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "database/FixedText.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/Clock.h"
@@ -17,12 +16,6 @@
 namespace zazudi::workflow {
 
 namespace {
-
-// Person ID, hospital record number and social security institution sit in 50-byte fields of which
-// the forms and reports show only this much.
-constexpr std::size_t kPersonIdWidth = 15;
-constexpr std::size_t kHospitalIdWidth = 15;
-constexpr std::size_t kSocialSecurityWidth = 30;
 
 constexpr const char* kStudyDatePattern = "yyyymmddhhnnss";
 
@@ -320,9 +313,9 @@ bool StudyDataEntry::accept() {
     patient.name = fields.name;
     patient.birthDate = birthDate;
     patient.gender = fields.gender;
-    patient.personID = database::fitToCp1252Field(fields.personID, kPersonIdWidth);
-    patient.hospitalID = database::fitToCp1252Field(fields.hospitalID, kHospitalIdWidth);
-    patient.socialSecurity = database::fitToCp1252Field(fields.socialSecurity, kSocialSecurityWidth);
+    patient.personID = fields.personID;
+    patient.hospitalID = fields.hospitalID;
+    patient.socialSecurity = fields.socialSecurity;
     patient.phoneNumber = fields.phoneNumber;
     patient.address = fields.address;
     patient.city = fields.city;

@@ -19,6 +19,7 @@
 #include "beats/TRawFileBeatList.h"
 #include "database/EcgHeader.h"
 #include "database/SmallStudyFiles.h"
+#include "database/FixedText.h"
 #include "database/StudyArchive.h"
 #include "database/StudyFileLimits.h"
 #include "database/StudyFiles.h"
@@ -158,8 +159,57 @@ TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
     EXPECT_EQ(record.ECGChannelNames, "0=I;1=II;2=V5;");
     PatientData patient;
     ASSERT_TRUE(database_->findPatient(study->studyID, patient));
-    EXPECT_EQ(patient.name.str().size(), 39u);
+    EXPECT_EQ(patient.name, std::string(45, 'a'));  // the recording's header holds it whole too
     database_->closeStudy(study);
+}
+
+// Every text key keeps, through a save and a new opening, exactly what its record field holds: a
+// text of the field's capacity whole (the dialogs let the user type that much), a longer one cut
+// there, in Windows-1252 bytes.
+TEST_F(StudyLifecycleTest, EveryTextKeyComesBackUpToItsFieldsCapacity) {
+    struct Key {
+        const char* name;
+        std::size_t capacity;
+    };
+    const Key keys[] = {
+        {"patient/name", capacityOf<&PatientData::name>},
+        {"patient/surname", capacityOf<&PatientData::surname>},
+        {"patient/gender", capacityOf<&PatientData::gender>},
+        {"patient/birthDate", capacityOf<&PatientData::birthDate>},
+        {"patient/personID", capacityOf<&PatientData::personID>},
+        {"patient/hospitalID", capacityOf<&PatientData::hospitalID>},
+        {"patient/socialSecurity", capacityOf<&PatientData::socialSecurity>},
+        {"patient/address", capacityOf<&PatientData::address>},
+        {"patient/city", capacityOf<&PatientData::city>},
+        {"patient/state", capacityOf<&PatientData::state>},
+        {"patient/phoneNumber", capacityOf<&PatientData::phoneNumber>},
+        {"patient/paceMakerModel", capacityOf<&PatientData::paceMakerModel>},
+        {"patient/age", capacityOf<&StudyData::patientAge>},
+        {"patient/weight", capacityOf<&StudyData::patientWeight>},
+        {"patient/height", capacityOf<&StudyData::patientHeight>},
+        {"institutionName", capacityOf<&StudyData::institutionName>},
+        {"doctorName", capacityOf<&StudyData::doctorName>},
+        {"referringDoctorName", capacityOf<&StudyData::referringDoctorName>},
+        {"treatment", capacityOf<&StudyData::treatment>},
+        {"indication", capacityOf<&StudyData::indication>},
+        {"comments", capacityOf<&StudyData::comments>},
+    };
+    for (const bool longer : {false, true}) {
+        SCOPED_TRACE(longer ? "past the capacity" : "at the capacity");
+        study::TZazudiStudy* study = newStudy();
+        const std::int32_t id = study->studyID;
+        // "ñ" is two bytes here and one in the files.
+        const auto textOf = [longer](const Key& key) { return "ñ" + std::string(key.capacity - 1 + (longer ? 5 : 0), 'x'); };
+        for (const Key& key : keys) study->properties[key.name] = textOf(key);
+        database_->saveStudy(*study);
+        database_->closeStudy(study);
+        study::TZazudiStudy* reopened = database_->openStudy(id);
+        ASSERT_NE(reopened, nullptr);
+        for (const Key& key : keys) {
+            EXPECT_EQ(reopened->properties[key.name], "ñ" + std::string(key.capacity - 1, 'x')) << key.name;
+        }
+        database_->closeStudy(reopened);
+    }
 }
 
 // Rich text in the form the conclusion editor writes it: a header, the paragraphs, the closing brace.

@@ -62,6 +62,7 @@ class PatientDataFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(PatientDataFields, ALongTextIsCutToItsFieldAndReadBackFromIt) {
     const FieldCase& row = GetParam();
+    EXPECT_EQ(patientFields()[row.edit].capacity, row.width);
     PatientDataEntry entry;
     PatientDataEntry::Texts texts;
     texts[row.edit] = std::string(row.width, 'x') + "ñññ";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -8,12 +10,16 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <map>
 #include <memory>
 
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
 #include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
+#include "workflow/StudyDataExchange.h"
+#include "database/FixedText.h"
+#include "platform/Cp1252.h"
 #include "platform/TDateTime.h"
 #include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
@@ -41,6 +47,7 @@ protected:
         dialog_.studyData.patientId = study.patientID;
         dialog_.studyData.doctorName = "Dra. Pérez";
         dialog_.studyData.recordingDateTime = "20240311093037";
+        study_ = &study;
     }
 
     int run(ScriptedModalRunner::Answer answer) {
@@ -52,6 +59,7 @@ protected:
 
     test::WorkflowDatabase store_;
     TFormStudyData dialog_;
+    study::TZazudiStudy* study_ = nullptr;
 };
 
 TEST_F(TFormStudyDataTest, AStartWithSecondsSurvivesOkUnderAShortTimeWithoutThem) {
@@ -282,6 +290,105 @@ TEST_F(TFormStudyDataTest, WithoutAChooserOfItsOwnTheEarlierStudyIsPickedInTheOp
     dialogs::runModal(dialog_);
     ASSERT_EQ(runner->shown().size(), 3u);
     EXPECT_EQ(runner->shown()[1].objectName, "FormOpenStudy");
+}
+
+// Key presses of the text's characters, accented letters included (QTest::keyClicks takes ASCII).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Each text control of the dialog, the study property its value ends in, and the capacity of the
+// record field that keeps it.
+struct TypedField {
+    const char* name;
+    QWidget* (*control)(TFormStudyData&);
+    const char* property;
+    std::size_t capacity;
+};
+
+template <auto Control>
+QWidget* controlOf(TFormStudyData& form) {
+    QWidget* control = form.*Control;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+    return control;
+}
+
+using database::PatientData;
+using database::StudyData;
+using database::capacityOf;
+
+const TypedField kTypedFields[] = {
+    {"surname", controlOf<&TFormStudyData::edSurname>, "patient/surname", capacityOf<&PatientData::surname>},
+    {"name", controlOf<&TFormStudyData::edName>, "patient/name", capacityOf<&PatientData::name>},
+    {"weight", controlOf<&TFormStudyData::edPatientWeight>, "patient/weight", capacityOf<&StudyData::patientWeight>},
+    {"height", controlOf<&TFormStudyData::edPatientHeight>, "patient/height", capacityOf<&StudyData::patientHeight>},
+    {"personID", controlOf<&TFormStudyData::edPersonID>, "patient/personID", capacityOf<&PatientData::personID>},
+    {"hospitalID", controlOf<&TFormStudyData::edHospitalID>, "patient/hospitalID", capacityOf<&PatientData::hospitalID>},
+    {"socialSecurity", controlOf<&TFormStudyData::edSocialSecurity>, "patient/socialSecurity",
+     capacityOf<&PatientData::socialSecurity>},
+    {"phoneNumber", controlOf<&TFormStudyData::edPhoneNumber>, "patient/phoneNumber", capacityOf<&PatientData::phoneNumber>},
+    {"address", controlOf<&TFormStudyData::edAddress>, "patient/address", capacityOf<&PatientData::address>},
+    {"city", controlOf<&TFormStudyData::edCity>, "patient/city", capacityOf<&PatientData::city>},
+    {"state", controlOf<&TFormStudyData::edState>, "patient/state", capacityOf<&PatientData::state>},
+    {"paceMakerModel", controlOf<&TFormStudyData::edPaceMaker>, "patient/paceMakerModel",
+     capacityOf<&PatientData::paceMakerModel>},
+    {"institutionName", controlOf<&TFormStudyData::cbInstitutionName>, "institutionName",
+     capacityOf<&StudyData::institutionName>},
+    {"doctorName", controlOf<&TFormStudyData::cbDoctorName>, "doctorName", capacityOf<&StudyData::doctorName>},
+    {"referringDoctorName", controlOf<&TFormStudyData::cbReferringDoctorName>, "referringDoctorName",
+     capacityOf<&StudyData::referringDoctorName>},
+    {"indication", controlOf<&TFormStudyData::memoIndication>, "indication", capacityOf<&StudyData::indication>},
+    {"treatment", controlOf<&TFormStudyData::memoTreatment>, "treatment", capacityOf<&StudyData::treatment>},
+    {"comments", controlOf<&TFormStudyData::memoComments>, "comments", capacityOf<&StudyData::comments>},
+};
+
+// The text a control shows, in the form its property keeps it (memo lines parted by "\r\n").
+std::string keptText(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    return dynamic_cast<QPlainTextEdit*>(control)->toPlainText().replace("\n", "\r\n").toStdString();
+}
+
+// Typing past a field's capacity stops at it, and the study saved from the dialog brings back, when
+// it is opened again, every character the field took: no field takes more than the record keeps,
+// and no save keeps less than the field took.
+TEST_F(TFormStudyDataTest, EveryFieldTakesWhatItsRecordKeepsAndTheSavedStudyGivesItAllBack) {
+    study::TZazudiStudy* study = study_;
+    std::map<std::string, std::string> typed;
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([&typed](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        for (const TypedField& field : kTypedFields) {
+            QWidget* control = field.control(form);
+            if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->clear();
+            else dynamic_cast<QPlainTextEdit*>(control)->clear();
+            // Accented letters are one byte each in the records' code page; the memos take a line
+            // break, which they keep as two bytes.
+            control->setFocus();
+            typeText(control, QStringLiteral("ñ"));
+            if (qobject_cast<QPlainTextEdit*>(control)) QTest::keyClick(control, Qt::Key_Return);
+            QTest::keyClicks(control, QString(static_cast<qsizetype>(field.capacity) + 4, u'x'));
+            typed[field.property] = keptText(control);
+            EXPECT_EQ(platform::utf8ToCp1252(typed[field.property]).size(), field.capacity) << field.name;
+        }
+        form.accept();
+        return form.result();
+    });
+    dialogs::ScopedModalRunner scope(runner);
+    workflow::editStudyData(store_.database(), *study, dialog_,
+                            [this] { return dialogs::runModal(dialog_) == QDialog::Accepted; });
+    const std::int32_t id = study->studyID;
+    store_.database().closeStudy(study);
+    study::TZazudiStudy* reopened = store_.database().openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    for (const TypedField& field : kTypedFields) {
+        EXPECT_EQ(reopened->properties[field.property], typed[field.property]) << field.name;
+    }
+    store_.database().closeStudy(reopened);
 }
 
 } // namespace

@@ -232,13 +232,16 @@ TEST_F(StudyDataEntryTest, TextsAreCutToTheWidthsTheRecordsKeep) {
     entry_.show();
     entry_.fields.name = std::string(60, 'n');
     entry_.fields.personID = "12345678901234567890";
-    entry_.fields.hospitalID = "ñññññññññññññññññññññ";  // one Windows-1252 byte each
+    std::string accents;
+    for (int i = 0; i < 52; ++i) accents += "ñ";  // one Windows-1252 byte each
+    entry_.fields.hospitalID = accents;
     entry_.fields.socialSecurity = std::string(40, 's');
     entry_.accept();
+    // The identity fields keep what their edits take, their records' whole capacity.
     EXPECT_EQ(exchange_.patientData.name, std::string(50, 'n'));
-    EXPECT_EQ(exchange_.patientData.personID, "123456789012345");
-    EXPECT_EQ(exchange_.patientData.hospitalID, "ñññññññññññññññ");
-    EXPECT_EQ(exchange_.patientData.socialSecurity, std::string(30, 's'));
+    EXPECT_EQ(exchange_.patientData.personID, "12345678901234567890");
+    EXPECT_EQ(exchange_.patientData.hospitalID, accents.substr(0, 100));
+    EXPECT_EQ(exchange_.patientData.socialSecurity, std::string(40, 's'));
 }
 
 TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithNoBirthDateAndUnknownRecorderTexts) {
