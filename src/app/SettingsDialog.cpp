@@ -71,8 +71,10 @@ QLabel* noteLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-void refuse(const char* msgid) {
-    platform::prompts().message(platform::MessageKind::Warning, platform::tr(msgid), platform::MessageButton::Ok,
+void refuse(const char* msgid) { refuseWith(platform::tr(msgid)); }
+
+void refuseWith(const std::string& message) {
+    platform::prompts().message(platform::MessageKind::Warning, message, platform::MessageButton::Ok,
                                 platform::MessageButton::Ok);
 }
 

@@ -57,6 +57,8 @@ QLabel* noteLabel(const QString& text, QWidget* parent = nullptr);
 
 // A simple message box (OK only) with a translated text, through the prompts.
 void refuse(const char* msgid);
+// The same with a message already translated and filled.
+void refuseWith(const std::string& message);
 // One untranslated line of the user interface's log; "%s" takes the value.
 void logLine(const char* format, const std::string& value);
 void logLine(const char* text);

@@ -11,7 +11,10 @@
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/TypedNumber.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/AnalysisParameters.h"
 
 namespace zazudi::app {
 
@@ -51,6 +54,9 @@ constexpr std::array<const char*, AnalysisSettings::kParameters> kSettingKeys = 
     "analysis/HRV/awakeEndTime",               "analysis/HRV/asleepStartTime",
     "analysis/HRV/asleepEndTime"};
 
+constexpr const char* kPositive = "Debe ingresar un valor numérico positivo.";
+constexpr const char* kTime = "Debe ingresar una hora válida (hh:mm).";
+
 QLineEdit* numberEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(AnalysisSettings::kMaxText);
@@ -71,29 +77,34 @@ QLineEdit* timeEdit(QWidget* parent) {
 const char* AnalysisSettings::settingKey(std::size_t row) { return kSettingKeys.at(row); }
 const char* AnalysisSettings::studyKey(std::size_t row) { return kRows.at(row).studyKey; }
 
-std::optional<std::string> AnalysisSettings::checkedNumber(const std::string& text) {
-    if (text.size() > static_cast<std::size_t>(kMaxText) || !(platform::finiteDecimal(text) > 0.0)) return std::nullopt;
-    // As typed, but a decimal comma kept as a point, so that the analyses read the same number.
-    return platform::decimalPointText(text);
+AnalysisSettings::Checked AnalysisSettings::checkedNumber(const std::string& text) {
+    const platform::TypedNumber read = platform::readTypedNumber(text);
+    if (!read.value) return {std::nullopt, platform::typedNumberMessage(text, read.problem)};
+    if (!(*read.value > 0.0)) return {std::nullopt, platform::tr(kPositive)};
+    return {platform::formatShortest(*read.value), {}};
 }
 
-std::optional<std::string> AnalysisSettings::checkedTime(const std::string& text) {
+AnalysisSettings::Checked AnalysisSettings::checkedTime(const std::string& text) {
     const QTime time = QTime::fromString(QString::fromStdString(text).trimmed(), QStringLiteral("H:mm"));
-    if (!time.isValid()) return std::nullopt;
+    if (!time.isValid()) return {std::nullopt, platform::tr(kTime)};
     // The analyses read two hour digits: " 7:30" is kept as "07:30".
-    return time.toString(QStringLiteral("hh:mm")).toStdString();
+    return {time.toString(QStringLiteral("hh:mm")).toStdString(), {}};
 }
 
 std::optional<std::string> AnalysisSettings::check(std::size_t row, const std::string& text) {
-    std::optional<std::string> kept = row < kNumbers ? checkedNumber(text) : checkedTime(text);
-    if (!kept) refuse(row < kNumbers ? "Debe ingresar un valor numérico positivo." : "Debe ingresar una hora válida (hh:mm).");
-    return kept;
+    Checked checked = row < kNumbers ? checkedNumber(text) : checkedTime(text);
+    if (!checked.kept) refuseWith(checked.refusal);
+    return checked.kept;
+}
+
+std::string AnalysisSettings::shown(std::size_t row, const std::string& stored) {
+    return row < kNumbers ? platform::shownNumber(stored) : stored;
 }
 
 void AnalysisSettings::load() {
     for (std::size_t row = 0; row < kParameters; ++row) {
-        settingTexts[row] = database_.getConfigValue(kSettingKeys[row]);
-        studyTexts[row] = studyOpen ? studyValues[row] : std::string();
+        settingTexts[row] = shown(row, database_.getConfigValue(kSettingKeys[row]));
+        studyTexts[row] = studyOpen ? shown(row, studyValues[row]) : std::string();
     }
 }
 

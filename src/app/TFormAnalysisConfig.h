@@ -50,12 +50,20 @@ public:
     static constexpr int kAccepted = -1;
     int accept();
 
-    // The text to keep for a typed number or time; nothing when it is refused (no message).
-    static std::optional<std::string> checkedNumber(const std::string& text);
-    static std::optional<std::string> checkedTime(const std::string& text);
+    // What a typed value becomes: the text to keep, or the translated message that refuses it. A
+    // number is read in the user's number format and kept in the analyses' (a point before the
+    // decimals, no thousands separator); a time of day with two hour digits.
+    struct Checked {
+        std::optional<std::string> kept;
+        std::string refusal;
+    };
+    static Checked checkedNumber(const std::string& text);
+    static Checked checkedTime(const std::string& text);
 
 private:
     std::optional<std::string> check(std::size_t row, const std::string& text);
+    // A stored value as its edit shows it: a number in the user's format.
+    static std::string shown(std::size_t row, const std::string& stored);
 
     database::TZazudiDatabase& database_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/TDateTime.h"
+#include "platform/TypedNumber.h"
 
 namespace zazudi::components {
 
@@ -75,15 +76,14 @@ platform::FormatSettings formatSettingsOf(const QLocale& locale) {
 }
 
 std::optional<double> typedNumber(const QString& text, const QLocale& locale) {
-    QLocale reader = locale;
-    reader.setNumberOptions(QLocale::RejectGroupSeparator);
-    const QString separator = locale.decimalPoint();
-    QString typed = text.trimmed();
-    typed.replace(QLatin1Char(','), separator).replace(QLatin1Char('.'), separator);
-    bool ok = false;
-    const double value = reader.toDouble(typed, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return platform::readTypedNumber(text.toStdString(), formatSettingsOf(locale)).value;
+}
+
+QString typedNumberRefusal(const QString& text, const QLocale& locale) {
+    const platform::FormatSettings settings = formatSettingsOf(locale);
+    const std::string typed = text.toStdString();
+    return QString::fromStdString(
+        platform::typedNumberMessage(typed, platform::readTypedNumber(typed, settings).problem, settings));
 }
 
 QString qtDatePattern() {

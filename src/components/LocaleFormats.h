@@ -15,11 +15,12 @@ namespace zazudi::components {
 // locale to setFormatSettings with these.
 platform::FormatSettings formatSettingsOf(const QLocale& locale);
 
-// A number the user typed, read in the locale: a decimal comma and a decimal point both stand for
-// its decimal separator, whatever the language, so "2,5" and "2.5" are 2.5 everywhere; no thousands
-// separators, blanks around the number allowed. Nothing for a text that is not wholly one finite
-// number ("2,5x", "1.234,5", "-", "inf").
+// A number the user typed, read in the locale's number format (platform/TypedNumber.h): "4.000" is
+// four thousand in Spanish and four in English. Nothing for a text that is no number or that the
+// format reads in more than one way ("2.5" in Spanish); typedNumberRefusal then says why, translated,
+// and is empty for a text that reads.
 std::optional<double> typedNumber(const QString& text, const QLocale& locale);
+QString typedNumberRefusal(const QString& text, const QLocale& locale);
 
 // The date and time pickers of the dialogs: the formatters' short date format ("dd/mm/yyyy", "/"
 // the separator) and their 24-hour time with seconds, in Qt's letters.

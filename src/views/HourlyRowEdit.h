@@ -33,11 +33,12 @@ public:
 
     // The end of the edit, with the texts of the row's cells in column order (the hour label
     // first, which maps to nothing). A marked text that is blank removes that hour's override, a
-    // number in the user's locale (comma or point) stores it. When a marked text is not a number,
-    // nothing is stored or saved and that column is returned: the user's earlier override stays,
-    // and the editor stays on that cell. Otherwise the overrides are saved, also when no column was
-    // marked; a failing save throws with the overrides changed in memory and the marks kept, so
-    // leaving the editor again retries it.
+    // number in the locale's number format stores it ("4.000" is four thousand in Spanish). When a
+    // marked text is not a number, or one the format reads in two ways, nothing is stored or saved
+    // and that column is returned: the user's earlier override stays, and the editor stays on that
+    // cell. Otherwise the overrides are saved, also when no column was marked; a failing save
+    // throws with the overrides changed in memory and the marks kept, so leaving the editor again
+    // retries it.
     std::optional<int> commit(study::TZazudiEditedResults& edited, const QStringList& texts,
                               const QLocale& locale) const;
 

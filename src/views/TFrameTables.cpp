@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "components/Guarded.h"
+#include "components/LocaleFormats.h"
 #include "components/Translate.h"
 #include "platform/Prompts.h"
 #include "study/TZazudiStudy.h"
@@ -314,8 +315,8 @@ void TFrameTables::endEdit() {
     case EditEnd::Failed: return;
     case EditEnd::Refused:
         platform::prompts().showError(
-            fillText(_("'%s' no es un número: la columna '%s' conserva su valor anterior."),
-                     {trimmedEntry(typed_[column]), sgTableEdit_->horizontalHeaderItem(column)->text()})
+            (components::typedNumberRefusal(typed_[column], QLocale()) + "\n" +
+             fillText(_("La columna '%s' conserva su valor anterior."), {sgTableEdit_->horizontalHeaderItem(column)->text()}))
                 .toStdString());
         returnToCell(column);
         return;
@@ -338,8 +339,8 @@ bool TFrameTables::closeEdit() {
     case EditEnd::Failed: return false;
     case EditEnd::Refused: {
         const QString text =
-            fillText(_("'%s' no es un número: la columna '%s' no se puede guardar."),
-                     {trimmedEntry(typed_[column]), sgTableEdit_->horizontalHeaderItem(column)->text()}) +
+            components::typedNumberRefusal(typed_[column], QLocale()) + "\n" +
+            fillText(_("La columna '%s' no se puede guardar."), {sgTableEdit_->horizontalHeaderItem(column)->text()}) +
             "\n\n" + _("¿Cerrar el estudio sin guardar los valores escritos en la fila de la tabla?");
         const platform::MessageButton answer =
             platform::prompts().message(platform::MessageKind::Confirmation, text.toStdString(),

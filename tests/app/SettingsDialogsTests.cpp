@@ -28,9 +28,15 @@
 #include "app/TFormLanguageConfig.h"
 #include "app/TFormLeadsConfig.h"
 #include "app/TMainForm.h"
+#include "components/LocaleFormats.h"
+#include "components/QtPrompts.h"
 #include "dialogs/TFormAuxConfig.h"
+#include "dialogs/TFormPatientData.h"
+#include "dialogs/TFormStudyData.h"
+#include "platform/Prompts.h"
 #include <QAction>
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/FormatSettings.h"
 #include "platform/Translator.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
@@ -106,38 +112,92 @@ struct TypedCase {
     const char* kept;  // null: refused
 };
 
-class AnalysisNumbers : public ::testing::TestWithParam<TypedCase> {};
-
-TEST_P(AnalysisNumbers, PositiveNumbersAreKeptWithAPoint) {
-    const TypedCase& row = GetParam();
-    const auto kept = AnalysisSettings::checkedNumber(row.text);
-    if (row.kept) {
-        ASSERT_TRUE(kept.has_value());
-        EXPECT_EQ(*kept, row.kept);
-    } else {
-        EXPECT_FALSE(kept.has_value()) << *kept;
+// The separators of the Spanish, Italian and Portuguese users, for the time of a test.
+class SpanishNumbers {
+public:
+    SpanishNumbers() : previous_(platform::formatSettings()) {
+        platform::FormatSettings spanish = previous_;
+        spanish.decimalSeparator = ",";
+        spanish.thousandSeparator = ".";
+        platform::setFormatSettings(spanish);
     }
+    ~SpanishNumbers() { platform::setFormatSettings(previous_); }
+    SpanishNumbers(const SpanishNumbers&) = delete;
+    SpanishNumbers& operator=(const SpanishNumbers&) = delete;
+
+private:
+    platform::FormatSettings previous_;
+};
+
+// A number as the analyses read it, or refused, under the English format and the Spanish one.
+struct NumberCase {
+    const char* name;
+    const char* text;
+    const char* englishKept;  // null: refused
+    const char* spanishKept;
+};
+
+class AnalysisNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(AnalysisNumbers, PositiveNumbersAreReadInTheUsersFormatAndKeptWithAPoint) {
+    const NumberCase& row = GetParam();
+    const auto expect = [&row](const char* kept, const char* format) {
+        const AnalysisSettings::Checked checked = AnalysisSettings::checkedNumber(row.text);
+        if (kept) {
+            ASSERT_TRUE(checked.kept.has_value()) << format << ": " << checked.refusal;
+            EXPECT_EQ(*checked.kept, kept) << format;
+        } else {
+            EXPECT_FALSE(checked.kept.has_value()) << format << ": " << *checked.kept;
+            EXPECT_FALSE(checked.refusal.empty()) << format;
+        }
+    };
+    expect(row.englishKept, "English");
+    const SpanishNumbers spanish;
+    expect(row.spanishKept, "Spanish");
 }
 
-const TypedCase kNumberCases[] = {
-    {"zero", "0", nullptr},          {"negative", "-5", nullptr},   {"letters", "abc", nullptr},
-    {"empty", "", nullptr},          {"infinity", "inf", nullptr},  {"notANumber", "nan", nullptr},
-    {"overflow", "1e999", nullptr},  {"leadingBlank", " 120", " 120"}, {"half", "0.5", "0.5"},
-    {"trailingText", "12abc", "12abc"}, {"decimalComma", "1,5", "1.5"},
+const NumberCase kNumberCases[] = {
+    {"zero", "0", nullptr, nullptr},
+    {"negative", "-5", nullptr, nullptr},
+    {"letters", "abc", nullptr, nullptr},
+    {"empty", "", nullptr, nullptr},
+    {"infinity", "inf", nullptr, nullptr},
+    {"notANumber", "nan", nullptr, nullptr},
+    {"exponent", "1e999", nullptr, nullptr},
+    {"trailingText", "12abc", nullptr, nullptr},
+    {"leadingBlank", " 120", "120", "120"},
+    {"half", "0.5", "0.5", nullptr},
+    {"decimalComma", "1,5", nullptr, "1.5"},
+    {"thousandsPoint", "1.000", "1", "1000"},
+    {"thousandsComma", "1,000", "1000", "1"},
+    {"groupedWithDecimals", "1.234,5", nullptr, "1234.5"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisNumbers, ::testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalysisNumbersLength, TextsLongerThanASettingHoldsAreRefused) {
-    EXPECT_TRUE(AnalysisSettings::checkedNumber("1" + std::string(254, '0')).has_value());
-    EXPECT_FALSE(AnalysisSettings::checkedNumber("1" + std::string(255, '0')).has_value());
+// The refusal says why: a text the format reads in two ways is told apart from one that is no number.
+TEST(AnalysisNumbersRefusal, SaysWhyTheTextIsRefused) {
+    const SpanishNumbers spanish;
+    EXPECT_EQ(AnalysisSettings::checkedNumber("2.5").refusal,
+              "«2.5» puede leerse como dos números distintos. Escriba los decimales tras «,» y los miles en grupos de "
+              "tres cifras, por ejemplo 1.234,5.");
+    EXPECT_EQ(AnalysisSettings::checkedNumber("12abc").refusal, "«12abc» no es un número. Escriba, por ejemplo, 1.234,5.");
+    EXPECT_EQ(AnalysisSettings::checkedNumber("-5").refusal, kPositive);
+}
+
+// What is kept is the number, not the typed text: a long text gives a short setting.
+TEST(AnalysisNumbersLength, AKeptNumberFitsASettingWhateverItsTypedLength) {
+    const AnalysisSettings::Checked checked = AnalysisSettings::checkedNumber("1" + std::string(300, '0'));
+    ASSERT_TRUE(checked.kept.has_value());
+    EXPECT_EQ(*checked.kept, "1e+300");
+    EXPECT_LE(checked.kept->size(), static_cast<std::size_t>(AnalysisSettings::kMaxText));
 }
 
 class AnalysisTimes : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(AnalysisTimes, TimesOfDayAreKeptWithTwoHourDigits) {
     const TypedCase& row = GetParam();
-    const auto kept = AnalysisSettings::checkedTime(row.text);
+    const auto kept = AnalysisSettings::checkedTime(row.text).kept;
     if (row.kept) {
         ASSERT_TRUE(kept.has_value());
         EXPECT_EQ(*kept, row.kept);
@@ -159,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalysisTimes,
 TEST(AnalysisNumbersSpanish, ReadTheSameUnderADecimalCommaLocale) {
     test::GlobalLocale spanish("es_ES.UTF-8");
     if (!spanish.active()) GTEST_SKIP() << "es_ES.UTF-8 is not installed";
-    for (const TypedCase& row : kNumberCases) {
-        const auto kept = AnalysisSettings::checkedNumber(row.text);
-        EXPECT_EQ(kept.has_value(), row.kept != nullptr) << row.name;
-        if (kept && row.kept) {
-            EXPECT_EQ(*kept, row.kept) << row.name;
+    for (const NumberCase& row : kNumberCases) {
+        const auto kept = AnalysisSettings::checkedNumber(row.text).kept;
+        EXPECT_EQ(kept.has_value(), row.englishKept != nullptr) << row.name;
+        if (kept && row.englishKept) {
+            EXPECT_EQ(*kept, row.englishKept) << row.name;
         }
     }
 }
@@ -176,7 +236,7 @@ TEST_F(SettingsDialogsTest, AnalysisRefusedAtRowFiveKeepsRowsOneToFourAndLeavesT
     auto runner = std::make_shared<ScriptedModalRunner>();
     runner->answer([](QDialog& shown) {
         auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
-        const char* typed[] = {"130", "50", "2,5", "1.5", "0", "12:00", "18:00", "00:00", "06:00"};
+        const char* typed[] = {"130", "50", "2.5", "1.5", "0", "12:00", "18:00", "00:00", "06:00"};
         for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row) form.settingEdits[row]->setText(typed[row]);
         form.accept();
         EXPECT_TRUE(form.isVisible());

@@ -47,30 +47,39 @@ INSTANTIATE_TEST_SUITE_P(
 struct TypedCase {
     const char* name;
     const char* text;
-    std::optional<double> value;  // the same in every locale
+    std::optional<double> spanish;  // also Italian
+    std::optional<double> english;
 };
 
 class TypedNumber : public ::testing::TestWithParam<TypedCase> {};
 
-// A comma and a point both mean the decimal separator, in Spanish as in English; anything but one
-// whole finite number is refused.
-TEST_P(TypedNumber, ReadsEitherSeparatorInEveryLocale) {
+// A typed number is read in its locale's number format, thousands separators included; a text that
+// is no number, or that the format reads in more than one way, is refused with a reason.
+TEST_P(TypedNumber, ReadsTheLocalesNumberFormat) {
     const TypedCase& row = GetParam();
-    for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::Italian, QLocale::Italy)}) {
-        EXPECT_EQ(typedNumber(QString::fromUtf8(row.text), locale), row.value) << locale.name().toStdString();
+    const std::pair<QLocale, std::optional<double>> cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), row.spanish},
+        {QLocale(QLocale::Italian, QLocale::Italy), row.spanish},
+        {QLocale(QLocale::English, QLocale::UnitedStates), row.english}};
+    for (const auto& [locale, value] : cases) {
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(typedNumber(text, locale), value) << locale.name().toStdString();
+        EXPECT_EQ(typedNumberRefusal(text, locale).isEmpty(), value.has_value()) << locale.name().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TypedNumber,
-    ::testing::Values(TypedCase{"comma", "2,5", 2.5}, TypedCase{"point", "2.5", 2.5},
-                      TypedCase{"whole", "48", 48.0}, TypedCase{"blanks", " 3,25 ", 3.25},
-                      TypedCase{"negative", "-0,15", -0.15}, TypedCase{"trailingLetter", "2,5x", std::nullopt},
-                      TypedCase{"twoSeparators", "1.234,5", std::nullopt},
-                      TypedCase{"grouped", "1,234,567", std::nullopt}, TypedCase{"loneMinus", "-", std::nullopt},
-                      TypedCase{"empty", "", std::nullopt}, TypedCase{"infinity", "inf", std::nullopt},
-                      TypedCase{"word", "abc", std::nullopt}),
+    ::testing::Values(TypedCase{"comma", "2,5", 2.5, std::nullopt}, TypedCase{"point", "2.5", std::nullopt, 2.5},
+                      TypedCase{"thousands", "4.000", 4000.0, 4.0}, TypedCase{"whole", "48", 48.0, 48.0},
+                      TypedCase{"blanks", " 3,25 ", 3.25, std::nullopt},
+                      TypedCase{"negative", "-0,15", -0.15, std::nullopt},
+                      TypedCase{"trailingLetter", "2,5x", std::nullopt, std::nullopt},
+                      TypedCase{"grouped", "1.234,5", 1234.5, std::nullopt},
+                      TypedCase{"loneMinus", "-", std::nullopt, std::nullopt},
+                      TypedCase{"empty", "", std::nullopt, std::nullopt},
+                      TypedCase{"infinity", "inf", std::nullopt, std::nullopt},
+                      TypedCase{"word", "abc", std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,7 +29,7 @@ struct EntryCase {
 
 class HourlyRowEntryTest : public testing::TestWithParam<EntryCase> {};
 
-TEST_P(HourlyRowEntryTest, StoresANumberOfEitherSeparatorOrRemovesABlank) {
+TEST_P(HourlyRowEntryTest, StoresTheNumberAsTheUsersFormatReadsItOrRemovesABlank) {
     const EntryCase& row = GetParam();
     test::HourlyStudy hours(24);
     hours.edited->setGroupValue(kMinBpm, 3, 60.0);
@@ -45,16 +45,18 @@ TEST_P(HourlyRowEntryTest, StoresANumberOfEitherSeparatorOrRemovesABlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spanish, HourlyRowEntryTest,
-    testing::Values(EntryCase{"Comma", "2,5", 2.5}, EntryCase{"Point", "2.5", 2.5},
+    testing::Values(EntryCase{"Comma", "2,5", 2.5}, EntryCase{"Thousands", "4.000", 4000.0},
+                    EntryCase{"GroupedWithDecimals", "1.234,5", 1234.5},
                     EntryCase{"BlanksAround", " \t48 ", 48.0}, EntryCase{"Negative", "-0,15", -0.15},
                     EntryCase{"Zero", "0", 0.0}, EntryCase{"Empty", "", std::nullopt},
                     EntryCase{"OnlyBlanks", "   ", std::nullopt}),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
-// A typo must not delete the override the report prints: nothing is stored, the file is not
-// written, and the column is named for the message.
+// A typo, or a number the Spanish format reads in two ways ("2.5": two and a half, or twenty-five
+// with a thousands point misplaced), must not replace the override the report prints: nothing is
+// stored, the file is not written, and the column is named for the message.
 TEST(HourlyRowEdit, AnEntryThatIsNoNumberKeepsTheOldOverride) {
-    for (const char* typed : {"2,5x", "-", "1.234,5", "inf", "abc"}) {
+    for (const char* typed : {"2,5x", "-", "2.5", "12.50", "inf", "abc"}) {
         test::HourlyStudy hours(24);
         hours.edited->setGroupValue(kMinBpm, 3, 60.0);
         hours.edited->save();

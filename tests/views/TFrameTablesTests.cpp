@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <optional>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -164,7 +165,8 @@ TEST_F(TFrameTablesTest, AnEntryThatIsNoNumberIsShownAndKeepsTheEditorOpen) {
     frame_.cellEdited(2, "2,5x");
     frame_.endEdit();
     ASSERT_EQ(prompts_->messages().size(), 1U);
-    EXPECT_EQ(prompts_->messages()[0], "'2,5x' no es un número: la columna 'FC min.' conserva su valor anterior.");
+    EXPECT_EQ(prompts_->messages()[0], "«2,5x» no es un número. Escriba, por ejemplo, 1.234,5.\n"
+                                       "La columna 'FC min.' conserva su valor anterior.");
     ASSERT_TRUE(frame_.rowEdit());
     EXPECT_FALSE(frame_.editPanel().isHidden());
     EXPECT_EQ(frame_.editGrid().currentColumn(), 2);
@@ -242,6 +244,41 @@ TEST_F(TFrameTablesTest, ClosingKeepsWhatTheGridHolds) {
     EXPECT_TRUE(frame_.closeEdit());  // nothing open: nothing to do
 }
 
+// In the Spanish grid a point separates thousands: "4.000" is stored as four thousand, and "2.5",
+// which that format reads in no single way, is refused with the reason and an example.
+TEST_F(TFrameTablesTest, TypedNumbersAreReadInTheUsersFormat) {
+    struct Case {
+        const char* typed;
+        std::optional<double> stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4.000", 4000.0, nullptr},
+        {"1.234,5", 1234.5, nullptr},
+        {"2.5", std::nullopt,
+         "«2.5» puede leerse como dos números distintos. Escriba los decimales tras «,» y los miles en grupos de tres "
+         "cifras, por ejemplo 1.234,5.\nLa columna 'FC min.' conserva su valor anterior."},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.typed);
+        hours_.edited->setGroupValue("HEART_RATE/MIN_BPM_PER_HOUR", 5, 47.0);
+        const std::size_t shown = prompts_->messages().size();
+        editRow(HourlyTable::General, 5);
+        frame_.cellEdited(2, row.typed);
+        frame_.endEdit();
+        EXPECT_DOUBLE_EQ(hours_.edited->getGroupValue("HEART_RATE/MIN_BPM_PER_HOUR", 5), row.stored.value_or(47.0));
+        if (row.message) {
+            ASSERT_EQ(prompts_->messages().size(), shown + 1);
+            EXPECT_EQ(prompts_->messages().back(), row.message);
+            frame_.cellEdited(2, "");
+            frame_.endEdit();
+        } else {
+            EXPECT_EQ(prompts_->messages().size(), shown);
+        }
+        EXPECT_FALSE(frame_.rowEdit());
+    }
+}
+
 // A value that is no number cannot be kept: the user goes back to it (No) or closes without the
 // row's typed values (Yes).
 TEST_F(TFrameTablesTest, ClosingAsksAboutAValueThatIsNoNumber) {
@@ -252,7 +289,7 @@ TEST_F(TFrameTablesTest, ClosingAsksAboutAValueThatIsNoNumber) {
     EXPECT_FALSE(frame_.closeEdit());
     ASSERT_EQ(prompts_->asked().size(), 1U);
     EXPECT_EQ(prompts_->asked()[0].text,
-              "'4o' no es un número: la columna 'FC min.' no se puede guardar.\n\n"
+              "«4o» no es un número. Escriba, por ejemplo, 1.234,5.\nLa columna 'FC min.' no se puede guardar.\n\n"
               "¿Cerrar el estudio sin guardar los valores escritos en la fila de la tabla?");
     ASSERT_TRUE(frame_.rowEdit());
     EXPECT_TRUE(frame_.rowEdit()->isMarked(3));
