@@ -236,8 +236,8 @@ void configAnalysis(TFormAnalysisConfig& dialog, database::TZazudiDatabase& data
     settings.studyOpen = study != nullptr;
     if (study) {
         for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row) {
-            const auto found = study->analysisParams.find(AnalysisSettings::studyKey(row));
-            settings.studyValues[row] = found != study->analysisParams.end() ? found->second : std::string();
+            settings.studyValues[row] =
+                workflow::analysisParameters::text(*study, database, AnalysisSettings::studyKey(row));
         }
     }
     if (dialogs::runModal(dialog) != QDialog::Accepted || !study) return;

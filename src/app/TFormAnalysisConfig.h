@@ -94,8 +94,9 @@ private:
     std::vector<QWidget*> studyControls_;
 };
 
-// The command: hands the dialog the values of the study in front (none: null), shows it and, after
-// OK, writes the nine values into the study and saves it.
+// The command: hands the dialog the values the study in front is analysed with (its own, else the
+// settings in force; none: null), shows it and, after OK, writes the nine values into the study and
+// saves it.
 void configAnalysis(TFormAnalysisConfig& dialog, database::TZazudiDatabase& database, study::TZazudiStudy* study);
 
 } // namespace zazudi::app

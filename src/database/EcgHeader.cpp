@@ -42,11 +42,6 @@ constexpr std::array<std::string_view, 13> kDeviceElements = {
     "device_type", "version", "sampling_rate", "channel_count", "bits_per_sample", "resolution", "rf",
     "gain",        "serial_number", "model", "battery_factor", "battery_load", "recording_length"};
 
-constexpr std::array<std::string_view, 9> kAnalysisParams = {
-    "arrhythmia/tachycardiaBPMLimit", "arrhythmia/bradycardiaBPMLimit", "arrhythmia/pauseInterval",
-    "ST/depressionLimit",             "ST/elevationLimit",              "HRV/awakeStartTime",
-    "HRV/awakeEndTime",               "HRV/asleepStartTime",            "HRV/asleepEndTime"};
-
 // The value under the key, empty when the map has none; the map is not changed.
 std::string_view valueOf(const study::TZazudiStudy::TextMap& map, std::string_view key) {
     const auto found = map.find(key);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -34,6 +36,13 @@ bool parseEcgHeader(const std::filesystem::path& file, pugi::xml_document& docum
 // "patientID" that are missing or not numbers give 0. False, with both records untouched, when the
 // header is not well-formed XML: a recording whose header cannot be read cannot be opened.
 bool readEcgHeader(const std::filesystem::path& file, StudyData& study, PatientData& patient);
+
+// The study keys of the nine analysis parameters, in the header's order; each has its setting under
+// "analysis/" + key.
+inline constexpr std::array<std::string_view, 9> kAnalysisParams = {
+    "arrhythmia/tachycardiaBPMLimit", "arrhythmia/bradycardiaBPMLimit", "arrhythmia/pauseInterval",
+    "ST/depressionLimit",             "ST/elevationLimit",              "HRV/awakeStartTime",
+    "HRV/awakeEndTime",               "HRV/asleepStartTime",            "HRV/asleepEndTime"};
 
 // The header of the study's recording as the study stands: numbers, institution and doctors, dates,
 // patient, the shape, range and channels of its signal (which must be set), the recorder's data and

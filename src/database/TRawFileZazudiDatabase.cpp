@@ -522,6 +522,14 @@ study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t studyId) {
 void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy& study) {
     OpenStudy* open = findOpen(&study);
     if (!open) throw platform::ZazudiError("TRawFileZazudiDatabase::saveStudy : el estudio no está abierto");
+    // A study keeps the analysis parameters it was analysed with: a value it lacks is the setting in
+    // force (its built-in default when it holds nothing), the one its analyses took. Stored empty,
+    // the study would show nine blanks in the parameters dialog, and change thresholds whenever the
+    // settings for new studies changed.
+    for (const std::string_view key : kAnalysisParams) {
+        std::string& value = study.analysisParams[std::string(key)];
+        if (value.empty()) value = getConfigValue("analysis/" + std::string(key));
+    }
     const StudyData record = studyRecordOf(study);
     const std::string header = ecgHeaderBytes(study);
     writeStudyFile(studyFilePath(dataFolder_, study.studyID, ".study"), record);

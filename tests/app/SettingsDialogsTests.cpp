@@ -257,34 +257,41 @@ TEST_F(SettingsDialogsTest, AnalysisRefusedAtRowFiveKeepsRowsOneToFourAndLeavesT
     EXPECT_EQ(dataFiles(), before);
 }
 
-TEST_F(SettingsDialogsTest, AnalysisAcceptedWritesTheStudysNineValuesAndSavesIt) {
+// The study's group shows the values its analyses take: its own, and for a value it lacks (a study
+// saved empty by an earlier version) the setting in force; OK then needs no typing and stores all nine.
+TEST_F(SettingsDialogsTest, AnalysisShowsTheStudysValuesInForceAndOkStoresThem) {
     study::TZazudiStudy& study = makeStudy(3);
+    study.analysisParams["arrhythmia/pauseInterval"] = "2.5";
     study.analysisParams.erase("HRV/asleepEndTime");
+    study.analysisParams["ST/elevationLimit"] = "";
+    database().setConfigValue("analysis/HRV/asleepEndTime", "05:30");
+    database().setConfigValue("analysis/ST/elevationLimit", "1.5");
     app::TFormAnalysisConfig dialog(nullptr, database());
     auto runner = std::make_shared<ScriptedModalRunner>();
     runner->answer([](QDialog& shown) {
         auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
-        EXPECT_TRUE(form.studyEdits[8]->isEnabled());
-        EXPECT_EQ(form.studyEdits[8]->text().remove(QChar(':')).trimmed(), "");  // the mask keeps its colon
-        const char* typed[] = {"120", "60", "2.0", "1.0", "1.0", "12:00", "18:00", "00:00"};
-        for (std::size_t row = 0; row < 8; ++row) form.studyEdits[row]->setText(typed[row]);
-        // A value the study lacks is refused until it is filled in.
-        form.accept();
-        EXPECT_TRUE(form.isVisible());
-        form.studyEdits[0]->setText("140");
-        form.studyEdits[8]->setText(" 7:30");
+        const char* inForce[] = {"120", "60", "2,5", "1", "1,5", "12:00", "18:00", "00:00", "05:30"};
+        for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row) {
+            EXPECT_TRUE(form.studyEdits[row]->isEnabled()) << row;
+            EXPECT_EQ(form.studyEdits[row]->text(), inForce[row]) << row;
+        }
+        form.studyEdits[0]->setText("1.000");
         form.accept();
         return form.result();
     });
     {
+        const SpanishNumbers spanish;
         dialogs::ScopedModalRunner scope(runner);
         app::configAnalysis(dialog, database(), &study);
     }
-    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{kTime});
-    EXPECT_EQ(study.analysisParams["arrhythmia/tachycardiaBPMLimit"], "140");
-    EXPECT_EQ(study.analysisParams["HRV/asleepEndTime"], "07:30");
-    for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row)
-        EXPECT_EQ(study.analysisParams.count(AnalysisSettings::studyKey(row)), 1U) << row;
+    EXPECT_TRUE(prompts_->messages().empty());
+    const std::map<std::string, std::string, std::less<>> stored = {
+        {"arrhythmia/tachycardiaBPMLimit", "1000"}, {"arrhythmia/bradycardiaBPMLimit", "60"},
+        {"arrhythmia/pauseInterval", "2.5"},        {"ST/depressionLimit", "1"},
+        {"ST/elevationLimit", "1.5"},               {"HRV/awakeStartTime", "12:00"},
+        {"HRV/awakeEndTime", "18:00"},              {"HRV/asleepStartTime", "00:00"},
+        {"HRV/asleepEndTime", "05:30"}};
+    EXPECT_EQ(study.analysisParams, stored);
 }
 
 TEST_F(SettingsDialogsTest, AnalysisWithoutAStudyDisablesTheStudysGroup) {

@@ -163,6 +163,28 @@ TEST_F(StudyLifecycleTest, SaveCutsFieldsAsTheRecordsKeepThem) {
     database_->closeStudy(study);
 }
 
+// A study stores the analysis parameters it is analysed with: its own where it has them, the
+// settings in force for the rest, never an empty value. A setting changed later leaves it as saved.
+TEST_F(StudyLifecycleTest, ASavedStudyKeepsTheAnalysisParametersInForce) {
+    database_->setConfigValue("analysis/arrhythmia/pauseInterval", "2.5");
+    study::TZazudiStudy* study = newStudy();
+    study->analysisParams["HRV/awakeEndTime"] = "";
+    const std::int32_t id = study->studyID;
+    database_->saveStudy(*study);
+    database_->closeStudy(study);
+    database_->setConfigValue("analysis/arrhythmia/pauseInterval", "3.0");
+    study::TZazudiStudy* reopened = database_->openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    const study::TZazudiStudy::TextMap inForce = {
+        {"arrhythmia/tachycardiaBPMLimit", "120"}, {"arrhythmia/bradycardiaBPMLimit", "60"},
+        {"arrhythmia/pauseInterval", "2.5"},       {"ST/depressionLimit", " 1.5"},
+        {"ST/elevationLimit", "1.0"},              {"HRV/awakeStartTime", "12:00"},
+        {"HRV/awakeEndTime", "18:00"},             {"HRV/asleepStartTime", "00:00"},
+        {"HRV/asleepEndTime", "06:00"}};
+    EXPECT_EQ(reopened->analysisParams, inForce);
+    database_->closeStudy(reopened);
+}
+
 // Every text key keeps, through a save and a new opening, exactly what its record field holds: a
 // text of the field's capacity whole (the dialogs let the user type that much), a longer one cut
 // there, in Windows-1252 bytes.
