@@ -9,9 +9,13 @@
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "database/ChannelLists.h"
 #include "database/TZazudiDatabase.h"
 #include "dialogs/ModalRunner.h"
+#include "platform/FormatFloat.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/TypedNumber.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
@@ -27,28 +31,45 @@ constexpr const char* kChannelLines[3] = {"Ganacia.Estudio abierto.Canal 1 '%s'"
 constexpr const char* kPositiveNumber = "Debe ingresar un valor numérico positivo.";
 constexpr int kMaxChannels = 3;
 
+// A gain as its edit shows it: two decimals in the user's number format.
+std::string shownGain(double millivolts) { return platform::formatFloat("0.00", millivolts); }
+
 } // namespace
+
+std::optional<double> GainSettings::typedGain(const std::string& text) {
+    const platform::TypedNumber read = platform::readTypedNumber(text);
+    if (!read.value) {
+        refuseWith(platform::typedNumberMessage(text, read.problem));
+        return std::nullopt;
+    }
+    if (!(*read.value > 0.0)) {
+        refuse(kPositiveNumber);
+        return std::nullopt;
+    }
+    if (!database::isStorableGain(*read.value)) {
+        refuseWith(platform::trWith("La ganancia debe estar entre %s y %s milivolts, con dos decimales como máximo.",
+                                    {shownGain(database::kLowestGainMv), shownGain(database::kHighestGainMv)}));
+        return std::nullopt;
+    }
+    return read.value;
+}
 
 void GainSettings::load() {
     userGain = platform::scanInt(database_.getConfigValue(kUserDefinedKey)) != 0;
-    defaultGain = userGain ? platform::formatFixed(platform::finiteDecimal(database_.getConfigValue(kGainKey)), 2)
-                           : std::string();
+    defaultGain = userGain ? shownGain(platform::finiteDecimal(database_.getConfigValue(kGainKey))) : std::string();
     channelTexts.clear();
-    for (const double gain : channelGain) channelTexts.push_back(platform::formatFixed(gain, 2));
+    for (const double gain : channelGain) channelTexts.push_back(shownGain(gain));
 }
 
 int GainSettings::accept() {
     if (userGain) {
         logLine("Ganancia del ECG.Nuevo estudio.Definida por el usuario");
-        const double gain = platform::finiteDecimal(defaultGain);
         logLine("Ganacia para nuevos estudios '%s'", defaultGain);
-        if (!(gain > 0.0)) {
-            refuse(kPositiveNumber);
-            return kDefaultGain;
-        }
+        const std::optional<double> gain = typedGain(defaultGain);
+        if (!gain) return kDefaultGain;
         database_.setConfigValue(kUserDefinedKey, "1");
-        // Kept with a point, whatever separator was typed, so that every reader takes the same value.
-        database_.setConfigValue(kGainKey, platform::formatFixed(gain, 2));
+        // Kept with a point, whatever the user's format, so that every reader takes the same value.
+        database_.setConfigValue(kGainKey, platform::formatFixed(*gain, 2));
     } else {
         database_.setConfigValue(kUserDefinedKey, "0");
         logLine("Ganancia del ECG.Nuevo estudio.Predeterminada");
@@ -56,13 +77,10 @@ int GainSettings::accept() {
     std::vector<double> gains;
     for (std::size_t i = 0; i < channelGain.size(); ++i) {
         const std::string& text = i < channelTexts.size() ? channelTexts[i] : std::string();
-        const double gain = platform::finiteDecimal(text);
         logLine(kChannelLines[std::min<std::size_t>(i, kMaxChannels - 1)], text);
-        if (!(gain > 0.0)) {
-            refuse(kPositiveNumber);
-            return static_cast<int>(i);
-        }
-        gains.push_back(gain);
+        const std::optional<double> gain = typedGain(text);
+        if (!gain) return static_cast<int>(i);
+        gains.push_back(*gain);
     }
     channelGain = gains;
     logLine("Ganancia del ECG - Aceptar");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     int accept();
 
 private:
+    // The gain a text gives in the user's number format, when the study files keep it as typed;
+    // otherwise the user is told why and nothing is given.
+    static std::optional<double> typedGain(const std::string& text);
+
     database::TZazudiDatabase& database_;
 };
 

@@ -25,6 +25,11 @@ void forEachEntry(std::string_view list, std::string_view separators, int channe
 
 } // namespace
 
+bool isStorableGain(double millivolts) {
+    if (!(millivolts >= kLowestGainMv && millivolts <= kHighestGainMv)) return false;
+    return platform::parseDouble(platform::formatFixed(millivolts, 2)) == millivolts;
+}
+
 std::vector<ChannelName> parseChannelNameList(std::string_view list, int channelCount) {
     std::vector<ChannelName> names;
     forEachEntry(list, ";,", channelCount, [&names](int channel, std::string_view name) {

@@ -26,6 +26,14 @@ struct ChannelGain {
     double gain;  // the channel's range is -gain to +gain
 };
 
+// The channel gains, in millivolts of full scale, a study keeps: what recorders have, from a tenth
+// of a millivolt to a hundred (4 mV is the usual one), with no more than the two decimals the study
+// and header files write ("%.2f"). A gain past them would be kept as another one (0.001 as 0.00, a
+// flat line) or overflow the record's gain list and push the other channels' gains out of it.
+constexpr double kLowestGainMv = 0.1;
+constexpr double kHighestGainMv = 100.0;
+bool isStorableGain(double millivolts);
+
 // Entries without "=" are ignored; the index is the leading integer of the entry (no digits give
 // 0), the name everything after the first "=" (possibly empty). In list order.
 std::vector<ChannelName> parseChannelNameList(std::string_view list, int channelCount);

@@ -313,10 +313,21 @@ TEST_F(SettingsDialogsTest, AnalysisWithoutAStudyDisablesTheStudysGroup) {
 
 // ---- ECG gain ----
 
-class GainTyped : public SettingsDialogsTest, public ::testing::WithParamInterface<TypedCase> {};
+const char* const kGainRange = "La ganancia debe estar entre 0.10 y 100.00 milivolts, con dos decimales como máximo.";
 
-TEST_P(GainTyped, TheNewStudyGainIsStoredWithAPointOrRefused) {
-    const TypedCase& row = GetParam();
+struct GainCase {
+    const char* name;
+    const char* text;
+    const char* kept;     // null: refused
+    const char* message;  // the refusal's
+};
+
+class GainTyped : public SettingsDialogsTest, public ::testing::WithParamInterface<GainCase> {};
+
+// The new-study gain is kept as typed, in the file's form, or refused with the reason: a gain the
+// study files would keep as another one is no gain to accept.
+TEST_P(GainTyped, TheNewStudyGainIsStoredAsTypedOrRefused) {
+    const GainCase& row = GetParam();
     GainSettings gain(database());
     gain.load();
     gain.userGain = true;
@@ -328,18 +339,27 @@ TEST_P(GainTyped, TheNewStudyGainIsStoredWithAPointOrRefused) {
         EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "1");
     } else {
         EXPECT_EQ(refused, GainSettings::kDefaultGain);
-        EXPECT_EQ(prompts_->messages(), std::vector<std::string>{kPositive});
+        EXPECT_EQ(prompts_->messages(), std::vector<std::string>{row.message});
         EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GainTyped,
-                         ::testing::Values(TypedCase{"decimalComma", "2,5", "2.50"}, TypedCase{"point", "4.5", "4.50"},
-                                           TypedCase{"trailingText", "12abc", "12.00"},
-                                           TypedCase{"zero", "0", nullptr}, TypedCase{"negative", "-1", nullptr},
-                                           TypedCase{"letters", "abc", nullptr}, TypedCase{"empty", "", nullptr},
-                                           TypedCase{"infinity", "inf", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GainTyped,
+    ::testing::Values(GainCase{"point", "4.5", "4.50", nullptr}, GainCase{"twoDecimals", "2.55", "2.55", nullptr},
+                      GainCase{"lowest", "0.1", "0.10", nullptr}, GainCase{"highest", "100", "100.00", nullptr},
+                      GainCase{"thousandth", "0.001", nullptr, kGainRange},
+                      GainCase{"threeDecimals", "2.555", nullptr, kGainRange},
+                      GainCase{"aboveARecorder", "1,000", nullptr, kGainRange},
+                      GainCase{"exponent", "1e300", nullptr, "«1e300» no es un número. Escriba, por ejemplo, 1,234.5."},
+                      GainCase{"decimalComma", "2,5", nullptr,
+                               "«2,5» puede leerse como dos números distintos. Escriba los decimales tras «.» y los miles "
+                               "en grupos de tres cifras, por ejemplo 1,234.5."},
+                      GainCase{"trailingText", "12abc", nullptr, "«12abc» no es un número. Escriba, por ejemplo, 1,234.5."},
+                      GainCase{"zero", "0", nullptr, kPositive}, GainCase{"negative", "-1", nullptr, kPositive},
+                      GainCase{"empty", "", nullptr, "«» no es un número. Escriba, por ejemplo, 1,234.5."},
+                      GainCase{"infinity", "inf", nullptr, "«inf» no es un número. Escriba, por ejemplo, 1,234.5."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogsTest, GainStoredWithACommaReadsAsTheDecimalNumber) {
     database().setConfigValue("adquisition/userDefinedECGGain", "1");
@@ -359,12 +379,13 @@ TEST_F(SettingsDialogsTest, GainOfATwoChannelStudyShowsTwoRowsAndTakesACommaGain
         EXPECT_EQ(form.edDefaultGain->text(), "");
         EXPECT_TRUE(form.edCurrGainChannel[1]->isVisible());
         EXPECT_FALSE(form.edCurrGainChannel[2]->isVisible());
-        EXPECT_EQ(form.edCurrGainChannel[0]->text(), "4.00");
+        EXPECT_EQ(form.edCurrGainChannel[0]->text(), "4,00");
         form.edCurrGainChannel[1]->setText("2,5");
         form.accept();
         return form.result();
     });
     {
+        const SpanishNumbers spanish;
         dialogs::ScopedModalRunner scope(runner);
         app::configECGGain(dialog, database(), &study);
     }
@@ -396,6 +417,54 @@ TEST_F(SettingsDialogsTest, GainRefusedAtAChannelKeepsTheNewStudySettingAndTheSt
     EXPECT_EQ(setting("adquisition/ECGGain"), "3.00");
     EXPECT_EQ(study.signal->getChannel(2)->getMaximum(), 4.0);
     EXPECT_EQ(dataFiles(), before);
+}
+
+// A channel gain the study files cannot keep as typed is refused with the reason, before anything
+// is written; the gains accepted then come back whole, every channel's, when the study is opened again.
+TEST_F(SettingsDialogsTest, ChannelGainsAreKeptAsTypedOrRefusedBeforeTheStudyChanges) {
+    study::TZazudiStudy& study = makeStudy(3);
+    const std::int32_t id = study.studyID;
+    const auto before = dataFiles();
+    struct Typed {
+        const char* text;
+        const char* message;
+    };
+    const Typed refusals[] = {
+        {"0,001", "La ganancia debe estar entre 0,10 y 100,00 milivolts, con dos decimales como máximo."},
+        {"1e300", "«1e300» no es un número. Escriba, por ejemplo, 1.234,5."},
+        {"250", "La ganancia debe estar entre 0,10 y 100,00 milivolts, con dos decimales como máximo."},
+        {"2.5", "«2.5» puede leerse como dos números distintos. Escriba los decimales tras «,» y los miles en grupos "
+                "de tres cifras, por ejemplo 1.234,5."},
+    };
+    app::TFormGainConfig dialog(nullptr, database());
+    auto runner = std::make_shared<ScriptedModalRunner>();
+    runner->answer([&](QDialog& shown) {
+        auto& form = dynamic_cast<app::TFormGainConfig&>(shown);
+        for (const Typed& typed : refusals) {
+            form.edCurrGainChannel[1]->setText(QString::fromUtf8(typed.text));
+            form.accept();
+            EXPECT_TRUE(form.isVisible()) << typed.text;
+            EXPECT_EQ(prompts_->messages().back(), typed.message);
+        }
+        EXPECT_EQ(dataFiles(), before);
+        form.edCurrGainChannel[0]->setText("0,25");
+        form.edCurrGainChannel[1]->setText("12,75");
+        form.accept();
+        return form.result();
+    });
+    {
+        const SpanishNumbers spanish;
+        dialogs::ScopedModalRunner scope(runner);
+        app::configECGGain(dialog, database(), &study);
+    }
+    EXPECT_EQ(prompts_->messages().size(), std::size(refusals));
+    database().closeStudy(&study);
+    study::TZazudiStudy* reopened = database().openStudy(id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->signal->getChannel(0)->getMaximum(), 0.25);
+    EXPECT_EQ(reopened->signal->getChannel(1)->getMaximum(), 12.75);
+    EXPECT_EQ(reopened->signal->getChannel(2)->getMaximum(), 4.0);
+    database().closeStudy(reopened);
 }
 
 // ---- ECG filters ----
