@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "database/ChannelLists.h"
+#include "platform/FormatFloat.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 #include "platform/ZazudiError.h"
 #include "signal/TChannel.h"
 #include "signal/TPacemakerFinder.h"
@@ -34,11 +37,11 @@ std::string PreProcessForm::settingOfMains(Mains mains) {
     return {};
 }
 
-std::string PreProcessForm::gainText(double millivolts) { return platform::formatFixed(millivolts, 2); }
+std::string PreProcessForm::gainText(double millivolts) { return platform::formatFloat("0.00", millivolts); }
 
 std::optional<double> PreProcessForm::gainValue(std::string_view text) {
-    const double value = platform::finiteDecimal(text);
-    if (value > 0.0) return value;
+    const std::optional<double> value = platform::readTypedNumber(text).value;
+    if (value && database::isStorableGain(*value)) return value;
     return std::nullopt;
 }
 

@@ -47,10 +47,10 @@ public:
     // "50hz" and "60hz" choose their frequency; any other text chooses none (filtered as 60 Hz).
     static workflow::PreProcessOptions::Mains mainsFromSetting(std::string_view text);
     static std::string settingOfMains(workflow::PreProcessOptions::Mains mains);
-    // A channel's full scale as its field shows it: "%.2f" with a point, whatever the locale.
+    // A channel's full scale as its field shows it: two decimals in the user's number format.
     static std::string gainText(double millivolts);
-    // What a gain field holds: its leading number, a decimal comma read as the point ("4,5" is 4.5);
-    // nothing for a value that is not a positive finite number.
+    // What a gain field holds, read in the user's number format; nothing for a text that is no number,
+    // reads as two, or is no gain the study files keep as typed (database::isStorableGain).
     static std::optional<double> gainValue(std::string_view text);
 
     // The study to pre-process; its channels' full scales become the gains "Revertir cambios"

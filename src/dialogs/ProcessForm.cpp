@@ -1,8 +1,12 @@
 #include "dialogs/ProcessForm.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/TypedNumber.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/AnalysisParameters.h"
@@ -14,12 +18,21 @@ bool wholeField(ProcessForm::Field field) {
     return field != ProcessForm::pause && field != ProcessForm::stDepression && field != ProcessForm::stElevation;
 }
 
+// The field's number in the user's format; nothing for a text that reads as none, or as two.
+std::optional<double> typedValue(const std::string& text) { return platform::readTypedNumber(text).value; }
+
+bool isValid(ProcessForm::Field field, const std::string& text) {
+    const std::optional<double> value = typedValue(text);
+    if (!value || !(*value > 0.0)) return false;
+    return !wholeField(field) || (*value == std::trunc(*value) && *value <= std::numeric_limits<int>::max());
+}
+
 } // namespace
 
 void ProcessForm::show(const study::TZazudiStudy& study, const database::TZazudiDatabase& database) {
     showRecording(study.getSignalHourCount(), study.signal ? study.signal->getDuration() : 0.0);
     for (std::size_t i = 0; i < kAnalysisKeys.size(); ++i) {
-        texts_[tachycardia + i] = workflow::analysisParameters::text(study, database, kAnalysisKeys[i]);
+        texts_[tachycardia + i] = platform::shownNumber(workflow::analysisParameters::text(study, database, kAnalysisKeys[i]));
     }
 }
 
@@ -76,10 +89,7 @@ double ProcessForm::seekEnd(const Window& window) const noexcept {
 std::optional<ProcessForm::Field> ProcessForm::firstInvalidField() const {
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
-        const std::string& typed = texts_[static_cast<std::size_t>(i)];
-        const bool valid = wholeField(field) ? platform::parseInt(typed).value_or(-1) > 0
-                                             : platform::finiteDecimal(typed) > 0.0;
-        if (!valid) return field;
+        if (!isValid(field, texts_[static_cast<std::size_t>(i)])) return field;
     }
     return std::nullopt;
 }
@@ -102,8 +112,15 @@ const char* ProcessForm::invalidMessage(Field field) {
     return "Debe ingresar un valor numérico positivo.";
 }
 
+std::string ProcessForm::refusal(Field field) const {
+    const std::string& typed = texts_.at(field);
+    const platform::TypedNumber read = platform::readTypedNumber(typed);
+    if (!read.value) return platform::typedNumberMessage(typed, read.problem);
+    return platform::tr(invalidMessage(field));
+}
+
 workflow::ProcessingParameters ProcessForm::parameters() const {
-    const auto whole = [this](Field field) { return static_cast<int>(platform::parseInt(texts_[field]).value_or(0)); };
+    const auto whole = [this](Field field) { return static_cast<int>(typedValue(texts_[field]).value_or(0.0)); };
     workflow::ProcessingParameters parameters;
     parameters.range = range_;
     parameters.startTime = startTime_;
@@ -121,7 +138,10 @@ workflow::ProcessingParameters ProcessForm::parameters() const {
 
 void ProcessForm::writeBack(study::TZazudiStudy& study) const {
     for (std::size_t i = 0; i < kAnalysisKeys.size(); ++i) {
-        study.analysisParams.insert_or_assign(kAnalysisKeys[i], platform::decimalPointText(texts_[tachycardia + i]));
+        const auto field = static_cast<Field>(tachycardia + i);
+        // A text that is no valid value leaves the study's own: what it is analysed with stays readable.
+        if (!isValid(field, texts_[field])) continue;
+        study.analysisParams.insert_or_assign(kAnalysisKeys[i], platform::formatShortest(*typedValue(texts_[field])));
     }
 }
 

@@ -76,15 +76,18 @@ public:
     bool disableS = false;
 
     // The first field whose text is not a value above 0 (the six thresholds and the two rates must
-    // be whole numbers, the pause and the ST limits numbers, a decimal comma read as the point).
+    // be whole numbers, the pause and the ST limits numbers), read in the user's number format.
     std::optional<Field> firstInvalidField() const;
     // The untranslated message of an invalid field.
     static const char* invalidMessage(Field field);
+    // What the user is told about an invalid field, translated: why its text is no number, or else
+    // the field's own message.
+    std::string refusal(Field field) const;
     // What "Iniciar" hands the run; call after firstInvalidField() found none.
     workflow::ProcessingParameters parameters() const;
 
-    // Every close: the five analysis parameter texts into the study's parameters, a decimal comma
-    // stored as the point, otherwise as typed (even when never validated).
+    // Every close: the five analysis parameters into the study's, each that is valid as its number in
+    // the analyses' form (a point before the decimals); the study keeps its own for any other.
     void writeBack(study::TZazudiStudy& study) const;
 
     // "%s (%i%%)" of the status text and the gauge, at most kTipBytes: a longer status text is cut,

@@ -321,7 +321,7 @@ bool TFormProcess::validateParameters() {
     const std::optional<ProcessForm::Field> invalid = form_.firstInvalidField();
     if (!invalid) return true;
     fields[static_cast<std::size_t>(*invalid)]->setFocus();
-    platform::prompts().showInformation(_(ProcessForm::invalidMessage(*invalid)).toStdString());
+    platform::prompts().showInformation(form_.refusal(*invalid));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "dialogs/PreProcessForm.h"
+#include "platform/FormatSettings.h"
 #include "platform/ZazudiError.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
@@ -47,26 +48,49 @@ TEST(PreProcessForm, TheMainsChoiceIsStoredAsItIsRead) {
 
 struct GainCase {
     const char* typed;
-    std::optional<double> value;
+    std::optional<double> english;
+    std::optional<double> spanish;
 };
 
 class PreProcessFormGain : public testing::TestWithParam<GainCase> {};
 
-TEST_P(PreProcessFormGain, ReadsTheLeadingNumberWithEitherSeparator) {
-    EXPECT_EQ(PreProcessForm::gainValue(GetParam().typed), GetParam().value) << GetParam().typed;
+// A gain is read in the user's number format and taken only when the study files keep it as typed.
+TEST_P(PreProcessFormGain, ReadsTheUsersFormatAndTakesOnlyAGainTheFilesKeep) {
+    const GainCase& row = GetParam();
+    EXPECT_EQ(PreProcessForm::gainValue(row.typed), row.english) << row.typed;
+    const platform::FormatSettings previous = platform::formatSettings();
+    platform::FormatSettings spanish = previous;
+    spanish.decimalSeparator = ",";
+    spanish.thousandSeparator = ".";
+    platform::setFormatSettings(spanish);
+    EXPECT_EQ(PreProcessForm::gainValue(row.typed), row.spanish) << row.typed;
+    platform::setFormatSettings(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, PreProcessFormGain,
-    testing::Values(GainCase{"4,5", 4.5}, GainCase{"2.50", 2.5}, GainCase{"  3", 3.0}, GainCase{"12abc", 12.0},
-                    GainCase{"0", std::nullopt}, GainCase{"-2", std::nullopt}, GainCase{"abc", std::nullopt},
-                    GainCase{"", std::nullopt}, GainCase{"inf", std::nullopt}, GainCase{"nan", std::nullopt}));
+    testing::Values(GainCase{"4,5", std::nullopt, 4.5}, GainCase{"2.50", 2.5, std::nullopt},
+                    GainCase{"  3", 3.0, 3.0}, GainCase{"12abc", std::nullopt, std::nullopt},
+                    GainCase{"0,001", std::nullopt, std::nullopt}, GainCase{"0.001", std::nullopt, std::nullopt},
+                    GainCase{"1e300", std::nullopt, std::nullopt}, GainCase{"2.555", std::nullopt, std::nullopt},
+                    GainCase{"0", std::nullopt, std::nullopt}, GainCase{"-2", std::nullopt, std::nullopt},
+                    GainCase{"abc", std::nullopt, std::nullopt}, GainCase{"", std::nullopt, std::nullopt},
+                    GainCase{"inf", std::nullopt, std::nullopt}, GainCase{"nan", std::nullopt, std::nullopt}));
 
-TEST(PreProcessForm, GainsAreShownWithAPointUnderADecimalCommaLocale) {
-    const test::GlobalLocale spanish("es_ES.UTF-8");
+// The C library's locale changes nothing: the gains follow the user's number format alone.
+TEST(PreProcessForm, GainsAreShownInTheUsersNumberFormat) {
+    const test::GlobalLocale spanishLibrary("es_ES.UTF-8");
     EXPECT_EQ(PreProcessForm::gainText(4.0), "4.00");
     EXPECT_EQ(PreProcessForm::gainText(-4.0), "-4.00");
     EXPECT_EQ(PreProcessForm::gainText(2.345), "2.35");
+    const platform::FormatSettings previous = platform::formatSettings();
+    platform::FormatSettings spanish = previous;
+    spanish.decimalSeparator = ",";
+    spanish.thousandSeparator = ".";
+    platform::setFormatSettings(spanish);
+    EXPECT_EQ(PreProcessForm::gainText(4.0), "4,00");
+    EXPECT_EQ(PreProcessForm::gainValue(PreProcessForm::gainText(2.345)), 2.35);
+    platform::setFormatSettings(previous);
 }
 
 // ---- The form over a study
@@ -112,7 +136,7 @@ TEST_F(PreProcessFormTest, ATypedGainRescalesTheStudyTheOutputAndThePreview) {
     const double initial = study.signal->getChannel(1)->getMaximum();
     EXPECT_EQ(form_.gainFieldText(1), PreProcessForm::gainText(initial));
 
-    form_.setGainText(1, "4,5");
+    form_.setGainText(1, "4.5");
     EXPECT_TRUE(form_.gainFieldValid(1));
     for (const signal::TSignal* target : {study.signal, output_.get(), form_.previewSignal()}) {
         EXPECT_DOUBLE_EQ(target->getChannel(1)->getMaximum(), 4.5);

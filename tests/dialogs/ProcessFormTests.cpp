@@ -132,6 +132,7 @@ struct FieldCase {
 
 class ProcessFormField : public testing::TestWithParam<FieldCase> {};
 
+// Under the English number format the tests run with.
 TEST_P(ProcessFormField, IsValidWhenAboveZero) {
     const FieldCase& row = GetParam();
     ProcessForm form;
@@ -155,8 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"IntervalNegative", ProcessForm::wideQRSInterval, "-120", false},
                     FieldCase{"RateWhole", ProcessForm::tachycardia, "130", true},
                     FieldCase{"RateLetters", ProcessForm::bradycardia, "abc", false},
-                    FieldCase{"PauseDecimalComma", ProcessForm::pause, "2,5", true},
-                    FieldCase{"PauseLeadingNumber", ProcessForm::pause, "2s", true},
+                    FieldCase{"RateThousands", ProcessForm::tachycardia, "1,000", true},
+                    FieldCase{"RateWithDecimals", ProcessForm::tachycardia, "130.5", false},
+                    FieldCase{"PauseDecimals", ProcessForm::pause, "2.5", true},
+                    FieldCase{"PauseCommaReadInTwoWays", ProcessForm::pause, "2,5", false},
+                    FieldCase{"PauseTrailingLetter", ProcessForm::pause, "2s", false},
                     FieldCase{"PauseZero", ProcessForm::pause, "0", false},
                     FieldCase{"DepressionEmpty", ProcessForm::stDepression, "", false},
                     FieldCase{"ElevationInfinite", ProcessForm::stElevation, "inf", false}),

@@ -153,19 +153,21 @@ TEST_F(TFormPreProcessTest, CancelIsOfferedOnlyOnceSavingStarted) {
     });
 }
 
-TEST_F(TFormPreProcessTest, GainFieldsReadADecimalCommaAndTurnPinkOnNonsense) {
+TEST_F(TFormPreProcessTest, GainFieldsReadTheUsersFormatAndTurnPinkOnNonsense) {
     TFormPreProcess dialog(nullptr, db_.database());
     run(dialog, [this](TFormPreProcess& d) {
         QLineEdit* field = d.edCurrGainChannel[2];
         EXPECT_EQ(field->text(), "4.00");
         field->selectAll();
-        field->insert(QStringLiteral("4,5"));
+        field->insert(QStringLiteral("4.5"));
         EXPECT_DOUBLE_EQ(study_->signal->getChannel(2)->getMaximum(), 4.5);
         EXPECT_DOUBLE_EQ(d.ecgDisplay->state().signal->getChannel(2)->getMaximum(), 4.5);
-        field->selectAll();
-        field->insert(QStringLiteral("-2"));
-        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 168, 211));
-        EXPECT_DOUBLE_EQ(study_->signal->getChannel(2)->getMaximum(), 4.5);
+        for (const char* nonsense : {"-2", "0.001", "4,5"}) {
+            field->selectAll();
+            field->insert(QString::fromUtf8(nonsense));
+            EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 168, 211)) << nonsense;
+            EXPECT_DOUBLE_EQ(study_->signal->getChannel(2)->getMaximum(), 4.5) << nonsense;
+        }
         d.btGainReset->click();
         EXPECT_EQ(field->text(), "4.00");
         EXPECT_NE(field->palette().color(QPalette::Base), QColor(255, 168, 211));

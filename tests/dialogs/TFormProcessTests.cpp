@@ -74,23 +74,26 @@ protected:
     study::TZazudiStudy* study_ = nullptr;
 };
 
-TEST_F(TFormProcessTest, EveryCloseWritesTheFiveParametersAsTypedAndSavesTheStudy) {
+// A close keeps every parameter that reads as a valid value, in the analyses' form; a text that does
+// not (a word, a number the user's format reads in two ways) leaves the study's own value in place.
+TEST_F(TFormProcessTest, EveryCloseWritesTheValidParametersAndSavesTheStudy) {
     makeStudy(2500);
     TFormProcess dialog(nullptr, db_.database(), nullptr);
     const int result = run(dialog, [](TFormProcess& d) {
         d.fields[ProcessForm::tachycardia]->setText(QStringLiteral("abc"));
-        d.fields[ProcessForm::pause]->setText(QStringLiteral("2,5"));
+        d.fields[ProcessForm::bradycardia]->setText(QStringLiteral("4,5"));
+        d.fields[ProcessForm::pause]->setText(QStringLiteral("2.5"));
         d.fields[ProcessForm::stElevation]->setText(QStringLiteral("1.5"));
         d.close();
     });
     EXPECT_EQ(result, TFormProcess::kCancel);
     EXPECT_EQ(prompts_->messages(), std::vector<std::string>{});
     study::TZazudiStudy& stored = reopened();
-    EXPECT_EQ(stored.analysisParams.at("arrhythmia/tachycardiaBPMLimit"), "abc");
+    EXPECT_EQ(stored.analysisParams.at("arrhythmia/tachycardiaBPMLimit"), "120");
+    EXPECT_EQ(stored.analysisParams.at("arrhythmia/bradycardiaBPMLimit"), "60");
     EXPECT_EQ(stored.analysisParams.at("arrhythmia/pauseInterval"), "2.5");
     EXPECT_EQ(stored.analysisParams.at("ST/elevationLimit"), "1.5");
-    EXPECT_EQ(stored.analysisParams.at("arrhythmia/bradycardiaBPMLimit"), "60");
-    EXPECT_EQ(stored.analysisParams.at("ST/depressionLimit"), "1.0");
+    EXPECT_EQ(stored.analysisParams.at("ST/depressionLimit"), "1");
 }
 
 TEST_F(TFormProcessTest, ShowingTakesTheStudysParameterOverTheSettingUnlessEmpty) {
@@ -99,7 +102,7 @@ TEST_F(TFormProcessTest, ShowingTakesTheStudysParameterOverTheSettingUnlessEmpty
     study_->analysisParams["ST/elevationLimit"] = "0.5";
     TFormProcess dialog(nullptr, db_.database(), nullptr);
     run(dialog, [](TFormProcess& d) {
-        EXPECT_EQ(d.fields[ProcessForm::stDepression]->text(), "1.0");
+        EXPECT_EQ(d.fields[ProcessForm::stDepression]->text(), "1");
         EXPECT_EQ(d.fields[ProcessForm::stElevation]->text(), "0.5");
         EXPECT_EQ(d.fields[ProcessForm::normalRRRatio]->text(), "95");
         EXPECT_EQ(d.fields[ProcessForm::wideQRSInterval]->text(), "120");
@@ -148,7 +151,7 @@ TEST_F(TFormProcessTest, AnInvalidFieldStopsTheStartWithItsMessage) {
         EXPECT_TRUE(d.btStart->isEnabled());
         d.reject();
     });
-    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{"Debe ingresar un valor entero positivo."});
+    EXPECT_EQ(prompts_->messages(), std::vector<std::string>{"«sesenta» no es un número. Escriba, por ejemplo, 1,234.5."});
 }
 
 struct RunCase {
