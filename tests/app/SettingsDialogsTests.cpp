@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QPixmap>
 #include <QImage>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -663,27 +667,98 @@ TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
     EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
 }
 
-// ---- Pictures to look at: ZAZUDI_DIALOG_PNG=<folder> writes each dialog in English and Spanish ----
+// ---- Pictures to look at: ZAZUDI_DIALOG_PNG=<folder> writes each dialog in English, Spanish and
+// Italian, and the boxes that refuse a typed number ----
+
+// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
+void pictureOfBox(const std::function<void()>& ask, const QString& file) {
+    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&file] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        EXPECT_TRUE(box->grab().save(file));
+        box->done(0);
+    });
+    answer.start();
+    ask();
+}
 
 TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
     const char* folder = std::getenv("ZAZUDI_DIALOG_PNG");
     if (!folder || !*folder) GTEST_SKIP() << "ZAZUDI_DIALOG_PNG names no folder";
     study::TZazudiStudy& study = makeStudy(3);
-    for (const char* language : {"en", "es"}) {
+    const platform::FormatSettings previousFormats = platform::formatSettings();
+    for (const char* language : {"en", "es", "it"}) {
         platform::translator().setLanguage(language);
+        const bool english = std::string(language) == "en";
+        platform::FormatSettings formats = previousFormats;
+        formats.decimalSeparator = english ? "." : ",";
+        formats.thousandSeparator = english ? "," : ".";
+        platform::setFormatSettings(formats);
+        const auto fileOf = [&](const char* name) {
+            return QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" + QString::fromUtf8(language) +
+                   ".png";
+        };
+        // The refusals of a typed number, each raised by its dialog's OK.
+        const char* ambiguous = english ? "2,5" : "2.5";
+        for (const auto& [typed, name] : {std::pair{ambiguous, "refusal-ambiguous"}, std::pair{"12abc", "refusal-not-a-number"}}) {
+            app::TFormAnalysisConfig analysis(nullptr, database());
+            auto runner = std::make_shared<ScriptedModalRunner>();
+            runner->answer([&, typed = typed, name = name](QDialog& shown) {
+                auto& form = dynamic_cast<app::TFormAnalysisConfig&>(shown);
+                form.settingEdits[2]->setText(QString::fromUtf8(typed));
+                pictureOfBox([&form] { form.accept(); }, fileOf(name));
+                return int(QDialog::Rejected);
+            });
+            dialogs::ScopedModalRunner scope(runner);
+            dialogs::runModal(analysis);
+        }
+        {
+            app::TFormGainConfig gain(nullptr, database());
+            gain.settings().channelGain = {4.0, 4.0, 4.0};
+            auto runner = std::make_shared<ScriptedModalRunner>();
+            runner->answer([&](QDialog& shown) {
+                auto& form = dynamic_cast<app::TFormGainConfig&>(shown);
+                form.edCurrGainChannel[1]->setText(english ? "0.001" : "0,001");
+                pictureOfBox([&form] { form.accept(); }, fileOf("refusal-gain"));
+                return int(QDialog::Rejected);
+            });
+            dialogs::ScopedModalRunner scope(runner);
+            dialogs::runModal(gain);
+        }
+        // The hourly grid's refusal, put together as the tables view does.
+        pictureOfBox(
+            [&] {
+                platform::prompts().showError(
+                    components::typedNumberRefusal(QString::fromUtf8(ambiguous), english ? QLocale(QLocale::English)
+                                                                                  : QLocale(QLocale::Spanish, QLocale::Spain))
+                        .toStdString() +
+                    "\n" + platform::trWith("La columna '%s' conserva su valor anterior.", {"FC min."}));
+            },
+            fileOf("refusal-hourly"));
         auto picture = [&](QDialog& dialog, const char* name) {
             auto runner = std::make_shared<ScriptedModalRunner>();
             runner->answer([&](QDialog& shown) {
-                const QString file = QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" +
-                                     QString::fromUtf8(language) + ".png";
-                EXPECT_TRUE(shown.grab().save(file));
+                EXPECT_TRUE(shown.grab().save(fileOf(name)));
                 return int(QDialog::Rejected);
             });
             dialogs::ScopedModalRunner scope(runner);
             dialogs::runModal(dialog);
         };
+        dialogs::TFormStudyData studyData(nullptr, database());
+        studyData.newStudy = false;
+        studyData.studyData.id = study.studyID;
+        studyData.studyData.patientId = study.patientID;
+        picture(studyData, "study-data");
+        dialogs::TFormPatientData patient(nullptr);
+        patient.newPatient = true;
+        picture(patient, "patient-data");
         app::TFormAnalysisConfig analysis(nullptr, database());
         analysis.settings().studyOpen = true;
+        for (std::size_t row = 0; row < AnalysisSettings::kParameters; ++row)
+            analysis.settings().studyValues[row] = study.analysisParams[AnalysisSettings::studyKey(row)];
         picture(analysis, "analysis");
         app::TFormGainConfig gain(nullptr, database());
         gain.settings().channelGain = {4.0, 4.0, 4.0};
@@ -710,7 +785,7 @@ TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
         picture(aux, "aux");
     }
     platform::translator().setLanguage("es");
-    (void)study;
+    platform::setFormatSettings(previousFormats);
 }
 
 } // namespace
