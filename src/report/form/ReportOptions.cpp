@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "platform/Numbers.h"
 #include "platform/ReadDateTime.h"
@@ -140,6 +141,26 @@ std::optional<double> readHeightFactor(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// A range past the recording's end printed pages with nothing but their header and footer. An
+// unknown length (no signal) clips nothing but a start before the recording.
+void clipToRecording(ReportOptions& options, double recordedSeconds) {
+    const double start = options.fullDisclosureStart;
+    const double end = start + options.fullDisclosureLength;
+    if (start >= recordedSeconds || end <= 0.0) {
+        options.fullDisclosureFit = RangeFit::outside;
+        options.fullDisclosureStart = std::clamp(start, 0.0, recordedSeconds);
+        options.fullDisclosureLength = 0.0;
+        return;
+    }
+    if (start < 0.0 || end > recordedSeconds) options.fullDisclosureFit = RangeFit::clipped;
+    options.fullDisclosureStart = std::max(start, 0.0);
+    options.fullDisclosureLength = std::min(end, recordedSeconds) - options.fullDisclosureStart;
+}
+
+} // namespace
+
 FullDisclosureLayout fullDisclosureLayout(std::string_view minutesPerPage) {
     switch (platform::scanInt(minutesPerPage)) {
     case 30: return {40, 45.0};
@@ -158,7 +179,7 @@ ReportOptions readReportOptions(const study::TZazudiReportData& data, const Reco
     double startDateTime = recording.start;
     if (const std::string startText = data.getOption(keys::kFullDisclosureStartDateTime); !startText.empty()) {
         if (const auto start = readRangeDateTime(startText)) {
-            startDateTime = std::max(*start, recording.start);
+            startDateTime = *start;
             options.fullDisclosureStart = (startDateTime - recording.start) * kSecondsPerDay;
         }
     } else if (const auto start = clockTimeFrom(recording.start, data.getOption(keys::kFullDisclosureStartTime))) {
@@ -167,8 +188,7 @@ ReportOptions readReportOptions(const study::TZazudiReportData& data, const Reco
     }
     if (const std::string endText = data.getOption(keys::kFullDisclosureEndDateTime); !endText.empty()) {
         if (const auto end = readRangeDateTime(endText)) {
-            const double recordingEnd = recording.start + recording.seconds / kSecondsPerDay;
-            options.fullDisclosureLength = (std::min(*end, recordingEnd) - startDateTime) * kSecondsPerDay;
+            options.fullDisclosureLength = (*end - startDateTime) * kSecondsPerDay;
         }
     } else if (const auto end = clockTimeFrom(recording.start, data.getOption(keys::kFullDisclosureEndTime))) {
         double distance = (*end - recording.start) * kSecondsPerDay;
@@ -180,6 +200,8 @@ ReportOptions readReportOptions(const study::TZazudiReportData& data, const Reco
     // not a hair more, or the range gets a page for nothing.
     options.fullDisclosureStart = wholeMilliseconds(options.fullDisclosureStart);
     options.fullDisclosureLength = wholeMilliseconds(options.fullDisclosureLength);
+    clipToRecording(options, recording.seconds > 0.0 ? wholeMilliseconds(recording.seconds)
+                                                     : std::numeric_limits<double>::infinity());
 
     const FullDisclosureLayout layout = fullDisclosureLayout(data.getOption(keys::kFullDisclosureMinutesPerPage));
     options.fullDisclosureLinesPerPage = layout.linesPerPage;

@@ -60,11 +60,16 @@ struct RecordingSpan {
     int channelCount = 0;    // 0..4
 };
 
+// How the stored full-disclosure range lies against the recording: the range printed is always
+// the part of it that was recorded, and the physician is told when that is less than was asked.
+enum class RangeFit { inside, clipped, outside };
+
 struct ReportOptions {
     std::array<bool, kPrintFlagCount> printFlags{};
-    // Seconds from the recording start.
+    // Seconds from the recording start, within the recording when its length is known.
     double fullDisclosureStart = 0.0;
     double fullDisclosureLength = 3600.0;
+    RangeFit fullDisclosureFit = RangeFit::inside;
     std::array<bool, 4> fullDisclosurePrintChannel{};
     int fullDisclosureLinesPerPage = 30;
     double fullDisclosureSecondsPerLine = 40.0;

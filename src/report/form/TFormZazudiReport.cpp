@@ -331,7 +331,7 @@ void TFormZazudiReport::applyReportOptions() {
         if (engine::ReportPage* page = report_->page(number)) page->setVisible(false);
     };
     const auto off = [this](PrintFlag flag) { return !options_.print(flag); };
-    hidePage(12, off(PrintFlag::FullDisclosure));
+    hidePage(12, off(PrintFlag::FullDisclosure) || options_.fullDisclosureFit == RangeFit::outside);
     hidePage(10, off(PrintFlag::PRGraphic));
     hidePage(9, off(PrintFlag::QTGraphic));
     hidePage(8, off(PrintFlag::HRVFreqTable));
@@ -342,8 +342,9 @@ void TFormZazudiReport::applyReportOptions() {
     hidePage(3, off(PrintFlag::BPMGraphic) && off(PrintFlag::RRGraphic) && off(PrintFlag::PVCGraphic) &&
                     off(PrintFlag::PSVCGraphic));
     hidePage(2, off(PrintFlag::SummaryTable) && off(PrintFlag::BradyTable));
+    // Events left out of the report printed a page with only its header and footer.
     const study::TZazudiEventList* events = context_.study->eventList;
-    hidePage(11, !events || events->getCount() == 0);
+    hidePage(11, !events || nextShownEvent(0) >= events->getCount());
 }
 
 void TFormZazudiReport::createGraphicView(const std::string& placeholderName, const std::string& className,
@@ -436,6 +437,15 @@ engine::ReportCallbacks TFormZazudiReport::callbacks() {
 std::unique_ptr<engine::PreparedReport> TFormZazudiReport::prepare(platform::IPrompts& prompts) {
     warnings_.clear();
     logged_.clear();
+    if (options_.print(PrintFlag::FullDisclosure)) {
+        if (options_.fullDisclosureFit == RangeFit::outside) {
+            warnings_.push_back(platform::tr(
+                "El rango del ECG comprimido está fuera de la grabación: el ECG comprimido no se imprime."));
+        } else if (options_.fullDisclosureFit == RangeFit::clipped) {
+            warnings_.push_back(platform::tr(
+                "El rango del ECG comprimido excede la grabación: se imprime solo la parte grabada."));
+        }
+    }
     std::unique_ptr<engine::PreparedReport> prepared = engine::prepareReport(*report_, callbacks());
     for (const std::string& warning : warnings_)
         prompts.message(platform::MessageKind::Warning, warning, platform::MessageButton::Ok,

@@ -97,8 +97,9 @@ TEST_P(ReportOptionRange, PlacesStartAndLength) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportOptionRange,
     ::testing::Values(
+        // 00:30 lies half an hour past the two-hour recording's end.
         RangeCase{"OlderClockTimesOverMidnight",
-                  {{"fullDisclosureStartTime", "23:30"}, {"fullDisclosureEndTime", "00:30"}}, 5400, 3600},
+                  {{"fullDisclosureStartTime", "23:30"}, {"fullDisclosureEndTime", "00:30"}}, 5400, 1800},
         RangeCase{"OlderClockTimeAtTheStartIsTheStart",
                   {{"fullDisclosureStartTime", "22:00"}, {"fullDisclosureEndTime", "22:20"}}, 0, 1200},
         RangeCase{"OlderClockTimeNotATime", {{"fullDisclosureStartTime", "25:00"}}, 0, 3600},
@@ -124,6 +125,53 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"DatesWinOverOlderClockTimes", {{"fullDisclosureStartDateTime", "2026-12-15T22:30:00"},
                                                    {"fullDisclosureStartTime", "23:30"}},
                   1800, 3600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeFitCase {
+    const char* name;
+    const char* start;
+    const char* end;
+    double recordedSeconds;
+    double printedStart;
+    double printedLength;
+    RangeFit fit;
+};
+
+class ReportOptionRangeFit : public ReportOptionsTest, public ::testing::WithParamInterface<RangeFitCase> {};
+
+// Only what was recorded is printed: a range past the end printed pages with nothing but their
+// header and footer.
+TEST_P(ReportOptionRangeFit, PrintsOnlyTheRecordedPart) {
+    const RangeFitCase& c = GetParam();
+    RecordingSpan recording = kRecording;
+    recording.seconds = c.recordedSeconds;
+    const ReportOptions options =
+        read({{"fullDisclosureStartDateTime", c.start}, {"fullDisclosureEndDateTime", c.end}}, recording);
+    expectSeconds(options.fullDisclosureStart, c.printedStart);
+    expectSeconds(options.fullDisclosureLength, c.printedLength);
+    EXPECT_EQ(options.fullDisclosureFit, c.fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportOptionRangeFit,
+    ::testing::Values(
+        RangeFitCase{"Inside", "2026-12-15T22:30:00", "2026-12-15T23:15:00", 7200, 1800, 2700, RangeFit::inside},
+        RangeFitCase{"EndingAtTheEnd", "2026-12-15T23:00:00", "2026-12-16T00:00:00", 7200, 3600, 3600,
+                     RangeFit::inside},
+        RangeFitCase{"EndPastTheEnd", "2026-12-15T23:30:00", "2026-12-16T08:00:00", 7200, 5400, 1800,
+                     RangeFit::clipped},
+        RangeFitCase{"StartBeforeTheStart", "2026-12-15T21:00:00", "2026-12-15T22:20:00", 7200, 0, 1200,
+                     RangeFit::clipped},
+        RangeFitCase{"AroundTheWholeRecording", "2026-12-15T20:00:00", "2026-12-16T08:00:00", 7200, 0, 7200,
+                     RangeFit::clipped},
+        RangeFitCase{"AfterTheEnd", "2026-12-16T01:00:00", "2026-12-16T02:00:00", 7200, 7200, 0, RangeFit::outside},
+        RangeFitCase{"StartingAtTheEnd", "2026-12-16T00:00:00", "2026-12-16T01:00:00", 7200, 7200, 0,
+                     RangeFit::outside},
+        RangeFitCase{"BeforeTheStart", "2026-12-15T20:00:00", "2026-12-15T21:00:00", 7200, 0, 0, RangeFit::outside},
+        RangeFitCase{"TwentyMinuteRecording", "2026-12-15T22:00:00", "2026-12-15T23:00:00", 1200, 0, 1200,
+                     RangeFit::clipped},
+        RangeFitCase{"UnknownLengthKeepsTheEnd", "2026-12-15T23:00:00", "2026-12-16T08:00:00", 0, 3600, 32400,
+                     RangeFit::inside}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pages are counted from the length: a length a microsecond over the hour would add a fourth.

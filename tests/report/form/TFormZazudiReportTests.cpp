@@ -328,6 +328,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullDisclosurePages,
                                            PagesCase{"2026-12-15T22:00:00", {}},
                                            PagesCase{"2026-12-15T21:00:00", {}}));
 
+struct RangeSheetsCase {
+    const char* name;
+    const char* start;
+    const char* end;
+    int sheets;
+    const char* message;  // null: none
+};
+
+class FullDisclosureRangeSheets : public FormFixture, public ::testing::WithParamInterface<RangeSheetsCase> {};
+
+// A sheet of full disclosure is printed only where the range holds recorded ECG, and a range that
+// lies past the recording is said so rather than printed as empty pages.
+TEST_P(FullDisclosureRangeSheets, OnlySheetsThatHoldTheRecording) {
+    const RangeSheetsCase& c = GetParam();
+    setOptions({{"printFullDisclosure", "true"},
+                {"fullDisclosureStartDateTime", c.start},
+                {"fullDisclosureEndDateTime", c.end},
+                {"fullDisclosurePrintChannel(0)", "true"}});
+    useSignal(test::makeFlatSignal(fixture.folders.root() / "long.ecg", 3, 250 * 7200));
+    const auto prepared = prepare();
+    ASSERT_NE(prepared, nullptr);
+    const auto sheets = std::count_if(prepared->sheets().begin(), prepared->sheets().end(),
+                                      [](const auto& sheet) { return sheet.pageName == "Page12"; });
+    EXPECT_EQ(sheets, c.sheets);
+    if (c.message) {
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0], platform::tr(c.message));
+    } else {
+        EXPECT_TRUE(prompts.messages().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDisclosureRangeSheets,
+    ::testing::Values(
+        RangeSheetsCase{"Inside", "2026-12-15T22:00:00", "2026-12-15T23:00:00", 3, nullptr},
+        RangeSheetsCase{"PastTheEndIsClipped", "2026-12-15T23:30:00", "2026-12-16T03:00:00", 2,
+                        "El rango del ECG comprimido excede la grabación: se imprime solo la parte grabada."},
+        RangeSheetsCase{"AfterTheEndPrintsNothing", "2026-12-16T01:00:00", "2026-12-16T02:00:00", 0,
+                        "El rango del ECG comprimido está fuera de la grabación: el ECG comprimido no se imprime."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormFixture, EventsAllLeftOutOfTheReportHaveNoPage) {
+    for (int i = 0; i < fixture.events.getCount(); ++i) fixture.events.getEvent(i)->inReport = false;
+    const auto prepared = prepare();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_FALSE(visible("Page11"));
+    for (const auto& sheet : prepared->sheets()) EXPECT_NE(sheet.pageName, "Page11");
+    fixture.events.getEvent(1)->inReport = true;
+    bind();
+    EXPECT_TRUE(visible("Page11"));
+}
+
 TEST_F(FormFixture, HourTablesRunTheirOwnHours) {
     bind();
     engine::ReportCallbacks callbacks = form->callbacks();
