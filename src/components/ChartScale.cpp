@@ -114,6 +114,17 @@ ScaleStep trendTimeStep(double labelWidth, double pixelsPerDay) {
     return checked(interval, (std::floor(labelWidth / (pixelsPerDay * interval)) + 1.0) * interval);
 }
 
+ValueWindow windowIncluding(ValueWindow window, double step, double lowest, double highest) {
+    if (!usableWindow(window.minimum, window.maximum) || !std::isfinite(step) || step <= 0.0) return window;
+    // A hair of tolerance, so that a value a rounding away from the edge adds no step.
+    const auto stepsBeyond = [step](double distance) { return std::ceil(distance / step - 1e-9); };
+    if (std::isfinite(lowest) && lowest < window.minimum)
+        window.minimum -= stepsBeyond(window.minimum - lowest) * step;
+    if (std::isfinite(highest) && highest > window.maximum)
+        window.maximum += stepsBeyond(highest - window.maximum) * step;
+    return window;
+}
+
 std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit) {
     std::vector<ScaleMark> marks;
     if (!finitePositive(step) || !std::isfinite(axis.minimum) || !std::isfinite(axis.scale) || axis.scale == 0.0)

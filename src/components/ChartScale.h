@@ -79,6 +79,16 @@ ScaleStep trendValueStep(double labelHeight, double pixelsPerUnit);
 // seconds, the first not below the seconds of a label width plus 10 pixels, else an hour.
 ScaleStep trendTimeStep(double labelWidth, double pixelsPerDay);
 
+// A value window [minimum, maximum] widened by whole steps until it takes in lowest .. highest, the
+// values a chart is to show: a fixed window drew an ST level of -5.7 mm at its -2.5 edge, the bars
+// filling the plot without a sign that they were cut. A window that holds the values, an unusable
+// window or step, and non-finite values leave it as it is.
+struct ValueWindow {
+    double minimum = 0.0;
+    double maximum = 0.0;
+};
+ValueWindow windowIncluding(ValueWindow window, double step, double lowest, double highest);
+
 struct ScaleMark {
     double value;
     int pixel;

@@ -31,6 +31,7 @@ void TrendControl::updateGraphic() { changed(); }
 void TrendControl::setValues(const TrendValues* values) {
     state_.values = values;
     setTimeLimits(startTime(), endTime());
+    if (values) includeValuesInLimits(state_, *values);
     changed();
 }
 

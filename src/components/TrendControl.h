@@ -27,7 +27,8 @@ public:
 
     const TrendState& state() const noexcept { return state_; }
 
-    // Borrowed; null detaches. The limits and the time window become the source's time span.
+    // Borrowed; null detaches. The limits and the time window become the source's time span, and the
+    // value limits widen to take in its values.
     void setValues(const TrendValues* values);
     void setStyle(TrendState::TGraphStyle style);
     // Selects the last sample at or before t (the first when t lies before it) and fires

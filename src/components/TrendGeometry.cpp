@@ -158,4 +158,19 @@ std::optional<int> TrendGeometry::cursorX() const {
     return mapping_.x(t);
 }
 
+void includeValuesInLimits(TrendState& state, const TrendValues& values) {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < values.count(); ++i) {
+        const double v = values.value(i);
+        if (!std::isfinite(v)) continue;
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    const ValueWindow window =
+        windowIncluding({state.valueLimitMin, state.valueLimitMax}, state.valueInterval, lowest, highest);
+    if (window.minimum == state.valueLimitMin && window.maximum == state.valueLimitMax) return;
+    state.setValueLimits(window.minimum, window.maximum);
+}
+
 } // namespace zazudi::components

@@ -69,4 +69,8 @@ private:
     ChartMapping mapping_;
 };
 
+// Widens the state's value limits (and its value window with them) to take in every finite value
+// of the series, by whole value intervals; see windowIncluding.
+void includeValuesInLimits(TrendState& state, const TrendValues& values);
+
 } // namespace zazudi::components

@@ -316,5 +316,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TintCase{"LastRowStopsShortOfTheColour", 0x000000, 23, 0x070707}),  // trunc(180 / 24)
     [](const auto& info) { return info.param.name; });
 
+struct WindowCase {
+    const char* name;
+    ValueWindow window;
+    double step;
+    double lowest;
+    double highest;
+    ValueWindow expected;
+};
+
+class WindowIncludingTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowIncludingTest, WidensByWholeStepsToTheValues) {
+    const WindowCase& c = GetParam();
+    const ValueWindow window = windowIncluding(c.window, c.step, c.lowest, c.highest);
+    EXPECT_NEAR(window.minimum, c.expected.minimum, 1e-12);
+    EXPECT_NEAR(window.maximum, c.expected.maximum, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowIncludingTest,
+    ::testing::Values(
+        WindowCase{"ValuesInsideKeepTheWindow", {-2.5, 2.5}, 0.1, -1.2, 2.5, {-2.5, 2.5}},
+        WindowCase{"DeepStDepression", {-2.5, 2.5}, 0.1, -5.7, 1.0, {-5.7, 2.5}},
+        WindowCase{"BetweenStepsGoesToTheNextStep", {-2.5, 2.5}, 0.5, -5.7, 3.1, {-6.0, 3.5}},
+        WindowCase{"NegativeValuesUnderAZeroBasedWindow", {0.0, 2.0}, 0.1, -0.35, 1.0, {-0.4, 2.0}},
+        WindowCase{"ARoundingBeyondTheEdgeAddsNoStep", {0.0, 2.0}, 0.1, 0.0, 2.0 + 1e-13, {0.0, 2.0}},
+        WindowCase{"NoFiniteValues", {-2.5, 2.5}, 0.1, kNaN, kInf, {-2.5, 2.5}},
+        WindowCase{"UnusableStep", {-2.5, 2.5}, 0.0, -5.7, 9.0, {-2.5, 2.5}},
+        WindowCase{"UnusableWindow", {0.0, 0.0}, 0.1, -5.7, 9.0, {0.0, 0.0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zazudi::components

@@ -68,6 +68,25 @@ TEST_F(TrendControlTest, SetValuesTakesTheSourcesSpanAndRedraws) {
     EXPECT_EQ(state().viewEnd, 0.0);
 }
 
+// The ST trend's fixed -2.5 .. 2.5 mm drew a mean of -5.7 mm as a bar filling the plot to its edge,
+// and the window the screen starts from is where reset returns.
+TEST_F(TrendControlTest, ValueLimitsTakeInTheValues) {
+    control_.setValueLimits(-2.5, 2.5);
+    control_.setScaleInterval(1.0 / 48.0, 0.1);
+    const test::VectorTrend values({1.0, 2.0, 3.0, 4.0}, {0.4, -5.7, kNaN, 1.1});
+    control_.setValues(&values);
+    EXPECT_NEAR(state().valueLimitMin, -5.7, 1e-9);
+    EXPECT_EQ(state().valueLimitMax, 2.5);
+    EXPECT_EQ(state().viewMin, state().valueLimitMin);
+    EXPECT_EQ(state().viewMax, 2.5);
+
+    const test::VectorTrend inside({1.0, 2.0}, {-1.0, 1.0});
+    control_.setValueLimits(-2.5, 2.5);
+    control_.setValues(&inside);
+    EXPECT_EQ(state().valueLimitMin, -2.5);
+    EXPECT_EQ(state().valueLimitMax, 2.5);
+}
+
 TEST_F(TrendControlTest, OneSampleGivesAnEmptyTimeWindow) {
     const test::VectorTrend values({2.5}, {1});
     control_.setValues(&values);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "analysis/TTrend.h"
+#include "components/TrendGeometry.h"
 #include "components/TrendRenderer.h"
 #include "components/TrendValues.h"
 
@@ -46,6 +47,7 @@ void TfrxTrendView::setValues(double start, const analysis::TTrend& series, doub
     }
     times_ = std::make_shared<const std::vector<double>>(std::move(times));
     values_ = std::make_shared<const std::vector<double>>(std::move(values));
+    components::includeValuesInLimits(state_, CopiedTrend(*times_, *values_));
 }
 
 double TfrxTrendView::startTime() const { return times_->empty() ? 0.0 : times_->front(); }

@@ -25,6 +25,7 @@ public:
     // Copies the series; its x (seconds from the recording's start) becomes start + x / 86400.
     // Samples after recordedSeconds are left out: the hourly series run on in empty bins past the
     // recording's end, and a value nobody measured is missing, not 0, so the line stops there.
+    // The value limits widen to take in the copied values: set them before.
     void setValues(double start, const analysis::TTrend& series,
                    double recordedSeconds = std::numeric_limits<double>::infinity());
     // 0: a line; any other value: bars.

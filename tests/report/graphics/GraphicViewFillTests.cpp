@@ -293,5 +293,28 @@ TEST(TfrxTrendView, CopyEndsWhereTheRecordingEnds) {
     EXPECT_EQ(view.count(), 60);
 }
 
+// The ST trend's -2.5 .. 2.5 mm printed a mean of -5.7 mm as a bar to the frame's edge: the
+// printed scale takes in the values the view copies, and stays as set where they fit.
+TEST(TfrxTrendView, ValueScaleTakesInTheCopiedValues) {
+    analysis::TAvgGroupTrend means;
+    means.init(60.0, 3);
+    means.add(10, -5.7);
+    means.add(70, 0.5);
+    means.add(130, 1.0);
+    TfrxTrendView view("Trend");
+    view.chartState().setValueLimits(-2.5, 2.5);
+    view.chartState().setScaleInterval(1.0 / 48.0, 0.1);
+    view.setValues(36525.5, means);
+    EXPECT_NEAR(view.chartState().valueLimitMin, -5.7, 1e-9);
+    EXPECT_EQ(view.chartState().valueLimitMax, 2.5);
+
+    analysis::TAvgGroupTrend inside;
+    inside.init(60.0, 1);
+    inside.add(10, -1.0);
+    view.chartState().setValueLimits(-2.5, 2.5);
+    view.setValues(36525.5, inside);
+    EXPECT_EQ(view.chartState().valueLimitMin, -2.5);
+}
+
 } // namespace
 } // namespace zazudi::report::graphics
