@@ -207,6 +207,8 @@ void configECGGain(TFormGainConfig& dialog, database::TZazudiDatabase& database,
         const double gain = settings.channelGain[static_cast<std::size_t>(i)];
         study->signal->getChannel(i)->setRange(-gain, gain);
     }
+    // The displays read the recording through signals of their own, which take the channels again.
+    study->signal->notifyChanged();
     database.saveStudy(*study);
 }
 

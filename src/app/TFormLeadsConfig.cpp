@@ -169,6 +169,8 @@ void configECGLeads(TFormLeadsConfig& dialog, database::TZazudiDatabase& databas
         changed = changed || settings.studyLeads[static_cast<std::size_t>(i)] != study->signal->getChannel(i)->getName();
     if (!changed) return;
     for (int i = 0; i < channels; ++i) study->signal->getChannel(i)->setName(settings.studyLeads[static_cast<std::size_t>(i)]);
+    // The displays read the recording through signals of their own, which take the channels again.
+    study->signal->notifyChanged();
     database.saveStudy(*study);
 }
 

@@ -22,6 +22,7 @@
 #include "study/TZazudiStudy.h"
 #include "views/EcgJumpRule.h"
 #include "views/ViewKit.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 namespace {
@@ -127,9 +128,11 @@ void TFrameCompressedECG::setStudy(study::TZazudiStudy* study) {
     components::CompressedEcgControl& control = ecgDisplay_->control();
     control.detach();
     pacemakerFinder_.reset();
+    recording_.reset();
     if (study) {
+        recording_ = workflow::displayedRecording(*study);
         pacemakerFinder_ = pacemakerFinderOf(*study);
-        showStudy(control, *study, pacemakerFinder_.get(), recordingStart());
+        showStudy(control, *study, recording_.get(), pacemakerFinder_.get(), recordingStart());
     }
     updateChannelActions();
 }

@@ -13,6 +13,9 @@ class QPushButton;
 namespace zazudi::signal {
 class TPacemakerFinder;
 }
+namespace zazudi::workflow {
+class WholeRecording;
+}
 namespace zazudi::components {
 class TCompressedEcgDisplay;
 }
@@ -53,6 +56,7 @@ private:
     void updateChannelActions();
 
     components::TCompressedEcgDisplay* ecgDisplay_;
+    std::unique_ptr<workflow::WholeRecording> recording_;
     std::unique_ptr<signal::TPacemakerFinder> pacemakerFinder_;
     std::array<QAction*, 3> actionChannels_{};
     QLineEdit* edJumpToTime_;

@@ -33,6 +33,7 @@
 #include "views/EventEditorFields.h"
 #include "views/ReclassifyMenu.h"
 #include "views/ViewKit.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 namespace {
@@ -232,10 +233,14 @@ void TFrameECG::setStudy(study::TZazudiStudy* study) {
     if (!study) {
         control.detach();
         displayFilter_.reset();
+        recording_.reset();
         pacemakerFinder_.reset();
         return;
     }
-    displayFilter_ = study->signal ? std::make_unique<database::TECGFilter>(study->signal, database_) : nullptr;
+    // The filter goes before the recording it reads; the strip takes the new ones below.
+    std::unique_ptr<workflow::WholeRecording> recording = workflow::displayedRecording(*study);
+    displayFilter_ = recording ? std::make_unique<database::TECGFilter>(recording.get(), database_) : nullptr;
+    recording_ = std::move(recording);
     pacemakerFinder_ = pacemakerFinderOf(*study);
     {
         // The button's state follows the recording's rate without a log line or a signal switch:
@@ -244,7 +249,7 @@ void TFrameECG::setStudy(study::TZazudiStudy* study) {
         sbFilteredECG_->setChecked(study->signal && study->signal->getSamplingRate() != kAnalysisRateHz);
     }
     settings_.filteredEcg = sbFilteredECG_->isChecked();
-    showStudy(control, *study, pacemakerFinder_.get(), recordingStart());
+    showStudy(control, *study, recording_.get(), pacemakerFinder_.get(), recordingStart());
     fillReclassifyMenus();
     updateActions();
 }
@@ -364,7 +369,7 @@ void TFrameECG::timeScaleChanged() {
 void TFrameECG::showFilteredEcg(bool filtered) {
     settings_.filteredEcg = filtered;
     if (!study()) return;
-    display_->control().setSignal(filtered && displayFilter_ ? displayFilter_->getOutput() : study()->signal);
+    display_->control().setSignal(filtered && displayFilter_ ? displayFilter_->getOutput() : recording_.get());
 }
 
 void TFrameECG::jumpToTime() {

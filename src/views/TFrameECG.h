@@ -21,6 +21,9 @@ class TZazudiDatabase;
 namespace zazudi::signal {
 class TPacemakerFinder;
 }
+namespace zazudi::workflow {
+class WholeRecording;
+}
 namespace zazudi::components {
 class TLinearEcgDisplay;
 }
@@ -126,6 +129,8 @@ private:
 
     database::TZazudiDatabase& database_;
     components::TLinearEcgDisplay* display_;
+    // What the strip shows, unfiltered and under the filter; declared before the filter that reads it.
+    std::unique_ptr<workflow::WholeRecording> recording_;
     std::unique_ptr<database::TECGFilter> displayFilter_;
     std::unique_ptr<signal::TPacemakerFinder> pacemakerFinder_;
     EventEditor editor_;

@@ -38,12 +38,13 @@ std::string filledText(std::string_view msgid, std::string_view placeholder, con
 // pattern are translated with it, its digit places kept.
 std::string patternedText(std::string_view msgid, double value);
 
-// Hands an ECG display's control the study's recording, beats and classes, beats picked by a click
-// and clock times counted from the recording's start.
+// Hands an ECG display's control the study's recording (as `recording` reads it: see
+// workflow::displayedRecording), beats and classes, beats picked by a click and clock times counted
+// from the recording's start.
 template <typename Control>
-void showStudy(Control& control, const study::TZazudiStudy& study, signal::TPacemakerFinder* pacemakerFinder,
-               double recordingStart) {
-    control.setSignal(study.signal);
+void showStudy(Control& control, const study::TZazudiStudy& study, signal::TSignal* recording,
+               signal::TPacemakerFinder* pacemakerFinder, double recordingStart) {
+    control.setSignal(recording);
     control.setBeatList(study.beatList);
     control.setBeatClassification(study.beatClassification);
     control.setPacemakerFinder(pacemakerFinder);

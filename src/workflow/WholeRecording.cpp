@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "database/StudyFiles.h"
+#include "log/Traza.h"
 #include "platform/FileIO.h"
+#include "platform/Folders.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
+#include "signal/TChannel.h"
+#include "study/TZazudiStudy.h"
 
 namespace zazudi::workflow {
 
@@ -45,6 +50,21 @@ WholeRecording::WholeRecording(signal::TSignal* input, std::vector<signed char> 
         trailingFrameCount_ = std::clamp(input_->getSampleCount() - wholeFrames, 0, available);
     }
     setLength(input_->getSampleCount(), input_->getBlockCount() + (trailingFrameCount_ > 0 ? 1 : 0));
+    input_->addObserver(this);
+}
+
+WholeRecording::~WholeRecording() {
+    input_->removeObserver(this);
+}
+
+void WholeRecording::signalChanged() {
+    const int channels = std::min(getChannelCount(), input_->getChannelCount());
+    for (int c = 0; c < channels; ++c) {
+        const signal::TChannel& source = *input_->getChannel(c);
+        signal::TChannel& own = *getChannel(c);
+        own.setName(source.getName());
+        own.setRange(source.getMinimum(), source.getMaximum());
+    }
 }
 
 void* WholeRecording::loadBlock(int channel, int block) {
@@ -60,6 +80,19 @@ void* WholeRecording::loadBlock(int channel, int block) {
         values[static_cast<std::size_t>(i)] = trailingFrames_[static_cast<std::size_t>(i * channels + channel)];
     }
     return values.release();
+}
+
+std::unique_ptr<WholeRecording> displayedRecording(const study::TZazudiStudy& study) {
+    if (!study.signal) return nullptr;
+    std::vector<signed char> trailingFrames;
+    try {
+        trailingFrames = readTrailingFrames(database::studyFilePath(platform::dataFolder(), study.studyID, ".ecg"),
+                                            static_cast<int>(database::kEcgHeaderBytes), *study.signal);
+    } catch (const platform::ZazudiError& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "ECG: sin los últimos segundos del registro: %s (%s)",
+                                        error.what(), error.detail().c_str());
+    }
+    return std::make_unique<WholeRecording>(study.signal, std::move(trailingFrames));
 }
 
 } // namespace zazudi::workflow

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "signal/TBlockSignal.h"
+#include "signal/TSignalObserver.h"
+
+namespace zazudi::study {
+class TZazudiStudy;
+}
 
 // The signal of a study's recording with its trailing partial block readable. A recording file's
 // signal serves whole blocks only, so a chain of filters over it never yields the last frames (up
@@ -21,13 +27,16 @@ std::vector<signed char> readTrailingFrames(const std::filesystem::path& recordi
 
 // Reads as its input for the input's whole blocks; the trailing frames given at construction make
 // one more block, zero-filled beyond them. Takes the input's shape (channels, names, ranges, rate,
-// pacemaker mark, block size) at construction and does not follow its growth. Owns neither the
-// input nor anything it reaches; must be destroyed before the input.
-class WholeRecording : public signal::TBlockSignal<signed char> {
+// pacemaker mark, block size) at construction and does not follow its growth; the names and ranges
+// are taken again whenever the input notifies its observers, so that a lead name or a gain set on
+// the study's recording shows on the displays that read this one. Owns neither the input nor
+// anything it reaches; must be destroyed before the input.
+class WholeRecording : public signal::TBlockSignal<signed char>, private signal::TSignalObserver {
 public:
     // trailingFrames: as readTrailingFrames gives them; frames beyond the input's sample count are
     // ignored.
     WholeRecording(signal::TSignal* input, std::vector<signed char> trailingFrames);
+    ~WholeRecording() override;
 
     signal::TSignal* getInput() const noexcept { return input_; }
     const std::vector<signed char>& getTrailingFrames() const noexcept { return trailingFrames_; }
@@ -38,9 +47,17 @@ protected:
     void* loadBlock(int channel, int block) override;
 
 private:
+    void signalChanged() override;
+
     signal::TSignal* input_;
     std::vector<signed char> trailingFrames_;
     int trailingFrameCount_ = 0;
 };
+
+// The study's recording as the displays and the report show it, every frame readable: read in
+// whole blocks only, its last seconds (up to 16 s at 250 Hz) were drawn as a flat line with beat
+// marks on it. A recording file that cannot be read as the study's (damaged, or still being
+// written) shows its whole blocks only, and the log says why; this never throws for the file.
+std::unique_ptr<WholeRecording> displayedRecording(const study::TZazudiStudy& study);
 
 } // namespace zazudi::workflow

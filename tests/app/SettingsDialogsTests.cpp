@@ -45,6 +45,7 @@
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/WholeRecording.h"
 
 using namespace zazudi;
 using app::AnalysisSettings;
@@ -375,6 +376,8 @@ TEST_F(SettingsDialogsTest, GainStoredWithACommaReadsAsTheDecimalNumber) {
 
 TEST_F(SettingsDialogsTest, GainOfATwoChannelStudyShowsTwoRowsAndTakesACommaGain) {
     study::TZazudiStudy& study = makeStudy(2);
+    // What the open study's displays read.
+    const std::unique_ptr<workflow::WholeRecording> shown = workflow::displayedRecording(study);
     app::TFormGainConfig dialog(nullptr, database());
     auto runner = std::make_shared<ScriptedModalRunner>();
     runner->answer([](QDialog& shown) {
@@ -396,6 +399,7 @@ TEST_F(SettingsDialogsTest, GainOfATwoChannelStudyShowsTwoRowsAndTakesACommaGain
     EXPECT_EQ(study.signal->getChannel(0)->getMaximum(), 4.0);
     EXPECT_EQ(study.signal->getChannel(1)->getMaximum(), 2.5);
     EXPECT_EQ(study.signal->getChannel(1)->getMinimum(), -2.5);
+    EXPECT_EQ(shown->getChannel(1)->getMaximum(), 2.5);
     EXPECT_EQ(setting("adquisition/userDefinedECGGain"), "0");
 }
 
@@ -565,6 +569,7 @@ TEST_F(SettingsDialogsTest, LeadsRefusedAtTheSecondStudyRowThenCancelledChangeNo
 
 TEST_F(SettingsDialogsTest, LeadsChangedOnlyInLetterCaseAreSaved) {
     study::TZazudiStudy& study = makeStudy(2);
+    const std::unique_ptr<workflow::WholeRecording> shown = workflow::displayedRecording(study);
     const auto before = dataFiles();
     app::TFormLeadsConfig dialog(nullptr, database());
     auto runner = std::make_shared<ScriptedModalRunner>();
@@ -580,6 +585,7 @@ TEST_F(SettingsDialogsTest, LeadsChangedOnlyInLetterCaseAreSaved) {
         app::configECGLeads(dialog, database(), &study);
     }
     EXPECT_STREQ(study.signal->getChannel(1)->getName(), "ii");
+    EXPECT_STREQ(shown->getChannel(1)->getName(), "ii");
     EXPECT_NE(dataFiles(), before);
 }
 

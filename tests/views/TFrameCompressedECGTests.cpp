@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BeatTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
+#include "components/CompressedEcgRenderer.h"
 #include "components/TCompressedEcgDisplay.h"
+#include "database/StudyFiles.h"
+#include "platform/Folders.h"
 #include "platform/TDateTime.h"
 #include "study/TZazudiStudy.h"
 #include "views/EcgJumpRule.h"
@@ -81,6 +88,44 @@ TEST_F(TFrameCompressedECGTest, TheUntouchedEditIsNoTime) {
     jump("25:00");
     EXPECT_EQ(prompts_->messages().size(), 2u);
     EXPECT_EQ(page().startTime, 0.0);
+}
+
+// A study whose recording ends 4 s into a block: 4096 + 1000 frames of a steep saw in the study's
+// own file. The page drew those last seconds flat, with the beats of those seconds on the line.
+TEST(TFrameCompressedECGRecordingEnd, DrawsTheSamplesOfTheLastPartialBlock) {
+    test::IsolatedFolders folders;
+    constexpr int kFrames = 4096 + 1000;
+    study::TZazudiStudy study;
+    study.studyID = 7;
+    study.recordingDateTime = "20261214100000";
+    const std::filesystem::path file = database::studyFilePath(platform::dataFolder(), study.studyID, ".ecg");
+    std::filesystem::create_directories(file.parent_path());
+    test::Signal signal(file, 3, 250, static_cast<int>(database::kEcgHeaderBytes), test::Signal::kCreate);
+    std::vector<signed char> saw(kFrames);
+    for (int i = 0; i < kFrames; ++i) saw[static_cast<std::size_t>(i)] = static_cast<signed char>(i % 10 * 20 - 90);
+    const signed char* channels[] = {saw.data(), saw.data(), saw.data()};
+    signal.appendChannels(channels, kFrames);
+    study.signal = &signal;
+
+    TFrameCompressedECG frame;
+    frame.setStudy(&study);
+    const components::CompressedEcgState& state = frame.ecgDisplay().state();
+    ASSERT_NE(state.signal, nullptr);
+    QImage image(500, 600, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        components::CompressedEcgRenderer().draw(painter, QRectF(0, 0, 500, 600), state);
+    }
+    // Lines of 10 s and 60 pixels: the last block starts 16.4 s in, on the second line, and the
+    // recording ends 0.4 s into the third. Every column of the saw spans several rows.
+    const auto traceRows = [&image](int x, int top) {
+        int rows = 0;
+        for (int y = top; y < top + 60; ++y) rows += image.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        return rows;
+    };
+    for (int x = 330; x < 500; x += 10) EXPECT_GT(traceRows(x, 60), 3) << "second line, column " << x;
+    for (int x = 0; x < 18; x += 3) EXPECT_GT(traceRows(x, 120), 3) << "third line, column " << x;
+    frame.setStudy(nullptr);
 }
 
 TEST_F(TFrameCompressedECGTest, StartsWithTheDisplaysDefaults) {

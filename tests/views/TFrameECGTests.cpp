@@ -23,9 +23,17 @@
 #include "study/TRawFileZazudiEventList.h"
 #include "views/EventEditorFields.h"
 #include "views/TFrameECG.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 namespace {
+
+// The study's recording behind what a strip shows unfiltered: the strip reads it through a signal
+// of its own that makes the last partial block readable; none behind a filter's output.
+signal::TSignal* recordingBehind(signal::TSignal* shown) {
+    const auto* whole = dynamic_cast<workflow::WholeRecording*>(shown);
+    return whole ? whole->getInput() : nullptr;
+}
 
 // The ECG strip view alone in a shown, active window, bound to the review study.
 class TFrameECGTest : public testing::Test {
@@ -77,7 +85,7 @@ TEST_P(TFrameECGDateTest, OpensWhateverTheRecordingDate) {
     open();
     EXPECT_EQ(frame_->recordingStart(), 0.0);
     EXPECT_EQ(frame_->ecgDisplay().state().signalStart, 0.0);
-    EXPECT_EQ(frame_->ecgDisplay().state().signal, review_.study.signal);
+    EXPECT_EQ(recordingBehind(frame_->ecgDisplay().state().signal), review_.study.signal);
     frame_->showBeat(review_.beatAt(60.0));
     EXPECT_EQ(frame_->selectedBeatId(), review_.beatAt(60.0));
 }
@@ -203,9 +211,9 @@ TEST_F(TFrameECGTest, ScalesAndFilterChoicesReachTheSettings) {
     EXPECT_DOUBLE_EQ(strip().state().visibleTime, 20.0);
     frame_->filteredButton().click();
     EXPECT_TRUE(frame_->settings().filteredEcg);
-    EXPECT_NE(strip().state().signal, review_.study.signal);
+    EXPECT_NE(recordingBehind(strip().state().signal), review_.study.signal);
     frame_->filteredButton().click();
-    EXPECT_EQ(strip().state().signal, review_.study.signal);
+    EXPECT_EQ(recordingBehind(strip().state().signal), review_.study.signal);
 }
 
 // The strip at 12:00:00 of a recording begun at 10:00:00, 20 s across: the editor proposes that,

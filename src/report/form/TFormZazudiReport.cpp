@@ -37,6 +37,7 @@
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiReportData.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::report::form {
 
@@ -446,7 +447,15 @@ std::unique_ptr<engine::PreparedReport> TFormZazudiReport::prepare(platform::IPr
                 "El rango del ECG comprimido excede la grabación: se imprime solo la parte grabada."));
         }
     }
-    std::unique_ptr<engine::PreparedReport> prepared = engine::prepareReport(*report_, callbacks());
+    if (context_.study) recording_ = workflow::displayedRecording(*context_.study);
+    std::unique_ptr<engine::PreparedReport> prepared;
+    try {
+        prepared = engine::prepareReport(*report_, callbacks());
+    } catch (...) {
+        recording_.reset();
+        throw;
+    }
+    recording_.reset();
     for (const std::string& warning : warnings_)
         prompts.message(platform::MessageKind::Warning, warning, platform::MessageButton::Ok,
                         platform::MessageButton::Ok);
@@ -607,8 +616,12 @@ void TFormZazudiReport::fillRisk(engine::MemoObject& memo) {
     memo.frame().width = 2.0;
 }
 
+signal::TSignal* TFormZazudiReport::shownRecording() const {
+    return recording_ ? recording_.get() : context_.study->signal;
+}
+
 std::shared_ptr<signal::TSignal> TFormZazudiReport::stripSignal() {
-    signal::TSignal* own = context_.study->signal;
+    signal::TSignal* own = shownRecording();
     if (!own) return nullptr;
     if (ecgView_ && ecgView_->filteredEcg) {
         if (filterFactory_) return filterFactory_(*own);
@@ -651,13 +664,14 @@ void TFormZazudiReport::fillReferenceStrip(engine::ReportObject& object, double 
 
 void TFormZazudiReport::fillFullDisclosure(engine::ReportObject& object) {
     auto* view = dynamic_cast<graphics::TfrxFullDisclosureView*>(&object);
-    if (!view || !context_.study->signal) return;
+    signal::TSignal* recording = shownRecording();
+    if (!view || !recording) return;
     view->setRecordingStart(context_.recordingStart);
     view->setStartTime(context_.fullDisclosurePageStart);
     view->setLineCount(options_.fullDisclosureLinesPerPage);
     view->setLineLength(options_.fullDisclosureSecondsPerLine);
     view->setGain(options_.fullDisclosureHeightFactor);
-    view->setSignal(*context_.study->signal, channelFlags(options_.fullDisclosurePrintChannel));
+    view->setSignal(*recording, channelFlags(options_.fullDisclosurePrintChannel));
 }
 
 } // namespace zazudi::report::form

@@ -18,6 +18,9 @@
 namespace zazudi::signal {
 class TSignal;
 }
+namespace zazudi::workflow {
+class WholeRecording;
+}
 namespace zazudi::platform {
 class IPrompts;
 }
@@ -113,7 +116,10 @@ private:
     void fillEventStrip(engine::ReportObject& object, double start);
     void fillReferenceStrip(engine::ReportObject& object, double start);
     void fillFullDisclosure(engine::ReportObject& object);
-    // The study's signal, or a chain built over it for one strip when the ECG view is filtered.
+    // The recording the strips and pages are copied from: the study's, its last seconds readable
+    // while a preparation runs.
+    signal::TSignal* shownRecording() const;
+    // That recording, or a chain built over it for one strip when the ECG view is filtered.
     std::shared_ptr<signal::TSignal> stripSignal();
     // Logs once per preparation that the object lacks its result.
     void logMissing(const std::string& object, std::string_view analysis, std::string_view key);
@@ -132,6 +138,9 @@ private:
     std::string systemLanguage_;
     std::vector<std::string> warnings_;
     std::set<std::string> logged_;
+    // The study's recording with its last seconds, while a preparation copies strips and pages out
+    // of it: it reads the study's signal, which may close once the report is prepared.
+    std::unique_ptr<workflow::WholeRecording> recording_;
 };
 
 } // namespace zazudi::report::form
