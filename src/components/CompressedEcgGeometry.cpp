@@ -101,6 +101,14 @@ int CompressedEcgGeometry::rowOf(int centre, std::int64_t scale, int value, int 
     return centre - static_cast<int>((scale * value) >> (resolution + 8));
 }
 
+int CompressedEcgGeometry::rowInBand(int line, int k, int bandHeight, std::int64_t scale, int value,
+                                     int resolution) const {
+    const int row = rowOf(bandCentre(line, k, bandHeight), scale, value, resolution);
+    if (bandHeight <= 0) return row;
+    const int top = line * rowHeight_ + k * bandHeight;
+    return std::clamp(row, top, top + bandHeight - 1);
+}
+
 int CompressedEcgGeometry::scrollMaximum(double duration, double lineLength, int lineCount) {
     if (lineLength <= 0.0 || duration <= 0.0) return 0;
     const auto lines = static_cast<long long>(std::ceil(duration / lineLength));

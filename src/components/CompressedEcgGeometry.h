@@ -77,6 +77,10 @@ public:
     // baseline) for samples of `resolution` bits; the shift rounds toward minus infinity.
     static std::int64_t amplitudeScale(int bandHeight, double factor);
     static int rowOf(int centre, std::int64_t scale, int value, int resolution);
+    // The row of a value of the k-th visible channel of a line, kept inside that channel's band: a
+    // trace taller than its band (a large factor, a baseline far from the samples' middle) ran
+    // into the neighbouring channels and merged with them.
+    int rowInBand(int line, int k, int bandHeight, std::int64_t scale, int value, int resolution) const;
 
     // The scroll bar's maximum in lines for a recording of `duration` seconds.
     static int scrollMaximum(double duration, double lineLength, int lineCount);

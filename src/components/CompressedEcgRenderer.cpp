@@ -244,7 +244,7 @@ private:
         return lineSamples_ > 0 ? static_cast<int>(std::int64_t(lineRecorded(line)) * width_ / lineSamples_) : 0;
     }
     int row(int line, const Band& band, int value) const {
-        return CompressedEcgGeometry::rowOf(page_.bandCentre(line, band.k, bandHeight_), band.scale, value, resolution_);
+        return page_.rowInBand(line, band.k, bandHeight_, band.scale, value, resolution_);
     }
     // The colour map's entry, or `uncovered` where no valid beat lies; the trace colour without beats.
     TColor columnColour(int line, int column, TColor uncovered, TColor trace) const {

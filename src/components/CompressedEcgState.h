@@ -35,7 +35,9 @@ struct CompressedEcgState {
     double lineLength = 10.0; // s per line
     int lineCount = 10;       // at least 1
     std::array<bool, kChannels> visibleChannels{true, true, true, true};
-    std::array<double, kChannels> channelHeights{2.0, 2.0, 2.0, 2.0};
+    // 1.0 spans the full sample range over one channel's band: at 2.0 a page of three channels
+    // ran the QRS complexes of one channel into the next.
+    std::array<double, kChannels> channelHeights{1.0, 1.0, 1.0, 1.0};
     int selectionMode = 0;    // 1: beats are selected with the mouse and keys
     double signalStart = 0.0; // date-time of the first sample (days); 0 or less: not known
     bool focused = false;     // the selection gets a raised frame while the display has the focus

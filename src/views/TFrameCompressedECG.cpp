@@ -93,6 +93,10 @@ TFrameCompressedECG::TFrameCompressedECG(QWidget* parent)
     bar->addWidget(new QLabel(_("Segs/linea"), this));
     bar->addWidget(cbSecsLine_);
     bar->addWidget(new QLabel(_("Factor de amplitud"), this));
+    // The factor the page starts with shows, so that the choice reads against it; set before the
+    // box is connected, as the display already holds it.
+    const double startFactor = ecgDisplay_->control().getChannelHeight(0);
+    cbHeightFactor_->setCurrentText(QString::fromStdString(platform::formatFixed(startFactor, 1)));
     bar->addWidget(cbHeightFactor_);
     bar->addStretch(1);
 

@@ -27,10 +27,12 @@ std::unique_ptr<MemorySignal> oneChannel(std::vector<signed char> samples) {
     return signal;
 }
 
-// A page of lineCount lines of 10 s, the first channel only, width x height pixels.
+// A page of lineCount lines of 10 s, the first channel only, width x height pixels, at amplitude
+// factor 2.0.
 QImage drawPage(signal::TSignal& signal, int lineCount, int width, int height, bool plates) {
     CompressedEcgState state;
     state.signal = &signal;
+    state.channelHeights.fill(2.0);
     state.lineCount = lineCount;
     state.lineLength = 10.0;
     state.visibleChannels = {true, false, false, false};
@@ -108,6 +110,44 @@ TEST(CompressedEcgRenderer, NothingIsDrawnPastTheRecordingsEnd) {
         for (int y = 120; y < 180; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 ASSERT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The default page of ten lines and three channels: the middle channel swings over the whole sample
+// range, with a baseline far off its middle, and its trace stays in its own third of each line, at
+// the default factor and at the largest one offered; the flat channels above and below keep their
+// bands to their own line.
+TEST(CompressedEcgRenderer, ChannelsKeepToTheirOwnBands) {
+    constexpr int kSamples = 100 * kRate;
+    std::vector<signed char> swing(kSamples);
+    for (int i = 0; i < kSamples; ++i) swing[static_cast<std::size_t>(i)] = static_cast<signed char>(i % 50 < 5 ? 127 : i % 50 < 10 ? -128 : 100);
+    const std::vector<signed char> flat(kSamples, 0);
+    MemorySignal signal({flat, swing, flat}, kRate, kRate);
+    for (const double factor : {CompressedEcgState().channelHeights[1], 2.5}) {
+        CompressedEcgState state;
+        state.signal = &signal;
+        state.channelHeights.fill(factor);
+        constexpr int kWidth = 500;
+        constexpr int kHeight = 600;  // rows of 60 pixels, bands of 20
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            CompressedEcgRenderer().draw(painter, QRectF(0, 0, kWidth, kHeight), state);
+        }
+        for (int line = 0; line < state.lineCount; ++line) {
+            const int top = line * 60;
+            // Clear of the clock labels at the lines' left end.
+            for (int x = 100; x < kWidth; x += 7) {
+                const std::vector<int> rows = traceRows(image, x, top, top + 60);
+                ASSERT_FALSE(rows.empty()) << factor << " line " << line << " column " << x;
+                for (const int y : rows) {
+                    const bool ownBand = y >= top + 20 && y < top + 40;
+                    const bool flatCentre = y == top + 10 || y == top + 50;
+                    EXPECT_TRUE(ownBand || flatCentre) << factor << " line " << line << " column " << x << " row " << y;
+                }
             }
         }
     }

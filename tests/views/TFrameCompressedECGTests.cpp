@@ -132,9 +132,13 @@ TEST_F(TFrameCompressedECGTest, StartsWithTheDisplaysDefaults) {
     EXPECT_EQ(page().lineCount, 10);
     EXPECT_EQ(page().lineLength, 10.0);
     for (int channel = 0; channel < 3; ++channel) {
-        EXPECT_EQ(page().channelHeights[static_cast<std::size_t>(channel)], 2.0);
+        EXPECT_EQ(page().channelHeights[static_cast<std::size_t>(channel)], 1.0);
         EXPECT_TRUE(frame_.actionChannel(channel).isChecked());
     }
+}
+
+TEST_F(TFrameCompressedECGTest, AmplitudeBoxShowsTheFactorThePageStartsWith) {
+    EXPECT_EQ(frame_.cbHeightFactor().currentText(), QStringLiteral("1.0"));
 }
 
 TEST_F(TFrameCompressedECGTest, AmplitudeFactorForEveryChannelInsideItsRange) {
