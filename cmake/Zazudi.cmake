@@ -5,6 +5,12 @@ set(ZAZUDI_CORE_FOLDERS platform log signal beats analysis study database workfl
 set(ZAZUDI_GUI_FOLDERS components dialogs acquisition views report app)
 set(ZAZUDI_FOLDERS ${ZAZUDI_CORE_FOLDERS} ${ZAZUDI_GUI_FOLDERS})
 
+# The release as four numbers, as the program's version values hold it (empty in a project without
+# a version, such as the fuzz targets').
+if(PROJECT_VERSION)
+    set(ZAZUDI_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+endif()
+
 # Adds the subdirectories of the current folder that exist, in subsystem order.
 function(zazudi_add_folders)
     foreach(dir IN LISTS ZAZUDI_FOLDERS)

@@ -16,7 +16,7 @@ constexpr long long kMaxThreads = 64;
 } // namespace
 
 const char* const kUsage =
-    "usage: zazudi-process [-h | --help] [--threads N] [--] INPUT OUTDIR\n"
+    "usage: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR\n"
     "  INPUT        a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
     "  OUTDIR       the study database's data folder, which receives the processed study\n"
     "  --threads N  threads the road may use (1 to 64; by default one per processor core);\n"
@@ -32,6 +32,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             options = false;
         } else if (options && (word == "-h" || word == "--help")) {
             line.help = true;
+        } else if (options && word == "--version") {
+            line.version = true;
         } else if (options && word == "--threads") {
             const std::optional<long long> count =
                 i + 1 < argc ? platform::parseInt(argv[i + 1]) : std::optional<long long>();
@@ -47,7 +49,7 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             words.push_back(word);
         }
     }
-    if (line.help) {
+    if (line.help || line.version) {
         line.error.clear();
     } else if (line.error.empty() && words.size() != 2) {
         line.error = words.size() < 2 ? "INPUT and OUTDIR are both needed" : "more than INPUT and OUTDIR given";

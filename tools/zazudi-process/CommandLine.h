@@ -5,11 +5,12 @@
 
 namespace zazudi::tools {
 
-// What the program is asked to do. "-h" or "--help" anywhere asks for the usage; "--" ends the
-// options, so that an input whose name begins with "-" can be given; any other word beginning with
-// "-" is an unknown option.
+// What the program is asked to do. "-h" or "--help" anywhere asks for the usage, "--version" for
+// the version (the usage wins when both are asked); "--" ends the options, so that an input whose
+// name begins with "-" can be given; any other word beginning with "-" is an unknown option.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     std::string error;  // why the words cannot be run; empty when they can
     std::filesystem::path input;
     std::filesystem::path outputFolder;

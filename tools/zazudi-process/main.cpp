@@ -24,6 +24,7 @@
 #include "database/StudyFiles.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
+#include "platform/ProductVersion.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 #include "workflow/NewStudyRoad.h"
@@ -105,6 +106,10 @@ int main(int argc, char* argv[]) {
     const tools::CommandLine line = tools::parseCommandLine(argc, argv);
     if (line.help) {
         std::fputs(tools::kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::puts(platform::versionLine("zazudi-process").c_str());
         return 0;
     }
     if (!line.error.empty()) {

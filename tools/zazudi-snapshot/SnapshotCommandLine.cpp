@@ -44,6 +44,7 @@ void readLanguage(int argc, const char* const argv[], int& i, std::string& into,
 
 const char* const kSnapshotUsage =
     "usage: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]\n"
+    "       zazudi-snapshot -h | --help | --version\n"
     "  DATA     a study database's data folder; it is copied, and only the copy is opened\n"
     "  STUDY    the number of a processed study in it (12 or 00000012)\n"
     "  OUTDIR   the folder that receives the PNG files (created when missing)\n"
@@ -60,6 +61,10 @@ SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[])
         const std::string_view word = argv[i];
         if (options && (word == "-h" || word == "--help")) {
             line.help = true;
+            return line;
+        }
+        if (options && word == "--version") {
+            line.version = true;
             return line;
         }
         if (options && word == "--") {

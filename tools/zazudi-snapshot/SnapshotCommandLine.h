@@ -6,10 +6,12 @@
 
 namespace zazudi::tools {
 
-// zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]. "-h" or "--help" anywhere asks for the usage;
-// "--" ends the options.
+// zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]. "-h" or
+// "--help" anywhere asks for the usage, "--version" for the version (the first asked wins); "--"
+// ends the options.
 struct SnapshotCommandLine {
     bool help = false;
+    bool version = false;
     std::string error;  // why the words cannot be run; empty when they can
     std::filesystem::path dataFolder;
     std::int32_t studyId = 0;

@@ -24,6 +24,7 @@
 #include "components/LocaleFormats.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FormatSettings.h"
+#include "platform/ProductVersion.h"
 #include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
@@ -80,6 +81,10 @@ int main(int argc, char* argv[]) {
     const tools::SnapshotCommandLine line = tools::parseSnapshotCommandLine(argc, argv);
     if (line.help) {
         std::fputs(tools::kSnapshotUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::puts(platform::versionLine("zazudi-snapshot").c_str());
         return 0;
     }
     if (!line.error.empty()) {

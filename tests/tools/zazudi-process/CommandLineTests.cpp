@@ -20,6 +20,7 @@ struct LineCase {
     const char* input;
     const char* outputFolder;
     int threads = 0;
+    bool version = false;
 };
 
 class CommandLineCase : public testing::TestWithParam<LineCase> {};
@@ -32,6 +33,7 @@ TEST_P(CommandLineCase, IsReadAsTheUserMeantIt) {
     EXPECT_EQ(line.input, c.input);
     EXPECT_EQ(line.outputFolder, c.outputFolder);
     EXPECT_EQ(line.threads, c.threads);
+    EXPECT_EQ(line.version, c.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"CardFileForItsFolder", {"/media/u/CARD/zazudi.ecg", "out"}, false,
                              "INPUT /media/u/CARD/zazudi.ecg is a memory card's file: give the card's folder "
                              "(/media/u/CARD), not ZAZUDI.ECG", "", ""},
-                    LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""}),
+                    LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""},
+                    LineCase{"Version", {"--version"}, false, "", "", "", 0, true},
+                    LineCase{"VersionWithBadWords", {"a", "--version", "--bogus"}, false, "", "", "", 0, true},
+                    LineCase{"HelpAndVersion", {"--version", "-h"}, true, "", "", "", 0, true},
+                    LineCase{"VersionAfterDashesIsAName", {"--", "--version", "out"}, false, "", "--version", "out"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

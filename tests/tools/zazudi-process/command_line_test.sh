@@ -34,6 +34,11 @@ for help in --help -h; do
     [ -s "$work/err" ] && fail "$help: wrote to standard error"
 done
 
+run 0 --version
+grep -qE '^zazudi-process \(Quenalt Zazudi\) [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$' "$work/out" ||
+    fail "--version: no version line: $(cat "$work/out")"
+[ -s "$work/err" ] && fail "--version: wrote to standard error"
+
 run 2 --bogus "$work/card" "$work/out1"
 grep -q 'unknown option --bogus' "$work/err" || fail "--bogus: the option is not named"
 grep -q '^usage: zazudi-process' "$work/err" || fail "--bogus: no usage on standard error"

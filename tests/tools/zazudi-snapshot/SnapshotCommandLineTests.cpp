@@ -55,6 +55,7 @@ TEST(SnapshotCommandLine, ReadsTheFolderTheStudyAndTheLanguage) {
             EXPECT_NE(line.error.find(c.error), std::string::npos) << c.name << ": " << line.error;
         }
         EXPECT_FALSE(line.help) << c.name;
+        EXPECT_FALSE(line.version) << c.name;
     }
 }
 
@@ -73,4 +74,14 @@ TEST(SnapshotCommandLine, HelpAnywhereAsksForTheUsage) {
     EXPECT_TRUE(parse({"data", "--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"x", "y", "z", "--lang", "xx", "-h"}).help);
+}
+
+TEST(SnapshotCommandLine, VersionAnywhereAsksForTheVersionAlone) {
+    const SnapshotCommandLine line = parse({"data", "--lang", "xx", "--version", "3"});
+    EXPECT_TRUE(line.version);
+    EXPECT_FALSE(line.help);
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(parse({"--version"}).version);
+    // After "--" it is a folder's name.
+    EXPECT_FALSE(parse({"--", "--version", "3", "out"}).version);
 }
