@@ -10,6 +10,12 @@ set(ZAZUDI_FOLDERS ${ZAZUDI_CORE_FOLDERS} ${ZAZUDI_GUI_FOLDERS})
 if(PROJECT_VERSION)
     set(ZAZUDI_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 endif()
+# Where "cmake --install" puts the programs and their read-only files, below the prefix. The
+# installed program finds its files from its own folder, so the prefix is free; the build tree keeps
+# them beside the programs.
+set(ZAZUDI_INSTALL_BIN_DIR bin)
+set(ZAZUDI_INSTALL_RESOURCE_DIR share/quenalt-zazudi)
+file(RELATIVE_PATH ZAZUDI_RESOURCES_FROM_PROGRAM /prefix/${ZAZUDI_INSTALL_BIN_DIR} /prefix/${ZAZUDI_INSTALL_RESOURCE_DIR})
 
 # Adds the subdirectories of the current folder that exist, in subsystem order.
 function(zazudi_add_folders)

@@ -68,6 +68,10 @@ int runApplication(int& argc, char** argv, StartUpServices services) {
     log::initApplicationLog();
     log::Traza& traza = log::Traza::getInstance();
     traza.print(GUI, "Iniciando la aplicacion (Version: %s)", versionString("ProductVersion").c_str());
+    // Without its catalogues the program still runs, in Spanish and with the beat types' keys for
+    // labels, and nothing on the screen says why: the log names the folder it looked in.
+    if (platform::translator().installedLanguages("default").empty())
+        traza.print(GUI, "Sin catalogos de mensajes en %s", platform::translator().localeFolder().string().c_str());
 
     ZazudiApplication application(argc, argv);
     // The application object has switched the C library to the user's locale; every number the

@@ -79,7 +79,7 @@ DemoRecording& DemoRecording::operator=(DemoRecording&&) noexcept = default;
 // ---- the rules
 
 ColorCodeSettings::ColorCodeSettings(database::TZazudiDatabase& database)
-    : demoFolder(platform::folders().programFolder() / "DemoColores"), database_(database) {}
+    : demoFolder(platform::folders().resourceFolder() / "DemoColores"), database_(database) {}
 
 const database::EcgColorData* ColorCodeSettings::group() const {
     if (index_ < 0 || index_ >= static_cast<int>(names_.size())) return nullptr;

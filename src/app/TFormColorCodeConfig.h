@@ -32,7 +32,8 @@ enum class ColorKind;
 namespace zazudi::app {
 
 // The short recording the colour dialog previews a group on: "demoColores.ecg", ".beats" and
-// ".class" in the folder "DemoColores" beside the program, 3 channels of 8-bit samples at 250 Hz.
+// ".class" in the folder "DemoColores" among the program's resources, 3 channels of 8-bit samples
+// at 250 Hz.
 struct DemoRecording {
     std::unique_ptr<signal::TSignal> signal;
     std::unique_ptr<beats::TBeatList> beatList;

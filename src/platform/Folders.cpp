@@ -69,6 +69,14 @@ std::shared_ptr<const FolderResolver> setFolders(std::shared_ptr<const FolderRes
 
 std::filesystem::path FolderResolver::dataFolder() const { return commonAppData() / "Tobris" / "QuenaltZazudi"; }
 
+std::filesystem::path FolderResolver::resourceFolder() const {
+    const std::filesystem::path program = programFolder();
+    const std::filesystem::path installed = (program / ZAZUDI_RESOURCES_FROM_PROGRAM).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    return program;
+}
+
 std::filesystem::path dataFolder() { return folders().dataFolder(); }
 
 std::filesystem::path logFolder() { return dataFolder() / "Traza"; }

@@ -17,8 +17,12 @@ public:
     // Per-session runtime files (the single-instance lock): $XDG_RUNTIME_DIR, else a private folder
     // below the user's settings.
     virtual std::filesystem::path userRuntime() const = 0;
-    // The folder beside the executable that holds "locale".
+    // The executable's own folder.
     virtual std::filesystem::path programFolder() const = 0;
+    // The folder of the program's read-only files: the catalogues ("locale") and the colour dialog's
+    // recording ("DemoColores"). An installed program keeps them in "../share/quenalt-zazudi" from
+    // its folder; in the build tree they lie beside the program.
+    virtual std::filesystem::path resourceFolder() const;
     // The study database: "Tobris/QuenaltZazudi" below the common application data folder.
     virtual std::filesystem::path dataFolder() const;
 };

@@ -34,7 +34,7 @@ void Translator::setDomainLanguage(std::string_view domain, std::string_view lan
 }
 
 std::filesystem::path Translator::folderLocked() const {
-    return localeFolder_ ? *localeFolder_ : folders().programFolder() / "locale";
+    return localeFolder_ ? *localeFolder_ : folders().resourceFolder() / "locale";
 }
 
 std::filesystem::path Translator::localeFolder() const {

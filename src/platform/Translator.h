@@ -19,7 +19,8 @@ namespace zazudi::platform {
 
 class Translator {
 public:
-    // The folder that holds one subfolder per language; by default "locale" beside the program.
+    // The folder that holds one subfolder per language; by default "locale" in the program's
+    // resource folder (platform::FolderResolver::resourceFolder).
     void setLocaleFolder(std::filesystem::path folder);
     // "en", "es", "it", "pt", ...; Spanish needs no catalogue.
     void setLanguage(std::string_view language);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
 
 #include "platform/Folders.h"
 #include "platform/ZazudiError.h"
@@ -46,4 +53,31 @@ TEST(Folders, DataAndLogFoldersFollowTheInstalledResolver) {
     EXPECT_EQ(dataFolder(), "/tmp/root/share/Tobris/QuenaltZazudi");
     EXPECT_EQ(logFolder(), "/tmp/root/share/Tobris/QuenaltZazudi/Traza");
     setFolders(previous);
+}
+
+// The read-only files of an installed program lie in "share/quenalt-zazudi" beside its "bin"; the
+// build tree keeps them beside the program. Each row lays out a program folder and where its
+// resources must be found.
+TEST(Folders, ResourcesAreFoundFromTheProgramsOwnFolder) {
+    struct Case {
+        const char* name;
+        const char* programFolder;          // below the temporary root
+        std::vector<const char*> folders;   // made below the root
+        const char* expected;               // below the root
+        const char* file = nullptr;         // a plain file made below the root
+    };
+    const Case cases[] = {
+        {"installed", "prefix/bin", {"prefix/bin", "prefix/share/quenalt-zazudi/locale"}, "prefix/share/quenalt-zazudi"},
+        {"build tree", "build/bin", {"build/bin/locale"}, "build/bin"},
+        {"a share folder of another program", "usr/bin", {"usr/bin", "usr/share/other"}, "usr/bin"},
+        // A file where the folder should be is no installation.
+        {"a file in its place", "opt/bin", {"opt/bin", "opt/share"}, "opt/bin", "opt/share/quenalt-zazudi"},
+    };
+    for (const Case& c : cases) {
+        const zazudi::test::TempFolder root;
+        for (const char* folder : c.folders) std::filesystem::create_directories(root / folder);
+        if (c.file) std::ofstream(root / c.file) << "x";
+        const RootedFolders resolver(root / "home", root / c.programFolder);
+        EXPECT_EQ(resolver.resourceFolder(), root / c.expected) << c.name;
+    }
 }
