@@ -27,12 +27,9 @@ has_study() {
 
 if ! has_study; then
     echo "run: no study yet in $data: bringing in MIT-BIH record 101 as the first study"
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    python3 "$root/tools/wfdb2ecg.py" "$root/data/demo/101" "$work/101.ecg"
-    "$root/build/bin/zazudi-process" "$work/101.ecg" "$data"
-    rm -rf "$work"
-    trap - EXIT
+    # The build made the recording file (data/demo); an installed workstation has it in
+    # share/quenalt-zazudi/demo.
+    "$root/build/bin/zazudi-process" "$root/build/bin/demo/101.ecg" "$data"
 fi
 
 program="$root/build/bin/quenalt-zazudi"

@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ python3 qt6-base-dev libpugixml-dev libzip-dev zlib1g-dev gettext
 libgtest-dev libgmock-dev libbenchmark-dev locales xvfb xauth clang libclang-rt-14-dev fonts-liberation
-poppler-utils qt6-translations-l10n"
+poppler-utils qt6-translations-l10n desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do

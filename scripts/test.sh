@@ -19,8 +19,7 @@ status=0
 echo "== release build"
 if "$root/scripts/build.sh" "$root/build" -DZAZUDI_TESTS=OFF -DZAZUDI_BENCHMARKS=ON; then
     work=$(mktemp -d)
-    if ! { python3 "$root/tools/wfdb2ecg.py" "$root/data/demo/101" "$work/101.ecg" &&
-        "$root/build/bin/zazudi-process" "$work/101.ecg" "$work/data"; }; then
+    if ! "$root/build/bin/zazudi-process" "$root/build/bin/demo/101.ecg" "$work/data"; then
         echo "== the demonstration record did not go through the optimised road"
         status=1
     fi

@@ -50,10 +50,12 @@ QPixmap productPicture(int width, int height) {
     return pixmap;
 }
 
-QPixmap programIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QPixmap programIcon(int size) { return QPixmap::fromImage(programIconImage(size)); }
+
+QImage programIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
     painter.setPen(Qt::NoPen);
@@ -61,7 +63,8 @@ QPixmap programIcon(int size) {
     painter.drawRoundedRect(box, size / 6.0, size / 6.0);
     painter.setPen(QPen(QColor(120, 230, 170), std::max(1.5, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(heartbeat(box.adjusted(size * 0.08, size * 0.12, -size * 0.08, -size * 0.12)));
-    return pixmap;
+    painter.end();
+    return image;
 }
 
 } // namespace zazudi::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 
 // The product's pictures, drawn rather than shipped: a heartbeat on ECG paper.
@@ -9,5 +10,8 @@ namespace zazudi::app {
 QPixmap productPicture(int width, int height);
 // The program icon at the given edge length (32 for the about box).
 QPixmap programIcon(int size);
+// The same icon as an image: drawn without an application object, so that the build can write the
+// desktop's icon files from it.
+QImage programIconImage(int size);
 
 } // namespace zazudi::app
