@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QToolBar>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "app/ApplicationStart.h"
 #include "app/TMainForm.h"
 #include "database/TZazudiDatabase.h"
+#include "platform/Folders.h"
 #include "platform/IUpdateChecker.h"
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/Prompts.h"
@@ -59,10 +61,21 @@ app::WindowFactory plainWindow(const char* name, int number, int throwingRow) {
     };
 }
 
+// The user's folders as the workstation finds them, but the catalogues and the colour dialog's
+// recording of the build: the probe lives with the tests, away from them.
+class ProbeFolders : public platform::EnvironmentFolders {
+public:
+    std::filesystem::path resourceFolder() const override { return ZAZUDI_PROGRAM_DIR; }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3) {
+        std::fputs("usage: zazudi-startup-probe FACTS SCENARIO (a helper of the start-up tests)\n", stderr);
+        return 2;
+    }
+    platform::setFolders(std::make_shared<ProbeFolders>());
     facts = argv[1];
     const std::string scenario = argv[2];
     int applicationArgc = 1;

@@ -48,8 +48,7 @@ protected:
         std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::vector<std::string> arguments = {(zazudi::test::programFolder() / "zazudi-startup-probe").string(),
-                                              facts(run).string(), scenario};
+        std::vector<std::string> arguments = {ZAZUDI_STARTUP_PROBE, facts(run).string(), scenario};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

@@ -16,9 +16,10 @@
 #include "report/layout/ZazudiReportTemplate.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder> [language]\n", argv[0]);
-        return 2;
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        const bool asked = argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help");
+        std::fprintf(asked ? stdout : stderr, "usage: render_report_template <folder> [language]\n");
+        return asked ? 0 : 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
