@@ -3,7 +3,8 @@
 # While the user's study database holds no study, it first brings in the demonstration recording
 # (MIT-BIH record 101, data/demo) through the workstation's own road, into the real study database
 # (not a temporary one), so that "Abrir estudio" has a processed study to open. A second run finds
-# the study there and imports nothing. Without a display the window opens under Xvfb.
+# the study there and imports nothing. Without a display the window opens under Xvfb
+# (scripts/with-display.sh: Ctrl-C ends the workstation first, then the display).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -38,7 +39,7 @@ if [ ! -x "$program" ]; then
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run: no display: starting the workstation under Xvfb (xvfb-run)"
-    exec xvfb-run -a "$program"
+    echo "run: no display: starting the workstation under Xvfb"
+    exec "$root/scripts/with-display.sh" "$program"
 fi
 exec "$program"
