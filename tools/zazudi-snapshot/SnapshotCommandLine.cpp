@@ -64,6 +64,8 @@ SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[])
             return line;
         }
         if (options && word == "--version") {
+            // Whatever came before: the version alone is printed.
+            line.error.clear();
             line.version = true;
             return line;
         }
