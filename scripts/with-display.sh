@@ -46,8 +46,12 @@ done
 
 DISPLAY=$display "$@" &
 program=$!
-# The program gets the terminal's Ctrl-C itself; a request sent to this script alone is passed on.
-trap 'kill -TERM "$program" 2>/dev/null || true' INT TERM HUP
+# The terminal's Ctrl-C reaches the program itself, in the same process group, and this script only
+# waits for it: passing it on as well would make a second request, which could arrive after the
+# program stopped listening and kill it while it saves. A request sent to this script alone is
+# passed on.
+trap ':' INT
+trap 'kill -TERM "$program" 2>/dev/null || true' TERM HUP
 status=0
 while :; do
     wait "$program" && status=0 || status=$?

@@ -3,8 +3,10 @@
 
 Runs a stand-in for the workstation on the script's virtual display, in a session of its own as a
 terminal would, then sends SIGINT to the whole foreground process group, as Ctrl-C does. The
-stand-in takes a moment to close, as the workstation does while it saves; its display must still be
-there when it ends, and be gone once the script has returned with the program's status.
+stand-in takes a moment to close, as the workstation does while it saves. It must be asked to end
+once (a second request could come after the workstation stopped listening and kill it while it
+saves), its display must still be there when it ends, and be gone once the script has returned
+with the program's status.
 """
 import os
 import pathlib
@@ -16,18 +18,27 @@ import tempfile
 import time
 
 STAND_IN = r"""
-socket="/tmp/.X11-unix/X${DISPLAY#:}"
-on_request() {
-    sleep 1
-    if [ -S "$socket" ]; then echo alive >"$FACTS/at-end"; else echo gone >"$FACTS/at-end"; fi
-    echo "$socket" >"$FACTS/socket"
-    exit 3
-}
-trap on_request TERM INT
-[ -S "$socket" ] && touch "$FACTS/started"
-while :; do sleep 0.05; done
-"""
+import os, pathlib, signal, sys, time
+facts = pathlib.Path(os.environ["FACTS"])
+socket = pathlib.Path("/tmp/.X11-unix/X" + os.environ["DISPLAY"].lstrip(":"))
+requests = []
 
+def on_request(number, frame):
+    requests.append(number)
+
+# Installed whatever the shell left them as, as the workstation does.
+signal.signal(signal.SIGINT, on_request)
+signal.signal(signal.SIGTERM, on_request)
+if socket.is_socket():
+    (facts / "started").touch()
+while not requests:
+    time.sleep(0.02)
+time.sleep(1)
+(facts / "at-end").write_text("alive" if socket.is_socket() else "gone")
+(facts / "socket").write_text(str(socket))
+(facts / "requests").write_text(str(len(requests)))
+sys.exit(3)
+"""
 
 def main():
     script = sys.argv[1]
@@ -38,7 +49,7 @@ def main():
         facts = pathlib.Path(folder)
         environment = dict(os.environ, FACTS=folder)
         environment.pop("DISPLAY", None)
-        run = subprocess.Popen([script, "bash", "-c", STAND_IN], env=environment, start_new_session=True)
+        run = subprocess.Popen([script, sys.executable, "-c", STAND_IN], env=environment, start_new_session=True)
         deadline = time.monotonic() + 30
         while not (facts / "started").exists():
             if run.poll() is not None or time.monotonic() > deadline:
@@ -60,6 +71,10 @@ def main():
             failures += 1
         if status != 3:
             print(f"FAIL: the script exited {status}, not the program's 3", file=sys.stderr)
+            failures += 1
+        requests = (facts / "requests").read_text() if (facts / "requests").exists() else "0"
+        if requests != "1":
+            print(f"FAIL: the program was asked to end {requests} times, not once", file=sys.stderr)
             failures += 1
         socket = (facts / "socket").read_text().strip() if (facts / "socket").exists() else ""
         if socket and pathlib.Path(socket).exists():
