@@ -53,7 +53,10 @@ def check_layout(prefix):
             catalogue = prefix / RESOURCES / "locale" / language / "LC_MESSAGES" / f"{domain}.mo"
             if not catalogue.is_file():
                 fail(f"no catalogue {catalogue.relative_to(prefix)}")
-    for name in ("demo/101.ecg", "demo/README.md", "DemoColores/demoColores.ecg", "DemoColores/demoColores.beats",
+        manual = prefix / RESOURCES / "locale" / language / "manual" / "index.html"
+        if not manual.is_file():
+            fail(f"no manual {manual.relative_to(prefix)}")
+    for name in ("locale/manual.css", "demo/101.ecg", "demo/README.md", "DemoColores/demoColores.ecg", "DemoColores/demoColores.beats",
                  "DemoColores/demoColores.class", "DemoColores/README.md"):
         if not (prefix / RESOURCES / name).is_file():
             fail(f"no {RESOURCES / name}")
