@@ -57,6 +57,7 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     const std::string open = "<" + std::string(recordName);
     std::string bytes;
     std::size_t records = 0;
+    std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
     for (;;) {
         const std::size_t before = bytes.size();
@@ -71,6 +72,7 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
             // "<study" begins "<studyTable" too: the name ends where the tag does or an attribute begins.
             if (after < bytes.size() && std::string_view(">/ \t\r\n").find(bytes[after]) != std::string_view::npos) {
                 ++records;
+                lastRecordAt = at;
             }
         }
         scanned = std::max(scanned, countTo);
@@ -80,6 +82,11 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
         }
         if (bytes.size() > (records + 1) * largestRecordBytes) {
             reason = std::to_string(bytes.size()) + " bytes for " + std::to_string(records) + " records";
+            return std::nullopt;
+        }
+        // A run longer than any record without a record in it (zeros after the last one) is no index.
+        if (bytes.size() - lastRecordAt > largestRecordBytes + kChunkBytes) {
+            reason = std::to_string(bytes.size() - lastRecordAt) + " bytes without a record";
             return std::nullopt;
         }
         if (atEnd) return bytes;

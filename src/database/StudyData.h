@@ -13,9 +13,11 @@ enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_S
 // The conclusion is rich text (RTF) whose end closes its groups: a cut there loses the end of the
 // text and leaves codes. The Windows program kept 2000 bytes and cut longer conclusions. The study
 // files are XML and hold any length; the width only bounds what a reader takes from a file, and
-// is set far beyond a typed conclusion (some 10,000 lines) so that none is ever cut: a longer one
-// is refused before it is saved (kConclusionBytesKept: the field's last byte held a terminator).
-constexpr std::size_t kConclusionBytes = 1024 * 1024;
+// is set far beyond a typed conclusion (some 2,500 lines, where a long one runs to a few hundred) so
+// that none is ever cut: a longer one is refused before it is saved (kConclusionBytesKept: the
+// field's last byte held a terminator). Every record of the study index may hold one, so the width
+// also sets how far that index is read before a damaged one is refused.
+constexpr std::size_t kConclusionBytes = 256 * 1024;
 constexpr std::size_t kConclusionBytesKept = kConclusionBytes - 1;
 
 // The record of one study in the study index and in its ".study" file, copied whole into and out

@@ -163,14 +163,14 @@ TEST_F(TFrameConclusionViewTest, AConclusionShortenedAfterARefusalIsSaved) {
     view_->FrameEnter();
     QTextCursor cursor = editor().textCursor();
     cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 4000);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 10000);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     prompts_->answer(MessageButton::Yes);
     EXPECT_TRUE(view_->FrameExit());
     reopen();
     view_->FrameEnter();
-    EXPECT_TRUE(text().endsWith(QStringLiteral("Línea 8000: ritmo sinusal con extrasístoles supraventriculares aisladas, sin pausas.")));
+    EXPECT_TRUE(text().endsWith(QStringLiteral("Línea 2000: ritmo sinusal con extrasístoles supraventriculares aisladas, sin pausas.")));
 }
 
 TEST_F(TFrameConclusionViewTest, LeavingAsksOnlyAboutChangedText) {
