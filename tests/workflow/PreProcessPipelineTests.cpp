@@ -289,6 +289,19 @@ std::ptrdiff_t threadCount() {
     return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
 }
 
+// The count once threads of earlier cases in the same process have left the kernel's list: it stays
+// the same over 50 ms (at most 2 s). Read at once, a worker of the case before could still be counted.
+std::ptrdiff_t settledThreadCount() {
+    std::ptrdiff_t count = threadCount();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::ptrdiff_t now = threadCount();
+        if (now == count) break;
+        count = now;
+    }
+    return count;
+}
+
 // Waits a while for it: a joined thread leaves the kernel's list a moment after the join returns.
 bool threadCountSettlesAt(std::ptrdiff_t expected) {
     for (int i = 0; i < 200 && threadCount() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -333,7 +346,7 @@ public:
 
 TEST_F(PreProcessPipelineTest, CancelInThreadsLeavesNoThread) {
     study::TZazudiStudy& study = db_.createStudy(250, 40 * 4096, recorded, "3.5");
-    const std::ptrdiff_t before = threadCount();
+    const std::ptrdiff_t before = settledThreadCount();
     pipeline_.setThreads(3);
     CancelNotingThreads cancel(pipeline_, 10);
     bool finished = true;
@@ -348,7 +361,7 @@ TEST_F(PreProcessPipelineTest, CancelInThreadsLeavesNoThread) {
 // at the first block it lacks, after the blocks before it were written.
 TEST_F(PreProcessPipelineTest, WorkersReadFailureFailsTheCopy) {
     study::TZazudiStudy& study = db_.createStudy(250, kLongFrames, recorded, "3.5");
-    const std::ptrdiff_t before = threadCount();
+    const std::ptrdiff_t before = settledThreadCount();
     build(study, filteringMains());
     std::filesystem::resize_file(database::studyFilePath(db_.dataFolder(), study.studyID, ".ecg"),
                                  database::kEcgHeaderBytes + 4u * 4096 * kChannels);
