@@ -31,84 +31,83 @@ namespace {
 constexpr int kIconSide = 32;  // drawn at twice the tool bar's size, scaled down by QIcon
 constexpr int kHeadingsWidth = 110;
 
-// The zoom pictures, drawn so that they follow the palette and need no files: a sheet, or two, or
-// a sheet with arrows across it, or a sign on a magnifier.
-QIcon zoomIcon(TFrameReport::Action which, const QColor& ink) {
+// The tool bar's pictures are drawn so that they follow the palette and need no files: in the ink
+// on a transparent square, white where they are filled.
+QIcon drawnIcon(const QColor& ink, const std::function<void(QPainter&)>& draw) {
     QPixmap pixmap(kIconSide, kIconSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ink, 2.0));
-    auto sheet = [&](QRectF rect) {
-        painter.setBrush(Qt::white);
-        painter.drawRect(rect);
-    };
-    using Action = TFrameReport::Action;
-    switch (which) {
-    case Action::OnePage: sheet(QRectF(8, 3, 16, 26)); break;
-    case Action::TwoPages:
-        sheet(QRectF(3, 6, 12, 20));
-        sheet(QRectF(17, 6, 12, 20));
-        break;
-    case Action::PageWidth:
-        sheet(QRectF(3, 3, 26, 26));
-        painter.drawLine(QPointF(7, 16), QPointF(25, 16));
-        painter.drawLine(QPointF(7, 16), QPointF(11, 12));
-        painter.drawLine(QPointF(7, 16), QPointF(11, 20));
-        painter.drawLine(QPointF(25, 16), QPointF(21, 12));
-        painter.drawLine(QPointF(25, 16), QPointF(21, 20));
-        break;
-    default: {
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(3, 3, 20, 20));
-        painter.setPen(QPen(ink, 4.0));
-        painter.drawLine(QPointF(20, 20), QPointF(29, 29));
-        painter.setPen(QPen(ink, 2.0));
-        if (which == Action::ZoomOriginal) {
-            QFont font = painter.font();
-            font.setPixelSize(10);
-            font.setBold(true);
-            painter.setFont(font);
-            painter.drawText(QRectF(3, 3, 20, 20), Qt::AlignCenter, QStringLiteral("1:1"));
-        } else {
-            painter.drawLine(QPointF(8, 13), QPointF(18, 13));
-            if (which == Action::ZoomIn) painter.drawLine(QPointF(13, 8), QPointF(13, 18));
-        }
-    }
-    }
+    painter.setBrush(Qt::white);
+    draw(painter);
+    painter.end();
     return QIcon(pixmap);
+}
+
+// The zoom pictures: a sheet, or two, or a sheet with arrows across it, or a sign on a magnifier.
+QIcon zoomIcon(TFrameReport::Action which, const QColor& ink) {
+    return drawnIcon(ink, [which, &ink](QPainter& painter) {
+        auto sheet = [&](QRectF rect) {
+            painter.setBrush(Qt::white);
+            painter.drawRect(rect);
+        };
+        using Action = TFrameReport::Action;
+        switch (which) {
+        case Action::OnePage: sheet(QRectF(8, 3, 16, 26)); break;
+        case Action::TwoPages:
+            sheet(QRectF(3, 6, 12, 20));
+            sheet(QRectF(17, 6, 12, 20));
+            break;
+        case Action::PageWidth:
+            sheet(QRectF(3, 3, 26, 26));
+            painter.drawLine(QPointF(7, 16), QPointF(25, 16));
+            painter.drawLine(QPointF(7, 16), QPointF(11, 12));
+            painter.drawLine(QPointF(7, 16), QPointF(11, 20));
+            painter.drawLine(QPointF(25, 16), QPointF(21, 12));
+            painter.drawLine(QPointF(25, 16), QPointF(21, 20));
+            break;
+        default: {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(3, 3, 20, 20));
+            painter.setPen(QPen(ink, 4.0));
+            painter.drawLine(QPointF(20, 20), QPointF(29, 29));
+            painter.setPen(QPen(ink, 2.0));
+            if (which == Action::ZoomOriginal) {
+                QFont font = painter.font();
+                font.setPixelSize(10);
+                font.setBold(true);
+                painter.setFont(font);
+                painter.drawText(QRectF(3, 3, 20, 20), Qt::AlignCenter, QStringLiteral("1:1"));
+            } else {
+                painter.drawLine(QPointF(8, 13), QPointF(18, 13));
+                if (which == Action::ZoomIn) painter.drawLine(QPointF(13, 8), QPointF(13, 18));
+            }
+        }
+        }
+    });
 }
 
 // The mail button's picture: an envelope.
 QIcon mailIcon(const QColor& ink) {
-    QPixmap pixmap(kIconSide, kIconSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 2.0));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(3, 7, 26, 18));
-    painter.drawLine(QPointF(3, 7), QPointF(16, 18));
-    painter.drawLine(QPointF(29, 7), QPointF(16, 18));
-    return QIcon(pixmap);
+    return drawnIcon(ink, [](QPainter& painter) {
+        painter.drawRect(QRectF(3, 7, 26, 18));
+        painter.drawLine(QPointF(3, 7), QPointF(16, 18));
+        painter.drawLine(QPointF(29, 7), QPointF(16, 18));
+    });
 }
 
 // A printer: paper fed in at the top, the body, and the printed sheet coming out at the front.
 QIcon printIcon(const QColor& ink) {
-    QPixmap pixmap(kIconSide, kIconSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 2.0));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(9, 3, 14, 9));
-    painter.setBrush(ink);
-    painter.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(9, 19, 14, 10));
-    painter.drawLine(QPointF(12, 23), QPointF(20, 23));
-    painter.drawLine(QPointF(12, 26), QPointF(20, 26));
-    return QIcon(pixmap);
+    return drawnIcon(ink, [&ink](QPainter& painter) {
+        painter.drawRect(QRectF(9, 3, 14, 9));
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(9, 19, 14, 10));
+        painter.drawLine(QPointF(12, 23), QPointF(20, 23));
+        painter.drawLine(QPointF(12, 26), QPointF(20, 26));
+    });
 }
 
 QKeySequence keypad(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::KeypadModifier, key)); }
