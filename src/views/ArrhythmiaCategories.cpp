@@ -109,8 +109,13 @@ std::array<ArrhythmiaNode, ArrhythmiaCategories::kNodeCount> ArrhythmiaCategorie
         const analysis::TEventList* events = eventsOf(study, it);
         const std::size_t count = events ? events->events.size() : 0;
         std::string caption = captionOf(study, it);
-        caption += count > 0 ? filledText("  (%d eventos)", "%d", platform::formatInt(static_cast<long long>(count)))
-                             : platform::tr("  (no se registraron eventos)");
+        if (count == 0) {
+            caption += platform::tr("  (no se registraron eventos)");
+        } else if (count == 1) {
+            caption += platform::tr("  (1 evento)");
+        } else {
+            caption += filledText("  (%d eventos)", "%d", platform::formatInt(static_cast<long long>(count)));
+        }
         return ArrhythmiaNode{code, parent, std::move(caption)};
     };
     const auto group = [](const char* caption) { return ArrhythmiaNode{kGroupCode, -1, platform::tr(caption)}; };

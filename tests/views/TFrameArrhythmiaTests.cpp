@@ -65,7 +65,7 @@ protected:
 TEST_F(TFrameArrhythmiaTest, OpensOnTheVentricularGroupWithNoRowsAndDeletingOff) {
     EXPECT_EQ(frame_.selectedCode(), ArrhythmiaCategories::kGroupCode);
     EXPECT_EQ(caption(0), "Eventos ventriculares");
-    EXPECT_EQ(caption(kPairsNode), "Pares ventriculares  (1 eventos)");
+    EXPECT_EQ(caption(kPairsNode), "Pares ventriculares  (1 evento)");
     EXPECT_EQ(list().count(), 0);
     EXPECT_FALSE(frame_.actionDelete().isEnabled());
     EXPECT_TRUE(frame_.actionSortByTime().isChecked());
