@@ -44,18 +44,23 @@ dialogs::TFormStudyData& ShellRoadDialogs::studyDataDialog() {
 std::optional<workflow::StudyDataAnswer> ShellRoadDialogs::newStudyData(const workflow::NewStudyDataRequest& request) {
     dialogs::TFormStudyData& dialog = studyDataDialog();
     dialog.newStudy = true;
-    dialog.studyData = {};
-    dialog.patientData = {};
+    dialog.studyData = unfinished_ ? unfinished_->study : database::StudyData{};
+    dialog.patientData = unfinished_ ? unfinished_->patient : database::PatientData{};
     // A card without a readable start shows none.
     dialog.recordingStart = platform::parseStudyDate(request.recordingStart).value_or(0.0);
     dialog.recordingLength = request.recordingLength;
     dialog.recordingSource = request.recordingSource;
     dialog.recordingBattery = request.recordingBattery;
-    if (dialogs::runModal(dialog) != QDialog::Accepted) return std::nullopt;
-    return workflow::StudyDataAnswer{dialog.studyData, dialog.patientData};
+    if (dialogs::runModal(dialog) != QDialog::Accepted) {
+        unfinished_.reset();
+        return std::nullopt;
+    }
+    unfinished_ = workflow::StudyDataAnswer{dialog.studyData, dialog.patientData};
+    return unfinished_;
 }
 
 workflow::DialogResult ShellRoadDialogs::acquire(study::TZazudiStudy& study, std::shared_ptr<signal::TSource> source) {
+    unfinished_.reset();
     acquisition::TFormAcquire& dialog =
         dialogOf(owner_, acquire_, [this] { return new acquisition::TFormAcquire(&owner_, database_); });
     // The dialog and, after an abort, its worker hold the only shares of the source from here.

@@ -50,6 +50,10 @@ private:
     database::TZazudiDatabase& database_;
     dialogs::TFormOpenStudy* openStudy_ = nullptr;
     dialogs::TFormStudyData* studyData_ = nullptr;
+    // The patient and study data accepted for a new study that was not made (the card pulled out
+    // after OK, a write that failed): shown again at the next try instead of empty fields. Let go
+    // once a study was made from it (its acquisition starts) or the user cancels the dialog.
+    std::optional<workflow::StudyDataAnswer> unfinished_;
     dialogs::TFormPreProcess* preProcess_ = nullptr;
     dialogs::TFormProcess* process_ = nullptr;
     acquisition::TFormAcquire* acquire_ = nullptr;

@@ -88,42 +88,43 @@ void StudyDataEntry::show() {
     ageFollowsBirthDate_ = false;
     recordingEdited_ = false;
     StudyDataFields shown;
-    if (exchange_.newStudy) {
-        const double start = exchange_.recordingStart;
-        showRecording(start, shown);
-    } else {
+    database::PatientData& patient = exchange_.patientData;
+    if (!exchange_.newStudy) {
         // findPatient leaves nothing usable when it finds no record: start from an empty one, so that
         // the patient of an earlier showing is neither shown nor written into this study.
-        database::PatientData& patient = exchange_.patientData;
         patient = database::PatientData{};
         if (!database_.findPatient(exchange_.studyData.patientId, patient)) patient = database::PatientData{};
-        shown.surname = patient.surname.str();
-        shown.name = patient.name.str();
-        shown.gender = patient.gender.str();
-        shown.personID = patient.personID.str();
-        shown.hospitalID = patient.hospitalID.str();
-        shown.socialSecurity = patient.socialSecurity.str();
-        shown.phoneNumber = patient.phoneNumber.str();
-        shown.address = patient.address.str();
-        shown.city = patient.city.str();
-        shown.state = patient.state.str();
-        shown.paceMakerModel = patient.paceMakerModel.str();
-        const std::string stored = patient.birthDate.str();
-        const std::optional<double> birthDate = parseBirthDate(stored);
-        // A record that does not read as a date shows as it is, rather than as some other day.
-        shown.birthDate = birthDate ? birthDateText(*birthDate) : stored;
-        const database::StudyData& study = exchange_.studyData;
-        shown.patientAge = study.patientAge.str();
-        shown.patientWeight = study.patientWeight.str();
-        shown.patientHeight = study.patientHeight.str();
-        shown.institutionName = study.institutionName.str();
-        shown.doctorName = study.doctorName.str();
-        shown.referringDoctorName = study.referringDoctorName.str();
-        shown.indication = study.indication.str();
-        shown.treatment = study.treatment.str();
-        shown.comments = study.comments.str();
-        showRecording(platform::parseStudyDate(study.recordingDateTime.str()).value_or(0.0), shown);
     }
+    // A new study shows what the caller hands in: nothing, or what was typed for a try that made no
+    // study.
+    shown.surname = patient.surname.str();
+    shown.name = patient.name.str();
+    shown.gender = patient.gender.str();
+    shown.personID = patient.personID.str();
+    shown.hospitalID = patient.hospitalID.str();
+    shown.socialSecurity = patient.socialSecurity.str();
+    shown.phoneNumber = patient.phoneNumber.str();
+    shown.address = patient.address.str();
+    shown.city = patient.city.str();
+    shown.state = patient.state.str();
+    shown.paceMakerModel = patient.paceMakerModel.str();
+    const std::string stored = patient.birthDate.str();
+    const std::optional<double> birthDate = parseBirthDate(stored);
+    // A record that does not read as a date shows as it is, rather than as some other day.
+    shown.birthDate = birthDate ? birthDateText(*birthDate) : stored;
+    const database::StudyData& study = exchange_.studyData;
+    shown.patientAge = study.patientAge.str();
+    shown.patientWeight = study.patientWeight.str();
+    shown.patientHeight = study.patientHeight.str();
+    shown.institutionName = study.institutionName.str();
+    shown.doctorName = study.doctorName.str();
+    shown.referringDoctorName = study.referringDoctorName.str();
+    shown.indication = study.indication.str();
+    shown.treatment = study.treatment.str();
+    shown.comments = study.comments.str();
+    showRecording(exchange_.newStudy ? exchange_.recordingStart
+                                     : platform::parseStudyDate(study.recordingDateTime.str()).value_or(0.0),
+                  shown);
     shown.recordingSource = exchange_.recordingSource;
     shown.recordingLength = knownOr(exchange_.recordingLength);
     shown.recordingBattery = knownOr(exchange_.recordingBattery);

@@ -600,6 +600,44 @@ TEST_F(MainFormTest, NewStudyShowsTheCardInTheStudyDataDialog) {
     EXPECT_TRUE(form->isHomeShown());
 }
 
+// The patient typed in before the card was pulled out is there at the next try; cancelling lets it go.
+TEST_F(MainFormTest, PatientDataTypedBeforeAMissingCardIsKeptForTheNextTry) {
+    const CardInDrive card;
+    if (HasFatalFailure()) return;
+    auto form = makeForm();
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    for (int i = 0; i < 4; ++i) prompts->answer(platform::MessageButton::Ok);
+    const platform::ScopedPrompts scoped(prompts);
+    std::vector<std::string> surnamesShown;
+    std::shared_ptr<const platform::RemovableDrives> cardDrive;
+    const auto tryNewStudy = [&](bool pullTheCard, bool accept) {
+        const auto runner = std::make_shared<test::ScriptedModalRunner>();
+        runner->answer([&](QDialog& dialog) {
+            auto* data = dynamic_cast<dialogs::TFormStudyData*>(&dialog);
+            if (!data) return static_cast<int>(QDialog::Rejected);
+            data->show();
+            surnamesShown.push_back(data->edSurname->text().toStdString());
+            if (!accept) return static_cast<int>(QDialog::Rejected);
+            data->edSurname->setText(QStringLiteral("Pérez"));
+            data->edName->setText(QStringLiteral("Ana"));
+            if (pullTheCard)
+                cardDrive = platform::setRemovableDrives(
+                    std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{}));
+            data->accept();
+            return data->result();
+        });
+        const dialogs::ScopedModalRunner scopedRunner(runner);
+        form->action(FileNew)->trigger();
+    };
+    tryNewStudy(true, true);
+    database::StudyData record;
+    ASSERT_FALSE(database->firstStudy(record)) << "the study was made without its card";
+    platform::setRemovableDrives(cardDrive);
+    tryNewStudy(false, false);
+    tryNewStudy(false, false);
+    EXPECT_EQ(surnamesShown, (std::vector<std::string>{"", "Pérez", ""}));
+}
+
 // Answers the road's dialogs as a person would: the patient typed in, the acquisition started and
 // waited for while the dialog's loop runs, no events, the card kept, the recording kept as it was
 // acquired, the processing run.
