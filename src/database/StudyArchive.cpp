@@ -200,32 +200,40 @@ std::optional<zip_uint64_t> StudyArchiveReader::locate(std::string_view entryNam
     return index < 0 ? std::nullopt : std::optional(static_cast<zip_uint64_t>(index));
 }
 
-std::optional<std::uint64_t> StudyArchiveReader::entrySize(std::string_view entryName) const {
-    const std::optional<zip_uint64_t> index = locate(entryName);
+namespace {
+
+// The directory record of the entry at the index, nothing when there is no index; throws when the
+// directory does not give the wanted fields (ZIP_STAT_SIZE, ZIP_STAT_COMP_SIZE).
+std::optional<zip_stat_t> entryStat(zip_t* archive, std::optional<std::uint64_t> index, zip_uint64_t wanted,
+                                    const std::filesystem::path& path, std::string_view entryName) {
     if (!index) return std::nullopt;
-    zip_stat_t stat;
-    if (zip_stat_index(archive_, *index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) + ": " +
-                                                              zipReason(archive_));
+    zip_stat_t found;
+    if (zip_stat_index(archive, *index, 0, &found) != 0 || (found.valid & wanted) != wanted) {
+        throw platform::ZazudiError("error reading file",
+                                    path.string() + ": " + std::string(entryName) + ": " + zipReason(archive));
     }
+    return found;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> StudyArchiveReader::entrySize(std::string_view entryName) const {
+    const std::optional<zip_stat_t> found = entryStat(archive_, locate(entryName), ZIP_STAT_SIZE, path_, entryName);
+    if (!found) return std::nullopt;
     const std::size_t point = entryName.rfind('.');
     const std::uint64_t largest =
         largestStudyFile(point == std::string_view::npos ? std::string_view() : entryName.substr(point));
-    if (stat.size > largest) {
-        throw tooLarge(entryName, std::to_string(stat.size) + " bytes, como máximo " + std::to_string(largest));
+    if (found->size > largest) {
+        throw tooLarge(entryName, std::to_string(found->size) + " bytes, como máximo " + std::to_string(largest));
     }
-    return stat.size;
+    return found->size;
 }
 
 std::optional<std::uint64_t> StudyArchiveReader::entryPackedSize(std::string_view entryName) const {
-    const std::optional<zip_uint64_t> index = locate(entryName);
-    if (!index) return std::nullopt;
-    zip_stat_t stat;
-    if (zip_stat_index(archive_, *index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
-        throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) + ": " +
-                                                              zipReason(archive_));
-    }
-    return stat.comp_size;
+    const std::optional<zip_stat_t> found =
+        entryStat(archive_, locate(entryName), ZIP_STAT_COMP_SIZE, path_, entryName);
+    if (!found) return std::nullopt;
+    return found->comp_size;
 }
 
 std::optional<std::string> StudyArchiveReader::entryHead(std::string_view entryName, std::size_t maxBytes) const {
