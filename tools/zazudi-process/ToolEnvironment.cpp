@@ -6,7 +6,6 @@
 #include "beats/BasicTypeLabels.h"
 #include "beats/TBeatClassification.h"
 #include "log/Traza.h"
-#include "platform/EnvironmentLanguage.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/RemovableDrives.h"
@@ -37,9 +36,6 @@ private:
 
 ToolEnvironment::ToolEnvironment(const fs::path& workFolder, const fs::path& dataFolder) {
     platform::setFolders(std::make_shared<ToolFolders>(workFolder, fs::absolute(dataFolder).lexically_normal()));
-    // The user's language, as for any other program in the terminal; the study's labels too, as the
-    // workstation makes them in its own.
-    platform::translator().setLanguage(platform::environmentLanguage());
     beats::BasicTypeLabels::shared() = beats::BasicTypeLabels::fromCatalogue();
     beats::TBeatClassification::rrUndeterminedLabel = platform::tr("RR indeterminado");
     beats::TBeatClassification::rrPrematureLabel = platform::tr("RR prematuro");

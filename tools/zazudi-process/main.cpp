@@ -23,7 +23,9 @@
 #include "WorkFolder.h"
 #include "database/StudyFiles.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/EnvironmentLanguage.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ProductVersion.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
@@ -48,6 +50,9 @@ void checkCard(const fs::path& cardFolder) {
 
 void process(const fs::path& input, const fs::path& dataFolder, const fs::path& workFolder, int threads) {
     const auto start = std::chrono::steady_clock::now();
+    // The user's language, as for any other program in the terminal, set before the environment
+    // translates the beat labels: the study's labels are then those the workstation makes in it.
+    platform::translator().setLanguage(platform::environmentLanguage());
     const tools::ToolEnvironment environment(workFolder, dataFolder);
     const bool fromCard = fs::is_directory(input);
     workflow::RecordingInput recording;
