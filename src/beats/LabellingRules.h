@@ -12,13 +12,14 @@ namespace zazudi::beats {
 // What the labelling phase knows of a class, one bit each.
 enum ClassFlag : unsigned {
     normalRhythm = 1u << 0,   // mean RR below 2 s and class RR ratio above the normal ratio
-    narrowQRS = 1u << 1,      // widest polar QRS above 0 and below the normal QRS interval
-    wideQRS = 1u << 2,        // widest polar QRS above the wide QRS interval
+    narrowQRS = 1u << 1,      // widest polar QRS above 0, below the normal QRS interval or about the reference's
+    wideQRS = 1u << 2,        // widest polar QRS above the wide QRS interval and wider than the reference's
     normalShape = 1u << 3,    // correlates with the predominant class above the normal factor
     abnormalShape = 1u << 4,  // correlates above 0 and below the abnormal factor
     premature = 1u << 5,      // class RR ratio above 0 and below the premature ratio
     severalBeats = 1u << 6,   // two members or more
     largeClass = 1u << 7,     // more than 1 % of the beat list
+    differentShape = 1u << 8, // on some channel correlates above 0 and below the abnormal factor
 };
 
 using TypeSwitches = std::array<bool, BasicTypeLabels::typeCount>;

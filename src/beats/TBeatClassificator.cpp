@@ -37,6 +37,8 @@ constexpr double regularMinRRS = 0.5;
 constexpr double regularMaxRRS = 2.0;
 constexpr double regularMinRatio = 0.9;
 constexpr double loneBeatWideQRSS = 0.14;
+// A class's QRS this much wider than its reference's is still the reference's width.
+constexpr double sameWidthToleranceS = 0.015;
 // RR subtypes of indeterminate classes.
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
@@ -78,6 +80,7 @@ void TBeatClassificator::noteRhythm(const TBeat& beat) {
         beatTimeS_.resize(at + 1, -1.0);
     }
     beatTimeS_[at] = beat.time;
+    irregularRhythm_.addInterval(beat.time, rrS);
     const bool lockedOnCoupling = averageS < prematureRRRatio_ * rhythmS;
     const bool lockedOnPause = rhythmS > 0.0 && rhythmS < prematureRRRatio_ * averageS;
     rhythmReferenceS_[at] = lockedOnCoupling || lockedOnPause ? rhythmS : averageS;
@@ -100,6 +103,18 @@ double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) con
     }
     if (seen == 0) return -1.0;
     return known > 0 ? sumS / known : 0.0;
+}
+
+bool TBeatClassificator::mostlyIrregular(const TBeatClass& beatClass) const {
+    int irregular = 0;
+    int seen = 0;
+    for (const std::int32_t id : beatClass.getBeatIds()) {
+        const auto at = static_cast<std::size_t>(id);
+        if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) continue;
+        ++seen;
+        if (irregularRhythm_.irregularAt(beatTimeS_[at])) ++irregular;
+    }
+    return 2 * irregular > seen;
 }
 
 void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {
@@ -178,6 +193,12 @@ void TBeatClassificator::labelClasses() {
         if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[reference[p]]), typeDisabled_);
         beatClass.setLabel(type);
         if (p % progressEvery == 0) notifyProgress("labeling", static_cast<double>(p) * 100.0 / count);
+    }
+    // Last, so that no class takes S from a class this turns to N: a premature class of a sinus
+    // stretch is not like the rhythm of a stretch in fibrillation.
+    for (const ClassSummary& summary : classes) {
+        TBeatClass& beatClass = *summary.beatClass;
+        if (beatClass.getBasicType() == supraventricularType && mostlyIrregular(beatClass)) beatClass.setLabel(normalType);
     }
     labelLoneBeats(classes);
     labelRRSubtypes(classes);
@@ -290,25 +311,37 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
     return -1;
 }
 
+// A beat's shape may differ from the reference's on one channel only (an ectopic focus seen from
+// the side on the others), so a class that differs clearly on any channel is told apart; and a
+// bundle branch block makes the patient's own beats wide, so width counts against the reference's.
 unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const {
     const TBeatClass& beatClass = *summary.beatClass;
+    const TBeatClass& reference = *predominant.beatClass;
     const int channels = channelCount();
     double maxCorrelation = 0.0;
+    double minCorrelation = 0.0;
+    bool compared = false;
     double maxQRSS = 0.0;
+    double referenceQRSS = 0.0;
     for (int c = 0; c < channels; ++c) {
+        if (reference.getPolarity(c) != 0) referenceQRSS = std::max(referenceQRSS, reference.getAverageQRSDuration(c));
         if (beatClass.getPolarity(c) == 0) continue;
         maxQRSS = std::max(maxQRSS, beatClass.getAverageQRSDuration(c));
-        if (predominant.beatClass->getPolarity(c) == 0) continue;
-        maxCorrelation =
-            std::max(maxCorrelation, maxConvolution(predominant.reversedTemplates[c], summary.templates[c]));
+        if (reference.getPolarity(c) == 0) continue;
+        const double correlation = maxConvolution(predominant.reversedTemplates[c], summary.templates[c]);
+        maxCorrelation = std::max(maxCorrelation, correlation);
+        minCorrelation = compared ? std::min(minCorrelation, correlation) : correlation;
+        compared = true;
     }
+    const bool aboutReferenceWidth = maxQRSS < referenceQRSS + sameWidthToleranceS;
     const double ratio = summary.rrRatio;
     unsigned flags = 0;
     if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;
-    if (maxQRSS > 0.0 && maxQRSS < normalQRSIntervalS_) flags |= narrowQRS;
-    if (maxQRSS > wideQRSIntervalS_) flags |= wideQRS;
+    if (maxQRSS > 0.0 && (maxQRSS < normalQRSIntervalS_ || aboutReferenceWidth)) flags |= narrowQRS;
+    if (maxQRSS > wideQRSIntervalS_ && !aboutReferenceWidth) flags |= wideQRS;
     if (maxCorrelation > normalMorphFactor_) flags |= normalShape;
     if (maxCorrelation > 0.0 && maxCorrelation < abnormalMorphFactor_) flags |= abnormalShape;
+    if (minCorrelation > 0.0 && minCorrelation < abnormalMorphFactor_) flags |= differentShape;
     if (ratio > 0.0 && ratio < prematureRRRatio_) flags |= premature;
     if (summary.beatCount >= 2) flags |= severalBeats;
     if (summary.beatCount > largeClassShare * beatList_->getCount()) flags |= largeClass;

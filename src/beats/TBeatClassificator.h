@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "beats/IQRSDetectorObserver.h"
+#include "beats/IrregularRhythm.h"
 #include "beats/LabellingRules.h"
 #include "beats/RunningRR.h"
 #include "signal/VectorPropio.h"
@@ -121,6 +122,8 @@ private:
     // The mean rhythm reference of the class's members seen by this run, over those whose rhythm
     // was known; 0 when none was known, -1 when none was seen.
     double meanRhythmReferenceS(const TBeatClass& beatClass) const;
+    // Whether most of the class's members seen by this run lie in stretches of irregular rhythm.
+    bool mostlyIrregular(const TBeatClass& beatClass) const;
 
     TBeatList* beatList_ = nullptr;
     signal::TSignal* signal_ = nullptr;
@@ -143,6 +146,8 @@ private:
     std::vector<double> rhythmReferenceS_;
     // The time of each valid beat of the run, by beat id (-1 where no beat was seen).
     std::vector<double> beatTimeS_;
+    // The stretches of the run in an irregular rhythm, from every valid beat's RR interval.
+    IrregularRhythm irregularRhythm_;
 };
 
 } // namespace zazudi::beats

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "TestSupport.h"
 #include "beats/BasicType.h"
 #include "beats/FileMode.h"
+#include "beats/IrregularRhythm.h"
 #include "beats/LocalPredominance.h"
 #include "beats/RunningRR.h"
 #include "beats/TBeatClass.h"
@@ -372,4 +374,39 @@ TEST_F(TBeatClassificatorTest, ClassesAreJudgedAgainstTheUsualBeatOfTheirOwnStre
     EXPECT_EQ(spikes->getLabel(), "N");
     EXPECT_EQ(waves->getLabel(), "N");
     EXPECT_EQ(premature->getLabel(), "S");
+}
+
+// Narrow early beats of the usual shape are atrial premature beats in a sinus rhythm, but in atrial
+// fibrillation they are the rhythm itself: every interval is early or late.
+TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyOutsideFibrillation) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "af.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* earlyInSinus = classification.createNewClass();
+    TBeatClass* earlyInFibrillation = classification.createNewClass();
+    double timeS = 0.0;
+    sorter.route = [&](const TBeat& beat) {
+        if (beat.getValue(TBeat::RR) >= 0.6) return usual;
+        return beat.time < IrregularRhythm::stretchS ? earlyInSinus : earlyInFibrillation;
+    };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    RunningRR detectorAverage;
+    std::int32_t count = 0;
+    const auto feed = [&](double rrS) {
+        timeS += rrS;
+        TBeat made = beat({.rrS = rrS});
+        made.time = timeS;
+        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, rrS));
+        made.id = beats_.addBeat(made);
+        sorter.beatDetected(nullptr, made);
+    };
+    for (int i = 0; timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> interval(0.4, 1.2);
+    while (timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
+    sorter.labelClasses();
+    EXPECT_EQ(usual->getLabel(), "N");
+    EXPECT_EQ(earlyInSinus->getLabel(), "S");
+    EXPECT_EQ(earlyInFibrillation->getLabel(), "N");
 }
