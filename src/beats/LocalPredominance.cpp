@@ -34,14 +34,23 @@ std::vector<std::size_t> LocalPredominance::references() const {
             }
         }
     }
+    const std::vector<long> main = mainStretches();
     std::vector<std::size_t> references(counts_.size(), fallback_);
+    for (std::size_t p = 0; p < counts_.size(); ++p) {
+        if (main[p] >= 0) references[p] = predominant[static_cast<std::size_t>(main[p])];
+    }
+    return references;
+}
+
+std::vector<long> LocalPredominance::mainStretches() const {
+    std::vector<long> main(counts_.size(), -1);
     for (std::size_t p = 0; p < counts_.size(); ++p) {
         const std::vector<int>& counts = counts_[p];
         if (counts.empty()) continue;
-        const auto most = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-        if (counts[most] > 0) references[p] = predominant[most];
+        const auto most = std::max_element(counts.begin(), counts.end());
+        if (*most > 0) main[p] = most - counts.begin();
     }
-    return references;
+    return main;
 }
 
 } // namespace zazudi::beats

@@ -28,6 +28,10 @@ public:
     // reference predominates where its beats lie.
     std::vector<std::size_t> references() const;
 
+    // Per class, the stretch holding most of its members (the earliest on a tie); -1 for a class
+    // none of whose members was added.
+    std::vector<long> mainStretches() const;
+
 private:
     std::vector<bool> candidate_;
     std::size_t fallback_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "beats/BasicType.h"
@@ -29,6 +30,8 @@ constexpr int maxSimilarCandidates = 30;
 // passes over without counting them.
 constexpr std::size_t knownCandidates = 2 * maxSimilarCandidates;
 constexpr double similarCorrelation = 0.95;
+// An earlier class lends its type only to classes whose beats lie this near its own.
+constexpr double similarWithinS = 3600.0;
 constexpr double normalRhythmMaxRRS = 2.0;
 constexpr double largeClassShare = 0.01;
 constexpr int progressEvery = 10;
@@ -223,7 +226,7 @@ std::size_t TBeatClassificator::choosePredominant(const std::vector<ClassSummary
 // Where this run saw no member of a class (a classification labelled without its beats), the class
 // is measured against the predominant class of the whole recording.
 std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<ClassSummary>& classes,
-                                                             std::size_t predominant) const {
+                                                             std::size_t predominant) {
     std::vector<bool> candidate(classes.size());
     for (std::size_t p = 0; p < classes.size(); ++p) candidate[p] = mayPredominate(classes[p]);
     LocalPredominance local(classes.size(), std::move(candidate), predominant);
@@ -235,7 +238,19 @@ std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<C
     }
     std::vector<std::size_t> references = local.references();
     references[predominant] = predominant;
+    mainStretch_ = local.mainStretches();
     return references;
+}
+
+// Over a day the patient's beats drift in shape, and two classes hours apart may correlate on one
+// channel while one is ventricular and the other not: a class of the evening would take N from a
+// class of the morning. Within an hour the resemblance still speaks for the same kind of beat.
+bool TBeatClassificator::nearInTime(std::size_t earlier, std::size_t target) const {
+    constexpr auto nearStretches = static_cast<long>(similarWithinS / LocalPredominance::stretchS);
+    if (earlier >= mainStretch_.size() || target >= mainStretch_.size()) return true;
+    const long earlierStretch = mainStretch_[earlier];
+    const long targetStretch = mainStretch_[target];
+    return earlierStretch < 0 || targetStretch < 0 || std::labs(earlierStretch - targetStretch) <= nearStretches;
 }
 
 namespace {
@@ -272,7 +287,8 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
                 const ClassSummary& earlier = classes[q];
                 if (earlier.beatCount < 2) break;
                 if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS,
-                                   target.meanRRDifferenceS)) {
+                                   target.meanRRDifferenceS) ||
+                    !nearInTime(q, p)) {
                     continue;
                 }
                 similar.push_back(similarShape(earlier, target));
@@ -299,7 +315,8 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
     for (std::size_t q = 0; q < position && examined < maxSimilarCandidates; ++q) {
         const ClassSummary& earlier = classes[q];
         if (earlier.beatCount < 2) break;
-        if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS, target.meanRRDifferenceS)) {
+        if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS, target.meanRRDifferenceS) ||
+            !nearInTime(q, position)) {
             continue;
         }
         const std::size_t index = candidate++;

@@ -103,7 +103,10 @@ private:
     std::size_t choosePredominant(const std::vector<ClassSummary>& classes) const;
     // Per class, the position of the class its shape is measured against: the predominant class of
     // the stretch of the recording where its members lie. Itself for the predominant classes.
-    std::vector<std::size_t> localReferences(const std::vector<ClassSummary>& classes, std::size_t predominant) const;
+    std::vector<std::size_t> localReferences(const std::vector<ClassSummary>& classes, std::size_t predominant);
+    // Whether the earlier class at that position may lend its type to the target: their beats lie
+    // within the same hour, or this run did not see where one of them lies.
+    bool nearInTime(std::size_t earlier, std::size_t target) const;
     // The shape comparisons of the labelling, worked out beforehand on the threads: they read
     // nothing the labelling writes. Empty with one thread.
     Resemblances resemblances(const std::vector<ClassSummary>& classes,
@@ -148,6 +151,8 @@ private:
     std::vector<double> beatTimeS_;
     // The stretches of the run in an irregular rhythm, from every valid beat's RR interval.
     IrregularRhythm irregularRhythm_;
+    // Per class position, the stretch holding most of its members seen by this run (-1: none).
+    std::vector<long> mainStretch_;
 };
 
 } // namespace zazudi::beats

@@ -410,3 +410,52 @@ TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyO
     EXPECT_EQ(earlyInSinus->getLabel(), "S");
     EXPECT_EQ(earlyInFibrillation->getLabel(), "N");
 }
+
+// A class lends its type only to classes of the same hour: the premature spikes of the afternoon,
+// among broad usual beats, are labelled as they would be had the morning's premature spikes (the
+// same shape and rhythm, hours before) never been recorded.
+TEST_F(TBeatClassificatorTest, AClassOfTheAfternoonIsLabelledAsIfTheMorningWereNotThere) {
+    const auto afternoonLabel = [&](bool withMorning) {
+        MemoryBeatList beats;
+        TRawFileBeatClassification classification(signal_.get(), &beats,
+                                                  folder_ / (withMorning ? "day.class" : "afternoon.class"), CreateNew);
+        RoutedClassificator sorter;
+        sorter.setClassification(&classification);
+        TBeatClass* morningUsual = classification.createNewClass();
+        TBeatClass* morningEarly = classification.createNewClass();
+        TBeatClass* afternoonUsual = classification.createNewClass();
+        TBeatClass* afternoonEarly = classification.createNewClass();
+        const double afternoonS = 5 * 3600.0;
+        double timeS = withMorning ? 0.0 : afternoonS;
+        sorter.route = [&](const TBeat& beat) {
+            const bool early = beat.getValue(TBeat::RR) < 0.6;
+            if (beat.time < afternoonS) return early ? morningEarly : morningUsual;
+            return early ? afternoonEarly : afternoonUsual;
+        };
+        sorter.begin(&beats, signal_.get(), nullptr);
+        RunningRR detectorAverage;
+        std::int32_t count = 0;
+        const auto feed = [&](const ClassMembers& members) {
+            timeS += members.rrS;
+            TBeat made = beat(members);
+            made.time = timeS;
+            made.setValue(TBeat::AverageRR, detectorAverage.update(count++, members.rrS));
+            made.id = beats.addBeat(made);
+            sorter.beatDetected(nullptr, made);
+        };
+        if (withMorning) {
+            for (int i = 0; i < 300; ++i) feed({.rrS = i % 6 == 5 ? 0.5 : 0.8});
+            timeS = afternoonS;
+        }
+        for (int i = 0; i < 240; ++i) {
+            feed(i % 6 == 5 ? ClassMembers{.rrS = 0.5} : ClassMembers{.fiducialS = abnormalShapeS, .rrS = 0.8});
+        }
+        sorter.labelClasses();
+        EXPECT_EQ(afternoonUsual->getLabel(), "N");
+        if (withMorning) {
+            EXPECT_EQ(morningEarly->getLabel(), "S");
+        }
+        return afternoonEarly->getLabel();
+    };
+    EXPECT_EQ(afternoonLabel(true), afternoonLabel(false));
+}
