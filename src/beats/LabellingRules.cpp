@@ -15,6 +15,7 @@ constexpr Rule rules[] = {
     {normalRhythm | narrowQRS | normalShape, 0, normalType},
     {severalBeats | premature | wideQRS | abnormalShape, 0, ventricularType},
     {premature | narrowQRS | normalShape, 0, supraventricularType},
+    {severalBeats | premature | narrowQRS, wideQRS | polarityFlipped, supraventricularType},
     {normalRhythm | narrowQRS, abnormalShape, normalType},
     {normalRhythm | normalShape, wideQRS, normalType},
     {severalBeats | premature | wideQRS, normalShape, ventricularType},

@@ -16,10 +16,11 @@ enum ClassFlag : unsigned {
     wideQRS = 1u << 2,        // widest polar QRS above the wide QRS interval and wider than the reference's
     normalShape = 1u << 3,    // correlates with the predominant class above the normal factor
     abnormalShape = 1u << 4,  // correlates above 0 and below the abnormal factor
-    premature = 1u << 5,      // class RR ratio above 0 and below the premature ratio
+    premature = 1u << 5,      // class RR ratio above 0 and below the premature ratio (see flagsOf)
     severalBeats = 1u << 6,   // two members or more
     largeClass = 1u << 7,     // more than 1 % of the beat list
     differentShape = 1u << 8, // on some channel correlates above 0 and below the abnormal factor
+    polarityFlipped = 1u << 9, // on some channel its QRS points the other way from the reference's
 };
 
 using TypeSwitches = std::array<bool, BasicTypeLabels::typeCount>;

@@ -331,6 +331,10 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
 // A beat's shape may differ from the reference's on one channel only (an ectopic focus seen from
 // the side on the others), so a class that differs clearly on any channel is told apart; and a
 // bundle branch block makes the patient's own beats wide, so width counts against the reference's.
+// A run of atrial tachycardia draws the running average RR down to its own rate within a few beats,
+// so its beats do not look premature against it; a narrow class of the usual QRS direction is also
+// premature when it beats much faster than the rhythm around the usual beat of its stretch. A wide or turned QRS is
+// left to the running average: an aberrant or ventricular run is not told apart by its rate.
 unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const {
     const TBeatClass& beatClass = *summary.beatClass;
     const TBeatClass& reference = *predominant.beatClass;
@@ -338,6 +342,7 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
     double maxCorrelation = 0.0;
     double minCorrelation = 0.0;
     bool compared = false;
+    bool flipped = false;
     double maxQRSS = 0.0;
     double referenceQRSS = 0.0;
     for (int c = 0; c < channels; ++c) {
@@ -345,21 +350,30 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
         if (beatClass.getPolarity(c) == 0) continue;
         maxQRSS = std::max(maxQRSS, beatClass.getAverageQRSDuration(c));
         if (reference.getPolarity(c) == 0) continue;
+        flipped = flipped || beatClass.getPolarity(c) != reference.getPolarity(c);
         const double correlation = maxConvolution(predominant.reversedTemplates[c], summary.templates[c]);
         maxCorrelation = std::max(maxCorrelation, correlation);
         minCorrelation = compared ? std::min(minCorrelation, correlation) : correlation;
         compared = true;
     }
     const bool aboutReferenceWidth = maxQRSS < referenceQRSS + sameWidthToleranceS;
+    const bool narrow = maxQRSS > 0.0 && (maxQRSS < normalQRSIntervalS_ || aboutReferenceWidth);
+    const bool wide = maxQRSS > wideQRSIntervalS_ && !aboutReferenceWidth;
     const double ratio = summary.rrRatio;
+    const bool early = ratio > 0.0 && ratio < prematureRRRatio_;
+    // The rhythm around the usual beats: the mean running average at them, not their own mean RR,
+    // which in bigeminy is the compensatory pause.
+    const double usualRhythmS = predominant.meanRRS - predominant.meanRRDifferenceS;
+    const bool fasterThanReference = summary.meanRRS > 0.0 && summary.meanRRS < prematureRRRatio_ * usualRhythmS;
     unsigned flags = 0;
     if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;
-    if (maxQRSS > 0.0 && (maxQRSS < normalQRSIntervalS_ || aboutReferenceWidth)) flags |= narrowQRS;
-    if (maxQRSS > wideQRSIntervalS_ && !aboutReferenceWidth) flags |= wideQRS;
+    if (narrow) flags |= narrowQRS;
+    if (wide) flags |= wideQRS;
     if (maxCorrelation > normalMorphFactor_) flags |= normalShape;
     if (maxCorrelation > 0.0 && maxCorrelation < abnormalMorphFactor_) flags |= abnormalShape;
     if (minCorrelation > 0.0 && minCorrelation < abnormalMorphFactor_) flags |= differentShape;
-    if (ratio > 0.0 && ratio < prematureRRRatio_) flags |= premature;
+    if (flipped) flags |= polarityFlipped;
+    if (early || (fasterThanReference && narrow && !wide && !flipped)) flags |= premature;
     if (summary.beatCount >= 2) flags |= severalBeats;
     if (summary.beatCount > largeClassShare * beatList_->getCount()) flags |= largeClass;
     return flags;

@@ -459,3 +459,34 @@ TEST_F(TBeatClassificatorTest, AClassOfTheAfternoonIsLabelledAsIfTheMorningWereN
     };
     EXPECT_EQ(afternoonLabel(true), afternoonLabel(false));
 }
+
+// Runs of atrial tachycardia draw the running average down to their own rate within a few beats;
+// against the usual beat of the stretch they are still early, and narrow beats of the usual QRS
+// direction are supraventricular.
+TEST_F(TBeatClassificatorTest, RunsOfNarrowBeatsFarFasterThanTheUsualBeatAreSupraventricular) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "runs.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* runs = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) < 0.6 ? runs : usual; };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    RunningRR detectorAverage;
+    std::int32_t count = 0;
+    double timeS = 0.0;
+    const auto feed = [&](double rrS) {
+        timeS += rrS;
+        TBeat made = beat({.rrS = rrS});
+        made.time = timeS;
+        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, rrS));
+        made.id = beats_.addBeat(made);
+        sorter.beatDetected(nullptr, made);
+    };
+    for (int run = 0; run < 6; ++run) {
+        for (int i = 0; i < 40; ++i) feed(0.8);
+        for (int i = 0; i < 25; ++i) feed(0.4);
+    }
+    sorter.labelClasses();
+    EXPECT_EQ(usual->getLabel(), "N");
+    EXPECT_EQ(runs->getLabel(), "S");
+}
