@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +14,7 @@
 namespace zazudi::tools {
 namespace {
 
-constexpr std::array kIgnored = {SIGINT, SIGQUIT};
-constexpr std::array kForwarded = {SIGTERM, SIGHUP};
+constexpr std::array kForwarded = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t child = 0;
 
@@ -26,7 +25,6 @@ extern "C" void forwardToChild(int signal) {
 sigset_t stopSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kIgnored) sigaddset(&set, signal);
     for (const int signal : kForwarded) sigaddset(&set, signal);
     return set;
 }
@@ -40,12 +38,13 @@ void handle(int signal, void (*handler)(int)) {
 
 } // namespace
 
-int runInChild(const std::function<int()>& work) {
+ChildEnd runInChild(const std::function<int()>& work) {
     // Blocked across the fork, so that a stop request never finds the parent without its handlers.
     const sigset_t stops = stopSignals();
     sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &stops, &previous);
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;
@@ -53,6 +52,8 @@ int runInChild(const std::function<int()>& work) {
         throw platform::ZazudiError("error starting the run", std::strerror(error));
     }
     if (pid == 0) {
+        // A parent killed before this line is no longer the parent.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(128 + SIGKILL);
         ::sigprocmask(SIG_SETMASK, &previous, nullptr);
         int status = 1;
         try {
@@ -63,20 +64,16 @@ int runInChild(const std::function<int()>& work) {
         ::_exit(status);
     }
     child = pid;
-    for (const int signal : kIgnored) handle(signal, SIG_IGN);
     for (const int signal : kForwarded) handle(signal, forwardToChild);
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // The handlers stay: a stop request now finds no child and is let pass while the caller cleans up.
     child = 0;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "zazudi-process: stopped by signal %d (%s)\n", WTERMSIG(status),
-                     strsignal(WTERMSIG(status)));
-        return 128 + WTERMSIG(status);
-    }
-    return 1;
+    if (WIFEXITED(status)) return {WEXITSTATUS(status), 0};
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
+    return {1, 0};
 }
 
 } // namespace zazudi::tools

@@ -20,7 +20,9 @@ const char* const kUsage =
     "  INPUT        a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
     "  OUTDIR       the study database's data folder, which receives the processed study\n"
     "  --threads N  threads the road may use (1 to 64; by default one per processor core);\n"
-    "               the study is the same whatever the number\n";
+    "               the study is the same whatever the number\n"
+    "Each stage is named on standard error as it starts. A run that fails or is stopped takes back\n"
+    "what it added to OUTDIR.\n";
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;

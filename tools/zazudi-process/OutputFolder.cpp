@@ -1,7 +1,12 @@
 #include "OutputFolder.h"
 
+#include <sys/stat.h>
 #include <system_error>
-#include <vector>
+#include <unistd.h>
+
+#include "platform/Numbers.h"
+#include "platform/Translator.h"
+#include "platform/ZazudiError.h"
 
 namespace zazudi::tools {
 namespace {
@@ -10,6 +15,10 @@ namespace fs = std::filesystem;
 
 // The index file that every study database holds.
 constexpr const char* kStudyIndex = "STUDIES";
+// The rights of a data folder (it holds patient data).
+constexpr fs::perms kOwnerOnly = fs::perms::owner_all;
+
+std::string octal(fs::perms rights) { return platform::formatC("%04o", static_cast<unsigned>(rights)); }
 
 } // namespace
 
@@ -36,19 +45,44 @@ OutputFolder::~OutputFolder() {
     if (!kept_) takeBack();
 }
 
-void OutputFolder::takeBack() const {
-    std::error_code ignored;
-    if (!created_.empty()) {
-        fs::remove_all(created_, ignored);
-        return;
+void OutputFolder::checkWritable() const {
+    if (!rights_) return;
+    const bool ownerWrites = (*rights_ & fs::perms::owner_write) != fs::perms::none;
+    if (!ownerWrites || ::access(folder_.c_str(), W_OK | X_OK) != 0) {
+        throw platform::ZazudiError(platform::tr("la carpeta de salida es de solo lectura"),
+                                    folder_.string() + ": " + octal(*rights_));
     }
-    if (heldDatabase_ || !rights_) return;
+}
+
+std::vector<std::string> OutputFolder::notices() const {
+    std::vector<std::string> notices;
+    if (!rights_) return notices;
+    if (!heldDatabase_ && !entries_.empty()) {
+        notices.push_back(platform::trWith(
+            "%s contiene otros archivos: se empieza en ella una base de datos de estudios nueva, junto a ellos",
+            {folder_.string()}));
+    }
+    if (*rights_ != kOwnerOnly) {
+        notices.push_back(platform::trWith(
+            "%s: los permisos de la carpeta pasan de %s a 0700, solo el propietario, porque guarda datos de pacientes",
+            {folder_.string(), octal(*rights_)}));
+    }
+    return notices;
+}
+
+bool OutputFolder::takeBack() {
+    if (kept_) return false;
+    kept_ = true;
+    std::error_code ignored;
+    if (!created_.empty()) return fs::remove_all(created_, ignored) > 0;
+    if (heldDatabase_ || !rights_) return false;
     std::vector<fs::path> added;
     for (fs::directory_iterator it(folder_, ignored), end; !ignored && it != end; it.increment(ignored)) {
         if (!entries_.contains(it->path().filename().string())) added.push_back(it->path());
     }
     for (const fs::path& entry : added) fs::remove_all(entry, ignored);
     fs::permissions(folder_, *rights_, fs::perm_options::replace, ignored);
+    return !added.empty();
 }
 
 } // namespace zazudi::tools

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 
 namespace zazudi::tools {
 namespace {
@@ -34,7 +35,8 @@ double processorSeconds() {
 
 } // namespace
 
-void StageTable::stageStarted(workflow::RoadStage) {
+void StageTable::stageStarted(workflow::RoadStage stage) {
+    if (announce_) announce_(stage);
     resetPeakResident();
     started_ = std::chrono::steady_clock::now();
     startedCpuSeconds_ = processorSeconds();
@@ -44,6 +46,20 @@ void StageTable::stageFinished(workflow::RoadStage stage) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     rows_.push_back({workflow::roadStageName(stage), seconds, processorSeconds() - startedCpuSeconds_,
                      peakResidentMegabytes()});
+}
+
+std::string StageTable::title(workflow::RoadStage stage) {
+    using workflow::RoadStage;
+    switch (stage) {
+    case RoadStage::creation: return platform::tr("Creación del estudio");
+    case RoadStage::acquisition: return platform::tr("Adquisición de ECG");
+    case RoadStage::preProcessing: return platform::tr("Pre-procesamiento de ECG");
+    case RoadStage::detection: return platform::tr("Detección de latidos");
+    case RoadStage::classification: return platform::tr("Clasificación de latidos");
+    case RoadStage::analyses: return platform::tr("Análisis del estudio");
+    case RoadStage::saving: return platform::tr("Guardado del estudio");
+    }
+    return workflow::roadStageName(stage);
 }
 
 std::string StageTable::format() const {

@@ -1,10 +1,16 @@
 #!/bin/bash
 # zazudi-process as a user runs it: the usage on standard output when asked, on standard error
 # after a command line it cannot run; an input it refuses names the user's file and leaves OUTDIR
-# absent; a run stopped by Ctrl-C or a termination request takes back the OUTDIR it made; no run
-# leaves its work folder behind.
+# absent; a read-only OUTDIR is refused, a folder of other files told; each stage is named as it
+# starts; a run stopped by any signal, to the program or to its child, or by a failed write takes
+# back the OUTDIR it made or what it added to a database, and says so in the user's language; no run
+# leaves its work folder behind, and one that a killed run left is removed by the next.
+# Usage: command_line_test.sh ZAZUDI-PROCESS CARD-FOLDER
 set -u
 tool="$1"
+card="$2"
+# A stopped child dumps no core.
+ulimit -c 0
 # The user's language is English unless a case sets another.
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
@@ -87,16 +93,126 @@ stop() {
     [ "$status" -gt 128 ] || fail "$signal: exited $status, not by the signal: $(cat "$work/err")"
     [ -e "$out" ] && fail "$signal: OUTDIR left behind"
 }
-# A card of six hours of flat signal: long enough to be stopped while it runs.
+# A card of twelve hours of flat signal: long enough to be stopped while it runs (on one thread, some
+# seconds past its acquisition).
 mkdir -p "$work/long"
 {
     printf '3   250   3   8   8   0   2   '
     head -c $((512 - 32)) /dev/zero
     head -c 5120 /dev/zero | tr '\0' '\377'
-    head -c $((6 * 3600 * 250 * 3)) /dev/zero
+    head -c $((12 * 3600 * 250 * 3)) /dev/zero
 } >"$work/long/ZAZUDI.ECG"
 stop INT "$work/out4"
 stop TERM "$work/out5"
 
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left: $(ls -A "$TMPDIR")"
+
+# A read-only folder is refused as it is, in the user's language whichever variable gives it.
+mkdir -m 555 "$work/readonly"
+while IFS='|' read -r variable value text; do
+    env "$variable=$value" "$tool" "$card" "$work/readonly" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "read-only, $variable=$value: exited $status"
+    grep -qxF "zazudi-process: $text ($work/readonly: 0555)" "$work/err" ||
+        fail "read-only, $variable=$value: not said: $(cat "$work/err")"
+done <<'EOF_CASES'
+LANG|en_GB.UTF-8|the output folder is read-only
+LANGUAGE|es|la carpeta de salida es de solo lectura
+LC_MESSAGES|it_IT.UTF-8|la cartella di destinazione è di sola lettura
+LC_ALL|pt_BR.UTF-8|a pasta de saída é somente leitura
+EOF_CASES
+[ "$(stat -c %a "$work/readonly")" = 555 ] || fail "read-only: rights changed to $(stat -c %a "$work/readonly")"
+[ -z "$(ls -A "$work/readonly")" ] || fail "read-only: written into"
+
+# A folder of the user's own files: the new database beside them is told, and the files stay.
+mkdir -m 755 "$work/mine"
+echo "mine" >"$work/mine/notes.txt"
+run 0 "$card" "$work/mine"
+grep -qF "zazudi-process: $work/mine holds other files: a new study database is started in it" "$work/err" ||
+    fail "other files: not told: $(cat "$work/err")"
+grep -qF "$work/mine: the folder's permissions change from 0755 to 0700" "$work/err" ||
+    fail "other files: rights change not told: $(cat "$work/err")"
+[ "$(cat "$work/mine/notes.txt")" = mine ] || fail "other files: the user's file changed"
+
+# A database that was there: the first study, every stage named as it started.
+db="$work/db"
+run 0 "$card" "$db"
+for stage in "Study creation" "ECG acquisition" "ECG pre-processing" "Beat detection" "Study analyses" \
+    "Saving the study"; do
+    grep -qxF "zazudi-process: $stage..." "$work/err" || fail "stage \"$stage\" not named: $(cat "$work/err")"
+done
+# What the database holds: its indexes and study files, not its log.
+holds() { (cd "$db" && find . -path ./Traza -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(holds)
+
+# One row per way a run into the database ends badly, stopped once its study stands acquired (its
+# pre-processing named), in the language of the row: CASE|LANGUAGE|STAGE|STOPPED|TAKEN BACK.
+while IFS='|' read -r how language stage stopped taken; do
+    set -m
+    if [ "$how" = write-fails ]; then
+        # A file may not grow past 4 MB and a write beyond fails, as on a full disk.
+        (trap '' XFSZ; ulimit -f 4096; exec env LANGUAGE="$language" "$tool" --threads 1 "$work/long" "$db") \
+            >"$work/out" 2>"$work/err" &
+    else
+        LANGUAGE="$language" "$tool" --threads 1 "$work/long" "$db" >"$work/out" 2>"$work/err" &
+    fi
+    pid=$!
+    set +m
+    for _ in $(seq 1 3000); do
+        grep -qF "$stage" "$work/err" && break
+        sleep 0.01
+    done
+    case "$how" in
+    int-program) kill -INT "$pid" ;;
+    int-group) kill -INT -- -"$pid" ;;
+    quit) kill -QUIT "$pid" ;;
+    term) kill -TERM "$pid" ;;
+    hup) kill -HUP "$pid" ;;
+    kill-child) kill -KILL "$(pgrep -P "$pid")" ;;
+    esac
+    wait "$pid"
+    status=$?
+    if [ "$how" = write-fails ]; then
+        [ "$status" -eq 1 ] || fail "$how: exited $status, not 1: $(cat "$work/err")"
+    else
+        [ "$status" -gt 128 ] || fail "$how: exited $status, not by the signal: $(cat "$work/err")"
+        grep -qF "zazudi-process: $stopped" "$work/err" || fail "$how: the signal not told: $(cat "$work/err")"
+        grep -qF "zazudi-process: $taken" "$work/err" || fail "$how: the take-back not told: $(cat "$work/err")"
+    fi
+    [ "$before" = "$(holds)" ] || fail "$how: the database changed: $(diff <(echo "$before") <(holds))"
+done <<EOF_CASES
+int-program|en|ECG pre-processing...|stopped by signal 2 (SIGINT)|taken back from $db: study 00000002
+int-group|es|Pre-procesamiento de ECG...|detenido por la señal 2 (SIGINT)|se retiró de $db el estudio 00000002
+quit|it|Pre-elaborazione dell'ECG...|fermato dal segnale 3 (SIGQUIT)|ritirato da $db lo studio 00000002
+term|pt|Pré-processamento do ECG...|interrompido pelo sinal 15 (SIGTERM)|retirado de $db o estudo 00000002
+hup|en|ECG pre-processing...|stopped by signal 1 (SIGHUP)|taken back from $db: study 00000002
+kill-child|en|ECG pre-processing...|stopped by signal 9 (SIGKILL)|taken back from $db: study 00000002
+write-fails|en|ECG acquisition...||
+EOF_CASES
+[ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left: $(ls -A "$TMPDIR")"
+
+# A run killed outright: nothing of it can clean up, its child goes with it, and the next run removes
+# the work folder it left.
+set -m
+"$tool" "$work/long" "$work/killed" >"$work/out" 2>"$work/err" &
+pid=$!
+set +m
+for _ in $(seq 1 3000); do
+    grep -qF "ECG acquisition..." "$work/err" && break
+    sleep 0.01
+done
+child=$(pgrep -P "$pid")
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+for _ in $(seq 1 500); do
+    kill -0 "$child" 2>/dev/null || break
+    sleep 0.01
+done
+kill -0 "$child" 2>/dev/null && fail "killed: its child runs on"
+left=$(ls -A "$TMPDIR")
+[ -n "$left" ] || fail "killed: no work folder left to clean"
+run 1 "$work/missing.ecg" "$work/out6"
+grep -qxF "zazudi-process: removed $TMPDIR/$left, the work folder of an interrupted run" "$work/err" ||
+    fail "killed: the left work folder not removed: $(cat "$work/err")"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "killed: work folders left: $(ls -A "$TMPDIR")"
 exit $((failures > 0))
