@@ -32,7 +32,9 @@ void copyFolder(const fs::path& from, const fs::path& to, bool dataFolder) {
 
 void copyDataFolder(const fs::path& from, const fs::path& to) {
     std::error_code error;
-    if (!fs::is_directory(from, error)) throw platform::ZazudiError("error opening file", from.string() + ": not a folder");
+    const fs::file_status status = fs::status(from, error);
+    if (error) throw platform::ZazudiError("error opening file", from.string() + ": " + error.message());
+    if (!fs::is_directory(status)) throw platform::ZazudiError("error opening file", from.string() + ": not a folder");
     if (fs::exists(to, error)) throw platform::ZazudiError("error creating file", to.string() + ": already there");
     copyFolder(from, to, true);
 }
