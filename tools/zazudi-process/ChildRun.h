@@ -14,8 +14,9 @@ struct ChildEnd {
 // end, an error, a crash, a stop request) the caller is still there to clean up. Ctrl-C, Ctrl-\, a
 // termination or hang-up request sent to the calling process alone is handed on to the child (the
 // terminal sends Ctrl-C to both; the child's default action ends it either way); from then on none
-// of them ends the caller, which is left to clean up and end. The child ends when the caller is killed, so that
-// no run goes on writing with no one to answer for it. The caller must have no other thread.
+// of them ends the caller, which is left to clean up and end. The child ends when the caller is
+// killed, so that no run goes on writing with no one to answer for it. The caller must have no
+// other thread.
 ChildEnd runInChild(const std::function<int()>& work);
 
 } // namespace zazudi::tools

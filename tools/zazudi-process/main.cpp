@@ -143,7 +143,9 @@ void takeBack(tools::OutputFolder& output, const fs::path& workFolder) {
                                         number.c_str());
         say(platform::trWith("se retiró de %s el estudio %s que había añadido esta ejecución", {folder, number}));
     }
-    if (taken.studies.empty() && taken.anything) say(platform::trWith("se retiró de %s lo que había añadido esta ejecución", {folder}));
+    if (taken.studies.empty() && taken.anything) {
+        say(platform::trWith("se retiró de %s lo que había añadido esta ejecución", {folder}));
+    }
 }
 
 } // namespace
@@ -167,7 +169,8 @@ int main(int argc, char* argv[]) {
     }
     try {
         for (const fs::path& folder : tools::WorkFolder::removeAbandoned(kWorkFolderPrefix)) {
-            say(platform::trWith("se eliminó %s, la carpeta de trabajo de una ejecución interrumpida", {folder.string()}));
+            say(platform::trWith("se eliminó %s, la carpeta de trabajo de una ejecución interrumpida",
+                                 {folder.string()}));
         }
         const tools::WorkFolder workFolder(kWorkFolderPrefix);
         tools::OutputFolder output(line.outputFolder);

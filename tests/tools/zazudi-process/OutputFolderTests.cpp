@@ -131,7 +131,8 @@ constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | 
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 constexpr fs::perms kShared = kReadOnly | fs::perms::owner_write;
 const char* const kBeside = "%s holds other files: a new study database is started in it, beside them";
-const char* const kOpened = "%s: the folder's permissions change from 0755 to 0700, owner only, because it holds patient data";
+const char* const kOpened =
+    "%s: the folder's permissions change from 0755 to 0700, owner only, because it holds patient data";
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, OutputFolderCase,

@@ -39,7 +39,9 @@ std::string checkedWithoutOverride(const tools::SnapshotCommandLine& line) {
     ::close(pipe[1]);
     std::string fault;
     char buffer[512];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) fault.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        fault.append(buffer, static_cast<std::size_t>(got));
+    }
     ::close(pipe[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -70,7 +72,8 @@ TEST_P(SnapshotArgumentsCase, AreCheckedOnceBeforeAnything) {
 
     std::string expected = GetParam().fault;
     for (const auto& [name, value] : {std::pair{"{data}", data.string()}, std::pair{"{output}", output.string()}}) {
-        if (const std::size_t at = expected.find(name); at != std::string::npos) expected.replace(at, std::string_view(name).size(), value);
+        const std::size_t at = expected.find(name);
+        if (at != std::string::npos) expected.replace(at, std::string_view(name).size(), value);
     }
     EXPECT_EQ(fault, expected);
     if (expected.empty()) {
