@@ -60,9 +60,14 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
     for (;;) {
+        // No more room than the file's rest and one byte that finds its end: an index of a few
+        // studies is read without zeroing a megabyte for it. A file that grew is read on by chunks.
         const std::size_t before = bytes.size();
-        bytes.resize(before + kChunkBytes);
-        const std::size_t got = in.readAt(before, bytes.data() + before, kChunkBytes);
+        const std::size_t room = before < size    ? std::min<std::uint64_t>(size - before + 1, kChunkBytes)
+                                 : before == size ? 1
+                                                  : kChunkBytes;
+        bytes.resize(before + room);
+        const std::size_t got = in.readAt(before, bytes.data() + before, room);
         bytes.resize(before + got);
         const bool atEnd = got == 0;
         const std::size_t countTo = atEnd ? bytes.size() : bytes.size() - std::min(bytes.size(), open.size());
