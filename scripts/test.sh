@@ -3,7 +3,7 @@
 #  1. the release build of what scripts/run.sh builds (the workstation, its tools and catalogues)
 #     and of the benchmarks, warnings as errors, then the demonstration record through the
 #     optimised road (zazudi-process), as the first run takes it;
-#  2. the fuzz targets (clang, libFuzzer), each over its kept inputs and then for a short while;
+#  2. the fuzz targets (clang, libFuzzer), each over its kept inputs and then for 45 seconds;
 #  3. the test build, with AddressSanitizer and UndefinedBehaviorSanitizer, and every test in it;
 #     its CTest summary ends the run.
 # Exits non-zero when any stage fails. The tests are built once, sanitized: a second, release build
@@ -30,7 +30,7 @@ fi
 
 echo "== fuzz build"
 # clang and libFuzzer, a configuration of its own: every fuzz target over its kept inputs, then
-# each for a short while (fuzz/CMakeLists.txt); tools/fuzz/long-run.sh runs them for hours.
+# each for 45 seconds (fuzz/CMakeLists.txt); tools/fuzz/long-run.sh runs them for hours.
 if cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null &&
     cmake --build "$root/build-fuzz" -j "$jobs"; then
     ctest --test-dir "$root/build-fuzz" -j "$jobs" --output-on-failure --timeout 300 || status=1

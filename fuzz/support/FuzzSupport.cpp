@@ -17,8 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every input writes, syncs and reads its files: in memory (/dev/shm where there is one), a sync
+// costs nothing and a run by hand is as fast as CI's, whatever TMPDIR says.
 fs::path makeScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zazudi-fuzz-XXXXXX").string();
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "zazudi-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     return pattern;
 }
@@ -129,3 +133,9 @@ void assignBasicLabels() {
 }
 
 } // namespace zazudi::fuzz
+
+// AddressSanitizer keeps 256 MB of freed memory aside by default, so that nearly every allocation of
+// an input lands on pages the kernel must map afresh: the targets that start a database spent half
+// their time in page faults. 16 MB still holds what most inputs free, so a use after free within
+// an input is still found. Options given in ASAN_OPTIONS win over these.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
