@@ -1,0 +1,205 @@
+// The study and patient indexes as they grow to their bound: the database's start-up, which reads
+// both whole, and the index part of every save of a study, which rewrites both whole (written to a
+// temporary file, synced and renamed). The budgets: start-up within a second, a save within 100 ms.
+//
+// Every record is filled as a processed study fills it, with a conclusion of a few lines; the
+// largest case is RecordIndex::kMaxRecords studies. A record may hold far more (a conclusion of up
+// to 256 KB), so these are the indexes of a real workstation of that many studies, not the largest
+// file the reader takes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <unistd.h>
+
+#include "database/IndexFormats.h"
+#include "database/RecordIndex.h"
+#include "database/TRawFileZazudiDatabase.h"
+#include "platform/FileIO.h"
+#include "platform/Folders.h"
+
+using namespace zazudi;
+using namespace zazudi::database;
+
+namespace {
+
+constexpr std::size_t kConclusionBytes = 600;  // a few lines of rich text
+
+StudyData studyRecord(std::int32_t id) {
+    StudyData study;
+    study.id = study.patientId = id;
+    study.status = PROCESSED_STUDY;
+    study.studyDateTime = "20240301101500";
+    study.recordingDateTime = "20240229093000";
+    study.ECGSampleFormat = "8 bits";
+    study.ECGSamplingRate = "250";
+    study.ECGChannels = "3";
+    study.ECGChannelNames = "0=I;1=II;2=V5;";
+    study.ECGChannelGains = "0=1;1=1;2=1;";
+    study.ECGResolution = "25";
+    study.ECGGainMin = "-127";
+    study.ECGGainMax = "127";
+    study.patientAge = "67";
+    study.patientWeight = "78";
+    study.patientHeight = "172";
+    study.institutionName = "Hospital Universitario de Cardiología";
+    study.doctorName = "Dra. Núñez";
+    study.referringDoctorName = "Dr. Álvarez Fernández";
+    study.treatment = "Bisoprolol 2,5 mg";
+    study.indication = "Palpitaciones nocturnas y mareo";
+    study.comments = "Retirado el registrador a las 24 horas";
+    std::string conclusion = "{\\rtf1\\ansi Ritmo sinusal con extrasístoles ventriculares aisladas. ";
+    while (conclusion.size() + 1 < kConclusionBytes) conclusion += "Sin pausas. ";
+    conclusion.resize(kConclusionBytes - 1);
+    study.conclusion = conclusion + "}";
+    return study;
+}
+
+PatientData patientRecord(std::int32_t id) {
+    PatientData patient;
+    patient.id = id;
+    patient.name = "María José";
+    patient.surname = "García Pérez " + std::to_string(id);
+    patient.gender = "F";
+    patient.birthDate = "19570412";
+    patient.personID = "12345678Z";
+    patient.hospitalID = "HC-000123";
+    patient.socialSecurity = "28/12345678/90";
+    patient.address = "Calle de la Fuente del Berro, 12, 3º B";
+    patient.city = "Madrid";
+    patient.state = "Madrid";
+    patient.phoneNumber = "+34 600 123 456";
+    patient.paceMakerModel = "";
+    return patient;
+}
+
+// A data folder below a temporary root holding both indexes of the number of studies; the folder
+// is made again when a benchmark asks for another number, and removed when the program ends.
+class Indexes {
+public:
+    static Indexes& of(std::size_t records) {
+        static std::unique_ptr<Indexes> made;
+        if (!made || made->records_ != records) {
+            made.reset();
+            made.reset(new Indexes(records));
+        }
+        return *made;
+    }
+    ~Indexes() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    std::filesystem::path folder() const { return platform::dataFolder(); }
+    std::uintmax_t studyBytes() const { return std::filesystem::file_size(folder() / kStudyIndexFormat.fileName); }
+    std::uintmax_t patientBytes() const { return std::filesystem::file_size(folder() / kPatientIndexFormat.fileName); }
+
+private:
+    explicit Indexes(std::size_t records) : records_(records) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zazudi-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+        platform::setFolders(std::make_shared<platform::RootedFolders>(root_, root_));
+        platform::createPrivateFolder(folder());
+        RecordIndex<StudyData> studies(folder(), kStudyIndexFormat);
+        RecordIndex<PatientData> patients(folder(), kPatientIndexFormat);
+        for (std::size_t i = 1; i <= records; ++i) {
+            const auto id = static_cast<std::int32_t>(i);
+            studies.append(studyRecord(id));
+            patients.append(patientRecord(id));
+        }
+        studies.save();
+        patients.save();
+    }
+
+    std::size_t records_;
+    std::filesystem::path root_;
+};
+
+void reportSizes(benchmark::State& state, const Indexes& indexes) {
+    state.counters["STUDIES_MB"] = static_cast<double>(indexes.studyBytes()) / 1e6;
+    state.counters["PATIENTS_MB"] = static_cast<double>(indexes.patientBytes()) / 1e6;
+}
+
+// The database's start-up: both indexes read, and the folder looked over for what a crash left.
+void BM_StartUp(benchmark::State& state) {
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        TRawFileZazudiDatabase database;
+        benchmark::DoNotOptimize(&database);
+    }
+    reportSizes(state, indexes);
+}
+
+// What a save of one study (its record changed) writes of the indexes: both rewritten.
+void BM_SaveChangedStudy(benchmark::State& state) {
+    const auto records = static_cast<std::int32_t>(state.range(0));
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
+    RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat);
+    RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat);
+    studies.load();
+    patients.load();
+    StudyData study = *studies.find(records / 2);
+    PatientData patient = patientRecord(records / 2);
+    int round = 0;
+    for (auto _ : state) {
+        study.comments = "Revisado " + std::to_string(++round);
+        patient.phoneNumber = "+34 600 000 " + std::to_string(round % 1000);
+        studies.replaceFirst(study);
+        studies.save();
+        patients.replaceFirst(patient);
+        patients.save();
+    }
+    reportSizes(state, indexes);
+}
+
+// What adding a study (a restore, a new study) writes: a record appended to each index, then both
+// saved; the record is taken out again outside the measure, so that the indexes stay as they were.
+void BM_SaveAddedStudy(benchmark::State& state) {
+    const auto records = static_cast<std::int32_t>(state.range(0));
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
+    RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat);
+    RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat);
+    studies.load();
+    patients.load();
+    const StudyData last = *studies.find(records);
+    studies.removeFirst(last.id);
+    patients.removeFirst(last.id);
+    for (auto _ : state) {
+        studies.append(last);
+        studies.save();
+        patients.append(patientRecord(last.id));
+        patients.save();
+        state.PauseTiming();
+        studies.removeFirst(last.id);
+        patients.removeFirst(last.id);
+        state.ResumeTiming();
+    }
+    studies.append(last);
+    studies.save();
+    patients.append(patientRecord(last.id));
+    patients.save();
+    reportSizes(state, indexes);
+}
+
+} // namespace
+
+// Each number of studies in turn, its three benchmarks over one folder before the next is made.
+int main(int argc, char** argv) {
+    for (const std::int64_t records : {std::int64_t{2000}, std::int64_t{10000}, std::int64_t{20000}, std::int64_t{50000},
+                                       static_cast<std::int64_t>(RecordIndex<StudyData>::kMaxRecords)}) {
+        for (const auto& [name, function] : {std::pair{"BM_StartUp", &BM_StartUp},
+                                             std::pair{"BM_SaveChangedStudy", &BM_SaveChangedStudy},
+                                             std::pair{"BM_SaveAddedStudy", &BM_SaveAddedStudy}}) {
+            benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
