@@ -157,7 +157,9 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
     constexpr std::size_t kChunk = 1 << 20;
     const BinaryFile source(from, BinaryFile::Mode::ReadOnly);
     BinaryFile copy(to, BinaryFile::Mode::CreateReplacement);
-    std::string chunk(kChunk, '\0');
+    // A small file is copied through a buffer of its size, not a zeroed megabyte; one that grows
+    // while copied is read on through the same buffer.
+    std::string chunk(static_cast<std::size_t>(std::clamp<std::uint64_t>(source.size(), 1, kChunk)), '\0');
     for (std::uint64_t offset = 0;;) {
         const std::size_t got = source.readAt(offset, chunk.data(), chunk.size());
         if (got == 0) break;

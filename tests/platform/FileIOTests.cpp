@@ -142,6 +142,20 @@ TEST(FileIO, CopyIsWholeAndOwnerOnlyWhateverTheSourceRights) {
     EXPECT_EQ(entriesIn(folder.path()), 2u);
 }
 
+// The copy's buffer takes the source's size: an empty file, one byte and sizes around a megabyte
+// (the largest buffer) come out whole.
+TEST(FileIO, CopyOfEverySizeIsWhole) {
+    TempFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4097}, std::size_t{(1 << 20) - 1},
+                                   std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+        replaceFileAtomically(folder / "source.ecg", content);
+        copyFile(folder / "source.ecg", folder / "00000003.ecg");
+        EXPECT_EQ(readWholeFile(folder / "00000003.ecg"), content) << size << " bytes";
+    }
+}
+
 TEST(FileIO, FailedRemovalAndTruncationAreReportedAndChangeNothing) {
     TempFolder folder;
     replaceFileAtomically(folder / "00000001.ecg", "kept");
