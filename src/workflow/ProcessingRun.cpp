@@ -87,7 +87,11 @@ double ProcessingRun::examinedEndTime(const ProcessingParameters& parameters, do
     if (parameters.range == ProcessingParameters::Range::hours24 && signalHourCount > 24 && end - start > kDayCapS) {
         end = start + kDayCapS;
     }
-    if (end - start > kTwoDaysCapS) end = start + kTwoDaysCapS;
+    // "48 hs." is the whole recording: a recorder of two days writes some minutes past them, and
+    // those minutes are the patient's as much as the rest.
+    if (parameters.range == ProcessingParameters::Range::selection && end - start > kTwoDaysCapS) {
+        end = start + kTwoDaysCapS;
+    }
     return end;
 }
 

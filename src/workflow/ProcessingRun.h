@@ -24,7 +24,7 @@ public:
     // The analysis rate of every beat, measure and analysis.
     static constexpr int kAnalysisRateHz = 250;
     // The caps of the examined range: 23 h 36 min for "24 hs." on a recording of more than 24
-    // started hours, two days always.
+    // started hours, two days for a selection.
     static constexpr double kDayCapS = 84960.0;
     static constexpr double kTwoDaysCapS = 172800.0;
 
@@ -49,7 +49,7 @@ public:
 
     // Where the detection loop stops: the parameters' end, or the recording's duration for an end
     // of 0; with "24 hs." on a recording of more than 24 started hours at most kDayCapS after the
-    // start; always at most kTwoDaysCapS after it.
+    // start; with a selection at most kTwoDaysCapS after it. "48 hs." examines every sample.
     static double examinedEndTime(const ProcessingParameters& parameters, double durationS, int signalHourCount);
 
 private:

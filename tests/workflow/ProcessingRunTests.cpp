@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RangeCase{"DayOfAtMost24StartedHoursToItsEnd", Range::hours24, 0, 0, 24 * kHourS, 24, 24 * kHourS},
                     RangeCase{"DayOf30HoursCut", Range::hours24, 0, 0, 30 * kHourS, 30, 84960},
                     RangeCase{"TwoDaysOf30HoursToItsEnd", Range::hours48, 0, 0, 30 * kHourS, 30, 30 * kHourS},
-                    RangeCase{"TwoDaysOf50HoursCut", Range::hours48, 0, 0, 50 * kHourS, 50, 172800},
+                    // A recorder of two days records some minutes past them.
+                    RangeCase{"TwoDaysAndTenMinutesToTheirEnd", Range::hours48, 0, 0, 48 * kHourS + 600, 49,
+                              48 * kHourS + 600},
+                    RangeCase{"TwoDaysOf50HoursToItsEnd", Range::hours48, 0, 0, 50 * kHourS, 50, 50 * kHourS},
                     RangeCase{"SelectionKept", Range::selection, 100, 200, 50 * kHourS, 50, 200},
                     RangeCase{"LongSelectionCutAfterItsStart", Range::selection, 10, 180000, 50 * kHourS, 50,
                               172810}),
