@@ -1,8 +1,11 @@
 #include "database/EcgFilterTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <utility>
 
 namespace zazudi::database {
 namespace {
@@ -61,27 +64,46 @@ constexpr std::array<double, 62> kLowPass35Hz = {{
     0.0013546950, -0.0000942324, -0.0009070009, -0.0006387025, -0.0000198779, 0.0003909286,
 }};
 
-constexpr int kBaselineTaps = 382;
-constexpr int kBaselineImpulse = 191;
 constexpr int kAverageLength = 128;
 
 double roundedTo10Decimals(double value) { return std::round(value * 1e10) / 1e10; }
 
-std::array<double, kBaselineTaps> makeBaselineTable() {
-    // ways[k]: the number of ways to write k as a sum of three integers from 0 to 127, the kernel
-    // of three moving averages in exact integers.
-    std::array<std::int64_t, kBaselineTaps> ways{};
-    for (int a = 0; a < kAverageLength; ++a) {
-        for (int b = 0; b < kAverageLength; ++b) {
-            for (int c = 0; c < kAverageLength; ++c) ++ways[static_cast<std::size_t>(a + b + c)];
+constexpr int kFixedRateHz = 250;
+constexpr double kNotchSpanS = 0.8;
+constexpr double kNotchHalfBandHz = 1.0;
+// A mains frequency folded nearer to 0 Hz than this is left alone.
+constexpr double kLowestNotchHz = 5.0;
+constexpr double kLowPassSpanS = 0.5;
+constexpr double kLowPassCutHz = 42.5;
+
+double sinc(double x) { return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
+
+// The Blackman window over positions -half .. half.
+double blackman(int m, int half) {
+    const double x = std::numbers::pi * m / half;
+    return 0.42 + 0.5 * std::cos(x) + 0.08 * std::cos(2.0 * x);
+}
+
+// Half the taps of a table that spans about spanS at rateHz; never below 1.
+int halfLength(int rateHz, double spanS) { return std::max(1, static_cast<int>(std::lround(spanS * rateHz / 2.0))); }
+
+// The baseline rule with averages of `length` points: the kernel of three moving averages counted
+// in exact integers (the ways to write k as a sum of three integers from 0 to length - 1), taken
+// from a unit impulse at the middle tap.
+std::vector<double> makeBaselineTable(int length) {
+    std::vector<std::int64_t> ways(static_cast<std::size_t>(length), 1);
+    for (int pass = 1; pass < 3; ++pass) {
+        std::vector<std::int64_t> wider(ways.size() + static_cast<std::size_t>(length) - 1, 0);
+        for (std::size_t k = 0; k < ways.size(); ++k) {
+            for (std::size_t j = 0; j < static_cast<std::size_t>(length); ++j) wider[k + j] += ways[k];
         }
+        ways = std::move(wider);
     }
-    constexpr double kKernelSum = double(kAverageLength) * kAverageLength * kAverageLength;
-    std::array<double, kBaselineTaps> table{};
-    for (int k = 0; k < kBaselineTaps; ++k) {
-        const double impulse = k == kBaselineImpulse ? 1.0 : 0.0;
-        table[static_cast<std::size_t>(k)] =
-            roundedTo10Decimals(impulse - static_cast<double>(ways[static_cast<std::size_t>(k)]) / kKernelSum);
+    const double kernelSum = double(length) * length * length;
+    const std::size_t impulse = ways.size() / 2;
+    std::vector<double> table(ways.size());
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        table[k] = roundedTo10Decimals((k == impulse ? 1.0 : 0.0) - static_cast<double>(ways[k]) / kernelSum);
     }
     return table;
 }
@@ -93,8 +115,55 @@ std::span<const double> notch60HzTable() { return kNotch60Hz; }
 std::span<const double> lowPass35HzTable() { return kLowPass35Hz; }
 
 std::span<const double> baselineTable() {
-    static const std::array<double, kBaselineTaps> table = makeBaselineTable();
+    static const std::vector<double> table = makeBaselineTable(kAverageLength);
     return table;
+}
+
+std::vector<double> notchTable(int rateHz, int mainsHz) {
+    if (rateHz == kFixedRateHz && mainsHz == 50) return {kNotch50Hz.begin(), kNotch50Hz.end()};
+    if (rateHz == kFixedRateHz && mainsHz == 60) return {kNotch60Hz.begin(), kNotch60Hz.end()};
+    if (rateHz <= 0 || mainsHz <= 0) return {};
+    // Above half the rate the mains shows at its alias.
+    double mainsAt = std::fmod(static_cast<double>(mainsHz), static_cast<double>(rateHz));
+    if (mainsAt > rateHz / 2.0) mainsAt = rateHz - mainsAt;
+    if (mainsAt < kLowestNotchHz) return {};
+    // A band-pass about the mains frequency, taken from a unit impulse once scaled to pass that
+    // frequency at exactly 1.
+    const int half = halfLength(rateHz, kNotchSpanS);
+    const double band = 2.0 * kNotchHalfBandHz / rateHz;
+    const double step = 2.0 * std::numbers::pi * mainsAt / rateHz;
+    std::vector<double> pass(static_cast<std::size_t>(2 * half + 1));
+    double atMains = 0.0;
+    for (int m = -half; m <= half; ++m) {
+        const double value = blackman(m, half) * 2.0 * band * sinc(band * m) * std::cos(step * m);
+        pass[static_cast<std::size_t>(m + half)] = value;
+        atMains = atMains + value * std::cos(step * m);
+    }
+    std::vector<double> table(pass.size());
+    for (std::size_t k = 0; k < pass.size(); ++k) table[k] = -pass[k] / atMains;
+    table[static_cast<std::size_t>(half)] += 1.0;
+    return table;
+}
+
+std::vector<double> lowPass35HzTable(int rateHz) {
+    if (rateHz == kFixedRateHz) return {kLowPass35Hz.begin(), kLowPass35Hz.end()};
+    if (kLowPassCutHz >= rateHz / 2.0) return {};
+    const int half = halfLength(rateHz, kLowPassSpanS);
+    const double cut = 2.0 * kLowPassCutHz / rateHz;
+    std::vector<double> table(static_cast<std::size_t>(2 * half + 1));
+    double sum = 0.0;
+    for (int m = -half; m <= half; ++m) {
+        const double value = blackman(m, half) * cut * sinc(cut * m);
+        table[static_cast<std::size_t>(m + half)] = value;
+        sum = sum + value;
+    }
+    for (double& tap : table) tap = tap / sum;
+    return table;
+}
+
+std::vector<double> baselineTable(int rateHz) {
+    if (rateHz <= 0) return {};
+    return makeBaselineTable(std::max(1, static_cast<int>(std::lround(kAverageLength * rateHz / double(kFixedRateHz)))));
 }
 
 } // namespace zazudi::database

@@ -1,7 +1,7 @@
 #include "database/TECGFilter.h"
 
-#include <span>
 #include <string>
+#include <vector>
 
 #include "database/EcgFilterTables.h"
 #include "database/TZazudiDatabase.h"
@@ -9,15 +9,15 @@
 namespace zazudi::database {
 namespace {
 
-constexpr int kFilteredRate = 250;
 // Every channel of the input gets its marks back.
 constexpr int kAllChannels = 0xffff;
 
-// The table of a "filter/noise" value, compared exactly; empty for no noise stage.
-std::span<const double> noiseTable(const std::string& setting) {
-    if (setting == "notch50hz") return notch50HzTable();
-    if (setting == "notch60hz") return notch60HzTable();
-    if (setting == "lowpass35hz") return lowPass35HzTable();
+// The table of a "filter/noise" value, compared exactly, for the recording's rate; empty for no
+// noise stage.
+std::vector<double> noiseTable(const std::string& setting, int rateHz) {
+    if (setting == "notch50hz") return notchTable(rateHz, 50);
+    if (setting == "notch60hz") return notchTable(rateHz, 60);
+    if (setting == "lowpass35hz") return lowPass35HzTable(rateHz);
     return {};
 }
 
@@ -34,20 +34,20 @@ void TECGFilter::rebuild(const TZazudiDatabase& database) {
     const std::string noise = database.getConfigValue("filter/noise");
     const std::string baseline = database.getConfigValue("filter/baseline");
     output_ = input_;
-    if (input_->getSamplingRate() != kFilteredRate) return;
+    const int rate = input_->getSamplingRate();
     const signed char mark = static_cast<signed char>(signal::TSignal::kPacemakerMark);
     if (input_->getPacemaker()) {
         removalFilter_ = std::make_unique<signal::TPacemakerRemovalFilter<signed char, signed char>>(mark);
         removalStage_ = addStage(*removalFilter_);
     }
-    const std::span<const double> table = noiseTable(noise);
+    const std::vector<double> table = noiseTable(noise, rate);
     if (!table.empty()) {
         noiseFilter_ = std::make_unique<signal::TConvolutionFilter<signed char, signed char>>(
             table.data(), static_cast<int>(table.size()));
         noiseStage_ = addStage(*noiseFilter_);
     }
-    if (baseline == "yes") {
-        const std::span<const double> baselineTaps = baselineTable();
+    const std::vector<double> baselineTaps = baseline == "yes" ? baselineTable(rate) : std::vector<double>{};
+    if (!baselineTaps.empty()) {
         baselineFilter_ = std::make_unique<signal::TConvolutionFilter<signed char, signed char>>(
             baselineTaps.data(), static_cast<int>(baselineTaps.size()));
         baselineStage_ = addStage(*baselineFilter_);

@@ -15,8 +15,9 @@ class TZazudiDatabase;
 // The chain of derived signals that shows a study's recording to the physician: pacemaker marks
 // taken out, the mains notch or the low-pass chosen by the setting "filter/noise" ("notch50hz",
 // "notch60hz", "lowpass35hz"; anything else, letter case included, none), the baseline filter when
-// "filter/baseline" is "yes", and the pacemaker marks written back at their own positions. Only a
-// recording at 250 samples per second is filtered; any other is shown as it is.
+// "filter/baseline" is "yes", and the pacemaker marks written back at their own positions. The
+// filters are designed for the recording's own rate (EcgFilterTables), so that a card at 200 Hz or a
+// file at 360 Hz is shown and printed as cleanly as one at 250 Hz.
 //
 // The settings are read once, when the chain is built: a change takes effect with the next chain.
 // The input must outlive the chain; the output belongs to the chain (or is the input itself when

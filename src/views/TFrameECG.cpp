@@ -38,7 +38,8 @@
 namespace zazudi::views {
 namespace {
 
-constexpr int kAnalysisRateHz = 250;  // the display filter has stages for this rate only
+// A recording at another rate opens on the filtered ECG.
+constexpr int kAnalysisRateHz = 250;
 constexpr double kDayS = 24.0 * 60 * 60;
 
 void logLine(const std::string& text) {
@@ -243,13 +244,14 @@ void TFrameECG::setStudy(study::TZazudiStudy* study) {
     recording_ = std::move(recording);
     pacemakerFinder_ = pacemakerFinderOf(*study);
     {
-        // The button's state follows the recording's rate without a log line or a signal switch:
-        // the strip shows the study's own signal whatever it says.
+        // The button's state follows the recording's rate without a log line; the strip is handed
+        // the signal it names below.
         const QSignalBlocker quiet(sbFilteredECG_);
         sbFilteredECG_->setChecked(study->signal && study->signal->getSamplingRate() != kAnalysisRateHz);
     }
     settings_.filteredEcg = sbFilteredECG_->isChecked();
     showStudy(control, *study, recording_.get(), pacemakerFinder_.get(), recordingStart());
+    if (settings_.filteredEcg && displayFilter_) control.setSignal(displayFilter_->getOutput());
     fillReclassifyMenus();
     updateActions();
 }

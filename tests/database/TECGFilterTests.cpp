@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numbers>
+#include <string>
 #include <vector>
 
 #include "DatabaseTestSupport.h"
@@ -98,10 +103,62 @@ TEST_F(TECGFilterTest, NoStageGivesTheInputItself) {
     }
 }
 
-TEST_F(TECGFilterTest, OtherRatesAreShownUnfiltered) {
-    auto input = recording(200, mainsSine);
+// A card at 200 Hz and a file at 360 Hz: a 10 Hz wave under mains hum and a slow baseline wander.
+// The chain takes the hum and the wander away and gives the wave back, two samples later (each of
+// its two stages reads one sample behind).
+struct RateCase {
+    const char* name;
+    int rateHz;
+    const char* noise;
+    double mainsHz;
+};
+
+class TECGFilterAtRate : public TECGFilterTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(TECGFilterAtRate, RemovesHumAndWanderAtTheRecordingsRate) {
+    const RateCase& row = GetParam();
+    const auto wave = [&row](int i) { return 30.0 * std::sin(2.0 * std::numbers::pi * 10.0 * i / row.rateHz); };
+    const auto noisy = [&row, wave](int, int i) -> signed char {
+        const double t = static_cast<double>(i) / row.rateHz;
+        const double hum = 35.0 * std::sin(2.0 * std::numbers::pi * row.mainsHz * t + 0.3);
+        const double wander = 40.0 * std::sin(2.0 * std::numbers::pi * 0.1 * t);
+        return static_cast<signed char>(std::lround(wave(i) + hum + wander));
+    };
+    auto input = recording(row.rateHz, noisy);
+    settings(row.noise, "yes");
     TECGFilter chain(input.get(), *database_);
-    EXPECT_EQ(chain.getOutput(), input.get());
+    signal::TSignal& output = *chain.getOutput();
+    ASSERT_EQ(output.getSamplingRate(), row.rateHz);
+    int worstBefore = 0;
+    int worstAfter = 0;
+    for (int i = kMiddleStart; i < kMiddleStart + kBlock; ++i) {
+        const int expected = static_cast<int>(std::lround(wave(i - 2)));
+        worstBefore = std::max(worstBefore, std::abs(input->getSample(0, i - 2) - expected));
+        worstAfter = std::max(worstAfter, std::abs(output.getSample(0, i) - expected));
+    }
+    EXPECT_GE(worstBefore, 60);
+    EXPECT_LE(worstAfter, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, TECGFilterAtRate,
+                         ::testing::Values(RateCase{"Card200HzMains50", 200, "notch50hz", 50.0},
+                                           RateCase{"Card200HzMains60", 200, "notch60hz", 60.0},
+                                           RateCase{"File360HzMains50", 360, "notch50hz", 50.0},
+                                           RateCase{"File360HzMains60", 360, "notch60hz", 60.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TECGFilterTest, LowPassAtAnotherRateKeepsTheBandAndTakesTheHum) {
+    auto input = recording(360, [](int, int i) -> signed char {
+        const double t = i / 360.0;
+        return static_cast<signed char>(std::lround(30.0 * std::sin(2.0 * std::numbers::pi * 20.0 * t) +
+                                                    30.0 * std::sin(2.0 * std::numbers::pi * 60.0 * t)));
+    });
+    settings("lowpass35hz", "no");
+    TECGFilter chain(input.get(), *database_);
+    for (int i = kMiddleStart; i < kMiddleStart + kBlock; ++i) {
+        const int expected = static_cast<int>(std::lround(30.0 * std::sin(2.0 * std::numbers::pi * 20.0 * (i - 1) / 360.0)));
+        ASSERT_NEAR(chain.getOutput()->getSample(0, i), expected, 2) << i;
+    }
 }
 
 TEST_F(TECGFilterTest, PacemakerMarksSurviveAndNeighboursSeeTheMeanOfTheirs) {

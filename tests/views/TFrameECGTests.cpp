@@ -216,6 +216,23 @@ TEST_F(TFrameECGTest, ScalesAndFilterChoicesReachTheSettings) {
     EXPECT_EQ(recordingBehind(strip().state().signal), review_.study.signal);
 }
 
+// A study at another rate opens on the filtered ECG, and the strip shows the filters' output,
+// made for that rate, not the recording under a button that says otherwise.
+TEST_F(TFrameECGTest, StudyAtAnotherRateOpensOnItsFilteredEcg) {
+    study::TZazudiStudy& study = db_.createStudy(360, 360 * 60, [](int, int frame) {
+        return static_cast<signed char>(frame % 360 < 20 ? 60 : 0);
+    });
+    frame_ = std::make_unique<TFrameECG>(db_.database());
+    frame_->setStudy(&study);
+    EXPECT_TRUE(frame_->settings().filteredEcg);
+    ASSERT_NE(strip().state().signal, nullptr);
+    EXPECT_EQ(recordingBehind(strip().state().signal), nullptr);
+    EXPECT_EQ(strip().state().signal->getSamplingRate(), 360);
+    frame_->filteredButton().click();
+    EXPECT_FALSE(frame_->settings().filteredEcg);
+    EXPECT_EQ(recordingBehind(strip().state().signal), study.signal);
+}
+
 // The strip at 12:00:00 of a recording begun at 10:00:00, 20 s across: the editor proposes that,
 // and OK writes one record at exactly 7200 s.
 TEST_F(TFrameECGTest, SavedEventIsOneRecordAtTheStripsStart) {
