@@ -1,6 +1,5 @@
 #include "database/CrashLeftovers.h"
 
-#include <set>
 #include <vector>
 
 #include "database/StudyFiles.h"
@@ -12,7 +11,7 @@ namespace {
 
 void removeLeftover(const std::filesystem::path& file, const char* kind) {
     std::error_code error;
-    if (std::filesystem::remove(file, error)) {
+    if (platform::removeFile(file, error)) {
         log::Traza::getInstance().print(log::modules::GUI, "Se elimina %s que dejo una interrupcion: %s", kind,
                                         file.filename().c_str());
     } else if (error) {
@@ -23,10 +22,13 @@ void removeLeftover(const std::filesystem::path& file, const char* kind) {
 
 } // namespace
 
-void removeCrashLeftovers(const std::filesystem::path& folder, const std::function<bool(std::int32_t)>& isListed) {
+UnlistedStudyFiles removeCrashLeftovers(const std::filesystem::path& folder,
+                                        const std::function<bool(std::int32_t)>& isListed) {
     std::vector<std::filesystem::path> temporaries;
+    std::vector<std::filesystem::path> partials;
     std::vector<std::pair<std::int32_t, std::filesystem::path>> workRecordings;
     std::set<std::int32_t> numbersInUse;
+    UnlistedStudyFiles everyNumber;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
@@ -39,17 +41,29 @@ void removeCrashLeftovers(const std::filesystem::path& folder, const std::functi
             workRecordings.emplace_back(*work, it->path());
         } else if (const auto number = studyFileNumber(name)) {
             numbersInUse.insert(*number);
+            const std::string extension(studyFileExtension(name));
+            if (extension.ends_with(kPartialExtractionSuffix)) partials.push_back(it->path());
+            everyNumber[*number].insert(extension);
         }
     }
     if (error) {
         log::Traza::getInstance().print(log::modules::GUI, "No se buscaron restos de una interrupcion en %s: %s",
                                         folder.c_str(), error.message().c_str());
-        return;
+        return {};
     }
     for (const auto& file : temporaries) removeLeftover(file, "el archivo temporal");
+    for (const auto& file : partials) removeLeftover(file, "el archivo a medio extraer");
     for (const auto& [number, file] : workRecordings) {
         if (numbersInUse.count(number) == 0 && !isListed(number)) removeLeftover(file, "el registro de trabajo");
     }
+    UnlistedStudyFiles toJudge;
+    for (auto& [number, extensions] : everyNumber) {
+        if (!isListed(number) || extensions.count(std::string(kIncomingStudyExtension)) != 0 ||
+            extensions.count(std::string(kDeletingStudyExtension)) != 0) {
+            toJudge.emplace(number, std::move(extensions));
+        }
+    }
+    return toJudge;
 }
 
 } // namespace zazudi::database

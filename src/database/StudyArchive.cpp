@@ -290,7 +290,7 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
     zip_file_t* entry = zip_fopen_index(archive_, *locate(entryName), 0);
     if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
     std::filesystem::path partial = target;
-    partial += ".part";
+    partial += kPartialExtractionSuffix;
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);  // left by an interrupted restore
     try {

@@ -7,8 +7,11 @@
 
 namespace zazudi::database {
 
-// The states of a study, as its record and its study file keep them.
-enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_STUDY = 2 };
+// The states of a study, as its record and its study file keep them. A study still new when the
+// data folder opens with a recording that holds samples had its acquisition interrupted. A damaged
+// study is one whose study file is missing: only the study index holds it, made from the header of
+// its recording, and it opens only once processed again from that recording.
+enum StudyStatus : std::int32_t { NEW_STUDY = 0, ACQUIRED_STUDY = 1, PROCESSED_STUDY = 2, DAMAGED_STUDY = 3 };
 
 // The conclusion is rich text (RTF) whose end closes its groups: a cut there loses the end of the
 // text and leaves codes. The Windows program kept 2000 bytes and cut longer conclusions. The study

@@ -63,6 +63,13 @@ std::optional<std::int32_t> studyFileNumber(std::string_view fileName) {
     return number;
 }
 
+std::string_view studyFileExtension(std::string_view fileName) {
+    std::string_view extension;
+    if (!studyFileNumber(fileName)) return {};
+    numberOfFileName(fileName, extension);
+    return extension;
+}
+
 std::optional<std::int32_t> workRecordingNumber(std::string_view fileName) {
     std::string_view extension;
     const std::optional<std::int32_t> number = numberOfFileName(fileName, extension);

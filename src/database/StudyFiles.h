@@ -17,6 +17,16 @@ constexpr std::size_t kEcgHeaderBytes = 4096;
 // not studies.
 constexpr std::int32_t kFirstEcgWorkFileNumber = 10000000;
 
+// Beside the files of a study being restored from an archive or imported, from before its first
+// file is written until the study is listed whole: found when the data folder opens, it tells that
+// the study's files are what an interrupted restore or import left.
+constexpr std::string_view kIncomingStudyExtension = ".incoming";
+// Beside the files of a deleted study from before its first file is removed until the last is:
+// found when the data folder opens, the deletion is finished.
+constexpr std::string_view kDeletingStudyExtension = ".deleting";
+// The name a restore extracts a file under until it is whole.
+constexpr std::string_view kPartialExtractionSuffix = ".part";
+
 // The file of a study (or recording) number in the folder: the number with at least eight digits,
 // zero-padded, then the extension (".study", ".ecg", ...). A negative number names no file of the
 // scheme and throws "número de estudio no válido".
@@ -30,6 +40,9 @@ std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::pat
 // The number of a study file's name ("%08d" and any extension); none for other names and for
 // pre-processing work files.
 std::optional<std::int32_t> studyFileNumber(std::string_view fileName);
+// What follows the number in a study file's name (".study", ".ecg.part", ".class.bad"); empty for
+// any other name, pre-processing work files included.
+std::string_view studyFileExtension(std::string_view fileName);
 // The number of a pre-processing work file's name (".ecg" from kFirstEcgWorkFileNumber up); none
 // for any other name.
 std::optional<std::int32_t> workRecordingNumber(std::string_view fileName);

@@ -10,7 +10,8 @@
 namespace zazudi::database {
 namespace {
 
-constexpr std::array<std::string_view, 3> kStatusNames = {"NEW_STUDY", "ACQUIRED_STUDY", "PROCESSED_STUDY"};
+constexpr std::array<std::string_view, 4> kStatusNames = {"NEW_STUDY", "ACQUIRED_STUDY", "PROCESSED_STUDY",
+                                                          "DAMAGED_STUDY"};
 
 // The recording fields, written as they are, in the order of the file.
 template <typename Record, typename Visit>

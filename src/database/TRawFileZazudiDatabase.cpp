@@ -81,8 +81,8 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     reportRefusedSettings(platform::RegistryStore::currentUser().takeRefusals());
     studies_.load();
     patients_.load();
-    removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; });
-    unlistNewStudiesWithoutRecording();
+    settleInterruptedWork(
+        removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; }));
     loadHeadings();
     loadColorTable();
     loadAuxTables();
@@ -101,35 +101,203 @@ TRawFileZazudiDatabase::~TRawFileZazudiDatabase() {
     }
 }
 
-void TRawFileZazudiDatabase::unlistNewStudiesWithoutRecording() {
-    // Whether the file is there, when that can be told: a folder that cannot be read changes nothing.
-    const auto isThere = [this](std::int32_t studyId, const char* extension) -> std::optional<bool> {
-        std::error_code error;
-        const bool found = std::filesystem::exists(studyFilePath(dataFolder_, studyId, extension), error);
-        if (error) return std::nullopt;
-        return found;
-    };
-    std::vector<std::int32_t> unlisted;
+void TRawFileZazudiDatabase::settleInterruptedWork(const UnlistedStudyFiles& unlisted) {
+    log::Traza& traza = log::Traza::getInstance();
+    bool studiesChanged = false;
+    bool patientsChanged = false;
+    // Only a study this program made: its study file is written first. A record of the index alone
+    // is left as it is.
+    std::vector<std::int32_t> newStudies;
     for (const StudyData& record : studies_.records()) {
-        if (record.status == NEW_STUDY && record.id >= 0 && isThere(record.id, ".study") == true &&
-            isThere(record.id, ".ecg") == false) {
-            unlisted.push_back(record.id);
+        std::error_code error;
+        if (record.status == NEW_STUDY && record.id >= 0 &&
+            std::filesystem::exists(studyFilePath(dataFolder_, record.id, ".study"), error)) {
+            newStudies.push_back(record.id);
         }
     }
-    if (unlisted.empty()) return;
-    for (const std::int32_t studyId : unlisted) {
+    for (const auto& [studyId, extensions] : unlisted) {
+        if (extensions.count(std::string(kDeletingStudyExtension)) != 0) {
+            // The records went before the files: what is left was being deleted.
+            const std::string failures = deleteStudyFiles(studyId);
+            studiesChanged |= studies_.removeFirst(studyId);
+            if (failures.empty()) removeMarker(studyId, kDeletingStudyExtension);
+            traza.print(log::modules::GUI, "Se termina de eliminar el estudio %d%s%s", studyId,
+                        failures.empty() ? "" : "; no se pudieron eliminar: ", failures.c_str());
+            continue;
+        }
+        const std::filesystem::path marker = studyFilePath(dataFolder_, studyId, kIncomingStudyExtension);
+        const bool marked = extensions.count(std::string(kIncomingStudyExtension)) != 0;
+        const bool halfExtracted = std::any_of(extensions.begin(), extensions.end(), [](const std::string& extension) {
+            return extension.ends_with(kPartialExtractionSuffix);
+        });
+        const bool interrupted = marked || halfExtracted;
+        if (marked && !halfExtracted && studies_.find(studyId)) {
+            // Listed, the study was taken in whole; only the last save of its number may be missing,
+            // which its next save makes.
+            std::error_code error;
+            platform::removeFile(marker, error);
+            traza.print(log::modules::GUI, "La recuperacion o importacion del estudio %d llego a listarlo: se conserva",
+                        studyId);
+            continue;
+        }
+        if (interrupted) {
+            // The archive or the exported study still holds it whole: taken back, it can be brought in again.
+            const std::string failures = deleteStudyFiles(studyId);
+            studiesChanged |= studies_.removeFirst(studyId);
+            if (marked) {
+                // The take-in gave the patient record this number, above every patient there was.
+                patientsChanged |= patients_.removeFirst(studyId);
+                std::error_code error;
+                platform::removeFile(marker, error);
+            }
+            traza.print(log::modules::GUI,
+                        "Se retiran los archivos del estudio %d que dejo a medias una recuperacion o importacion%s%s",
+                        studyId, failures.empty() ? "" : "; no se pudieron eliminar: ", failures.c_str());
+            continue;
+        }
+        if (extensions.count(".study") != 0) {
+            StudyData record;
+            if (readStudyFile(studyFilePath(dataFolder_, studyId, ".study"), record) && record.status == NEW_STUDY) {
+                record.id = studyId;
+                record.patientId = studyId;
+                studies_.append(record);
+                studiesChanged = true;
+                newStudies.push_back(studyId);
+            }
+        } else if (extensions.count(".ecg") != 0) {
+            studiesChanged |= listDamagedStudy(studyId);
+        }
+    }
+    for (const std::int32_t studyId : newStudies) {
+        const StudyData& record = *studies_.find(studyId);
+        std::error_code error;
+        const bool hasRecording = std::filesystem::exists(studyFilePath(dataFolder_, studyId, ".ecg"), error) || error;
+        const std::optional<std::uint64_t> frames = recordedFrames(record);
+        // A recording that cannot be measured (its record gives no shape) may hold anything: left alone.
+        if (hasRecording && !frames) continue;
+        if (frames && *frames > 0) {
+            traza.print(log::modules::GUI,
+                        "La adquisicion del estudio %d quedo interrumpida con %s muestras por canal: se ofrece "
+                        "como incompleto para procesar lo copiado o eliminarlo",
+                        studyId, platform::formatInt(static_cast<long long>(*frames)).c_str());
+            continue;
+        }
+        // Nothing was copied: the study file holds only what was typed, which the patient record keeps.
+        const std::string failures = deleteStudyFiles(studyId);
         studies_.removeFirst(studyId);
-        log::Traza::getInstance().print(log::modules::GUI,
-                                        "El estudio nuevo %d no tiene registro: se quita de la lista; sus "
-                                        "archivos y su paciente se conservan",
-                                        studyId);
+        studiesChanged = true;
+        traza.print(log::modules::GUI,
+                    "El estudio nuevo %d no tiene muestras: se eliminan sus archivos y su registro; su paciente "
+                    "se conserva%s%s",
+                    studyId, failures.empty() ? "" : "; no se pudieron eliminar: ", failures.c_str());
     }
     try {
-        studies_.save();
+        if (studiesChanged) studies_.save();
+        if (patientsChanged) patients_.save();
     } catch (const platform::ZazudiError& error) {
-        // Only this run's list lacks them; the file keeps them until the next save.
+        traza.print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+    }
+}
+
+bool TRawFileZazudiDatabase::lacksStudyFile(std::int32_t studyId) const {
+    std::error_code error;
+    return !std::filesystem::exists(studyFilePath(dataFolder_, studyId, ".study"), error) && !error &&
+           std::filesystem::is_regular_file(studyFilePath(dataFolder_, studyId, ".ecg"), error);
+}
+
+bool TRawFileZazudiDatabase::listDamagedStudy(std::int32_t studyId) {
+    if (studyId >= kFirstEcgWorkFileNumber || studies_.find(studyId)) return false;
+    StudyData record;
+    PatientData patient;
+    bool headerRead = false;
+    try {
+        headerRead = readEcgHeader(studyFilePath(dataFolder_, studyId, ".ecg"), record, patient);
+    } catch (const platform::ZazudiError& error) {
         log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
     }
+    record.id = studyId;
+    record.patientId = studyId;
+    record.status = DAMAGED_STUDY;
+    studies_.append(record);
+    if (headerRead && !patients_.find(studyId)) {
+        patient.id = studyId;
+        patients_.append(patient);
+        try {
+            patients_.save();
+        } catch (const platform::ZazudiError& error) {
+            log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        }
+    }
+    log::Traza::getInstance().print(log::modules::GUI,
+                                    "El estudio %d no tiene archivo de estudio: se lista como danado%s", studyId,
+                                    headerRead ? "; se puede reprocesar desde su registro"
+                                               : "; la cabecera de su registro es ilegible");
+    return true;
+}
+
+std::optional<std::uint64_t> TRawFileZazudiDatabase::recordedFrames(const StudyData& record) const {
+    const std::filesystem::path file = studyFilePath(dataFolder_, record.id, ".ecg");
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    try {
+        const RecordingShape shape = recordingShape(record, file);
+        return size <= kEcgHeaderBytes ? 0 : (size - kEcgHeaderBytes) / static_cast<std::uint64_t>(shape.channels);
+    } catch (const platform::ZazudiError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int32_t> TRawFileZazudiDatabase::studyStatus(std::int32_t studyId) {
+    const StudyData* record = studies_.find(studyId);
+    if (!record) return std::nullopt;
+    return record->status;
+}
+
+std::optional<double> TRawFileZazudiDatabase::recordedSeconds(std::int32_t studyId) {
+    const StudyData* record = studies_.find(studyId);
+    if (!record) return std::nullopt;
+    const std::optional<std::uint64_t> frames = recordedFrames(*record);
+    if (!frames) return std::nullopt;
+    return static_cast<double>(*frames) / static_cast<double>(platform::scanInt(record->ECGSamplingRate));
+}
+
+void TRawFileZazudiDatabase::keepIncompleteStudy(std::int32_t studyId) {
+    const StudyData* found = studies_.find(studyId);
+    if (!found || found->status != NEW_STUDY || isStudyOpen(studyId)) {
+        throw platform::ZazudiError("error writing file", "estudio " + platform::formatInt(studyId) +
+                                                              ": no es un estudio nuevo cerrado");
+    }
+    StudyData record = *found;
+    record.status = ACQUIRED_STUDY;
+    // The recording stays as the acquisition left it: its header was written when the study was
+    // made, and the signal counts its whole frames only.
+    platform::syncFile(studyFilePath(dataFolder_, studyId, ".ecg"));
+    writeStudyFile(studyFilePath(dataFolder_, studyId, ".study"), record);
+    studies_.replaceFirst(record);
+    studies_.save();
+    log::Traza::getInstance().print(log::modules::GUI, "El estudio incompleto %d se guarda adquirido con lo copiado",
+                                    studyId);
+}
+
+std::filesystem::path TRawFileZazudiDatabase::prepareReprocessing(std::int32_t studyId,
+                                                                  const std::filesystem::path& damagedFile) {
+    const StudyData* found = studies_.find(studyId);
+    if (!found || isStudyOpen(studyId)) {
+        throw platform::ZazudiError("error writing file", "estudio " + platform::formatInt(studyId) +
+                                                              ": no es un estudio cerrado");
+    }
+    StudyData record = *found;
+    std::filesystem::path keptAs;
+    std::error_code error;
+    if (!damagedFile.empty() && std::filesystem::exists(damagedFile, error)) keptAs = keepDamagedFileAside(damagedFile);
+    record.status = ACQUIRED_STUDY;
+    writeStudyFile(studyFilePath(dataFolder_, studyId, ".study"), record);
+    studies_.replaceFirst(record);
+    studies_.save();
+    log::Traza::getInstance().print(log::modules::GUI, "El estudio %d se prepara para reprocesarlo%s%s", studyId,
+                                    keptAs.empty() ? "" : "; copia del archivo danado: ", keptAs.c_str());
+    return keptAs;
 }
 
 std::int32_t TRawFileZazudiDatabase::highestStudyNumber() const {
@@ -172,7 +340,16 @@ bool TRawFileZazudiDatabase::nextStudy(StudyData& data) { return studies_.next(d
 bool TRawFileZazudiDatabase::firstPatient(PatientData& data) { return patients_.first(data); }
 bool TRawFileZazudiDatabase::nextPatient(PatientData& data) { return patients_.next(data); }
 
-std::vector<std::filesystem::path> TRawFileZazudiDatabase::rebuildStudyIndex() { return studies_.rebuild(); }
+std::vector<std::filesystem::path> TRawFileZazudiDatabase::rebuildStudyIndex() {
+    std::vector<std::filesystem::path> unread = studies_.rebuild();
+    bool listed = false;
+    for (const std::filesystem::path& recording : filesWithExtension(dataFolder_, ".ecg")) {
+        const std::optional<std::int32_t> studyId = studyFileNumber(recording.filename().string());
+        if (studyId && lacksStudyFile(*studyId)) listed |= listDamagedStudy(*studyId);
+    }
+    if (listed) studies_.save();
+    return unread;
+}
 void TRawFileZazudiDatabase::rebuildPatientIndex() { patients_.rebuild(); }
 
 // ---- Settings
@@ -498,6 +675,11 @@ study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t studyId) {
     const StudyData* found = studies_.find(studyId);
     if (!found) return nullptr;
     const StudyData record = *found;
+    if (record.status == DAMAGED_STUDY) {
+        const std::filesystem::path studyFile = studyFilePath(dataFolder_, studyId, ".study");
+        throw UnreadableStudyFile(platform::ZazudiError("error opening file", studyFile.string() + ": no existe"),
+                                  studyFile);
+    }
     std::unique_ptr<OpenStudy> open = buildStudy(record, false);
     study::TZazudiStudy& study = *open->study;
     fillStudy(study, record, patientOrEmpty(patients_, record.patientId));
@@ -568,7 +750,11 @@ void TRawFileZazudiDatabase::deleteStudy(std::int32_t studyId) {
     studies_.save();
     patients_.removeFirst(studyId);
     patients_.save();
-    const std::string failures = deleteStudyFiles(studyId);
+    // Marked before the first file goes, so that what a deletion cut short leaves is removed when
+    // the data folder next opens instead of being listed as a damaged study; kept while a file stays.
+    platform::replaceFileAtomically(studyFilePath(dataFolder_, studyId, kDeletingStudyExtension), {});
+    std::string failures = deleteStudyFiles(studyId);
+    if (failures.empty()) failures = removeMarker(studyId, kDeletingStudyExtension);
     if (!failures.empty()) throw platform::ZazudiError("error writing file", failures);
 }
 
@@ -730,6 +916,7 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
     ensureRealCompression(bytes, packedBytes, zipFile.string());
     std::int32_t lastRestored = 0;
     std::string notRestored;
+    std::string markersLeft;
     const double files = static_cast<double>(archivedIds.size() * kStudyExtensions.size());
     std::size_t filesDone = 0;
     bool stopped = false;
@@ -737,14 +924,20 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
         if (stopped) break;
         const std::int32_t studyId = nextStudyID();
         try {
+            markIncoming(studyId);
             for (const char* extension : kStudyExtensions) {
                 if (archiveProgress_ && !archiveProgress_(static_cast<double>(filesDone++) / files)) stopped = true;
                 archive.extract(entryName(archivedId, extension), studyFilePath(dataFolder_, studyId, extension));
             }
             takeInStudy(studyId);
+            // Listed, the study stays whatever becomes of its marker; one left is removed when the data
+            // folder next opens, and said.
+            const std::string markerLeft = unmarkIncoming(studyId);
+            if (!markerLeft.empty()) markersLeft += (markersLeft.empty() ? "" : "; ") + markerLeft;
             lastRestored = studyId;
         } catch (const platform::ZazudiError& error) {
             deleteStudyFiles(studyId);
+            unmarkIncoming(studyId);
             log::Traza::getInstance().print(log::modules::GUI, "No se recupera el estudio %d de %s: %s: %s", archivedId,
                                             zipFile.c_str(), error.what(), error.detail().c_str());
             notRestored += (notRestored.empty() ? "" : ", ") + platform::formatInt(archivedId);
@@ -755,6 +948,7 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
                                            notRestored);
     }
     if (stopped) throw platform::ZazudiError(kArchiveCancelled, zipFile.string());
+    if (!markersLeft.empty()) throw platform::ZazudiError("error writing file", markersLeft);
     if (archiveProgress_) archiveProgress_(1.0);
     return lastRestored;
 }
@@ -779,6 +973,7 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
     const std::int32_t studyId = nextStudyID();
     std::vector<std::filesystem::path> copies;
     try {
+        markIncoming(studyId);
         for (const std::filesystem::path& source : sources) {
             const std::filesystem::path target = studyFilePath(dataFolder_, studyId, source.extension().string());
             platform::copyFile(source, target);
@@ -790,9 +985,32 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
             std::error_code ignored;
             platform::removeFile(copy, ignored);
         }
+        unmarkIncoming(studyId);
         throw;
     }
+    // Listed, the study stays whatever becomes of its marker; one left is removed when the data
+    // folder next opens.
+    const std::string markerLeft = unmarkIncoming(studyId);
+    if (!markerLeft.empty()) throw platform::ZazudiError("error writing file", markerLeft);
     return 0;
+}
+
+void TRawFileZazudiDatabase::markIncoming(std::int32_t studyId) {
+    platform::replaceFileAtomically(studyFilePath(dataFolder_, studyId, kIncomingStudyExtension), {});
+}
+
+std::string TRawFileZazudiDatabase::unmarkIncoming(std::int32_t studyId) noexcept {
+    return removeMarker(studyId, kIncomingStudyExtension);
+}
+
+std::string TRawFileZazudiDatabase::removeMarker(std::int32_t studyId, std::string_view extension) noexcept {
+    std::error_code error;
+    const std::filesystem::path marker = studyFilePath(dataFolder_, studyId, extension);
+    platform::removeFile(marker, error);
+    if (!error) return {};
+    log::Traza::getInstance().print(log::modules::GUI, "No se pudo eliminar %s: %s", marker.c_str(),
+                                    error.message().c_str());
+    return marker.string() + ": " + error.message();
 }
 
 void TRawFileZazudiDatabase::takeInStudy(std::int32_t studyId) {

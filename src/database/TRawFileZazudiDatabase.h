@@ -8,6 +8,7 @@
 
 #include "database/AuxTablesXml.h"
 #include "database/ColorTableXml.h"
+#include "database/CrashLeftovers.h"
 #include "database/StudyArchive.h"
 #include "database/RecordIndex.h"
 #include "database/TZazudiDatabase.h"
@@ -33,10 +34,12 @@ public:
     // Creates the data folder (owner only) when it is missing and loads the study index, the
     // patient index, the headings, the auxiliary tables and the default report options. A data
     // folder of another user, or one that others can write, is refused (the ZazudiError of
-    // platform::createPrivateFolder). What a crash left behind is cleared first: the temporary files
-    // of interrupted saves and unowned pre-processing work recordings are removed, and a study still
-    // "new" that has its study file but no recording file is taken off the study list (its files and
-    // its patient record stay, so a rebuilt index finds it again), each logged. A missing
+    // platform::createPrivateFolder). What a crash left behind is settled first, each logged: the
+    // temporary files of interrupted saves, half-extracted files and unowned pre-processing work
+    // recordings are removed, a restore or import cut short is taken back, a study still new is
+    // listed as an interrupted acquisition when its recording holds frames and removed (its patient
+    // record staying) when it holds none, and a recording without its study file is listed as a
+    // damaged study (settleInterruptedWork). A missing
     // index is rebuilt from the study files; an index, heading, table or options file that cannot
     // be read is kept aside under a new name and the user told (through platform::userMessages()),
     // so that nothing it held is lost. Throws the file layer's ZazudiError when the folder cannot
@@ -80,12 +83,17 @@ public:
     // Writes the events and the classes (each file replaced atomically) and the beats before it
     // releases anything: a failure reaches the caller and leaves the study open, nothing lost.
     void closeStudy(study::TZazudiStudy* study) override;
-    // A file that cannot be removed is reported ("error writing file") after the records are gone.
+    // A file that cannot be removed is reported ("error writing file") after the records are gone;
+    // a deletion cut short is finished when the data folder next opens.
     void deleteStudy(std::int32_t studyId) override;
     // The files go before the records: on a full disk the recording is what makes room for the
     // indexes.
     void discardStudy(study::TZazudiStudy* study) override;
     bool isStudyOpen(std::int32_t studyId) override;
+    std::optional<std::int32_t> studyStatus(std::int32_t studyId) override;
+    std::optional<double> recordedSeconds(std::int32_t studyId) override;
+    void keepIncompleteStudy(std::int32_t studyId) override;
+    std::filesystem::path prepareReprocessing(std::int32_t studyId, const std::filesystem::path& damagedFile) override;
     void flushStudy(study::TZazudiStudy& study) override;
 
     // The file is created exclusively: a number that names a file already is drawn again.
@@ -121,7 +129,9 @@ public:
 
     // Any failure throws and leaves no partial archive.
     void archiveStudies(const std::vector<std::int32_t>& studyIds, const std::filesystem::path& zipFile) override;
-    // Every study file the archive holds comes back, the report data included. A study that cannot
+    // Every study file the archive holds comes back, the report data included. Each study's files
+    // lie beside a marker until it is listed, so that a restore cut short is taken back when the
+    // data folder next opens. A study that cannot
     // be restored (its study file unreadable, an entry damaged) is left out whole, with every file
     // made for it removed, and the user told which; the others are restored. An archive that lists
     // a study twice, declares a file larger than a study file can be, or needs more room than the
@@ -132,6 +142,7 @@ public:
     // leaves no file and no record behind and throws.
     std::int32_t importStudy(const std::filesystem::path& exportedStudy) override;
 
+    // A recording whose study file is missing is listed as a damaged study.
     std::vector<std::filesystem::path> rebuildStudyIndex() override;
     void rebuildPatientIndex() override;
     void resetDefaultReportOptions() override;
@@ -175,14 +186,34 @@ private:
     OpenStudy* findOpen(const study::TZazudiStudy* study);
     // The files that could not be removed, with the reasons; empty when all are gone.
     std::string deleteStudyFiles(std::int32_t studyId);
-    // A study is listed only once its files exist. One still new whose study file (written first,
-    // and synced) is there but whose recording is not was cut short by a power cut before the
-    // recording's folder entry reached the disk; nothing can continue it.
-    void unlistNewStudiesWithoutRecording();
+    // What an interrupted step left, judged from the files no index record lists: a restore or an
+    // import cut short (its marker, or a half-extracted file) is taken back whole, files and
+    // records; a study still new whose recording holds no frame (a creation cut short, or one whose
+    // recording's folder entry never reached the disk) loses its files and its study record, its
+    // patient record staying; one whose recording holds frames (an acquisition cut short) is listed,
+    // for the user to process what was copied or delete it; a recording without its study file is
+    // listed damaged. Each is logged; an index that cannot be saved is logged too, and this run's
+    // list is as told.
+    void settleInterruptedWork(const UnlistedStudyFiles& unlisted);
+    // Lists as damaged the study of a recording whose study file is missing, its record (and its
+    // patient's, when the patient index lacks it) read from the recording's header; a header that
+    // cannot be read gives a record of the number alone, which can only be deleted. False when the
+    // number is a work recording's.
+    bool listDamagedStudy(std::int32_t studyId);
+    // The study file of the number is missing while its recording is there.
+    bool lacksStudyFile(std::int32_t studyId) const;
+    std::optional<std::uint64_t> recordedFrames(const StudyData& record) const;
     // Registers the study of the files under the new number, then opens, saves and closes it so
     // that every file carries the number; on any failure removes the study's records and files
     // and throws. A small file made anew on the way is told through platform::userMessages().
     void takeInStudy(std::int32_t studyId);
+    // The marker beside the files of a study being restored or imported (kIncomingStudyExtension),
+    // durable before the first file is written.
+    void markIncoming(std::int32_t studyId);
+    std::string unmarkIncoming(std::int32_t studyId) noexcept;
+    // Removes the marker of the extension beside the study's files; a failure is logged and
+    // returned (the file and the reason), empty when it is gone.
+    std::string removeMarker(std::int32_t studyId, std::string_view extension) noexcept;
     void loadHeadings();
     void loadAuxTables();
     // A missing "COLORS" gets the built-in table; one that cannot be read is kept aside, replaced

@@ -71,6 +71,21 @@ public:
     // that is not open.
     virtual void discardStudy(study::TZazudiStudy* study) = 0;
     virtual bool isStudyOpen(std::int32_t studyId) = 0;
+    // The state of the stored study (StudyStatus); none when no record has the number.
+    virtual std::optional<std::int32_t> studyStatus(std::int32_t studyId) = 0;
+    // The seconds of whole frames in the study's recording, by its record's shape and its file's
+    // size; none when the recording is missing or the record gives it no shape the program can hold
+    // (its header could not be read).
+    virtual std::optional<double> recordedSeconds(std::int32_t studyId) = 0;
+    // Takes a study whose acquisition was interrupted (still new) as acquired with the frames its
+    // recording holds, so that opening it offers processing. Throws for a study that is open or not new.
+    virtual void keepIncompleteStudy(std::int32_t studyId) = 0;
+    // Makes a study that cannot be opened as it stands (damaged, or a beat or class file that cannot
+    // be read) ready to be processed again from its recording: the damaged file, when one is given,
+    // is kept aside (DamagedFiles.h) and the study stored acquired, its study file written from its
+    // record. Returns where the damaged file was kept (empty for none). Throws for an open study.
+    virtual std::filesystem::path prepareReprocessing(std::int32_t studyId,
+                                                      const std::filesystem::path& damagedFile) = 0;
     // Writes the study's events, classes and beats to their files.
     virtual void flushStudy(study::TZazudiStudy& study) = 0;
 

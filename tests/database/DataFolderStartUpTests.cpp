@@ -3,11 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
+#include "beats/BasicTypeLabels.h"
+#include "database/IndexFormats.h"
 #include "database/StudyRecordXml.h"
+#include "study/TZazudiStudy.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
@@ -128,8 +134,267 @@ TEST_F(CrashLeftoversTest, OnlyANewStudyWithoutItsRecordingLeavesTheList) {
         TRawFileZazudiDatabase database;
         EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{2, 3, 4}));
     }
-    EXPECT_TRUE(std::filesystem::exists(folder_ / fileOf(1, ".study"))) << "its files stay";
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(1, ".study"))) << "nothing can continue it";
     TRawFileZazudiDatabase restarted;
     EXPECT_EQ(studyIds(restarted), (std::vector<std::int32_t>{2, 3, 4}));
-    EXPECT_EQ(restarted.nextStudyID(), 5) << "its number is never given again";
+    EXPECT_EQ(restarted.nextStudyID(), 5);
+}
+
+// ---- What an interrupted restore, import, creation or acquisition leaves, and a lost study file
+
+// A recording of three channels at 250 Hz with the frames, its header naming the patient.
+std::string recordingOf(std::int32_t id, const std::string& surname, int frames) {
+    std::string header = test::recordingHeader(id, surname);
+    header.insert(header.find("</zazudiFile>"), "<ecg><channels>3</channels><samplingRate>250</samplingRate></ecg>");
+    std::string bytes = test::recordingFile(header).substr(0, 4096);
+    return bytes + std::string(static_cast<std::size_t>(frames) * 3, '\x05');
+}
+
+struct RemnantCase {
+    const char* name;
+    // Writes the remnant of study 2 beside the whole, processed study 1.
+    void (*leave)(const DatabaseFolder& folder);
+    // Study 2 as the opened data folder lists it: -1 for not at all.
+    int status;
+    bool patientListed;                  // the patient record of number 2
+    std::vector<std::string> filesLeft;  // of number 2, by extension
+};
+
+void PrintTo(const RemnantCase& value, std::ostream* out) { *out << value.name; }
+
+void writeStudyOf(const DatabaseFolder& folder, std::int32_t id, std::int32_t status) {
+    StudyData record = test::studyRecord(id);
+    record.status = status;
+    writeStudyFile(folder / fileOf(id, ".study"), record);
+}
+
+template <typename Record>
+void writeIndex(const DatabaseFolder& folder, const IndexFormat<Record>& format, const std::vector<Record>& records) {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child(format.rootName);
+    for (const Record& record : records) format.write(root.append_child(format.recordName), record);
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw);
+    folder.write(format.fileName, text.str());
+}
+
+// The study index as it stood before the interruption: study 1, and study 2 in the state when given.
+void listStudies(const DatabaseFolder& folder, std::optional<std::int32_t> second) {
+    std::vector<StudyData> records;
+    for (const std::int32_t id : {1, 2}) {
+        if (id == 2 && !second) break;
+        StudyData record = test::studyRecord(id);
+        record.status = id == 1 ? PROCESSED_STUDY : *second;
+        records.push_back(record);
+    }
+    writeIndex(folder, kStudyIndexFormat, records);
+}
+
+const RemnantCase kRemnantCases[] = {
+    {"ARestoreKilledInTheMiddleOfAFile",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".incoming"), "");
+         writeStudyOf(folder, 2, PROCESSED_STUDY);
+         folder.write(fileOf(2, ".ecg.part"), recordingOf(2, "Ruiz", 10).substr(0, 5000));
+     },
+     -1, false, {}},
+    {"ARestoreOfAnEarlierVersionKilledInTheMiddleOfAFile",
+     [](const DatabaseFolder& folder) {
+         writeStudyOf(folder, 2, PROCESSED_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 10));
+         folder.write(fileOf(2, ".beats.part"), "half the beats");
+     },
+     -1, false, {}},
+    {"ARestoreKilledBetweenTwoFiles",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".incoming"), "");
+         writeStudyOf(folder, 2, PROCESSED_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 10));
+     },
+     -1, false, {}},
+    {"AnImportKilledAfterItsPatientWasListed",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".incoming"), "");
+         writeStudyOf(folder, 2, PROCESSED_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 10));
+         writeIndex(folder, kPatientIndexFormat, {test::patientRecord(1, "Pérez"), test::patientRecord(2, "Ruiz")});
+     },
+     -1, false, {}},
+    {"ARestoreKilledOnceItListedTheStudy",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".incoming"), "");
+         writeStudyOf(folder, 2, ACQUIRED_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 10));
+         listStudies(folder, ACQUIRED_STUDY);
+     },
+     ACQUIRED_STUDY, false, {".ecg", ".study"}},
+    {"AnAcquisitionKilledAfterItCopiedFrames",
+     [](const DatabaseFolder& folder) {
+         writeStudyOf(folder, 2, NEW_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 2500) + "\x01");  // a frame cut short
+         listStudies(folder, NEW_STUDY);
+     },
+     NEW_STUDY, false, {".ecg", ".study"}},
+    {"ACreationKilledBeforeTheIndexListedIt",
+     [](const DatabaseFolder& folder) {
+         writeStudyOf(folder, 2, NEW_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 0));
+     },
+     -1, false, {}},
+    {"AnAcquisitionKilledBeforeItsFirstBlock",
+     [](const DatabaseFolder& folder) {
+         writeStudyOf(folder, 2, NEW_STUDY);
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 0));
+         folder.write(fileOf(2, ".beats"), "");
+         listStudies(folder, NEW_STUDY);
+     },
+     -1, false, {}},
+    {"ADeletionKilledAfterItsFirstFile",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".deleting"), "");
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 2500));
+         folder.write(fileOf(2, ".beats"), "beats");
+     },
+     -1, false, {}},
+    {"ARecordingWithoutItsStudyFile",
+     [](const DatabaseFolder& folder) {
+         folder.write(fileOf(2, ".ecg"), recordingOf(2, "Ruiz", 2500));
+         folder.write(fileOf(2, ".beats"), "beats");
+     },
+     DAMAGED_STUDY, true, {".beats", ".ecg"}},
+    {"AStudyFileLostWithAnUnreadableRecording",
+     [](const DatabaseFolder& folder) { folder.write(fileOf(2, ".ecg"), "<zazudiFile><unclosed"); },
+     DAMAGED_STUDY, false, {".ecg"}},
+};
+
+class InterruptedWork : public ::testing::TestWithParam<RemnantCase> {
+protected:
+    std::vector<std::string> filesOf(std::int32_t id) const {
+        std::vector<std::string> extensions;
+        const std::string prefix = fileOf(id, "");
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix)) extensions.push_back(name.substr(prefix.size()));
+            EXPECT_FALSE(name.ends_with(".part") || name.ends_with(".incoming") || name.ends_with(".deleting") ||
+                         name.find(".tmp") != std::string::npos)
+                << name;
+        }
+        std::sort(extensions.begin(), extensions.end());
+        return extensions;
+    }
+
+    DatabaseFolder folder_;
+};
+
+TEST_P(InterruptedWork, IsSettledWhenTheDataFolderOpens) {
+    const RemnantCase& row = GetParam();
+    folder_.create();
+    writeStudyOf(folder_, 1, PROCESSED_STUDY);
+    folder_.write(fileOf(1, ".ecg"), recordingOf(1, "Pérez", 2500));
+    listStudies(folder_, std::nullopt);
+    writeIndex(folder_, kPatientIndexFormat, {test::patientRecord(1, "Pérez")});
+    row.leave(folder_);
+    const std::set<std::string> studyOneBefore = [&] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            if (entry.path().filename().string().starts_with(fileOf(1, ""))) files.insert(folder_.read(entry.path().filename()));
+        }
+        return files;
+    }();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "second opening");
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(database.studyStatus(2), row.status < 0 ? std::nullopt : std::optional<std::int32_t>(row.status));
+        EXPECT_EQ(database.studyStatus(1), std::optional<std::int32_t>(PROCESSED_STUDY)) << "the whole study stays";
+        PatientData patient;
+        EXPECT_EQ(database.findPatient(2, patient), row.patientListed);
+        EXPECT_EQ(filesOf(2), row.filesLeft);
+        EXPECT_EQ(database.nextStudyID(), row.filesLeft.empty() ? 2 : 3) << "no number is skipped";
+    }
+    std::set<std::string> studyOneAfter;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+        if (entry.path().filename().string().starts_with(fileOf(1, ""))) studyOneAfter.insert(folder_.read(entry.path().filename()));
+    }
+    EXPECT_EQ(studyOneAfter, studyOneBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remnants, InterruptedWork, ::testing::ValuesIn(kRemnantCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The basic type labels an opened study's classes need, for the scope.
+class TypeLabels {
+public:
+    TypeLabels() : previous_(beats::BasicTypeLabels::shared()) {
+        beats::BasicTypeLabels labels;
+        const char* letters[] = {"N", "V", "F", "S", "P", "U"};
+        for (int code = 0; code < 6; ++code) labels.assign(code, letters[code]);
+        beats::BasicTypeLabels::shared() = labels;
+    }
+    ~TypeLabels() { beats::BasicTypeLabels::shared() = previous_; }
+
+private:
+    beats::BasicTypeLabels previous_;
+};
+
+// A study listed damaged after its study file was lost: reprocessing makes it acquired again from
+// its recording's header, and deleting it leaves nothing of its number.
+TEST_F(CrashLeftoversTest, ADamagedStudyCanBePreparedForReprocessingOrDeleted) {
+    const TypeLabels labels;
+    folder_.create();
+    folder_.write(fileOf(1, ".ecg"), recordingOf(1, "Ruiz", 2500));
+    folder_.write(fileOf(2, ".ecg"), recordingOf(2, "Soto", 2500));
+    TRawFileZazudiDatabase database;
+    ASSERT_EQ(database.studyStatus(1), std::optional<std::int32_t>(DAMAGED_STUDY));
+    EXPECT_EQ(database.recordedSeconds(1), std::optional<double>(10.0));
+    EXPECT_THROW(database.openStudy(1), platform::ZazudiError) << "its recording is never replaced";
+    EXPECT_EQ(database.prepareReprocessing(1, {}), std::filesystem::path());
+    EXPECT_EQ(database.studyStatus(1), std::optional<std::int32_t>(ACQUIRED_STUDY));
+    StudyData written;
+    ASSERT_TRUE(readStudyFile(folder_ / fileOf(1, ".study"), written));
+    EXPECT_EQ(written.status, ACQUIRED_STUDY);
+    EXPECT_EQ(written.ECGChannels.str(), "3");
+    study::TZazudiStudy* study = database.openStudy(1);
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->signal->getSampleCount(), 2500);
+    database.closeStudy(study);
+    database.deleteStudy(2);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / fileOf(2, ".ecg")));
+    EXPECT_EQ(studyIds(database), std::vector<std::int32_t>{1});
+}
+
+// The rebuilt index lists a study whose study file is missing instead of losing it.
+TEST_F(CrashLeftoversTest, ARebuiltIndexListsAStudyWithoutItsStudyFileAsDamaged) {
+    folder_.create();
+    writeStudy(1, PROCESSED_STUDY, true);
+    TRawFileZazudiDatabase database;
+    folder_.write(fileOf(2, ".ecg"), recordingOf(2, "Soto", 250));
+    std::filesystem::remove(folder_ / fileOf(1, ".study"));
+    EXPECT_TRUE(database.rebuildStudyIndex().empty());
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(database.studyStatus(1), std::optional<std::int32_t>(DAMAGED_STUDY));
+    EXPECT_EQ(database.studyStatus(2), std::optional<std::int32_t>(DAMAGED_STUDY));
+    EXPECT_EQ(database.recordedSeconds(2), std::optional<double>(1.0));
+    EXPECT_EQ(database.recordedSeconds(1), std::nullopt) << "its header gives no shape";
+    TRawFileZazudiDatabase restarted;
+    EXPECT_EQ(restarted.studyStatus(2), std::optional<std::int32_t>(DAMAGED_STUDY)) << "the index keeps the state";
+}
+
+// An interrupted acquisition is kept acquired with what was copied, its recording untouched.
+TEST_F(CrashLeftoversTest, AnIncompleteStudyIsKeptAcquiredWithWhatWasCopied) {
+    const TypeLabels labels;
+    folder_.create();
+    writeStudyOf(folder_, 1, NEW_STUDY);
+    const std::string recording = recordingOf(1, "Ruiz", 500) + "\x01\x02";
+    folder_.write(fileOf(1, ".ecg"), recording);
+    TRawFileZazudiDatabase database;
+    ASSERT_EQ(database.studyStatus(1), std::optional<std::int32_t>(NEW_STUDY));
+    EXPECT_EQ(database.recordedSeconds(1), std::optional<double>(2.0)) << "whole frames only";
+    database.keepIncompleteStudy(1);
+    EXPECT_EQ(database.studyStatus(1), std::optional<std::int32_t>(ACQUIRED_STUDY));
+    EXPECT_EQ(folder_.read(fileOf(1, ".ecg")), recording);
+    EXPECT_THROW(database.keepIncompleteStudy(1), platform::ZazudiError) << "no longer new";
+    study::TZazudiStudy* study = database.openStudy(1);
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->signal->getSampleCount(), 500);
+    database.closeStudy(study);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <sys/wait.h>
@@ -819,6 +820,124 @@ TEST_F(StudyArchiveTest, AnEntryInflatingPastItsDeclaredSizeIsStoppedThere) {
     ASSERT_EQ(folder_.messages().errors.size(), 1u);
     EXPECT_NE(folder_.messages().errors[0].find("1"), std::string::npos);
 }
+
+// ---- Restores and imports killed on the way
+
+// Kills the process, as SIGKILL from outside would, at the count-th operation of the kind on a file
+// whose name ends with the suffix.
+class KillAt : public platform::IFileFaultHook {
+public:
+    KillAt(platform::FileOperation operation, std::string suffix, int count)
+        : operation_(operation), suffix_(std::move(suffix)), count_(count) {}
+    int beforeOperation(platform::FileOperation) override { return 0; }
+    int beforeFileOperation(platform::FileOperation operation, const std::filesystem::path& file) override {
+        if (operation == operation_ && file.filename().string().ends_with(suffix_) && --count_ == 0) ::raise(SIGKILL);
+        return 0;
+    }
+
+private:
+    platform::FileOperation operation_;
+    std::string suffix_;
+    int count_;
+};
+
+struct TakeInKill {
+    const char* name;
+    bool import;  // else a restore of studies 1 and 2 into an empty database
+    platform::FileOperation operation;
+    const char* suffix;
+    int count;
+    std::vector<std::int32_t> listedAfterKill;
+    std::vector<std::int32_t> listedAfterRetry;
+};
+
+void PrintTo(const TakeInKill& value, std::ostream* out) { *out << value.name; }
+
+using platform::FileOperation;
+const TakeInKill kTakeInKills[] = {
+    {"RestoreBeforeItsMarkerIsInPlace", false, FileOperation::Rename, ".incoming", 1, {}, {1, 2}},
+    {"RestoreInTheMiddleOfTheStudyFile", false, FileOperation::WriteRest, ".study.part", 1, {}, {1, 2}},
+    {"RestoreInTheMiddleOfTheRecording", false, FileOperation::WriteRest, ".ecg.part", 1, {}, {1, 2}},
+    {"RestoreBeforeTheBeatsTakeTheirName", false, FileOperation::Rename, ".beats", 1, {}, {1, 2}},
+    {"RestoreOnceThePatientIsListed", false, FileOperation::Rename, "STUDIES", 1, {}, {1, 2}},
+    {"RestoreOnceTheStudyIsListed", false, FileOperation::Rename, "PATIENTS", 2, {1}, {1, 2, 3}},
+    {"RestoreInTheSecondStudysRecording", false, FileOperation::WriteRest, ".ecg.part", 2, {1}, {1, 2, 3}},
+    {"ImportBeforeTheRecordingTakesItsName", true, FileOperation::Rename, "00000003.ecg", 1, {1, 2}, {1, 2, 3}},
+    {"ImportOnceThePatientIsListed", true, FileOperation::Rename, "STUDIES", 1, {1, 2}, {1, 2, 3}},
+};
+
+class TakeInKilled : public StudyArchiveTest, public ::testing::WithParamInterface<TakeInKill> {
+protected:
+    std::vector<std::int32_t> listed() {
+        std::vector<std::int32_t> ids;
+        StudyData record;
+        for (bool more = database_->firstStudy(record); more; more = database_->nextStudy(record)) ids.push_back(record.id);
+        return ids;
+    }
+    // No file of the folder is a remnant, every number of a file is listed, and every study listed opens.
+    void expectNoRemnant() {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.ends_with(".part") || name.ends_with(".incoming") || name.find(".tmp") != std::string::npos)
+                << name;
+            if (const auto number = studyFileNumber(name)) EXPECT_TRUE(database_->studyStatus(*number)) << name;
+        }
+        for (const std::int32_t id : listed()) {
+            study::TZazudiStudy* study = database_->openStudy(id);
+            EXPECT_NE(study, nullptr) << id;
+            if (study) EXPECT_EQ(study->signal->getSampleCount(), 2500) << id;
+            database_->closeStudy(study);
+        }
+    }
+    void takeIn(const std::filesystem::path& exported) {
+        if (GetParam().import) {
+            database_->importStudy(exported);
+        } else {
+            database_->restoreStudyArchive(archive());
+        }
+    }
+};
+
+TEST_P(TakeInKilled, LeavesNoRemnantAndTheNextTryTakesTheNextNumber) {
+    const TakeInKill& row = GetParam();
+    std::filesystem::path exported;
+    if (row.import) {
+        exported = exportSecondStudy();
+    } else {
+        twoStudies();
+        database_->archiveStudies({1, 2}, archive());
+        database_->deleteStudy(1);
+        database_->deleteStudy(2);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TRawFileZazudiDatabase database;
+        KillAt kill(row.operation, row.suffix, row.count);
+        platform::setFileFaultHook(&kill);
+        try {
+            if (row.import) {
+                database.importStudy(exported);
+            } else {
+                database.restoreStudyArchive(archive());
+            }
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill point was never reached";
+    database_ = std::make_unique<TRawFileZazudiDatabase>();
+    EXPECT_EQ(listed(), row.listedAfterKill);
+    expectNoRemnant();
+    takeIn(exported);
+    EXPECT_EQ(listed(), row.listedAfterRetry);
+    expectNoRemnant();
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, TakeInKilled, ::testing::ValuesIn(kTakeInKills),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StudyArchiveTest, ImportTakesEveryFileOfTheExportedStudy) {
     EXPECT_EQ(database_->importStudy(exportSecondStudy()), 0);

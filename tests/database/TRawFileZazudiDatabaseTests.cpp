@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
@@ -199,7 +200,9 @@ TEST_F(TRawFileZazudiDatabaseTest, MissingIndexesAreRebuiltFromTheStudyFilesAndR
     folder_.write("00000003.ecg", recordingFile(recordingHeader(3, "Tres")));
     folder_.write("00000005.ecg", recordingFile("not a header"));
     TRawFileZazudiDatabase database;
-    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{3, 7}));
+    // A recording without its study file is listed damaged, to be deleted or processed again.
+    EXPECT_EQ(studyIds(database), (std::vector<std::int32_t>{3, 7, 5}));
+    EXPECT_EQ(database.studyStatus(5), std::optional<std::int32_t>(DAMAGED_STUDY));
     EXPECT_EQ(patientIds(database), (std::vector<std::int32_t>{3, 7}));
     EXPECT_TRUE(folder_.messages().errors.empty());
     EXPECT_EQ(database.nextStudyID(), 8);
