@@ -19,6 +19,11 @@ QString stateText(std::int32_t status) {
         return _("Adquirido");
     case database::PROCESSED_STUDY:
         return _("Procesado");
+    // Opening either asks what to do: process what was copied or delete, reprocess or delete.
+    case database::NEW_STUDY:
+        return _("Incompleto");
+    case database::DAMAGED_STUDY:
+        return _("Dañado");
     default:
         return {};
     }

@@ -17,7 +17,7 @@ struct StudyRow {
     QString surname;   // "--" when the study's patient record is missing
     QString name;      // "--" likewise
     QString date;      // the study date in the user's short date and time; empty when unset or unreadable
-    QString state;     // "Adquirido", "Procesado" (translated) or empty
+    QString state;     // "Incompleto", "Adquirido", "Procesado", "Dañado" (translated) or empty
     // The stored "yyyymmddhhnnss" text when it names a date, else empty: what the date column sorts by.
     std::string dateKey;
     bool patientFound = false;

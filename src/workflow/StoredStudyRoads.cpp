@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -74,7 +75,113 @@ void showUnreadableStudyFile(const database::UnreadableStudyFile& error, const c
     platform::prompts().showError(platform::tr(prefix) + database::unreadableStudyFileMessage(error.file()));
 }
 
+// The length of a recording as the user reads it: hours, minutes and seconds.
+std::string recordedLength(double seconds) {
+    const long long whole = static_cast<long long>(seconds);
+    return platform::formatC("%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+}
+
+bool deleteConfirmed(std::int32_t studyId) {
+    return platform::prompts().message(
+               platform::MessageKind::Confirmation,
+               platform::trWith("¿Eliminar el estudio %s y todos sus archivos? No se puede deshacer.",
+                                {platform::formatInt(studyId)}),
+               platform::MessageButton::Yes | platform::MessageButton::No,
+               platform::MessageButton::No) == platform::MessageButton::Yes;
+}
+
+void deleteStudy(database::TZazudiDatabase& database, std::int32_t studyId) {
+    database.deleteStudy(studyId);
+    log::Traza::getInstance().print(log::modules::GUI, "Estudio %d eliminado", studyId);
+}
+
+// The files that processing writes anew from the recording: a study locked out by one of them is
+// whole again once processed.
+bool rebuiltByProcessing(const std::filesystem::path& file) {
+    return file.extension() == ".class" || file.extension() == ".beats";
+}
+
 } // namespace
+
+std::string StoredStudyRoads::incompleteStudyQuestion(std::int32_t studyId, double recordedSeconds) {
+    return platform::trWith("La adquisición del estudio %s se interrumpió y el estudio quedó incompleto: su registro "
+                            "guarda %s (horas:minutos:segundos) de lo copiado del grabador.\n\n"
+                            "Sí: procesar lo copiado.\nNo: eliminar el estudio.\nCancelar: dejarlo como está.",
+                            {platform::formatInt(studyId), recordedLength(recordedSeconds)});
+}
+
+std::string StoredStudyRoads::reprocessingQuestion(std::int32_t studyId, const std::filesystem::path& damagedFile,
+                                                   double recordedSeconds) {
+    const std::string number = platform::formatInt(studyId);
+    const std::string damage =
+        damagedFile.empty()
+            ? platform::trWith("Falta el archivo de datos del estudio %s.", {number})
+            : platform::trWith("El archivo %s del estudio %s está dañado y no se puede leer.",
+                               {damagedFile.filename().string(), number});
+    return damage + "\n\n" +
+           platform::trWith("Su registro (%s) está completo: al reprocesarlo se detectan y clasifican de nuevo sus "
+                            "latidos. Se perderán los resultados y los cambios anteriores. ¿Desea reprocesar el "
+                            "estudio ahora?",
+                            {recordedLength(recordedSeconds)});
+}
+
+bool StoredStudyRoads::settleIncompleteStudy(std::int32_t studyId) {
+    const std::optional<double> seconds = database_.recordedSeconds(studyId);
+    const std::string number = platform::formatInt(studyId);
+    if (!seconds || *seconds <= 0.0) {
+        const platform::MessageButton answer = platform::prompts().message(
+            platform::MessageKind::Warning,
+            platform::trWith("La adquisición del estudio %s se interrumpió antes de copiar datos del grabador: no "
+                             "hay nada que procesar. ¿Desea eliminar el estudio?",
+                             {number}),
+            platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No);
+        if (answer == platform::MessageButton::Yes) deleteStudy(database_, studyId);
+        return false;
+    }
+    const platform::MessageButton answer = platform::prompts().message(
+        platform::MessageKind::Warning, incompleteStudyQuestion(studyId, *seconds),
+        platform::MessageButton::Yes | platform::MessageButton::No | platform::MessageButton::Cancel,
+        platform::MessageButton::Cancel);
+    if (answer == platform::MessageButton::No) {
+        if (deleteConfirmed(studyId)) deleteStudy(database_, studyId);
+        return false;
+    }
+    if (answer != platform::MessageButton::Yes) return false;
+    database_.keepIncompleteStudy(studyId);
+    return true;
+}
+
+bool StoredStudyRoads::offerReprocessing(std::int32_t studyId, const std::filesystem::path& damagedFile) {
+    const std::optional<double> seconds = database_.recordedSeconds(studyId);
+    const std::string number = platform::formatInt(studyId);
+    if (!seconds || *seconds <= 0.0) {
+        const platform::MessageButton answer = platform::prompts().message(
+            platform::MessageKind::Warning,
+            platform::trWith("El estudio %s está dañado y su registro no se puede leer: no se puede recuperar. "
+                             "¿Desea eliminar el estudio?",
+                             {number}),
+            platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No);
+        if (answer == platform::MessageButton::Yes && deleteConfirmed(studyId)) deleteStudy(database_, studyId);
+        return false;
+    }
+    const platform::MessageButton answer = platform::prompts().message(
+        platform::MessageKind::Warning, reprocessingQuestion(studyId, damagedFile, *seconds),
+        platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No);
+    if (answer != platform::MessageButton::Yes) return false;
+    database_.prepareReprocessing(studyId, damagedFile);
+    return true;
+}
+
+void StoredStudyRoads::processAgain(std::int32_t studyId) {
+    PreparationChain chain(database_, dialogs_, host_, ChainRoad::reprocessing);
+    study::TZazudiStudy* study = database_.openStudy(studyId);
+    if (!study) throw NoSuchStudy{};
+    chain.setStudy(study);
+    warnOfSetAsideFiles(*study, false);
+    if (chain.runFromPreProcessing()) {
+        log::Traza::getInstance().printText(log::modules::GUI, "Estudio abierto Id:" + std::to_string(studyId));
+    }
+}
 
 void StoredStudyRoads::open() {
     const RoadBusy busy(host_);
@@ -82,6 +189,17 @@ void StoredStudyRoads::open() {
     if (!studyId) return;
     host_.repaintHome();
     try {
+        // A study still new had its acquisition interrupted, and a damaged one has lost its study
+        // file: opened as stored, the first would have its recording replaced by an empty one.
+        const std::optional<std::int32_t> status = database_.studyStatus(*studyId);
+        if (status == database::NEW_STUDY) {
+            if (settleIncompleteStudy(*studyId)) processAgain(*studyId);
+            return;
+        }
+        if (status == database::DAMAGED_STUDY) {
+            if (offerReprocessing(*studyId, {})) processAgain(*studyId);
+            return;
+        }
         PreparationChain chain(database_, dialogs_, host_, ChainRoad::opening);
         study::TZazudiStudy* study = database_.openStudy(*studyId);
         if (!study) throw NoSuchStudy{};
@@ -104,12 +222,26 @@ void StoredStudyRoads::open() {
         log::Traza::getInstance().printText(log::modules::GUI, "Estudio abierto Id:" + std::to_string(*studyId));
     } catch (const database::UnreadableStudyFile& error) {
         showUnreadableStudyFile(error, "Error al abrir estudio: ");
+        if (rebuiltByProcessing(error.file())) reprocessLockedOut(*studyId, error.file());
     } catch (const std::exception& error) {
         log::Traza::getInstance().printText(log::modules::GUI, std::string("Error al abrir estudio: ") + error.what());
         platform::prompts().showError(platform::tr("Error al abrir estudio: ") + platform::userErrorText(error));
     } catch (...) {
         log::Traza::getInstance().printText(log::modules::GUI, "Error no especificado al abrir estudio");
         platform::prompts().showError(platform::tr("Error no especificado al abrir estudio"));
+    }
+}
+
+void StoredStudyRoads::reprocessLockedOut(std::int32_t studyId, const std::filesystem::path& damagedFile) noexcept {
+    try {
+        if (offerReprocessing(studyId, damagedFile)) processAgain(studyId);
+    } catch (const std::exception& error) {
+        log::Traza::getInstance().printText(log::modules::GUI,
+                                            std::string("Error al reprocesar el estudio: ") + error.what());
+        platform::prompts().showError(platform::tr("Error al reprocesar el estudio: ") + platform::userErrorText(error));
+    } catch (...) {
+        log::Traza::getInstance().printText(log::modules::GUI, "Error no especificado al reprocesar el estudio");
+        platform::prompts().showError(platform::tr("Error no especificado al reprocesar el estudio"));
     }
 }
 

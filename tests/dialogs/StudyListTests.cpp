@@ -50,8 +50,8 @@ TEST(StudyList, ColumnClicksSortAndTheDirectionCarriesOverToTheNextColumn) {
     EXPECT_EQ(listedIds(list), (Ids{2, 1, 4, 3})) << "latest first, the unset date last";
     EXPECT_FALSE(list.lowestFirst());
     list.clickColumn(dialogs::ColumnState);
-    // Ascending: empty, "Adquirido", then both "Procesado" by number, highest first.
-    EXPECT_EQ(listedIds(list), (Ids{3, 2, 4, 1}));
+    // Ascending: "Adquirido", "Incompleto", then both "Procesado" by number, highest first.
+    EXPECT_EQ(listedIds(list), (Ids{2, 3, 4, 1}));
     EXPECT_TRUE(list.lowestFirst());
     list.resetSort();
     EXPECT_EQ(listedIds(list), (Ids{4, 3, 2, 1}));
@@ -68,7 +68,7 @@ TEST(StudyList, RowsShowTheMissingPatientTheDateAndTheState) {
     EXPECT_EQ(row(1).date, QStringLiteral("01/03/2024 10:15"));
     EXPECT_EQ(row(1).state, QStringLiteral("Procesado"));
     EXPECT_EQ(row(2).state, QStringLiteral("Adquirido"));
-    EXPECT_TRUE(row(3).state.isEmpty()) << "a new study";
+    EXPECT_EQ(row(3).state, QStringLiteral("Incompleto")) << "a new study: its acquisition was interrupted";
     EXPECT_TRUE(row(3).date.isEmpty()) << "the unset date";
     EXPECT_EQ(row(4).surname, QStringLiteral("--"));
     EXPECT_EQ(row(4).name, QStringLiteral("--"));

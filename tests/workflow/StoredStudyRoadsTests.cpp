@@ -3,7 +3,11 @@
 // beats, the files, what is open and the boxes shown.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +22,12 @@
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/StudyFiles.h"
+#include "platform/FileFaults.h"
 #include "platform/FileIO.h"
+#include "platform/Folders.h"
+#include "workflow/IRoadObserver.h"
+#include "workflow/NewStudyRoad.h"
+#include "workflow/RecordingInput.h"
 #include "study/TZazudiEditedResults.h"
 #include "study/TZazudiEvent.h"
 #include "study/TZazudiEventList.h"
@@ -102,8 +111,19 @@ struct OpenRow {
 const OpenRow kOpenRows[] = {
     {"Processed", database::PROCESSED_STUDY, {}, DialogResult::ok, DialogResult::ok, true, database::PROCESSED_STUDY,
      "", 0, 0, 0},
-    {"New", database::NEW_STUDY, {}, DialogResult::ok, DialogResult::ok, false, database::NEW_STUDY,
-     "Error al abrir estudio: Esta función aún no está implementada.", 0, 0, 0},
+    // A study still new had its acquisition interrupted: its two minutes are offered.
+    {"IncompleteLeftAsItIs", database::NEW_STUDY, {MessageButton::Cancel}, DialogResult::ok, DialogResult::ok, false,
+     database::NEW_STUDY,
+     "La adquisición del estudio 1 se interrumpió y el estudio quedó incompleto: su registro guarda 0:02:00 "
+     "(horas:minutos:segundos) de lo copiado del grabador.\n\nSí: procesar lo copiado.\nNo: eliminar el estudio.\n"
+     "Cancelar: dejarlo como está.",
+     0, 0, 0},
+    {"IncompleteProcessed", database::NEW_STUDY, {MessageButton::Yes}, DialogResult::ok, DialogResult::ok, true,
+     database::PROCESSED_STUDY, "", 1, 1, 1},
+    {"IncompleteDeleted", database::NEW_STUDY, {MessageButton::No, MessageButton::Yes}, DialogResult::ok,
+     DialogResult::ok, false, -1, "¿Eliminar el estudio 1 y todos sus archivos? No se puede deshacer.", 0, 0, 0},
+    {"IncompleteDeletionNotConfirmed", database::NEW_STUDY, {MessageButton::No, MessageButton::No}, DialogResult::ok,
+     DialogResult::ok, false, database::NEW_STUDY, "", 0, 0, 0},
     {"NoSuchStudy", -1, {}, DialogResult::ok, DialogResult::ok, false, -1, "Error no especificado al abrir estudio", 0,
      0, 0},
     {"AcquiredProcessNowNo", database::ACQUIRED_STUDY, {MessageButton::No}, DialogResult::ok, DialogResult::ok, false,
@@ -152,7 +172,11 @@ TEST_P(StoredStudyOpening, LeavesTheStudyAsItsEndPromises) {
         EXPECT_TRUE(shows(*prompts, row.message)) << row.message;
     }
     // The pre-processing's new recording never stays beside the study's own.
-    EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), row.status < 0 ? 0u : 1u);
+    EXPECT_EQ(database::filesWithExtension(db_.dataFolder(), ".ecg").size(), row.statusAfter < 0 ? 0u : 1u);
+    if (row.statusAfter < 0) {
+        EXPECT_FALSE(db_.database().studyStatus(studyId)) << "nothing of the study is left";
+        EXPECT_FALSE(std::filesystem::exists(database::studyFilePath(db_.dataFolder(), studyId, ".study")));
+    }
     if (row.statusAfter >= 0) {
         const Stored after = stored(studyId);
         EXPECT_EQ(after.status, row.statusAfter);
@@ -383,9 +407,13 @@ protected:
         case Damage::garbage: platform::replaceFileAtomically(file, std::string(700, '\xff')); break;
         }
     }
-    // Opens the study through the road and leaves its window open.
+    static bool offersReprocessing(const DamageRow& row) {
+        return !row.opens && (std::string(row.extension) == ".beats" || std::string(row.extension) == ".class");
+    }
+    // Opens the study through the road and leaves its window open; the reprocessing offered is declined.
     std::shared_ptr<test::ScriptedPrompts> open(std::int32_t studyId, test::FakeWindowHost& host) {
         auto prompts = std::make_shared<test::ScriptedPrompts>();
+        if (offersReprocessing(GetParam())) prompts->answer(MessageButton::No);
         test::ScriptedRoadDialogs dialogs;
         dialogs.chosenStudy = studyId;
         const platform::ScopedPrompts scoped(prompts);
@@ -409,7 +437,8 @@ TEST_P(DamagedStudyFile, OpensWhatIsWholeAndTellsWhichFileWasKeptWhere) {
         ASSERT_EQ(host.windows.size(), row.opens ? 1u : 0u);
         const std::vector<std::string> messages = prompts->messages();
         if (*row.told) {
-            ASSERT_EQ(messages.size(), 1u);
+            // A study locked out by its beats or classes is offered reprocessing after the file is named.
+            ASSERT_EQ(messages.size(), offersReprocessing(row) ? 2u : 1u);
             EXPECT_NE(messages[0].find(row.told + damaged.string()), std::string::npos) << messages[0];
             EXPECT_EQ(messages[0].find("Copia del archivo dañado: " + keptAs.string()) != std::string::npos,
                       row.keptAside)
@@ -452,6 +481,241 @@ TEST_P(DamagedStudyFile, OpensWhatIsWholeAndTellsWhichFileWasKeptWhere) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStudyFile, testing::ValuesIn(kDamageRows),
                          [](const testing::TestParamInfo<DamageRow>& info) { return std::string(info.param.name); });
+
+// ---- A study locked out by its classes, or lost with its study file, on a real study
+
+// The data folder in which zazudi-process made study 1 of record 101, made once for the program.
+const std::filesystem::path& processedRecordFolder() {
+    static const test::TempFolder root;
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path card = root / "card";
+        test::convertRecordToCard("101", card);
+        const std::filesystem::path data = root / "data";
+        EXPECT_EQ(test::runProgram({(test::programFolder() / "zazudi-process").string(), card.string(), data.string()}),
+                  0);
+        return data;
+    }();
+    return folder;
+}
+
+// Copies the study files and indexes of the processed record into the data folder, then damages them.
+using Damager = void (*)(const std::filesystem::path& dataFolder);
+
+std::filesystem::path studyOne(const std::filesystem::path& dataFolder, const char* extension) {
+    return database::studyFilePath(dataFolder, 1, extension);
+}
+
+struct RecoveryRow {
+    const char* name;
+    Damager damage;
+    database::StudyStatus listedAs;
+    std::vector<MessageButton> answers;
+    const char* asked;  // the start of the question on the study
+    bool reprocessed;   // shown processed, beats and classes made anew
+    bool deleted;       // nothing of the study is left
+    const char* keptAside;  // the extension of the damaged file's copy; empty: none
+};
+
+void PrintTo(const RecoveryRow& value, std::ostream* out) { *out << value.name; }
+
+void cutClassesShort(const std::filesystem::path& folder) {
+    const std::filesystem::path file = studyOne(folder, ".class");
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3);
+}
+void overwriteClasses(const std::filesystem::path& folder) {
+    const std::filesystem::path file = studyOne(folder, ".class");
+    platform::replaceFileAtomically(file, std::string(std::filesystem::file_size(file), '\x7f'));
+}
+void loseStudyFileAndIndex(const std::filesystem::path& folder) {
+    std::filesystem::remove(studyOne(folder, ".study"));
+    std::filesystem::remove(folder / "STUDIES");
+}
+void loseStudyFileAndRecordingHeader(const std::filesystem::path& folder) {
+    loseStudyFileAndIndex(folder);
+    platform::BinaryFile recording(studyOne(folder, ".ecg"), platform::BinaryFile::Mode::OpenExisting);
+    recording.writeAt(0, "<zazudiFile><", 13);
+}
+
+const char* const kClassesDamaged = "El archivo 00000001.class del estudio 1 está dañado y no se puede leer.\n\nSu registro (0:30:05)";
+
+const RecoveryRow kRecoveryRows[] = {
+    {"ClassFileCutShortIsReprocessed", cutClassesShort, database::PROCESSED_STUDY, {MessageButton::Yes},
+     kClassesDamaged, true, false, ".class.bad"},
+    {"ClassFileOverwrittenIsReprocessed", overwriteClasses, database::PROCESSED_STUDY, {MessageButton::Yes},
+     kClassesDamaged, true, false, ".class.bad"},
+    {"ClassFileDamagedLeftAsItIs", cutClassesShort, database::PROCESSED_STUDY, {MessageButton::No}, kClassesDamaged,
+     false, false, ""},
+    {"StudyFileLostIsListedDamagedAndReprocessed", loseStudyFileAndIndex, database::DAMAGED_STUDY,
+     {MessageButton::Yes}, "Falta el archivo de datos del estudio 1.\n\nSu registro (0:30:05)", true, false, ""},
+    {"StudyFileLostWithAnUnreadableRecordingIsDeleted", loseStudyFileAndRecordingHeader, database::DAMAGED_STUDY,
+     {MessageButton::Yes, MessageButton::Yes}, "El estudio 1 está dañado y su registro no se puede leer", false, true,
+     ""},
+};
+
+class RecoveredStudy : public testing::TestWithParam<RecoveryRow> {
+protected:
+    RecoveredStudy()
+        : db_([] {
+              const std::filesystem::path data = platform::dataFolder();
+              platform::createPrivateFolder(data);
+              if (test::missingSharedRecords()) return std::make_unique<database::TRawFileZazudiDatabase>();
+              for (const auto& entry : std::filesystem::directory_iterator(processedRecordFolder())) {
+                  if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+              }
+              GetParam().damage(data);
+              return std::make_unique<database::TRawFileZazudiDatabase>();
+          }) {}
+
+    test::WorkflowDatabase db_;
+    const test::RRLabels rrLabels_;
+};
+
+TEST_P(RecoveredStudy, IsOfferedWhatCanBeDoneWithIt) {
+    ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS();
+    const RecoveryRow& row = GetParam();
+    EXPECT_EQ(db_.database().studyStatus(1), std::optional<std::int32_t>(row.listedAs));
+    const std::string classesBefore = platform::readWholeFile(studyOne(db_.dataFolder(), ".class"));
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    for (const MessageButton answer : row.answers) prompts->answer(answer);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = 1;
+    test::FakeWindowHost host(db_.database());
+    {
+        const platform::ScopedPrompts scoped(prompts);
+        StoredStudyRoads(db_.database(), dialogs, host).open();
+    }
+    EXPECT_EQ(prompts->answersLeft(), 0u);
+    bool asked = false;
+    for (const std::string& text : prompts->messages()) asked |= text.starts_with(row.asked);
+    EXPECT_TRUE(asked) << row.asked;
+    ASSERT_EQ(host.windows.size(), row.reprocessed ? 1u : 0u);
+    if (row.reprocessed) {
+        study::TZazudiStudy& shown = *host.windows[0].study;
+        EXPECT_EQ(shown.status, database::PROCESSED_STUDY);
+        EXPECT_GT(shown.beatList->getCount(), 1500) << "record 101 holds some 1,870 beats";
+        EXPECT_NE(shown.beatClassification->getFirstClass(), nullptr);
+    }
+    std::filesystem::path keptAs = studyOne(db_.dataFolder(), ".class");
+    keptAs += ".bad";
+    EXPECT_EQ(std::filesystem::exists(keptAs), *row.keptAside != 0);
+    if (*row.keptAside) {
+        EXPECT_EQ(platform::readWholeFile(keptAs), classesBefore);
+    }
+    if (row.deleted) {
+        EXPECT_FALSE(db_.database().studyStatus(1));
+        EXPECT_TRUE(database::filesWithExtension(db_.dataFolder(), ".ecg").empty());
+    } else if (!row.reprocessed) {
+        EXPECT_EQ(db_.database().studyStatus(1), std::optional<std::int32_t>(row.listedAs)) << "left as it was";
+        EXPECT_EQ(platform::readWholeFile(studyOne(db_.dataFolder(), ".class")), classesBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, RecoveredStudy, testing::ValuesIn(kRecoveryRows),
+                         [](const testing::TestParamInfo<RecoveryRow>& info) { return std::string(info.param.name); });
+
+// ---- An acquisition killed on the way
+
+// Kills the process, as SIGKILL from outside would, once the acquisition has copied the percentage.
+class KillInAcquisition : public IRoadObserver {
+public:
+    explicit KillInAcquisition(int percent) : percent_(percent) {}
+    void stageStarted(RoadStage) override {}
+    void stageFinished(RoadStage) override {}
+    void progress(RoadStage stage, int percent) override {
+        if (stage == RoadStage::acquisition && percent >= percent_) ::raise(SIGKILL);
+    }
+
+private:
+    int percent_;
+};
+
+struct AcquisitionKill {
+    const char* name;
+    int killAtPercent;  // 0: while the study is made, before it is listed
+    std::vector<MessageButton> answers;
+    int statusAfter;  // -1: nothing of the study is left
+};
+
+void PrintTo(const AcquisitionKill& value, std::ostream* out) { *out << value.name; }
+
+const AcquisitionKill kAcquisitionKills[] = {
+    {"WhileTheStudyIsMade", 0, {}, -1},
+    {"HalfWayProcessWhatWasCopied", 50, {MessageButton::Yes}, database::PROCESSED_STUDY},
+    {"HalfWayDelete", 50, {MessageButton::No, MessageButton::Yes}, -1},
+    {"HalfWayLeftForLater", 50, {MessageButton::Cancel}, database::NEW_STUDY},
+};
+
+class KilledAcquisition : public testing::TestWithParam<AcquisitionKill> {
+protected:
+    test::WorkflowDatabase db_;
+    const test::RRLabels rrLabels_;
+};
+
+TEST_P(KilledAcquisition, LeavesAStudyThatCanBeProcessedOrDeletedAndNoRemnant) {
+    const AcquisitionKill& row = GetParam();
+    constexpr int kSeconds = 120;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        database::TRawFileZazudiDatabase database;
+        class KillAtListing : public platform::IFileFaultHook {
+            int beforeOperation(platform::FileOperation) override { return 0; }
+            int beforeFileOperation(platform::FileOperation operation, const std::filesystem::path& file) override {
+                if (operation == platform::FileOperation::Rename && file.filename() == "STUDIES") ::raise(SIGKILL);
+                return 0;
+            }
+        } killAtListing;
+        if (row.killAtPercent == 0) platform::setFileFaultHook(&killAtListing);
+        KillInAcquisition kill(row.killAtPercent);
+        NewStudyRoad road(database, &kill);
+        RecordingInput input;
+        std::vector<signed char> bytes(static_cast<std::size_t>(kRateHz * kSeconds * 3));
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<signed char>(i / 3 % 200 == 100 ? 60 : 0);
+        input.source = std::make_unique<test::MemorySource>(std::move(bytes));
+        input.study.ECGChannels = "3";
+        input.study.ECGSamplingRate = "250";
+        input.study.ECGResolution = "8";
+        try {
+            road.run(std::move(input));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill point was never reached";
+
+    database::TRawFileZazudiDatabase reopened;
+    const std::optional<std::int32_t> listed = reopened.studyStatus(1);
+    if (row.killAtPercent > 0) {
+        ASSERT_EQ(listed, std::optional<std::int32_t>(database::NEW_STUDY));
+        const std::optional<double> seconds = reopened.recordedSeconds(1);
+        ASSERT_TRUE(seconds);
+        EXPECT_GT(*seconds, 0.0);
+        EXPECT_LT(*seconds, kSeconds);
+    }
+    auto prompts = std::make_shared<test::ScriptedPrompts>();
+    for (const MessageButton answer : row.answers) prompts->answer(answer);
+    test::ScriptedRoadDialogs dialogs;
+    dialogs.chosenStudy = 1;
+    test::FakeWindowHost host(reopened);
+    if (listed) {
+        const platform::ScopedPrompts scoped(prompts);
+        StoredStudyRoads(reopened, dialogs, host).open();
+    }
+    EXPECT_EQ(prompts->answersLeft(), 0u);
+    EXPECT_EQ(host.windows.size(), row.statusAfter == database::PROCESSED_STUDY ? 1u : 0u);
+    if (!host.windows.empty()) EXPECT_GT(host.windows[0].study->beatList->getCount(), 0);
+    EXPECT_EQ(reopened.studyStatus(1), row.statusAfter < 0 ? std::nullopt : std::optional<std::int32_t>(row.statusAfter));
+    for (const auto& entry : std::filesystem::directory_iterator(reopened.dataFolder())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.find(".tmp") != std::string::npos || name.ends_with(".part")) << name;
+        if (row.statusAfter < 0) EXPECT_FALSE(database::studyFileNumber(name)) << name << ": nothing of the study";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledAcquisition, testing::ValuesIn(kAcquisitionKills),
+                         [](const testing::TestParamInfo<AcquisitionKill>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::workflow
