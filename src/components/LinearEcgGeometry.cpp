@@ -119,6 +119,29 @@ bool LinearEcgGeometry::hitTest(int x, int y, int& channel, int& sample) const {
     return best < 16;
 }
 
+std::vector<RrLabel> LinearEcgGeometry::rrLabels(int width, int height, int top,
+                                                  const std::vector<LabelBox>& reserved) const {
+    constexpr int kGap = 4;
+    std::vector<RrLabel> labels;
+    beats::TBeatList* list = state_.beatList;
+    if (!state_.signal || !list || rowCount_ == 0 || width <= 0) return labels;
+    beats::TBeat beat;
+    bool found = list->findBeatAt(state_.startTime, beat) || list->findBeatAfter(state_.startTime, beat);
+    for (; found && state_.startTime + state_.visibleTime > beat.time; found = list->getNextBeat(beat.id, beat)) {
+        if (!beat.valid) continue;
+        const double rr = beat.getValue(beats::TBeat::RR);
+        if (!(rr > 0)) continue;
+        const int x = timeToX(beat.getMeasure(0, beats::TBeat::Fiducial));
+        if (x < 0 || x >= width_) continue;
+        const LabelBox box{x - width - 5, top, width, height};
+        if (box.left < 0) continue;
+        if (!labels.empty() && box.meets(labels.back().box, kGap)) continue;
+        if (std::any_of(reserved.begin(), reserved.end(), [&box](const LabelBox& r) { return box.meets(r); })) continue;
+        labels.push_back({beat.id, rr, box});
+    }
+    return labels;
+}
+
 std::vector<std::pair<int, int>> LinearEcgGeometry::missingBeatHatches() const {
     std::vector<std::pair<int, int>> hatches;
     beats::TBeatList* list = state_.beatList;

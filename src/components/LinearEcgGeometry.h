@@ -14,6 +14,26 @@ class TBeat;
 
 namespace zazudi::components {
 
+// A text's box in strip pixels: columns [left, left + width), rows [top, top + height).
+struct LabelBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    // Boxes that share a pixel, or come closer than gap pixels, meet.
+    bool meets(const LabelBox& other, int gap = 0) const {
+        return left < other.left + other.width + gap && other.left < left + width + gap &&
+               top < other.top + other.height + gap && other.top < top + height + gap;
+    }
+};
+
+// An RR value's label over the strip: the beat it belongs to and where it stands.
+struct RrLabel {
+    int beatId;
+    double rr;
+    LabelBox box;
+};
+
 // The pixel arithmetic of the ECG strip for one state and strip size, computed afresh for every
 // drawing and every hit test: pixels per second, the paper square, the rows and baselines, the
 // window's samples and channel means, and where a time, a beat or a sample value lands. Integer
@@ -50,6 +70,13 @@ public:
 
     // The trace sample nearest to the point within 4 pixels: its channel and sample index.
     bool hitTest(int x, int y, int& channel, int& sample) const;
+
+    // The RR labels of the window, each width x height pixels and ending 5 pixels left of its beat's
+    // mark at row top. Left to right, a label is left out where it would start left of the strip,
+    // come within 4 pixels of the label kept before it, or meet a reserved box (the leads' names):
+    // at 200 bpm the beats stand closer than a label is wide, and overlapping labels cut each other
+    // to "RR 0,3".
+    std::vector<RrLabel> rrLabels(int width, int height, int top, const std::vector<LabelBox>& reserved) const;
 
     // Gaps before beats without a valid RR, as [left, right) column ranges.
     std::vector<std::pair<int, int>> missingBeatHatches() const;

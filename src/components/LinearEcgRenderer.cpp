@@ -7,6 +7,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "beats/TBeat.h"
@@ -17,7 +18,6 @@
 #include "platform/FormatDateTime.h"
 #include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
-#include "platform/Numbers.h"
 #include "signal/TPacemakerFinder.h"
 #include "signal/TSignal.h"
 
@@ -121,8 +121,8 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     drawPacemaker(c);
     if (state.showTimeLabels) drawTimeLabels(c);
     if (state.showAnnotations) drawAnnotations(c);
-    // After the annotations: the first beat's RR text stands where the first channel's name does,
-    // and the name of the lead is what must stay readable.
+    // After the annotations, so that a wave's letter never covers a lead's name; the RR texts keep
+    // clear of the names (LinearEcgGeometry::rrLabels).
     drawNameLabels(c);
     drawCaliper(c);
     painter.restore();
@@ -350,6 +350,9 @@ void LinearEcgRenderer::drawTimeLabels(Context& c) {
     if (!(s.visibleTime > 0)) return;
     c.painter.setFont(stripFont(s, true));
     c.painter.setPen(toQColor(s.colorCodes.color("TimeLabel")));
+    // On the paper's colour: a trace running through the bottom row crossed the date and the clock.
+    c.painter.setBackground(toQColor(c.background));
+    c.painter.setBackgroundMode(Qt::OpaqueMode);
     const QFontMetrics metrics = c.painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
     const int textHeight = metrics.height();
@@ -361,7 +364,10 @@ void LinearEcgRenderer::drawTimeLabels(Context& c) {
     }
     const double clock = (s.signalStart - std::floor(s.signalStart)) * 24 * 60 * 60 + s.startTime;
     const double lastLabel = std::floor(clock + s.visibleTime);
-    if (!std::isfinite(clock) || !std::isfinite(lastLabel)) return;
+    if (!std::isfinite(clock) || !std::isfinite(lastLabel)) {
+        c.painter.setBackgroundMode(Qt::TransparentMode);
+        return;
+    }
     for (long long second = LinearEcgGeometry::firstTimeLabel(clock, step); second <= lastLabel; second += step) {
         const int x = static_cast<int>(c.width * (second - clock) / s.visibleTime);
         // Centred on its second; a label the strip's edge would cut is left out rather than shown in part.
@@ -370,23 +376,32 @@ void LinearEcgRenderer::drawTimeLabels(Context& c) {
         const QString text = QString::asprintf("%02lld:%02lld:%02lld", (second / 3600) % 24, (second / 60) % 60, second % 60);
         textAt(c.painter, left, c.height - textHeight - 5, text);
     }
+    c.painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+std::vector<std::pair<LabelBox, QString>> LinearEcgRenderer::nameLabels(const Context& c) {
+    const LinearEcgState& s = c.state;
+    const LinearEcgGeometry& g = c.geometry;
+    std::vector<std::pair<LabelBox, QString>> names;
+    if (!s.signal || g.rowCount() == 0) return names;
+    const QFontMetrics metrics(stripFont(s, true));
+    int y = static_cast<int>(g.tenMillimetres() * 0.1 * s.verticalOffset);
+    for (int ch = 0; ch < 4; ++ch) {
+        if (g.row(ch) < 0) continue;
+        const QString name = QString::fromUtf8(s.signal->getChannel(ch)->getName());
+        if (!name.isEmpty()) names.push_back({LabelBox{5, y + 10, metrics.horizontalAdvance(name), metrics.height()}, name});
+        y += g.rowHeight();
+    }
+    return names;
 }
 
 void LinearEcgRenderer::drawNameLabels(Context& c) {
     const LinearEcgState& s = c.state;
-    const LinearEcgGeometry& g = c.geometry;
-    if (!s.signal || g.rowCount() == 0) return;
     c.painter.setFont(stripFont(s, true));
     c.painter.setPen(toQColor(s.colorCodes.color("NameLabel")));
     c.painter.setBackground(toQColor(c.background));
     c.painter.setBackgroundMode(Qt::OpaqueMode);
-    int y = static_cast<int>(g.tenMillimetres() * 0.1 * s.verticalOffset);
-    for (int ch = 0; ch < 4; ++ch) {
-        if (g.row(ch) < 0) continue;
-        const char* name = s.signal->getChannel(ch)->getName();
-        if (*name) textAt(c.painter, 5, y + 10, QString::fromUtf8(name));
-        y += g.rowHeight();
-    }
+    for (const auto& [box, name] : nameLabels(c)) textAt(c.painter, box.left, box.top, name);
     c.painter.setBackgroundMode(Qt::TransparentMode);
 }
 
@@ -398,7 +413,14 @@ void LinearEcgRenderer::drawAnnotations(Context& c) {
     if (!s.signal || !s.beatList || g.rowCount() == 0) return;
     const bool detailed = g.pixelsPerSecond() >= s.annotationDetail;
     c.painter.setFont(stripFont(s, false));
-    const int rrWidth = c.painter.fontMetrics().horizontalAdvance(QStringLiteral(" RR 0.00 "));
+    const platform::FormatSettings& forms = platform::formatSettingsOr(s.numberForms);
+    const QFontMetrics metrics = c.painter.fontMetrics();
+    // The widest RR text the strip writes: a pause of ten seconds or more adds a digit.
+    const int rrWidth = metrics.horizontalAdvance(QString::fromStdString(platform::formatFloat(" RR 00.00 ", 10.0, forms)));
+    std::vector<LabelBox> names;
+    for (const auto& name : nameLabels(c)) names.push_back(name.first);
+    std::map<int, RrLabel> rrLabels;
+    for (const RrLabel& label : g.rrLabels(rrWidth, metrics.height(), 8, names)) rrLabels.emplace(label.beatId, label);
     c.painter.setBackground(toQColor(c.background));
     beats::TBeat beat;
     bool found = s.beatList->findBeatAt(s.startTime, beat) || s.beatList->findBeatAfter(s.startTime, beat);
@@ -416,14 +438,14 @@ void LinearEcgRenderer::drawAnnotations(Context& c) {
                 // The RR back to the previous beat, and its value in seconds.
                 c.painter.setPen(QPen(colour, 2));
                 c.painter.drawLine(x - (static_cast<int>(rr * g.pixelsPerSecond()) - 2), 6, x, 6);
-                c.painter.setBackgroundMode(Qt::OpaqueMode);
-                // The value stands left of its beat; past the strip's left edge it is left out.
-                if (x - rrWidth - 5 >= 0) {
-                    textAt(c.painter, x - rrWidth - 5, 8,
-                           QString::fromStdString(
-                               platform::formatFloat(" RR 0.00 ", rr, platform::formatSettingsOr(s.numberForms))));
+                // The value stands left of its beat, right-aligned in its box.
+                if (const auto label = rrLabels.find(beat.id); label != rrLabels.end()) {
+                    const QString text = QString::fromStdString(platform::formatFloat(" RR 0.00 ", rr, forms));
+                    const LabelBox& box = label->second.box;
+                    c.painter.setBackgroundMode(Qt::OpaqueMode);
+                    textAt(c.painter, box.left + box.width - metrics.horizontalAdvance(text), box.top, text);
+                    c.painter.setBackgroundMode(Qt::TransparentMode);
                 }
-                c.painter.setBackgroundMode(Qt::TransparentMode);
             }
         }
         if (!detailed) continue;
@@ -474,9 +496,11 @@ void LinearEcgRenderer::drawCaliper(Context& c) {
     const int dv = s.signal->getSample(ch, s.caliperEndSample) - s.signal->getSample(ch, s.caliperStartSample);
     const double millivolts = std::fabs(dv * scale);
     const double millimetres = std::fabs(10 / s.heightUnit * scale * dv);
-    // A point as the decimal separator, as the caliper has always shown it.
-    const std::string text = platform::formatC("%.3f %s / %.1f %s (%.0f %s)", dt, s.secondsLabel.c_str(), millivolts,
-                                               s.millivoltsLabel.c_str(), millimetres, s.millimetersLabel.c_str());
+    // In the strip's number form, as its RR texts beside it.
+    const platform::FormatSettings& forms = platform::formatSettingsOr(s.numberForms);
+    const std::string text = platform::formatFloat("0.000", dt, forms) + " " + s.secondsLabel + " / " +
+                             platform::formatFloat("0.0", millivolts, forms) + " " + s.millivoltsLabel + " (" +
+                             platform::formatFloat("0", millimetres, forms) + " " + s.millimetersLabel + ")";
     c.painter.setFont(stripFont(s, false));
     const QString shown = QString::fromStdString(text);
     const QFontMetrics metrics = c.painter.fontMetrics();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "components/LinearEcgGeometry.h"
 #include "components/LinearEcgState.h"
 #include "components/Renderer.h"
 
 namespace zazudi::components {
-
-class LinearEcgGeometry;
 
 // Draws the ECG strip of a state: background, missing-beat hatches, highlight, selected beats,
 // paper grid, traces (sample by sample when the window has fewer samples than columns, else a
@@ -28,6 +31,8 @@ private:
     static void drawSampleMarks(Context& c);
     static void drawPacemaker(Context& c);
     static void drawTimeLabels(Context& c);
+    // The leads' names and where they stand; the RR labels keep clear of them.
+    static std::vector<std::pair<LabelBox, QString>> nameLabels(const Context& c);
     static void drawNameLabels(Context& c);
     static void drawAnnotations(Context& c);
     static void drawCaliper(Context& c);

@@ -1,5 +1,7 @@
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -233,6 +235,59 @@ TEST(LinearEcgGeometryTest, HatchesTheGapBeforeEveryBeatWithoutAValidRr) {
     const std::vector<std::pair<int, int>> expected = {{0, 20}, {380, 420}};
     EXPECT_EQ(geometry.missingBeatHatches(), expected);
 }
+
+// Beats every period seconds over the fixture's 30 s, the strip showing its first 10 s on 1000
+// columns.
+void addBeatsEvery(test::StripFixture& strip, double period) {
+    int id = 0;
+    for (double t = 0.2; t < 29.0; t += period, ++id) {
+        beats::TBeat beat(id, &strip.signal);
+        beat.time = t;
+        beat.duration = std::min(0.2, period / 2);
+        beat.setValue(beats::TBeat::RR, period);
+        beat.setValue(beats::TBeat::AverageRR, period);
+        beat.setMeasure(0, beats::TBeat::Fiducial, t + 0.05);
+        strip.beatList.addBeat(beat);
+    }
+    strip.control.setBeatList(&strip.beatList);
+}
+
+struct RrLabelCase {
+    const char* name;
+    double period;        // seconds between beats
+    LabelBox leadName;    // reserved
+    int fewestLabels;     // of the 10-second window
+};
+
+class RrLabelsTest : public ::testing::TestWithParam<RrLabelCase> {};
+
+// At 200 bpm (30 columns between beats) a 50-column label met its neighbours and cut them to
+// "RR 0,3", and the first label ran under the lead's name ("Canal 173").
+TEST_P(RrLabelsTest, NoTwoLabelsNorALabelAndANameMeet) {
+    const RrLabelCase& c = GetParam();
+    test::StripFixture strip(30);
+    addBeatsEvery(strip, c.period);
+    const LinearEcgGeometry geometry(strip.control.state(), 1000, 420);
+    const std::vector<RrLabel> labels = geometry.rrLabels(50, 14, 8, {c.leadName});
+    EXPECT_GE(static_cast<int>(labels.size()), c.fewestLabels);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const LabelBox& box = labels[i].box;
+        EXPECT_GE(box.left, 0);
+        EXPECT_LE(box.left + box.width, 1000);
+        EXPECT_FALSE(box.meets(c.leadName)) << "label " << i << " at " << box.left;
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(box.meets(labels[j].box)) << "labels " << i << " and " << j;
+        EXPECT_DOUBLE_EQ(labels[i].rr, c.period);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, RrLabelsTest,
+    ::testing::Values(RrLabelCase{"Sixty", 1.0, {5, 10, 60, 14}, 9},
+                      RrLabelCase{"TwoHundred", 0.3, {5, 10, 60, 14}, 12},
+                      RrLabelCase{"TwoHundredFifty", 0.24, {5, 10, 60, 14}, 10},
+                      RrLabelCase{"NameBelowTheLabels", 0.3, {5, 40, 60, 14}, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinearEcgGeometryTest, ColumnsTakeTheColourOfTheBeatType) {
     test::BasicLabels labels;

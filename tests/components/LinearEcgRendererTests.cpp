@@ -1,6 +1,9 @@
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 
 #include "StripFixture.h"
@@ -9,6 +12,7 @@
 #include "beats/FileMode.h"
 #include "beats/TBeatClass.h"
 #include "beats/TRawFileBeatClassification.h"
+#include "components/LinearEcgGeometry.h"
 #include "components/LinearEcgRenderer.h"
 #include "components/QtColor.h"
 
@@ -144,6 +148,29 @@ TEST(LinearEcgRendererTest, EveryResolutionCarriesTheCalibrationPulse) {
         EXPECT_TRUE(hasTrace(image, aboveTheTrace.adjusted(image.width() - 40 * scale, 0, 0, 0)));
         EXPECT_FALSE(hasTrace(image, aboveTheTrace.adjusted(0, 0, -image.width() / 2, 0)));
     }
+}
+
+// The flat trace moved down onto the clock labels' row: the 5-second label is written on the
+// paper's colour, so no trace pixel shows inside its text, where the trace ran through the digits.
+TEST(LinearEcgRendererTest, ATraceDoesNotCrossTheClockLabels) {
+    test::StripFixture strip(30);
+    strip.control.setColorCode("TimeLabel", 0xFF0000);
+    LinearEcgState state = strip.control.state();
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(1, state.fontPixelSize));
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int labelTop = 420 - metrics.height() - 5;
+    const int middle = labelTop + metrics.height() / 2;
+    const LinearEcgGeometry geometry(state, 1000, 420);
+    state.verticalOffset = (middle - geometry.baseline(0) + 0.5) / (geometry.tenMillimetres() * 0.1);
+    ASSERT_EQ(LinearEcgGeometry(state, 1000, 420).baseline(0), middle);
+    const QImage image = drawStrip(state);
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("00:00:05"));
+    const QRect label(500 - textWidth / 2, labelTop, textWidth, metrics.height());
+    EXPECT_TRUE(hasBlue(image, label));
+    EXPECT_FALSE(hasTrace(image, label));
+    EXPECT_TRUE(hasTrace(image, QRect(100, middle - 1, 100, 3)));  // the trace itself is there
 }
 
 } // namespace
