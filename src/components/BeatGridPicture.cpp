@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "beats/StoredNumbers.h"
-#include "platform/Numbers.h"
+#include "platform/FormatFloat.h"
 
 namespace zazudi::components {
 
@@ -25,9 +25,12 @@ TColor rrLabelColour(double rr, double averageRr) {
     return (2 * h) | ((127 - h) << 8);
 }
 
+bool rrLabelsFit(int widestText, int cellSize) { return widestText + 2 * kRrLabelMargin <= cellSize; }
+
 std::string rrLabelText(double rr) {
     if (!(rr >= 0.0)) return "RR=---";
-    return "RR=" + platform::formatFixed(rr, 2);
+    // In the user's number form, as the strip beside the grid writes its RR values.
+    return "RR=" + platform::formatFloat("0.00", rr);
 }
 
 } // namespace zazudi::components

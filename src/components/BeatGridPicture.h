@@ -34,7 +34,7 @@ struct BeatGridPicture {
     int channels = 0;
     // The cells from the first visible position on, as many as hold an entry.
     std::vector<BeatGridCell> cells;
-    // The texts are RR labels: shown only when "RR=0.00" fits a cell.
+    // The texts are RR labels: shown only when the widest fits every cell (rrLabelsFit).
     bool rrLabels = false;
     // A pattern whose element 0 is at most mark + 1 draws the pacemaker ticks.
     bool pacemakerTicks = false;
@@ -50,7 +50,13 @@ int bandX(int cellLeft, int s, int plotWidth, int n);
 // The RR label of a beat: RGB(2h, 127 - h, 0), h growing from 0 to 127 as the beat comes up to
 // 0.5 s earlier than the running average.
 TColor rrLabelColour(double rr, double averageRr);
-// "RR=0.85", or "RR=---" for a beat without RR.
+// "RR=0.85" in the user's number form ("RR=0,85" with a decimal comma), or "RR=---" for a beat
+// without RR.
 std::string rrLabelText(double rr);
+// Whether RR labels up to widestText pixels wide fit a cell of cellSize columns: a label stands
+// right-aligned kRrLabelMargin pixels inside its cell's right line and must keep as far from its
+// left line, else it touches the neighbour's label across it.
+inline constexpr int kRrLabelMargin = 2;
+bool rrLabelsFit(int widestText, int cellSize);
 
 } // namespace zazudi::components

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 #include "components/QtColor.h"
@@ -39,8 +40,12 @@ void BeatGridRenderer::draw(QPainter& painter, const QRectF& target, const BeatG
         QFont font = painter.font();
         font.setPointSize(8);
         painter.setFont(font);
-        // An RR label too wide for the cell would cover the neighbour: then no cell shows one.
-        const bool withText = !picture.rrLabels || painter.fontMetrics().horizontalAdvance(QStringLiteral("RR=0.00")) < w;
+        // An RR label too wide for its cell would touch or cover the neighbour's: then no cell shows
+        // one, so that the grid does not show some beats' RR and hide others'.
+        int widest = 0;
+        for (const BeatGridCell& cell : picture.cells)
+            widest = std::max(widest, painter.fontMetrics().horizontalAdvance(QString::fromStdString(cell.text)));
+        const bool withText = !picture.rrLabels || rrLabelsFit(widest, w);
         for (std::size_t i = 0; i < picture.cells.size(); ++i) {
             const int index = static_cast<int>(i);
             drawCell(painter, picture, picture.cells[i], index % columns * w, index / columns * h, withText);
@@ -112,7 +117,7 @@ void BeatGridRenderer::drawCell(QPainter& painter, const BeatGridPicture& pictur
     const QString text = QString::fromStdString(cell.text);
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(toQColor(cell.textColour));
-    painter.drawText(left + w - 2 - metrics.horizontalAdvance(text), top + 2 + metrics.ascent(), text);
+    painter.drawText(left + w - kRrLabelMargin - metrics.horizontalAdvance(text), top + 2 + metrics.ascent(), text);
 }
 
 } // namespace zazudi::components

@@ -9,6 +9,7 @@
 #include "analysis/TPauseAnalysis.h"
 #include "analysis/TValue.h"
 #include "platform/FormatDateTime.h"
+#include "platform/FormatFloat.h"
 #include "platform/FormatSettings.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -60,7 +61,7 @@ std::string captionOf(const study::TZazudiStudy& study, const ArrhythmiaCategory
     switch (category.code) {
     case 8: {
         const auto* pauses = dynamic_cast<const analysis::TPauseAnalysis*>(owner);
-        return filledText(category.caption, "%.1f", pauses ? platform::formatFixed(pauses->pauseInterval, 1) : "-");
+        return filledText(category.caption, "%.1f", pauses ? platform::formatFloat("0.0", pauses->pauseInterval) : "-");
     }
     case 9:
     case 10: {

@@ -5,7 +5,7 @@
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
-#include "platform/Numbers.h"
+#include "platform/FormatFloat.h"
 #include "platform/Translator.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
@@ -47,7 +47,7 @@ BeatInformation channelNode(const TBeat& beat, int channel, const signal::TChann
         if (!has(TBeat::STime)) add(platform::tr("Onda S ausente"));
     }
     if (has(TBeat::StLevel))
-        add(filledText("Desnivel ST= %.1f mm", "%.1f", platform::formatFixed(measure(TBeat::StLevel) * mmPerStep, 1)));
+        add(filledText("Desnivel ST= %.1f mm", "%.1f", platform::formatFloat("0.0", measure(TBeat::StLevel) * mmPerStep)));
     if (has(TBeat::StSlope)) add(platform::tr("Pendiente ST= ") + slopeWord(measure(TBeat::StSlope)));
     if (has(TBeat::QrsAmplitude)) add(patternedText("'Amplitud QRS=' 0.0 'mm'", measure(TBeat::QrsAmplitude) * mmPerStep));
     if (has(TBeat::QrsDuration)) add(patternedText("'Ancho QRS=' 0.00 'seg.'", measure(TBeat::QrsDuration)));

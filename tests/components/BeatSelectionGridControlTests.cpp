@@ -7,6 +7,7 @@
 #include "GridFixture.h"
 #include "components/BeatPattern.h"
 #include "components/BeatSelectionGridControl.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 namespace {
@@ -183,6 +184,39 @@ INSTANTIATE_TEST_SUITE_P(Table, RrLabel,
                                            RrCase{"VeryEarly", 0.20, 0.80, 254, 0, "RR=0.20"},
                                            RrCase{"NoRr", -1.0, 0.80, 254, 0, "RR=---"}),
                          [](const ::testing::TestParamInfo<RrCase>& info) { return info.param.name; });
+
+// The grid writes its RR values as the strip beside it does: "RR=0.85" under a decimal comma sat
+// beside the strip's "RR 0,85".
+TEST(RrLabelText, FollowsTheUsersDecimalSeparator) {
+    platform::FormatSettings comma;
+    comma.decimalSeparator = ",";
+    comma.thousandSeparator = ".";
+    const platform::FormatSettings previous = platform::formatSettings();
+    platform::setFormatSettings(comma);
+    const std::string text = rrLabelText(0.85);
+    platform::setFormatSettings(previous);
+    EXPECT_EQ(text, "RR=0,85");
+}
+
+struct FitCase {
+    const char* name;
+    int widestText;
+    int cellSize;
+    bool fits;
+};
+
+class RrLabelFit : public ::testing::TestWithParam<FitCase> {};
+
+// A label right-aligned two pixels inside its cell must keep two pixels from the left line too.
+TEST_P(RrLabelFit, KeepsTheLabelClearOfBothCellLines) {
+    EXPECT_EQ(rrLabelsFit(GetParam().widestText, GetParam().cellSize), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RrLabelFit,
+                         ::testing::Values(FitCase{"Roomy", 40, 60, true}, FitCase{"TwoPixelsEachSide", 46, 50, true},
+                                           FitCase{"TouchesTheLeftLine", 47, 50, false},
+                                           FitCase{"OnePixelShort", 49, 50, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zazudi::components

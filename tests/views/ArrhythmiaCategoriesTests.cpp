@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedFormatSettings.h"
 #include "analysis/AnalysisNames.h"
 #include "analysis/TArrhythmiaAnalysis.h"
 #include "analysis/TEventList.h"
@@ -95,6 +96,16 @@ TEST(ArrhythmiaCategories, CaptionsShowTheAnalysesParametersAndCountsAndMissingA
     EXPECT_EQ(captions[12], "Taquicardia > 120 bpm  (no se registraron eventos)");
     EXPECT_EQ(parents, (std::vector<int>{-1, 0, 0, 0, 0, 0, -1, 6, 6, 6, -1, -1, -1}));
     EXPECT_EQ(codes, (std::vector<int>{-1, 0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9, 10}));
+}
+
+// The pause limit in the caption is written as the user writes numbers, as the rows below it are:
+// "Pausas RR > 2.5 seg." stood over "(2,6 seg.)" under a decimal comma.
+TEST(ArrhythmiaCategories, ThePauseLimitFollowsTheUsersDecimalSeparator) {
+    study::TZazudiStudy study;
+    analysis::TPauseAnalysis pauses(2.5);
+    study.addAnalysis(analysis::analysisNames::pause, &pauses);
+    const ScopedFormatSettings comma(commaSettings());
+    EXPECT_EQ(ArrhythmiaCategories::tree(study)[10].caption, "Pausas RR > 2,5 seg.  (no se registraron eventos)");
 }
 
 TEST(ArrhythmiaCategories, OnlyCodesZeroToTenAreCategories) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "BeatTestSupport.h"
+#include "ScopedFormatSettings.h"
 #include "TestSupport.h"
 #include "beats/TBeat.h"
 #include "views/BeatInformation.h"
@@ -101,6 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                         {"QRS presente", "Amplitud QRS= 15.0 mm", "Ancho QRS= 0.08 seg.", "Intervalo PR= 0.16 seg."},
                         true}),
     [](const testing::TestParamInfo<InformationCase>& info) { return std::string(info.param.name); });
+
+// Every number of the tree in the user's form: the ST level was written with a point beside the
+// amplitude's comma ("0.0 mm" over "21,3 mm").
+TEST(BeatInformation, WritesEveryNumberWithTheUsersDecimalSeparator) {
+    const ScopedFormatSettings comma(commaSettings());
+    test::TempFolder folder;
+    auto signal = test::makeFlatSignal(folder / "s.ecg", 1, 4096);
+    signal->setResolution(8);
+    signal->setRange(-1.28, 1.28);
+    TBeat beat(7, signal.get());
+    beat.setValue(TBeat::RR, 0.81);
+    allWaves(beat);
+    beat.setMeasure(0, TBeat::StLevel, -12.0);
+    beat.setMeasure(0, TBeat::QrsAmplitude, 213.0);
+    std::vector<std::string> lines;
+    flatten(BeatInformation::of(beat, nullptr), 0, lines);
+    const std::vector<std::string> wanted{"    Desnivel ST= -1,2 mm", "    Amplitud QRS= 21,3 mm", "  RR= 0,81 seg."};
+    for (const std::string& line : wanted) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+}
 
 TEST(BeatInformation, ShowsOneNodePerChannelAfterTheHeartRate) {
     test::TempFolder folder;
