@@ -50,7 +50,9 @@ std::vector<Plot3DMark> Plot3DGeometry::xMarks(int labelWidth, int labelTop) con
     const ScaleStep step = markStep(labelWidth, xScale_, state_.xInterval);
     if (!step.usable()) return marks;
     const int b = plot_.bottom;
-    for (const ScaleMark& mark : scaleMarks({plot_.left, state_.xMin, xScale_}, step.step, plot_.right)) {
+    // The front edge ends at the maximum, the depth short of the plot's right side: marks beyond it
+    // labelled frequencies past the spectrum's 0.5 Hz under the empty floor.
+    for (const ScaleMark& mark : scaleMarks({plot_.left, state_.xMin, xScale_}, step.step, plot_.right - dx_ + 1)) {
         const int x = mark.pixel;
         marks.push_back({mark.value,
                          {{x, b + kTick}, {x, b}, {x + dx_, b - dy_}, {x + dx_, plot_.top}},

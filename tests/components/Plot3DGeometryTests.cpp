@@ -147,6 +147,19 @@ TEST(Plot3DGeometryTest, ScalesAcrossTheBox) {
     EXPECT_EQ(depths[8].label, (PixelPoint{400, 361}));
 }
 
+// The spectrum ends at 0.5 Hz on the floor's front edge, the depth short of the plot's right side:
+// the marks stop there, where 0.55, 0.60 and 0.65 labelled the empty floor beyond it.
+TEST(Plot3DGeometryTest, FrequencyMarksStopAtTheMaximum) {
+    const GridPlot3DValues values = hourlyRows(0.004);
+    for (const int labelWidth : {10, 40}) {
+        SCOPED_TRACE(labelWidth);
+        const std::vector<Plot3DMark> xs = Plot3DGeometry(spectrumState(values), kPlot).xMarks(labelWidth, 382);
+        ASSERT_FALSE(xs.empty());
+        for (const Plot3DMark& mark : xs) EXPECT_LE(mark.value, 0.5 + 1e-9);
+        EXPECT_NEAR(xs.back().value, 0.5, 1e-9);
+    }
+}
+
 // A depth of its own, as the report gives one (40 mm of the view, wider than high): rows, connectors
 // and scales step right by the across depth and up by the upward one.
 TEST(Plot3DGeometryTest, AnUnevenDepthStepsAcrossAndUpByItsOwnParts) {
