@@ -165,4 +165,18 @@ std::vector<std::string> hourlyRowTexts(const study::TZazudiStudy& study, Hourly
     return texts;
 }
 
+std::string headerCaption(std::string_view caption) {
+    // Bytes are close enough to widths for choosing the break: the captions are words of letters.
+    const std::size_t middle = caption.size() / 2;
+    std::size_t best = std::string_view::npos;
+    for (std::size_t i = caption.find(' '); i != std::string_view::npos; i = caption.find(' ', i + 1)) {
+        const auto distance = [middle](std::size_t at) { return at > middle ? at - middle : middle - at; };
+        if (i > 0 && i + 1 < caption.size() && (best == std::string_view::npos || distance(i) < distance(best)))
+            best = i;
+    }
+    std::string shown(caption);
+    if (best != std::string_view::npos) shown[best] = '\n';
+    return shown;
+}
+
 } // namespace zazudi::views

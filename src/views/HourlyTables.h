@@ -39,6 +39,11 @@ struct HourlyColumn {
 // The columns of a table, the hour label first: 15, 5 and 13.
 const std::vector<HourlyColumn>& hourlyColumns(HourlyTable table);
 
+// A column caption as its header shows it: a caption of two words or more broken into two lines at
+// the blank nearest its middle, so that "Tripletas supraventriculares" takes half its width and the
+// general table's fifteen columns fit a 1600-pixel window without scrolling. A single word stays.
+std::string headerCaption(std::string_view caption);
+
 // One row per bin of the table's row-count series; 0 before the analyses first ran, or when the
 // analysis or its series is missing.
 int hourlyRowCount(const study::TZazudiStudy& study, HourlyTable table);

@@ -85,11 +85,17 @@ private:
 
 QTableWidget* newHourlyTable(QWidget* parent, HourlyTable which) {
     QStringList captions;
-    for (const HourlyColumn& column : hourlyColumns(which)) captions << _(column.caption);
+    for (const HourlyColumn& column : hourlyColumns(which))
+        captions << QString::fromStdString(headerCaption(_(column.caption).toStdString()));
     QTableWidget* table = newResultTable(captions, parent);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->hide();
     return table;
+}
+
+// A column's caption on one line, as a message names it.
+QString columnName(const QTableWidget& table, int column) {
+    return table.horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 int selectedRow(const QTableWidget& table) {
@@ -316,7 +322,7 @@ void TFrameTables::endEdit() {
     case EditEnd::Refused:
         platform::prompts().showError(
             (components::typedNumberRefusal(typed_[column], QLocale()) + "\n" +
-             fillText(_("La columna '%s' conserva su valor anterior."), {sgTableEdit_->horizontalHeaderItem(column)->text()}))
+             fillText(_("La columna '%s' conserva su valor anterior."), {columnName(*sgTableEdit_, column)}))
                 .toStdString());
         returnToCell(column);
         return;
@@ -340,7 +346,7 @@ bool TFrameTables::closeEdit() {
     case EditEnd::Refused: {
         const QString text =
             components::typedNumberRefusal(typed_[column], QLocale()) + "\n" +
-            fillText(_("La columna '%s' no se puede guardar."), {sgTableEdit_->horizontalHeaderItem(column)->text()}) +
+            fillText(_("La columna '%s' no se puede guardar."), {columnName(*sgTableEdit_, column)}) +
             "\n\n" + _("¿Cerrar el estudio sin guardar los valores escritos en la fila de la tabla?");
         const platform::MessageButton answer =
             platform::prompts().message(platform::MessageKind::Confirmation, text.toStdString(),

@@ -93,5 +93,26 @@ TEST(HourlyValues, TheOverrideOfTheHourComesFirst) {
     EXPECT_EQ(st[3], "0.0");  // the override of 0 wins over the computed 1.5
 }
 
+struct CaptionCase {
+    const char* name;
+    const char* caption;
+    const char* shown;
+};
+
+class HeaderCaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(HeaderCaptionTest, BreaksAtTheBlankNearestTheMiddle) {
+    EXPECT_EQ(headerCaption(GetParam().caption), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, HeaderCaptionTest,
+    testing::Values(CaptionCase{"TwoWords", "Tripletas supraventriculares", "Tripletas\nsupraventriculares"},
+                    CaptionCase{"ThreeWords", "Desnivel ST canal 1", "Desnivel\nST canal 1"},
+                    CaptionCase{"OneWord", "Bigeminismos", "Bigeminismos"},
+                    CaptionCase{"Empty", "", ""},
+                    CaptionCase{"EdgeBlanksStay", " Latidos ", " Latidos "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zazudi::views

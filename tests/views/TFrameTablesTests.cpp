@@ -2,9 +2,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <optional>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -80,6 +82,18 @@ TEST_F(TFrameTablesTest, ShowsTheGeneralTableWithOneRowPerHour) {
     EXPECT_EQ(cell(HourlyTable::Bradycardia, 5, 1), "52");
     EXPECT_EQ(cell(HourlyTable::ST, 7, 5), "4");
     EXPECT_EQ(cell(HourlyTable::ST, 7, 1), "0,0");
+}
+
+// The general table's fifteen captions on one line each made it wider than a 1600-pixel window,
+// and every hour had to be scrolled to read its supraventricular counts.
+TEST_F(TFrameTablesTest, TheGeneralTableFitsAWindowOf1600PixelsWithoutScrolling) {
+    frame_.resize(1600, 600);
+    frame_.show();
+    QApplication::processEvents();
+    QTableWidget& general = frame_.table(HourlyTable::General);
+    EXPECT_EQ(general.horizontalScrollBar()->maximum(), 0)
+        << "the columns are " << general.horizontalHeader()->length() << " pixels in a view of "
+        << general.viewport()->width();
 }
 
 // "00000000000000" must not leave the tables empty: the hours count from midnight.
