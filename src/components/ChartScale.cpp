@@ -125,6 +125,16 @@ ValueWindow windowIncluding(ValueWindow window, double step, double lowest, doub
     return window;
 }
 
+ValueWindow histogramWindowIncluding(ValueWindow window, double step, double lowest, double highest) {
+    if (!usableWindow(window.minimum, window.maximum) || !std::isfinite(step) || step <= 0.0) return window;
+    ValueWindow widened = windowIncluding(window, step, lowest, highest);
+    if (std::isfinite(highest) && highest >= widened.maximum) widened.maximum += step;
+    const double reach = std::floor(kHistogramReach * (window.maximum - window.minimum) / step + 1e-9) * step;
+    widened.minimum = std::max(widened.minimum, window.minimum - reach);
+    widened.maximum = std::min(widened.maximum, window.maximum + reach);
+    return widened;
+}
+
 std::vector<ScaleMark> scaleMarks(const AxisMap& axis, double step, int limit) {
     std::vector<ScaleMark> marks;
     if (!finitePositive(step) || !std::isfinite(axis.minimum) || !std::isfinite(axis.scale) || axis.scale == 0.0)

@@ -89,6 +89,13 @@ struct ValueWindow {
 };
 ValueWindow windowIncluding(ValueWindow window, double step, double lowest, double highest);
 
+// The range of a histogram's bins for values lowest .. highest: as windowIncluding, one step more
+// where the highest value stands on the top edge (which belongs to no bin), and never more than
+// kHistogramReach times the window's span beyond either edge, so that one wild value (a noisy ST
+// level of 80 mm) cannot thin every bar below a pixel. The values still beyond are off the scale.
+inline constexpr double kHistogramReach = 2.0;
+ValueWindow histogramWindowIncluding(ValueWindow window, double step, double lowest, double highest);
+
 struct ScaleMark {
     double value;
     int pixel;

@@ -33,6 +33,10 @@ public:
     void setMaxValue(double value);
     // Recounts and redraws when it differs.
     void setBinSize(double size);
+    // With true the counted range widens by whole scale intervals to take in the source's values
+    // (histogramWindowIncluding) at every count, and shrinks back to the range set when they fit
+    // again; the values still beyond it are counted off the scale. Recounts, no redraw.
+    void setTakesInValues(bool takes);
     void setColor(TColor colour);
     // Stored only: shown at the next updateGraphic.
     void setScaleInterval(double interval);
@@ -42,6 +46,10 @@ public:
 
 private:
     HistogramState state_;
+    // The range as set; state_ holds the range counted, which may be wider.
+    double setMinimum_ = 0.0;
+    double setMaximum_ = 1.0;
+    bool takesInValues_ = false;
     std::function<void()> onChanged_;
 };
 

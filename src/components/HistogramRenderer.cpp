@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -59,6 +60,29 @@ void drawScale(QPainter& painter, int width, int height, int band, const Histogr
     }
 }
 
+// The count of the values beyond an edge, beside an arrow pointing past that edge, at the top of
+// the chart where the bars rise least far.
+void drawOffScale(QPainter& painter, int width, int count, bool right, const HistogramState& state) {
+    if (count <= 0) return;
+    const QFont font = ChartScalePainter::scaleFont(state.fontPixelSize);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString text = QString::number(count);
+    const int size = metrics.ascent();
+    const int arrow = size / 2 + 1;
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int left = right ? width - 2 - arrow - 2 - textWidth : 2;
+    const int textLeft = right ? left : left + arrow + 2;
+    const int tip = right ? width - 2 : 2;
+    const int back = right ? tip - arrow : tip + arrow;
+    const int middle = 2 + size / 2;
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({QPoint(tip, middle), QPoint(back, middle - arrow), QPoint(back, middle + arrow)}));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawText(QPoint(textLeft, 2 + metrics.ascent()), text);
+}
+
 } // namespace
 
 void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const HistogramState& state) const {
@@ -78,6 +102,10 @@ void HistogramRenderer::draw(QPainter& painter, const QRectF& target, const Hist
             // Outlined and filled: the rectangle's edges are its last columns and rows.
             painter.drawRect(bar.left, base - bar.height, bar.right - bar.left - 1, bar.height - 1);
         }
+    }
+    if (state.values != nullptr) {
+        drawOffScale(painter, width, state.belowScale, false, state);
+        drawOffScale(painter, width, state.aboveScale, true, state);
     }
 }
 

@@ -22,6 +22,10 @@ struct HistogramState : ChartScaleLook {
     double maxValue = 1.0;
     double binSize = 0.1;
     std::vector<int> bins;  // one count per bin; empty: no bins, a white chart
+    // The values beyond the bins' range on either side, each shown as a count beside an arrow at
+    // its edge: a chart that drops values without a sign reads as if they were never measured.
+    int belowScale = 0;
+    int aboveScale = 0;
     TColor color = 0;
     std::string numberFormat = "0.0";
     // The separators of the scale's numbers; null: the desktop's. The report's views point it at

@@ -74,6 +74,7 @@ ResultHistogram makeResultHistogram(const HistogramLook& look, const analysis::T
     control.setMaxValue(look.maxValue);
     control.setScaleInterval(look.scaleInterval);
     control.setBinSize(look.binSize);
+    control.setTakesInValues(look.takesInValues);
     control.setNumberFormat(look.numberFormat);
     control.setColor(look.colour);
     control.setTitle(title.toStdString());

@@ -45,6 +45,7 @@ struct HistogramLook {
     double binSize = 0.1;
     double scaleInterval = 0.1;
     const char* numberFormat = "0.0";
+    bool takesInValues = false;  // see HistogramControl::setTakesInValues
 };
 
 struct ResultTrend {

@@ -89,7 +89,8 @@ void TFrameGraphics::buildCharts(const study::TZazudiStudy& study) {
     for (int c = 0; c < channels; ++c) {
         const auto slot = static_cast<std::size_t>(c);
         const QString name = channelName(study, c);
-        addHistogram(stHistograms_[slot], {chartColours::green, -2.5, 2.5, 0.3},
+        // An ST level has no natural bounds: a deep depression shows where it lies.
+        addHistogram(stHistograms_[slot], {chartColours::green, -2.5, 2.5, 0.3, 0.1, "0.0", true},
                      channelSeries(study, names::st, "STLEVEL_TREND", c),
                      fillText(_("Desnivel ST - distribución %dhs - %s"), {hoursText, name}));
         addTrend(stTrends_[slot], {chartColours::green, -2.5, 2.5, 0.1, true},

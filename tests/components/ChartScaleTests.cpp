@@ -347,5 +347,26 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"UnusableWindow", {0.0, 0.0}, 0.1, -5.7, 9.0, {0.0, 0.0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class HistogramWindowTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(HistogramWindowTest, TakesInTheValuesWithinItsReach) {
+    const WindowCase& c = GetParam();
+    const ValueWindow window = histogramWindowIncluding(c.window, c.step, c.lowest, c.highest);
+    EXPECT_NEAR(window.minimum, c.expected.minimum, 1e-9);
+    EXPECT_NEAR(window.maximum, c.expected.maximum, 1e-9);
+}
+
+// The ST histogram's -2.5 .. 2.5 mm with its 0.1 mm scale step: it reaches 10 mm beyond either edge.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistogramWindowTest,
+    ::testing::Values(WindowCase{"ValuesInsideKeepTheWindow", {-2.5, 2.5}, 0.1, -1.2, 2.4, {-2.5, 2.5}},
+                      WindowCase{"DeepStDepression", {-2.5, 2.5}, 0.1, -5.7, 1.0, {-5.7, 2.5}},
+                      WindowCase{"AValueOnTheTopEdgeGetsABin", {-2.5, 2.5}, 0.1, 0.0, 2.5, {-2.5, 2.6}},
+                      WindowCase{"AboveTheTopEdge", {-2.5, 2.5}, 0.1, 0.0, 3.3, {-2.5, 3.4}},
+                      WindowCase{"AWildValueStopsAtTheReach", {-2.5, 2.5}, 0.1, -80.0, 95.0, {-12.5, 12.5}},
+                      WindowCase{"NoFiniteValues", {-2.5, 2.5}, 0.1, kNaN, kInf, {-2.5, 2.5}},
+                      WindowCase{"UnusableStep", {-2.5, 2.5}, 0.0, -5.7, 9.0, {-2.5, 2.5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zazudi::components

@@ -135,6 +135,46 @@ TEST_F(HistogramControlTest, OnlyChangesRedraw) {
     EXPECT_EQ(redraws_, 4);
 }
 
+// The ST histogram's range: a mean ST level of -5.7 mm was dropped off its fixed -2.5 edge, the
+// chart showing only the values that fit and no sign of the others.
+TEST_F(HistogramControlTest, TakingInValuesWidensTheRangeAndCountsThemAll) {
+    control_.setMaxValue(2.5);
+    control_.setMinValue(-2.5);
+    control_.setBinSize(0.3);
+    control_.setScaleInterval(0.1);
+    control_.setTakesInValues(true);
+    const VectorValues depressed({-5.7, -5.6, -5.7, 0.2, 1.1});
+    control_.setValues(&depressed);
+    EXPECT_NEAR(control_.state().minValue, -5.7, 1e-9);
+    EXPECT_DOUBLE_EQ(control_.state().maxValue, 2.5);
+    EXPECT_EQ(total(), 5);
+    EXPECT_GE(control_.state().bins.front(), 2);
+    EXPECT_EQ(control_.state().belowScale, 0);
+
+    // Values back inside: the range set comes back.
+    const VectorValues level({-0.2, 0.1});
+    control_.setValues(&level);
+    EXPECT_DOUBLE_EQ(control_.state().minValue, -2.5);
+    EXPECT_EQ(total(), 2);
+
+    // One wild value past the reach is counted off the scale, and the rest keep their bins.
+    const VectorValues wild({-90.0, 0.1, 0.2});
+    control_.setValues(&wild);
+    EXPECT_NEAR(control_.state().minValue, -12.5, 1e-9);
+    EXPECT_EQ(total(), 2);
+    EXPECT_EQ(control_.state().belowScale, 1);
+    EXPECT_EQ(control_.state().aboveScale, 0);
+}
+
+TEST_F(HistogramControlTest, AFixedRangeStaysFixed) {
+    control_.setMaxValue(2.0);
+    const VectorValues pauses({0.8, 3.5});
+    control_.setValues(&pauses);
+    EXPECT_DOUBLE_EQ(control_.state().maxValue, 2.0);
+    EXPECT_EQ(total(), 1);
+    EXPECT_EQ(control_.state().aboveScale, 0);
+}
+
 TEST_F(HistogramControlTest, DetachingTheSourceKeepsEmptyBins) {
     const VectorValues values({0.5});
     control_.setValues(&values);

@@ -55,12 +55,13 @@ constexpr TrendRow kTrendRows[] = {
 };
 
 constexpr HistogramRow kHistogramRows[] = {
-    {"RRHistogramGraphic", "HEART_RATE", "RR_TREND", false, 0, 2.0, 0.01, std::nullopt, nullptr},
-    // Bins three times the scale step wide.
-    {"STHistogramGraphic", "ST", "STLEVEL_TREND", true, -2.5, 2.5, 0.3, 0.1, nullptr},
-    {"NNHist", "HRV", "NN_TREND", false, 0, 2.0, 0.01, 0.1, "0.0"},
-    {"NNDiffHist", "HRV", "NN_DIFF_TREND", false, -0.25, 0.25, 0.01, 0.05, "0.00"},
-    {"PRHistogramGraphic", "PR", "PR_TREND", true, 0, 0.3, 0.01, 0.1, "0.0"},
+    {"RRHistogramGraphic", "HEART_RATE", "RR_TREND", false, 0, 2.0, 0.01, std::nullopt, nullptr, false},
+    // Bins three times the scale step wide. An ST level has no natural bounds: a deep depression
+    // must show where it lies, not vanish past a fixed edge.
+    {"STHistogramGraphic", "ST", "STLEVEL_TREND", true, -2.5, 2.5, 0.3, 0.1, nullptr, true},
+    {"NNHist", "HRV", "NN_TREND", false, 0, 2.0, 0.01, 0.1, "0.0", false},
+    {"NNDiffHist", "HRV", "NN_DIFF_TREND", false, -0.25, 0.25, 0.01, 0.05, "0.00", false},
+    {"PRHistogramGraphic", "PR", "PR_TREND", true, 0, 0.3, 0.01, 0.1, "0.0", false},
 };
 
 constexpr PlotRow kPlotRows[] = {
@@ -125,6 +126,7 @@ void fillHistogram(graphics::TfrxHistogramView& view, const HistogramRow& row, i
     view.setBinSize(row.binSize);
     if (row.scaleStep) view.setScaleInterval(*row.scaleStep);
     if (row.numberFormat) view.setNumberFormat(row.numberFormat);
+    view.setTakesInValues(row.takesInValues);
     if (series) view.setValues(*series);
 }
 

@@ -58,6 +58,7 @@ struct HistogramRow {
     double binSize;
     std::optional<double> scaleStep;
     const char* numberFormat;  // null: the view's own
+    bool takesInValues;        // the range widens to the values (see TfrxHistogramView)
 };
 
 enum class PlotPoints {

@@ -1,6 +1,9 @@
 #include "report/graphics/TfrxHistogramView.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "analysis/TTrend.h"
 #include "components/ChartScale.h"
@@ -33,11 +36,31 @@ void TfrxHistogramView::setMaxValue(double value) {
 }
 
 void TfrxHistogramView::setValues(const analysis::TTrend& series) {
+    state_.belowScale = 0;
+    state_.aboveScale = 0;
+    if (takesInValues_) {
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -lowest;
+        for (int i = 0; i < series.count(); ++i) {
+            const double v = series.chartValue(i);
+            if (!std::isfinite(v)) continue;
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        const components::ValueWindow window = components::histogramWindowIncluding(
+            {state_.minValue, state_.maxValue}, state_.scaleInterval, lowest, highest);
+        state_.minValue = window.minimum;
+        state_.maxValue = window.maximum;
+    }
     const components::HistogramBinning binning(state_.minValue, state_.maxValue, state_.binSize);
     state_.bins.assign(static_cast<std::size_t>(std::max(0, binning.binCount())), 0);
     for (int i = 0; i < series.count(); ++i) {
-        const int bin = binning.binOf(series.chartValue(i));
-        if (bin >= 0) ++state_.bins[static_cast<std::size_t>(bin)];
+        const double v = series.chartValue(i);
+        const int bin = binning.binOf(v);
+        if (bin >= 0)
+            ++state_.bins[static_cast<std::size_t>(bin)];
+        else if (takesInValues_ && std::isfinite(v))
+            ++(v < state_.minValue ? state_.belowScale : state_.aboveScale);
     }
 }
 

@@ -27,7 +27,10 @@ public:
     void setBinSize(double size) { state_.binSize = size; }
     void setScaleInterval(double interval) { state_.scaleInterval = interval; }
     void setNumberFormat(const std::string& format) { state_.numberFormat = format; }
-    // Counts the series' y values with the minimum, maximum and bin size already set.
+    // With true, setValues widens the range by whole scale intervals to take in the values, as the
+    // study's own histogram does (components::histogramWindowIncluding).
+    void setTakesInValues(bool takes) { takesInValues_ = takes; }
+    // Counts the series' y values with the minimum, maximum, bin size and scale interval already set.
     void setValues(const analysis::TTrend& series);
 
     const components::HistogramState& chartState() const noexcept { return state_; }
@@ -38,6 +41,7 @@ protected:
 
 private:
     components::HistogramState state_;
+    bool takesInValues_ = false;
 };
 
 } // namespace zazudi::report::graphics

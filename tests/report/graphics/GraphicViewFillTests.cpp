@@ -293,6 +293,41 @@ TEST(TfrxTrendView, CopyEndsWhereTheRecordingEnds) {
     EXPECT_EQ(view.count(), 60);
 }
 
+// The ST histogram's fixed -2.5 .. 2.5 mm dropped every level below -2.5 without a sign: a view
+// that takes in its values widens by whole scale steps and counts them all; what lies beyond its
+// reach is counted off the scale, and a view that does not keeps its range.
+TEST(TfrxHistogramView, TakesInItsValuesWhenAskedTo) {
+    analysis::TTrend levels;
+    for (double v : {-5.7, -5.65, 0.3, 1.2, 2.5}) levels.add(0.0, v);
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        TfrxHistogramView view("Histogram");
+        view.setMinValue(-2.5);
+        view.setMaxValue(2.5);
+        view.setBinSize(0.3);
+        view.setScaleInterval(0.1);
+        view.setTakesInValues(takes);
+        view.setValues(levels);
+        int total = 0;
+        for (int n : view.chartState().bins) total += n;
+        EXPECT_EQ(total, takes ? 5 : 2);
+        EXPECT_NEAR(view.chartState().minValue, takes ? -5.7 : -2.5, 1e-9);
+        EXPECT_NEAR(view.chartState().maxValue, takes ? 2.6 : 2.5, 1e-9);
+        EXPECT_EQ(view.chartState().belowScale, 0);
+    }
+    analysis::TTrend wild;
+    for (double v : {-60.0, 0.3}) wild.add(0.0, v);
+    TfrxHistogramView view("Histogram");
+    view.setMinValue(-2.5);
+    view.setMaxValue(2.5);
+    view.setBinSize(0.3);
+    view.setScaleInterval(0.1);
+    view.setTakesInValues(true);
+    view.setValues(wild);
+    EXPECT_NEAR(view.chartState().minValue, -12.5, 1e-9);
+    EXPECT_EQ(view.chartState().belowScale, 1);
+}
+
 // The ST trend's -2.5 .. 2.5 mm printed a mean of -5.7 mm as a bar to the frame's edge: the
 // printed scale takes in the values the view copies, and stays as set where they fit.
 TEST(TfrxTrendView, ValueScaleTakesInTheCopiedValues) {
