@@ -5,6 +5,8 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <limits>
 
 #include "components/ChartCanvas.h"
 #include "components/ChartScale.h"
@@ -12,6 +14,7 @@
 #include "components/HistogramBars.h"
 #include "components/QtColor.h"
 #include "platform/FormatFloat.h"
+#include "platform/FormatSettings.h"
 
 namespace zazudi::components {
 
@@ -37,24 +40,33 @@ void drawScale(QPainter& painter, int width, int height, int band, const Histogr
     const QFont font = ChartScalePainter::scaleFont(state.fontPixelSize);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const int labelWidth = ChartScalePainter::labelRoom(
-        metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)), 10, state.fontPixelSize);
+    const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
+    const auto label = [&](double value) {
+        return QString::fromStdString(platform::formatFloat(state.numberFormat, value, forms));
+    };
+    // The widest label the range writes: a range that took in an ST level of -10 mm writes "-10,4",
+    // two characters wider than the pattern "0.0", and labels measured by the pattern touched.
+    const int widest = std::max({metrics.horizontalAdvance(QString::fromStdString(state.numberFormat)),
+                                 metrics.horizontalAdvance(label(state.minValue)),
+                                 metrics.horizontalAdvance(label(state.maxValue))});
+    const int labelWidth = ChartScalePainter::labelRoom(widest, 10, state.fontPixelSize);
     // The text stands on the picture's bottom edge.
     const int labelHeight = state.fontPixelSize > 0 ? metrics.height() : metrics.height() + 3;
     const double pixelsPerUnit = width / (state.maxValue - state.minValue);
     const ScaleStep step = markStep(labelWidth, pixelsPerUnit, state.scaleInterval);
     if (!step.usable()) return;
+    int lastRight = std::numeric_limits<int>::min();
     for (const ScaleMark& mark : scaleMarks({0, state.minValue, pixelsPerUnit}, step.step, width)) {
         painter.setPen(toQColor(kMarkColour));
         painter.drawLine(mark.pixel, 0, mark.pixel, height - band + kMarkInset - 1);
         painter.setPen(Qt::black);
-        const QString text = QString::fromStdString(
-            platform::formatFloat(state.numberFormat, mark.value, platform::formatSettingsOr(state.numberForms)));
+        const QString text = label(mark.value);
         const int textWidth = metrics.horizontalAdvance(text) + 1;
         // Centred under its mark; a label the edge of the picture would cut (the first mark stands at
-        // 0) is left out rather than shown in part or pushed onto its neighbour.
+        // 0) is left out rather than shown in part, and one that would meet the label before it too.
         const int left = mark.pixel - (state.fontPixelSize > 0 ? textWidth : labelWidth) / 2;
-        if (left < 0 || left + textWidth > width) continue;
+        if (left < 0 || left + textWidth > width || left < lastRight + 3) continue;
+        lastRight = left + textWidth;
         painter.drawText(QRect(left, height - labelHeight, textWidth, labelHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     }
