@@ -403,7 +403,12 @@ private:
             rect.setWidth(width);
         }
         const double along = (turned ? rect.height() : rect.width()) - 2 * memo.gapX;
-        LaidOutText laid = TextLayout::layout(text, font, along, memo.wordWrap && !memo.autoWidth, memo.hAlign);
+        const bool wrap = memo.wordWrap && !memo.autoWidth;
+        LaidOutText laid = TextLayout::layout(text, font, along, wrap, memo.hAlign);
+        const bool grows = memo.autoWidth || (memo.stretch && bandStretches && !turned);
+        const ReportFont* shown = &font;
+        if (!grows)
+            shown = &fitted(text, memo, along, (turned ? rect.width() : rect.height()) - 2 * memo.gapY, laid);
         if (memo.stretch && bandStretches && !turned)
             rect.setHeight(std::max(rect.height(), laid.size.height() + 2 * memo.gapY));
         const double across = (turned ? rect.width() : rect.height()) - 2 * memo.gapY;
@@ -413,7 +418,44 @@ private:
         for (TextLine& line : laid.lines)
             line.origin += QPointF(memo.gapX, offset);
         item.fill = memo.fill;
-        item.content = PreparedText{std::move(laid.lines), font.font, memo.font.colour, memo.rotation};
+        item.content = PreparedText{std::move(laid.lines), shown->font, memo.font.colour, memo.rotation};
+    }
+
+    // The font of a memo whose box cannot grow, smaller where its text would not fit at the
+    // template's size: a long name, address or diagnosis typed for the first page was cut at the
+    // box's edge without a word, and a translated label longer than the Spanish one was too. The
+    // size falls in steps of a twentieth down to kSmallestShare of the template's, and the text is
+    // laid out again (laid) at the first size that fits; a one-line box may then take its text on
+    // more lines where they fit its height. A text that fits at no size keeps the smallest, cut, and
+    // the log names its box. Text that fits keeps the template's font.
+    const ReportFont& fitted(const QString& text, const MemoObject& memo, double along, double across,
+                             LaidOutText& laid) {
+        constexpr double kSmallestShare = 0.5;
+        constexpr double kTolerance = 0.01;  // report units: rounding of the metrics
+        const auto fits = [&](const LaidOutText& candidate, bool wrapped) {
+            return wrapped ? candidate.size.height() <= across + kTolerance
+                           : candidate.size.width() <= along + kTolerance && candidate.size.height() <= across + kTolerance;
+        };
+        const ReportFont* font = &text_.font(memo.font);
+        if (text.isEmpty() || along <= 0 || across <= 0 || fits(laid, memo.wordWrap) ||
+            (!memo.wordWrap && laid.size.width() <= along + kTolerance))
+            return *font;
+        FontSpec smaller = memo.font;
+        for (int step = 19; step >= 0; --step) {
+            const double share = step / 20.0;
+            if (share < kSmallestShare - 1e-9)
+                break;
+            smaller.size = memo.font.size * share;
+            font = &text_.font(smaller);
+            for (const bool wrapped : {memo.wordWrap, true}) {
+                laid = TextLayout::layout(text, *font, along, wrapped, memo.hAlign);
+                if (fits(laid, wrapped))
+                    return *font;
+            }
+        }
+        log::Traza::getInstance().print(log::modules::GUI, "Report memo %s: its text does not fit even at its smallest size",
+                                        memo.name().c_str());
+        return *font;
     }
 
     std::vector<double> prepareRichText(const RichTextObject& rich, bool bandStretches, PreparedItem& item) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <string>
 
 #include "PreparedFixture.h"
 #include "platform/ZazudiError.h"
@@ -15,6 +17,7 @@
 #include "report/engine/SheetRenderer.h"
 #include "report/engine/ReportUnits.h"
 #include "report/engine/TemplateReader.h"
+#include "report/engine/TextLayout.h"
 
 namespace zazudi::report::engine {
 namespace {
@@ -377,6 +380,60 @@ TEST(ReportPreparer, WrappedMemoStretchesAndShiftsTheObjectBelow) {
     EXPECT_NEAR(itemNamed(sheet, "Rule")->rect.top(), margin + 30 + growth, 1e-6);
     EXPECT_NEAR(itemNamed(sheet, "Fixed")->rect.top(), margin + 40, 1e-6);
 }
+
+// A box that cannot grow, as the first page's patient fields, and a typed value longer than it.
+struct FitCase {
+    const char* name;
+    bool wrap;
+    double widthShare;  // of the text's width at the template's size, for the box
+    double height;
+    bool shrinks;
+};
+
+class MemoFit : public ::testing::TestWithParam<FitCase> {};
+
+// A long name or address was cut at the box's edge without a word: the text is drawn smaller,
+// every character inside the box; text that fits keeps its size.
+TEST_P(MemoFit, TextThatDoesNotFitIsDrawnSmallerAndWhole) {
+    const FitCase& c = GetParam();
+    const QString typed = QStringLiteral("María de los Ángeles Fernández Quiroga, Avenida del Libertador 1234");
+    TextLayout measure;
+    FontSpec spec;
+    spec.size = 12;
+    const double natural = TextLayout::layout(typed, measure.font(spec), 0, false, HAlign::left).size.width();
+    const double width = natural * c.widthShare + 4;  // the memo's inner margins are 2 a side
+    const ReportTemplate layout = parseTemplate(
+        "<report><page name=\"Page1\"><band name=\"B\" kind=\"masterData\" height=\"60\">"
+        "<memo name=\"M\" left=\"0\" top=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
+        std::to_string(c.height) + "\" size=\"12\" wrap=\"" + (c.wrap ? "true" : "false") + "\">" +
+        typed.toStdString() + "</memo></band></page></report>");
+    const auto report = prepareReport(layout, {});
+    const PreparedItem* item = itemNamed(report->sheets()[0], "M");
+    const PreparedText& text = std::get<PreparedText>(item->content);
+    const double fullPoints = measure.font(spec).font.pointSizeF();
+    if (c.shrinks)
+        EXPECT_LT(text.font.pointSizeF(), fullPoints);
+    else
+        EXPECT_DOUBLE_EQ(text.font.pointSizeF(), fullPoints);
+    // Every character is there, and every line lies inside the box.
+    QString joined;
+    const QFontMetricsF metrics(text.font, &TextLayout::reportDevice());
+    for (const TextLine& line : text.lines) {
+        joined += line.text;
+        EXPECT_GE(line.origin.x(), -0.01);
+        EXPECT_LE(line.origin.x() + metrics.horizontalAdvance(line.text), item->rect.width() + 0.01) << line.text.toStdString();
+        EXPECT_LE(line.origin.y() + metrics.descent(), item->rect.height() + 0.01) << line.text.toStdString();
+    }
+    EXPECT_EQ(QString(joined).remove(QLatin1Char(' ')), QString(typed).remove(QLatin1Char(' ')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MemoFit,
+                         ::testing::Values(FitCase{"OneLineThatFits", false, 1.1, 16, false},
+                                           FitCase{"OneLineTooLong", false, 0.7, 16, true},
+                                           FitCase{"OneLineFarTooLongTakesTwo", false, 0.4, 16, true},
+                                           FitCase{"TwoLinesTooLong", true, 0.35, 32, true},
+                                           FitCase{"TwoLinesThatFit", true, 0.6, 32, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A graphic object that draws its value; counts its draws.
 class ValueGraphic : public GraphicObject {
