@@ -430,7 +430,7 @@ private:
     // the log names its box. Text that fits keeps the template's font.
     const ReportFont& fitted(const QString& text, const MemoObject& memo, double along, double across,
                              LaidOutText& laid) {
-        constexpr double kSmallestShare = 0.5;
+        constexpr double kSmallestShare = 0.45;
         constexpr double kTolerance = 0.01;  // report units: rounding of the metrics
         const auto fits = [&](const LaidOutText& candidate, bool wrapped) {
             return wrapped ? candidate.size.height() <= across + kTolerance
