@@ -55,6 +55,12 @@ void ChartScalePainter::valueMark(int y, const QString& label) {
     painter_.setPen(toQColor(kGridColour));
     painter_.drawLine(plot.left - kTickLength, y, plot.right - 1, y);
     const int top = std::max(y - valueLabelRise_, 0);
+    const int bottom = top + metrics_.height();
+    constexpr int kGap = 2;
+    for (const auto& [otherTop, otherBottom] : valueLabelRows_) {
+        if (top < otherBottom + kGap && otherTop < bottom + kGap) return;
+    }
+    valueLabelRows_.emplace_back(top, bottom);
     text(layout_.leftStrip().left + valueLabelInset_, top, label);
 }
 

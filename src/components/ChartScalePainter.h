@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QString>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "components/ChartPanelLayout.h"
 
@@ -51,7 +53,9 @@ public:
 
     // A mark of the left scale at row y: the grid line from 10 pixels into the strip across the plot
     // and the label at the strip's left edge (inset in a caller's font), centred on the line (kept
-    // inside the picture).
+    // inside the picture). A label kept inside the picture that would come within 2 pixels of a
+    // label this painter drew before is left out, its line kept: the top mark's label, pushed down
+    // to the picture's edge, stood on the one below it ("0.5" on "0.4").
     void valueMark(int y, const QString& label);
     // A mark of the bottom scale at column x: the grid line from the plot's top to 10 pixels into the
     // strip and the label centred under it in a box labelWidth wide at the picture's bottom. A label
@@ -72,6 +76,8 @@ private:
     int bottomLabelRise_;
     // A caller's font keeps value labels a quarter of "000.0" off the strip's left edge (the frame).
     int valueLabelInset_;
+    // The rows [top, bottom) of the value labels drawn so far.
+    std::vector<std::pair<int, int>> valueLabelRows_;
 };
 
 } // namespace zazudi::components
