@@ -357,24 +357,28 @@ void LinearEcgRenderer::drawTimeLabels(Context& c) {
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
     const int textHeight = metrics.height();
     const int step = LinearEcgGeometry::timeLabelStep((textWidth + 10) * s.visibleTime / c.width);
+    const int clockRow = c.height - textHeight - 5;
+    // The date stands first on the clock's row and the clock labels keep clear of it: a row higher,
+    // the date of a short strip ran into the last lead's name.
+    int clear = 0;
     if (s.signalStart > 0) {
-        const std::string date =
-            platform::formatDateTime(platform::formatSettings().shortDateFormat, s.signalStart + s.startTime / 86400);
-        textAt(c.painter, 5, c.height - 2 * textHeight - 5, QString::fromStdString(date));
+        const QString date = QString::fromStdString(
+            platform::formatDateTime(platform::formatSettings().shortDateFormat, s.signalStart + s.startTime / 86400));
+        textAt(c.painter, 5, clockRow, date);
+        clear = 5 + metrics.horizontalAdvance(date) + 8;
     }
     const double clock = (s.signalStart - std::floor(s.signalStart)) * 24 * 60 * 60 + s.startTime;
     const double lastLabel = std::floor(clock + s.visibleTime);
-    if (!std::isfinite(clock) || !std::isfinite(lastLabel)) {
-        c.painter.setBackgroundMode(Qt::TransparentMode);
-        return;
-    }
-    for (long long second = LinearEcgGeometry::firstTimeLabel(clock, step); second <= lastLabel; second += step) {
-        const int x = static_cast<int>(c.width * (second - clock) / s.visibleTime);
-        // Centred on its second; a label the strip's edge would cut is left out rather than shown in part.
-        const int left = x - textWidth / 2;
-        if (left < 0 || left + textWidth > c.width) continue;
-        const QString text = QString::asprintf("%02lld:%02lld:%02lld", (second / 3600) % 24, (second / 60) % 60, second % 60);
-        textAt(c.painter, left, c.height - textHeight - 5, text);
+    if (std::isfinite(clock) && std::isfinite(lastLabel)) {
+        for (long long second = LinearEcgGeometry::firstTimeLabel(clock, step); second <= lastLabel; second += step) {
+            const int x = static_cast<int>(c.width * (second - clock) / s.visibleTime);
+            // Centred on its second; a label the strip's edge would cut is left out rather than shown in part.
+            const int left = x - textWidth / 2;
+            if (left < clear || left + textWidth > c.width) continue;
+            const QString text =
+                QString::asprintf("%02lld:%02lld:%02lld", (second / 3600) % 24, (second / 60) % 60, second % 60);
+            textAt(c.painter, left, clockRow, text);
+        }
     }
     c.painter.setBackgroundMode(Qt::TransparentMode);
 }

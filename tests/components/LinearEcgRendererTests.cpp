@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "StripFixture.h"
@@ -171,6 +173,37 @@ TEST(LinearEcgRendererTest, ATraceDoesNotCrossTheClockLabels) {
     EXPECT_TRUE(hasBlue(image, label));
     EXPECT_FALSE(hasTrace(image, label));
     EXPECT_TRUE(hasTrace(image, QRect(100, middle - 1, 100, 3)));  // the trace itself is there
+}
+
+// The rows of the image's left 100 columns that hold a pixel near the colour.
+std::set<int> rowsWith(const QImage& image, const std::function<bool(const QColor&)>& near) {
+    std::set<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 100; ++x)
+            if (near(image.pixelColor(x, y))) rows.insert(y);
+    return rows;
+}
+
+// A short strip of three leads, as the study window's bottom pane shows: the date stood a row above
+// the clock, where the last lead's name is, and the name covered it.
+TEST(LinearEcgRendererTest, TheDateKeepsClearOfTheLastLeadsName) {
+    test::StripFixture strip(30, 3);
+    for (int c = 0; c < 3; ++c) strip.signal.getChannel(c)->setName("Canal " + std::to_string(c + 1));
+    strip.control.setSignalStart(46370.5);
+    strip.control.setColorCode("TimeLabel", 0xFF0000);  // blue: the colour codes are BGR
+    strip.control.setColorCode("NameLabel", 0x0000FF);  // red
+    QImage image(1000, 130, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        LinearEcgRenderer().draw(painter, QRectF(0, 0, 1000, 130), strip.control.state());
+    }
+    const std::set<int> date =
+        rowsWith(image, [](const QColor& c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; });
+    const std::set<int> names =
+        rowsWith(image, [](const QColor& c) { return c.red() > 150 && c.blue() < 100 && c.green() < 100; });
+    ASSERT_FALSE(date.empty());
+    ASSERT_FALSE(names.empty());
+    EXPECT_GT(*date.begin(), *names.rbegin()) << "the date's rows reach up to the last name's";
 }
 
 } // namespace
