@@ -4,6 +4,7 @@
 
 #include "database/TZazudiDatabase.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 #include "report/form/ReportOptions.h"
 #include "study/DefaultReportOptions.h"
 #include "study/TZazudiReportData.h"
@@ -68,8 +69,8 @@ ReportOptionsChoice ReportOptionsSettings::read(const study::TZazudiReportData& 
     const auto entry = std::find(kMinutesPerPage.begin(), kMinutesPerPage.end(), minutes);
     choice.minutesPerPage = entry == kMinutesPerPage.end() ? 0 : static_cast<std::size_t>(entry - kMinutesPerPage.begin());
     const std::string factor = data.getOption(keys::kFullDisclosureHeightFactor);
-    choice.heightFactor =
-        form::readHeightFactor(factor) ? factor : data.getDefaultOption(keys::kFullDisclosureHeightFactor);
+    choice.heightFactor = platform::shownNumber(
+        form::readHeightFactor(factor) ? factor : data.getDefaultOption(keys::kFullDisclosureHeightFactor));
     choice.start = rangeEnd(data, keys::kFullDisclosureStartDateTime, keys::kFullDisclosureStartTime, recordingStart,
                             recordingStart);
     choice.end = rangeEnd(data, keys::kFullDisclosureEndDateTime, keys::kFullDisclosureEndTime, recordingStart,
@@ -82,8 +83,10 @@ std::optional<ReportOptionsSettings::Fault> ReportOptionsSettings::check(const R
     if (!(choice.start < choice.end)) return Fault{"La fecha/hora final debe ser posterior a la inicial", Field::DateEnd};
     if (std::none_of(choice.channel.begin(), choice.channel.end(), [](bool on) { return on; }))
         return Fault{"Debe seleccionar al menos un canal para imprimir", Field::None};
-    if (!form::readHeightFactor(choice.heightFactor))
-        return Fault{"Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor};
+    const platform::TypedNumber factor = platform::readTypedNumber(choice.heightFactor);
+    if (!factor.value || !(*factor.value > 0.0))
+        return Fault{"Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor,
+                     platform::typedNumberMessage(choice.heightFactor, factor.problem)};
     return std::nullopt;
 }
 
@@ -100,9 +103,9 @@ std::optional<ReportOptionsSettings::Fault> ReportOptionsSettings::accept(const 
         data.setOption(keys::kFullDisclosureMinutesPerPage, kMinutesPerPage.at(choice.minutesPerPage));
         for (std::size_t n = 0; n < kOptionChannelCount; ++n)
             data.setOption(form::fullDisclosurePrintChannelKey(static_cast<int>(n)), yesNo(choice.channel[n]));
-        // Kept with a decimal point, however it was typed: "2,5" is 2.5, not 2.
+        // Kept with a decimal point, however it was typed: a Spanish "2,5" is 2.5, not 2.
         data.setOption(keys::kFullDisclosureHeightFactor,
-                       platform::decimalPointText(choice.heightFactor));
+                       platform::formatShortest(*platform::readTypedNumber(choice.heightFactor).value));
     }
     data.setOption(keys::kRhythmIndex, platform::formatInt(choice.rhythmIndex));
     data.save();

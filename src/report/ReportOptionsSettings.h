@@ -40,7 +40,7 @@ struct ReportOptionsChoice {
     bool printFullDisclosure = false;
     std::array<bool, kOptionChannelCount> channel{};
     std::size_t minutesPerPage = 0;  // index into kMinutesPerPage
-    std::string heightFactor;        // as typed
+    std::string heightFactor;        // as the edit shows it, in the user's number format
     double start = 0.0;              // date-times (platform/TDateTime.h)
     double end = 0.0;
 };
@@ -55,17 +55,20 @@ public:
     struct Fault {
         const char* message;  // a message id
         Field focus;
+        std::string reason = {};  // translated, shown before the message: why a typed number was not read
     };
 
     // Every option through getOption (stored, else built-in default). A range end that is stored
     // neither as a date and time (ISO 8601, else the regional text older versions wrote) nor as an
     // older clock time starts at the recording start and ends one hour after it. A minutes value
     // not in the list is the first entry, a rhythm index that names no offered channel the first
-    // channel, and an amplitude factor that is not a positive number the built-in default.
+    // channel, and an amplitude factor that is not a positive number the built-in default. The factor
+    // is shown in the user's number format.
     static ReportOptionsChoice read(const study::TZazudiReportData& data, double recordingStart);
 
     // The checks of OK, which hold only when the full disclosure is printed: the range's end after
-    // its start, a channel, a positive amplitude factor. Nothing when the entry is accepted.
+    // its start, a channel, a positive amplitude factor read in the user's number format (a text
+    // that format reads in two ways is refused with its reason). Nothing when the entry is accepted.
     static std::optional<Fault> check(const ReportOptionsChoice& choice);
 
     // OK: checks; on a fault returns it and writes nothing. Otherwise writes every option (the

@@ -21,6 +21,7 @@
 #include "dialogs/ModalRunner.h"
 #include "platform/Prompts.h"
 #include "platform/Translator.h"
+#include "platform/TypedNumber.h"
 #include "platform/ZazudiError.h"
 #include "views/OkCancelButtons.h"
 
@@ -112,7 +113,6 @@ TFormReportOptions::TFormReportOptions(QWidget* parent, database::TZazudiDatabas
     comboFullDisclosureHeightFactor = new QComboBox(this);
     comboFullDisclosureHeightFactor->setEditable(true);
     comboFullDisclosureHeightFactor->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* factor : kHeightFactors) comboFullDisclosureHeightFactor->addItem(QString::fromLatin1(factor));
     dtpDateStart = datePicker(this);
     dtpTimeStart = timePicker(this);
     dtpDateEnd = datePicker(this);
@@ -190,6 +190,10 @@ void TFormReportOptions::showChoice(const ReportOptionsChoice& choice) {
     for (std::size_t n = 0; n < kOptionChannelCount; ++n)
         checkFullDisclosurePrintChannel[n]->setChecked(choice.channel[n]);
     comboFullDisclosureMinPerPage->setCurrentIndex(static_cast<int>(choice.minutesPerPage));
+    // The offered factors in the number format of this showing, as the typed one is read.
+    comboFullDisclosureHeightFactor->clear();
+    for (const char* factor : kHeightFactors)
+        comboFullDisclosureHeightFactor->addItem(QString::fromStdString(platform::shownNumber(factor)));
     comboFullDisclosureHeightFactor->setEditText(QString::fromStdString(choice.heightFactor));
     showDateTime(choice.start, *dtpDateStart, *dtpTimeStart);
     showDateTime(choice.end, *dtpDateEnd, *dtpTimeEnd);
@@ -215,7 +219,8 @@ void TFormReportOptions::accept() {
         components::guarded([&] { fault = ReportOptionsSettings::accept(choice(), *reportData_, database_); });
     if (!done) return;
     if (fault) {
-        platform::prompts().message(platform::MessageKind::Warning, platform::tr(fault->message),
+        const std::string reason = fault->reason.empty() ? std::string() : fault->reason + "\n";
+        platform::prompts().message(platform::MessageKind::Warning, reason + platform::tr(fault->message),
                                     platform::MessageButton::Ok, platform::MessageButton::Ok);
         if (fault->focus == ReportOptionsSettings::Field::DateEnd) dtpDateEnd->setFocus();
         if (fault->focus == ReportOptionsSettings::Field::HeightFactor) comboFullDisclosureHeightFactor->setFocus();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,11 +13,13 @@
 #include "beats/TBeatList.h"
 #include "components/ColorCodes.h"
 #include "components/Guarded.h"
+#include "components/LocaleFormats.h"
 #include "components/QtColor.h"
 #include "components/Translate.h"
 #include "database/TZazudiDatabase.h"
 #include "platform/FormatFloat.h"
 #include "platform/Numbers.h"
+#include "platform/Prompts.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
@@ -43,7 +46,7 @@ QToolButton* groupedButton(const QString& caption, QButtonGroup& group, QWidget*
 TFrameAverage::TFrameAverage(database::TZazudiDatabase& database, QWidget* parent)
     : StudyFrame(parent),
       cbTimeRange(new QComboBox(this)),
-      edScale(new QLineEdit(QStringLiteral("1.0"), this)),
+      edScale(new QLineEdit(QLocale().toString(1.0, 'f', 1), this)),
       pbAverageBeat(new AverageBeatWidget(
           [this](QPainter& painter, const QRectF& target) { AverageBeatRenderer().draw(painter, target, picture()); },
           this)),
@@ -98,6 +101,7 @@ TFrameAverage::TFrameAverage(database::TZazudiDatabase& database, QWidget* paren
 
     connect(edScale, &QLineEdit::textChanged, this,
             components::guardedSlot([this](const QString& text) { applyScale(text); }));
+    connect(edScale, &QLineEdit::editingFinished, this, components::guardedSlot([this] { confirmScale(); }));
     connect(cbTimeRange, &QComboBox::currentIndexChanged, this,
             components::guardedSlot([this](int index) { selectTimeRange(index); }));
     pbAverageBeat->onMouseMove([this](int x, bool left) { pointerMoved(x, left); });
@@ -205,13 +209,29 @@ void TFrameAverage::showCursorSet(AverageCursors::Set set) {
     pbAverageBeat->update();
 }
 
-// A point and a comma both stand for the decimal separator; a scale that is not above 0 is ignored.
+// Read in the user's number format while it is typed: a text that is not yet a number above 0
+// (half typed, or "1.5" in Spanish, which could be fifteen hundred) leaves the picture as it was.
 // The table is in millimetres at 10 mm/mV whatever the scale, so it is not measured again.
 void TFrameAverage::applyScale(const QString& text) {
-    const double value = platform::finiteDecimal(text.toStdString());
-    if (value <= 0.0) return;
-    scale_ = value;
+    const std::optional<double> value = components::typedNumber(text, QLocale());
+    if (!value || *value <= 0.0) return;
+    scale_ = *value;
     pbAverageBeat->update();
+}
+
+// The edit finished on a text that gives no scale: the user is told why and the edit shows the
+// scale the picture keeps, so that what is shown is what is drawn.
+void TFrameAverage::confirmScale() {
+    const QString typed = edScale->text();
+    const std::optional<double> value = components::typedNumber(typed, QLocale());
+    if (value && *value > 0.0) return;
+    QString why = components::typedNumberRefusal(typed, QLocale());
+    if (why.isEmpty()) why = _("Debe ingresar un valor numérico positivo.");
+    const QString kept = QLocale().toString(scale_, 'g', 6);
+    // Restored before the message box takes the focus, which would finish the edit a second time.
+    edScale->setText(kept);
+    platform::prompts().showError(
+        (why + "\n" + fillText(_("La escala conserva su valor anterior: %s mV/cm."), {kept})).toStdString());
 }
 
 void TFrameAverage::selectTimeRange(int index) {

@@ -50,6 +50,8 @@ public:
     void selectChannel(int channel);
     void showCursorSet(AverageCursors::Set set);
     void applyScale(const QString& text);
+    // The scale edit lost the focus or took Enter.
+    void confirmScale();
     void selectTimeRange(int index);
     // The pointer over the picture at x (pixels from its left); left: the left button held.
     void pointerMoved(int x, bool left);

@@ -14,6 +14,7 @@
 #include "platform/FormatDateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
+#include "platform/TypedNumber.h"
 #include "report/ReportOptionsSettings.h"
 #include "study/DefaultReportOptions.h"
 #include "study/TXmlFileZazudiReportData.h"
@@ -55,7 +56,7 @@ TEST_F(ReportOptionsSettingsTest, UnsetOptionsShowTheBuiltInDefaults) {
     EXPECT_FALSE(choice.printFullDisclosure);
     EXPECT_EQ(choice.channel, (std::array<bool, 3>{false, false, false}));
     EXPECT_EQ(choice.minutesPerPage, 0U);
-    EXPECT_EQ(choice.heightFactor, "2.5");
+    EXPECT_EQ(choice.heightFactor, "2,5");
     EXPECT_EQ(choice.rhythmIndex, 0);
     EXPECT_EQ(shown(choice.start), "2026-12-14 08:15:00");
     EXPECT_EQ(shown(choice.end), "2026-12-14 09:15:00");
@@ -134,12 +135,12 @@ TEST_P(ListReadTest, StoredTextsPickTheirEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ListReadTest,
-                         testing::Values(ListCase{"45", 0, "2", 2, "1.75", "1.75"},
+                         testing::Values(ListCase{"45", 0, "2", 2, "1.75", "1,75"},
                                          ListCase{"60", 2, "0", 0, "2,5", "2,5"},
-                                         ListCase{"120", 3, "-1", 0, "abc", "2.5"},
-                                         ListCase{"30 ", 0, "", 0, "0", "2.5"},
-                                         ListCase{"30", 1, "1x", 1, "-3", "2.5"},
-                                         ListCase{"", 0, "7", 0, "inf", "2.5"}));
+                                         ListCase{"120", 3, "-1", 0, "abc", "2,5"},
+                                         ListCase{"30 ", 0, "", 0, "0", "2,5"},
+                                         ListCase{"30", 1, "1x", 1, "-3", "2,5"},
+                                         ListCase{"", 0, "7", 0, "inf", "2,5"}));
 
 // A choice that passes every check, full disclosure on.
 ReportOptionsChoice acceptable() {
@@ -148,7 +149,7 @@ ReportOptionsChoice acceptable() {
     choice.printFullDisclosure = true;
     choice.channel = {true, false, true};
     choice.minutesPerPage = 1;
-    choice.heightFactor = "1.75";
+    choice.heightFactor = "1,75";
     choice.start = at(14, 22, 0);
     choice.end = at(15, 6, 30, 15);
     choice.rhythmIndex = 1;
@@ -160,6 +161,7 @@ struct CheckCase {
     void (*change)(ReportOptionsChoice&);
     const char* message;  // null: accepted
     Field focus;
+    bool reason = false;  // the fault says why the typed number was not read
 };
 
 class CheckTest : public ReportOptionsSettingsTest, public testing::WithParamInterface<CheckCase> {};
@@ -186,6 +188,7 @@ TEST_P(CheckTest, RefusedEntryWritesNothing) {
     ASSERT_TRUE(fault.has_value());
     EXPECT_STREQ(fault->message, row.message);
     EXPECT_EQ(fault->focus, row.focus);
+    EXPECT_EQ(!fault->reason.empty(), row.reason) << fault->reason;
     EXPECT_EQ(data().getOption("printSummaryTable"), "true");
     EXPECT_EQ(data().getOption("fullDisclosureHeightFactor"), "3.0");
     EXPECT_EQ(data().getOption("rhythmIndex"), "");
@@ -202,11 +205,14 @@ const CheckCase kCheckCases[] = {
     {"NoChannel", [](ReportOptionsChoice& c) { c.channel = {false, false, false}; },
      "Debe seleccionar al menos un canal para imprimir", Field::None},
     {"FactorNotANumber", [](ReportOptionsChoice& c) { c.heightFactor = "abc"; },
-     "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor},
+     "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor, true},
+    // A point in a Spanish number separates thousands: "1.5" is neither 1.5 nor 15.
+    {"FactorAmbiguous", [](ReportOptionsChoice& c) { c.heightFactor = "1.5"; },
+     "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor, true},
     {"FactorZero", [](ReportOptionsChoice& c) { c.heightFactor = "0"; },
      "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor},
     {"FactorEmpty", [](ReportOptionsChoice& c) { c.heightFactor = ""; },
-     "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor},
+     "Debe ingresar un número positivo para el factor de amplitud", Field::HeightFactor, true},
     {"NoFullDisclosureNoChecks",
      [](ReportOptionsChoice& c) {
          c.printFullDisclosure = false;
@@ -223,22 +229,25 @@ INSTANTIATE_TEST_SUITE_P(Entries, CheckTest, testing::ValuesIn(kCheckCases),
 struct FactorCase {
     const char* typed;
     const char* stored;
+    const char* shown;
 };
 
 class FactorTest : public ReportOptionsSettingsTest, public testing::WithParamInterface<FactorCase> {};
 
+// Typed in the user's format, kept with a decimal point, shown again as it was typed.
 TEST_P(FactorTest, StoredWithADecimalPoint) {
     database::TRawFileZazudiDatabase database;
     ReportOptionsChoice choice = acceptable();
     choice.heightFactor = GetParam().typed;
     ASSERT_FALSE(ReportOptionsSettings::accept(choice, data(), database).has_value());
     EXPECT_EQ(data().getOption("fullDisclosureHeightFactor"), GetParam().stored);
-    EXPECT_EQ(ReportOptionsSettings::read(data(), kRecordingStart).heightFactor, GetParam().stored);
+    EXPECT_EQ(ReportOptionsSettings::read(data(), kRecordingStart).heightFactor, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, FactorTest,
-                         testing::Values(FactorCase{"2,5", "2.5"}, FactorCase{"1.75", "1.75"}, FactorCase{"3", "3"},
-                                         FactorCase{"0,5", "0.5"}));
+                         testing::Values(FactorCase{"2,5", "2.5", "2,5"}, FactorCase{"1,75", "1.75", "1,75"},
+                                         FactorCase{"3", "3", "3"}, FactorCase{" 0,5 ", "0.5", "0,5"},
+                                         FactorCase{"3,0", "3", "3"}));
 
 // The range is written in ISO 8601 whatever the regional settings and the C library's locale are,
 // and reads back to the second.
@@ -249,8 +258,11 @@ TEST_F(ReportOptionsSettingsTest, RangeRoundTripsInIsoUnderEachLocale) {
         const test::GlobalLocale scope(cLocale);
         platform::setFormatSettings(components::formatSettingsOf(QLocale(language, country)));
         database::TRawFileZazudiDatabase database;
-        const ReportOptionsChoice choice = acceptable();
+        ReportOptionsChoice choice = acceptable();
+        // The factor as the dialog shows it in this locale.
+        choice.heightFactor = platform::shownNumber("1.75");
         ASSERT_FALSE(ReportOptionsSettings::accept(choice, data(), database).has_value());
+        EXPECT_EQ(data().getOption("fullDisclosureHeightFactor"), "1.75");
         EXPECT_EQ(data().getOption("fullDisclosureStartDateTime"), "2026-12-14T22:00:00");
         EXPECT_EQ(data().getOption("fullDisclosureEndDateTime"), "2026-12-15T06:30:15");
         study::TXmlFileZazudiReportData stored(folders_.root() / "1.report", false);

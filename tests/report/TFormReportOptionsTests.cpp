@@ -91,7 +91,8 @@ TEST_F(TFormReportOptionsTest, ShowsTheStoredOptions) {
         EXPECT_EQ(f.dtpTimeEnd->time(), QTime(9, 15));
         EXPECT_EQ(f.dtpTimeEnd->displayFormat(), "HH:mm");
         EXPECT_EQ(f.comboFullDisclosureMinPerPage->currentText(), "60");
-        EXPECT_EQ(f.comboFullDisclosureHeightFactor->currentText(), "1.75");
+        EXPECT_EQ(f.comboFullDisclosureHeightFactor->currentText(), "1,75");
+        EXPECT_EQ(f.comboFullDisclosureHeightFactor->itemText(0), "0,5");
         f.checkPrintFullDisclosure->click();
         EXPECT_TRUE(f.checkFullDisclosurePrintChannel[0]->isEnabled());
         EXPECT_TRUE(f.dtpDateEnd->isEnabled());
@@ -118,8 +119,11 @@ TEST_F(TFormReportOptionsTest, BadFactorThenCancelLeavesTheReportData) {
         dialog.reject();
         return dialog.result();
     }));
-    EXPECT_EQ(prompts_->messages(),
-              std::vector<std::string>{"Debe ingresar un número positivo para el factor de amplitud"});
+    ASSERT_EQ(prompts_->messages().size(), 1u);
+    // The reason first, then what to enter.
+    const std::string message = prompts_->messages()[0];
+    EXPECT_NE(message.find("abc"), std::string::npos) << message;
+    EXPECT_NE(message.find("\nDebe ingresar un número positivo para el factor de amplitud"), std::string::npos) << message;
     EXPECT_EQ(data_.getOption("printSummaryTable"), "true");
     EXPECT_EQ(data_.getOption("printCompleteEvent"), "false");
     EXPECT_EQ(data_.getOption("printFullDisclosure"), "false");

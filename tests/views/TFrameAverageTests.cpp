@@ -2,8 +2,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <memory>
 
 #include "EditedStudy.h"
+#include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
 #include "components/QtColor.h"
 #include "database/EcgColorData.h"
@@ -84,16 +87,50 @@ TEST_F(TFrameAverageTest, DraggingStopsAtTheEdgeColumn) {
     EXPECT_DOUBLE_EQ(frame_.cursors()[AverageCursors::R].positionS, 0.0);
 }
 
-// A scale that is not a number above 0 is ignored; a comma is a decimal separator.
-TEST_F(TFrameAverageTest, ScaleTextAboveZeroOnly) {
+// The scale is read in the user's number format as it is typed; a text that gives no scale above 0
+// leaves the picture's scale, and finishing the edit on it says why and shows the kept scale again.
+TEST_F(TFrameAverageTest, ScaleIsReadInTheUsersFormat) {
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const struct {
+        const char* name;
+        const QLocale& locale;
         const char* text;
-        double scale;
-    } cases[] = {{"2.0", 2.0}, {"abc", 2.0}, {"0", 2.0}, {"-1", 2.0}, {"0,5", 0.5}};
+        double scale;      // after typing, from a scale of 2
+        const char* shown;  // the edit after Enter
+        bool refused;
+    } cases[] = {
+        {"SpanishComma", spanish, "0,5", 0.5, "0,5", false},
+        {"SpanishPointIsAmbiguous", spanish, "1.5", 2.0, "2", true},
+        {"SpanishThousands", spanish, "1.000", 1000.0, "1.000", false},
+        {"EnglishPoint", english, "0.5", 0.5, "0.5", false},
+        {"EnglishCommaIsAmbiguous", english, "0,5", 2.0, "2", true},
+        {"NotANumber", english, "abc", 2.0, "2", true},
+        {"Zero", spanish, "0", 2.0, "2", true},
+        {"Negative", english, "-1", 2.0, "2", true},
+    };
+    const QLocale previous;
     for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        auto prompts = std::make_shared<test::ScriptedPrompts>();
+        platform::ScopedPrompts scoped(prompts);
+        frame_.edScale->setText(QStringLiteral("2"));
+        ASSERT_EQ(frame_.scale(), 2.0) << c.name;
         frame_.edScale->setText(QString::fromLatin1(c.text));
-        EXPECT_EQ(frame_.scale(), c.scale) << c.text;
+        EXPECT_EQ(frame_.scale(), c.scale) << c.name;
+        frame_.confirmScale();
+        EXPECT_EQ(frame_.edScale->text().toStdString(), c.shown) << c.name;
+        EXPECT_EQ(frame_.scale(), c.scale) << c.name;
+        ASSERT_EQ(prompts->messages().size(), c.refused ? 1u : 0u) << c.name;
+        if (c.refused) {
+            // Why, then what the picture keeps.
+            const std::string message = prompts->messages()[0];
+            const std::string kept = "\nLa escala conserva su valor anterior: 2 mV/cm.";
+            ASSERT_GT(message.size(), kept.size() + 1) << message;
+            EXPECT_EQ(message.substr(message.size() - kept.size()), kept) << message;
+        }
     }
+    QLocale::setDefault(previous);
 }
 
 // The colour group is read at every paint: the shown group changed, then deleted, while the frame
