@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/SettingsDialog.h"
 #include "components/Guarded.h"
@@ -159,6 +160,23 @@ bool loadPicture(QLabel& image, const QString& path) {
     image.setPixmap(QPixmap::fromImage(picture));
     image.setVisible(true);
     return true;
+}
+
+QString pictureProblem(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo file(path);
+    if (!file.exists()) return _("el archivo no existe");
+    if (!file.isFile()) return _("no es un archivo");
+    if (!file.isReadable()) return _("no tiene permiso para leerlo");
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.read().isNull()) return {};
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return _("no es una imagen de un formato que el programa lea (PNG, JPEG, BMP, GIF)");
+    case QImageReader::InvalidDataError: return _("la imagen está dañada o incompleta");
+    default: return _("no se pudo leer el archivo");
+    }
 }
 
 namespace {
@@ -399,8 +417,33 @@ void TFormInstitutionDataConfig::btEditClick() {
     setEditMode(true);
 }
 
+// The report prints a picture it cannot read as nothing: the user is told which file and why
+// before the heading is stored, and may still store it (a picture on a drive not mounted now).
+bool TFormInstitutionDataConfig::picturesConfirmed() {
+    const std::pair<QLineEdit*, const char*> pictures[] = {{editLogo, "El logo «%s» no se puede leer: %s."},
+                                                           {editSign, "La firma «%s» no se puede leer: %s."}};
+    QString problems;
+    QLineEdit* first = nullptr;
+    for (const auto& [field, pattern] : pictures) {
+        const QString why = pictureProblem(field->text());
+        if (why.isEmpty()) continue;
+        problems += fillText(_(pattern), {field->text(), why}) + '\n';
+        if (first == nullptr) first = field;
+    }
+    if (first == nullptr) return true;
+    const QString question =
+        problems + '\n' + _("El informe se imprimirá sin esa imagen. ¿Guardar el rótulo de todos modos?");
+    if (platform::prompts().message(platform::MessageKind::Confirmation, question.toStdString(),
+                                    platform::MessageButton::Yes | platform::MessageButton::No,
+                                    platform::MessageButton::No) == platform::MessageButton::Yes)
+        return true;
+    first->setFocus();
+    return false;
+}
+
 void TFormInstitutionDataConfig::btOKClick() {
     if (!headings_.editing) return;
+    if (!picturesConfirmed()) return;
     if (!headings_.accept(fields())) {
         editInstitutionName->setFocus();
         return;

@@ -116,6 +116,8 @@ private:
     void enableHeadingButtons(bool on);
     void clearFields();
     void choosePicture(QLineEdit* field, QLabel* image);
+    // OK with a logo or signature that cannot be read: says which and why, and asks.
+    bool picturesConfirmed();
 
     InstitutionHeadings headings_;
     bool filling_ = false;
@@ -124,6 +126,9 @@ private:
 // A picture file shown in a preview; a path that names no readable picture hides the preview.
 // True when the picture is shown.
 bool loadPicture(QLabel& image, const QString& path);
+// Why the picture file at path cannot be shown or printed, translated; empty when it can, or
+// when there is no path.
+QString pictureProblem(const QString& path);
 
 // The command: shows the dialog; every change was stored already.
 void configInstitutionData(TFormInstitutionDataConfig& dialog);

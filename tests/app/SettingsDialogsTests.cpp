@@ -26,6 +26,7 @@
 #include "TestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "app/TFormAnalysisConfig.h"
+#include "app/TFormColorCodeConfig.h"
 #include "app/TFormFilterConfig.h"
 #include "app/TFormGainConfig.h"
 #include "app/TFormInstitutionDataConfig.h"
@@ -786,6 +787,22 @@ TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
                                {"Clínica Norte", "Dr. Gómez", "", "", "0", "", "", "false"}};
         app::TFormInstitutionDataConfig institution(nullptr, database());
         picture(institution, "institution");
+        {
+            // OK on a logo that is not there.
+            app::TFormInstitutionDataConfig refusing(nullptr, database());
+            auto runner = std::make_shared<ScriptedModalRunner>();
+            runner->answer([&](QDialog& shown) {
+                auto& form = dynamic_cast<app::TFormInstitutionDataConfig&>(shown);
+                form.btEditClick();
+                form.editLogo->setText(QString::fromStdString((store_.dataFolder() / "logo-gone.png").string()));
+                pictureOfBox([&form] { form.btOKClick(); }, fileOf("refusal-logo"));
+                return int(QDialog::Rejected);
+            });
+            dialogs::ScopedModalRunner scope(runner);
+            dialogs::runModal(refusing);
+        }
+        app::TFormColorCodeConfig colours(nullptr, database());
+        picture(colours, "colours");
         std::vector<std::string> plans{"OSDE", "Swiss Medical", "Particular"};
         dialogs::TFormAuxConfig aux(nullptr, "Convenio:", plans);
         picture(aux, "aux");
@@ -910,6 +927,8 @@ TEST_F(SettingsDialogsTest, TheInstitutionDialogKeepsTwoMemoLinesAndShowsTheDefa
     dialog.btEditClick();
     dialog.memoData->setPlainText(QStringLiteral("uno\ndos\ntres\ncuatro\ncinco"));
     EXPECT_EQ(dialog.memoData->toPlainText(), QStringLiteral("uno\ndos"));
+    // Its logo is not there: OK says so, and Yes stores the heading all the same.
+    prompts_->answer(platform::MessageButton::Yes);
     dialog.btOKClick();
     EXPECT_EQ(database().headings[0].data0, "uno");
     EXPECT_EQ(database().headings[0].data1, "dos");
@@ -932,25 +951,64 @@ TEST_F(SettingsDialogsTest, TheInstitutionDialogKeepsTwoMemoLinesAndShowsTheDefa
     EXPECT_EQ(setting("institution/name"), "");
 }
 
-TEST_F(SettingsDialogsTest, APictureThatCannotBeReadHidesThePreviewAndKeepsItsPath) {
+// A picture that cannot be read hides its preview; OK names the file and why, and the heading is
+// stored with the path only when the user says so.
+TEST_F(SettingsDialogsTest, APictureThatCannotBeReadIsNamedAtOk) {
     const std::filesystem::path folder = store_.dataFolder();
     const std::filesystem::path png = folder / "logo.png";
     QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(png.string()));
     const std::filesystem::path metafile = folder / "logo.wmf";
     std::ofstream(metafile, std::ios::binary) << "\xd7\xcd\xc6\x9a not a picture this reader knows";
-    struct {
-        std::filesystem::path path;
+    const std::filesystem::path damaged = folder / "damaged.png";
+    std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    const std::filesystem::path missing = folder / "missing.png";
+    const struct {
+        const char* name;
+        std::filesystem::path logo;
+        std::filesystem::path sign;
         bool shown;
-    } const cases[] = {{png, true}, {metafile, false}, {folder / "missing.png", false}, {{}, false}};
+        const char* reason;  // null: OK asks nothing
+        platform::MessageButton answer;
+    } cases[] = {
+        {"Readable", png, png, true, nullptr, platform::MessageButton::Yes},
+        {"NoPicture", {}, {}, false, nullptr, platform::MessageButton::Yes},
+        {"Metafile", metafile, {}, false, "no es una imagen de un formato que el programa lea", platform::MessageButton::Yes},
+        {"Damaged", damaged, {}, false, "la imagen está dañada o incompleta", platform::MessageButton::Yes},
+        {"Missing", missing, {}, false, "el archivo no existe", platform::MessageButton::No},
+        {"Folder", folder, {}, false, "no es un archivo", platform::MessageButton::No},
+        {"MissingSignature", png, missing, true, "el archivo no existe", platform::MessageButton::No},
+    };
     for (const auto& row : cases) {
-        database().headings = {{"A", "", row.path.string(), "", "0", "", "", "true"}};
+        database().headings = {{"A", "", row.logo.string(), row.sign.string(), "0", "", "", "true"}};
         app::TFormInstitutionDataConfig dialog(nullptr, database());
         dialog.show();
-        EXPECT_EQ(dialog.imgLogo->isVisible(), row.shown) << row.path;
-        EXPECT_EQ(dialog.editLogo->text().toStdString(), row.path.string());
+        EXPECT_EQ(dialog.imgLogo->isVisible(), row.shown) << row.name;
+        EXPECT_EQ(dialog.editLogo->text().toStdString(), row.logo.string());
         dialog.btEditClick();
+        dialog.editInstitutionName->setText(QStringLiteral("B"));
+        const std::size_t earlier = prompts_->messages().size();
+        if (row.reason != nullptr) prompts_->answer(row.answer);
         dialog.btOKClick();
-        EXPECT_EQ(database().headings[0].logo, row.path.string());
+        const std::vector<std::string> all = prompts_->messages();
+        const std::vector<std::string> messages(all.begin() + static_cast<std::ptrdiff_t>(earlier), all.end());
+        if (row.reason == nullptr) {
+            EXPECT_TRUE(messages.empty()) << row.name;
+            EXPECT_EQ(database().headings[0].name, "B") << row.name;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << row.name;
+        const std::filesystem::path& named = row.logo == png ? row.sign : row.logo;
+        EXPECT_NE(messages[0].find("«" + named.string() + "»"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(row.reason), std::string::npos) << messages[0];
+        if (row.answer == platform::MessageButton::Yes) {
+            EXPECT_EQ(database().headings[0].name, "B") << row.name;
+            EXPECT_EQ(database().headings[0].logo, row.logo.string()) << row.name;
+            EXPECT_FALSE(dialog.editInstitutionName->isEnabled()) << row.name;
+        } else {
+            // Still editing, nothing stored.
+            EXPECT_EQ(database().headings[0].name, "A") << row.name;
+            EXPECT_TRUE(dialog.editInstitutionName->isEnabled()) << row.name;
+        }
     }
 }
 
