@@ -63,6 +63,35 @@ BeatInformation channelNode(const TBeat& beat, int channel, const signal::TChann
 
 } // namespace
 
+std::vector<BeatInformation> BeatInformation::widest(signal::TSignal* signal) {
+    // Eights are the widest digits of the usual fonts; a minus sign where a value can be negative.
+    constexpr int kWideId = 88888888;
+    constexpr double kWideSeconds = 8.88;
+    constexpr double kWideMillimetres = 88.8;
+    std::vector<BeatInformation> trees;
+    for (const int slope : {-1, 0, 1}) {
+        TBeat beat(kWideId, signal);
+        beat.setValue(TBeat::RR, kWideSeconds);
+        beat.setValue(TBeat::AverageRR, kWideSeconds);
+        beat.setValue(TBeat::HeartRate, 888.0);
+        for (int channel = 0; signal != nullptr && channel < signal->getChannelCount(); ++channel) {
+            const signal::TChannel* info = signal->getChannel(channel);
+            const double stepsPerMm = info != nullptr && info->getScale() > 0.0 ? 1.0 / (info->getScale() * 10.0) : 1.0;
+            for (int m : {TBeat::QTime, TBeat::RTime, TBeat::STime}) beat.setMeasure(channel, m, 1.0);
+            beat.setMeasure(channel, TBeat::StLevel, -kWideMillimetres * stepsPerMm);
+            beat.setMeasure(channel, TBeat::StSlope, slope);
+            beat.setMeasure(channel, TBeat::QrsAmplitude, kWideMillimetres * stepsPerMm);
+            for (int m : {TBeat::QrsDuration, TBeat::PrInterval, TBeat::QtInterval})
+                beat.setMeasure(channel, m, kWideSeconds);
+        }
+        trees.push_back(of(beat, nullptr));
+    }
+    TBeat absent(kWideId, signal);
+    absent.valid = false;
+    trees.push_back(of(absent, nullptr));
+    return trees;
+}
+
 BeatInformation BeatInformation::of(const TBeat& beat, beats::TBeatClassification* classification) {
     BeatInformation root{filledText("Latido  [id=%i]", "%i", std::to_string(beat.id)), {}};
     root.children.push_back({typeText(beat, classification), {}});

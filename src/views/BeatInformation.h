@@ -8,6 +8,9 @@ namespace zazudi::beats {
 class TBeat;
 class TBeatClassification;
 } // namespace zazudi::beats
+namespace zazudi::signal {
+class TSignal;
+}
 
 namespace zazudi::views {
 
@@ -22,6 +25,12 @@ struct BeatInformation {
     // The tree of a beat as the beat list gave it; the classification names its class (null: every
     // beat reads as unclassified).
     static BeatInformation of(const beats::TBeat& beat, beats::TBeatClassification* classification);
+
+    // Trees of made-up beats on that signal (null: no channel nodes) that hold, between them, the
+    // longest text every row can take in the interface language: each wave present and absent,
+    // each slope word, a false beat, values of as many digits as a beat's measures reach. The pane
+    // is sized to them, so that no beat's row is cut.
+    static std::vector<BeatInformation> widest(signal::TSignal* signal);
 };
 
 } // namespace zazudi::views

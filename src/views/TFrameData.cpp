@@ -1,9 +1,12 @@
 #include "views/TFrameData.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QMetaObject>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "beats/TBeat.h"
 #include "beats/TBeatList.h"
@@ -43,6 +46,24 @@ TFrameData::TFrameData(QWidget* parent) : StudyFrame(parent), treeData_(new QTre
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(treeData_);
+    setMinimumWidth(preferredWidth());
+}
+
+int TFrameData::preferredWidth() const {
+    const QFontMetrics metrics(treeData_->font());
+    const int indent = treeData_->indentation();
+    int widest = 0;
+    const auto measure = [&](const auto& self, const BeatInformation& node, int depth) -> void {
+        widest = std::max(widest, depth * indent + metrics.horizontalAdvance(QString::fromStdString(node.text)));
+        for (const BeatInformation& child : node.children) self(self, child, depth + 1);
+    };
+    for (const BeatInformation& tree : BeatInformation::widest(study() ? study()->signal : nullptr))
+        measure(measure, tree, 0);
+    // A cell's text margins, the tree's frame, and the vertical scroll bar of a long tree.
+    const QStyle* style = treeData_->style();
+    const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, treeData_) + 1);
+    return widest + textMargins + 2 * treeData_->frameWidth() +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, treeData_) + 2;
 }
 
 void TFrameData::setBeat(int beatId) {
@@ -54,6 +75,7 @@ void TFrameData::setBeat(int beatId) {
 void TFrameData::setStudy(study::TZazudiStudy* study) {
     StudyFrame::setStudy(study);
     if (!study) treeData_->clear();
+    setMinimumWidth(preferredWidth());
 }
 
 void TFrameData::updateView() {

@@ -14,8 +14,11 @@ class TFrameData : public StudyFrame {
 public:
     explicit TFrameData(QWidget* parent = nullptr);
 
-    // Null also empties the tree.
+    // Null also empties the tree. The pane's least width follows the study's channels.
     void setStudy(study::TZazudiStudy* study) override;
+    // The width at which every row a beat of the study can show fits whole, in the interface
+    // language and the tree's font, its scroll bar included.
+    int preferredWidth() const;
 
     // Shows the beat; the same id again does nothing (an edit refills through the study).
     void setBeat(int beatId);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
 #include "dialogs/ModalRunner.h"
+#include "platform/Translator.h"
 #include "views/BeatInformation.h"
 #include "views/TFormUserSTMeasure.h"
 #include "views/TFrameData.h"
@@ -122,6 +125,38 @@ TEST(TFrameDataStPass, TheBeatShownGetsItsNewStLevel) {
     EXPECT_EQ(stRows(), 3);
     EXPECT_EQ(rowsOf(frame.treeData()), rowsOf(BeatInformation::of(review.beat(kShown), review.study.beatClassification)));
     frame.setStudy(nullptr);
+}
+
+// At its least width the pane shows a beat with every measure whole in each interface language:
+// the tree's own measure of its widest row fits inside its viewport, with no sideways scrolling.
+TEST_F(TFrameDataTest, TheLeastWidthShowsEveryRowWhole) {
+    beats::TBeat beat = study_.beat(3);
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int m : {beats::TBeat::QTime, beats::TBeat::RTime, beats::TBeat::STime}) beat.setMeasure(channel, m, 1.0);
+        const double stepsPerMm = 1.0 / (study_.signal->getChannel(channel)->getScale() * 10.0);
+        beat.setMeasure(channel, beats::TBeat::StLevel, -12.3 * stepsPerMm);
+        beat.setMeasure(channel, beats::TBeat::StSlope, 0.0);
+        beat.setMeasure(channel, beats::TBeat::QrsAmplitude, 21.3 * stepsPerMm);
+        for (int m : {beats::TBeat::QrsDuration, beats::TBeat::PrInterval, beats::TBeat::QtInterval})
+            beat.setMeasure(channel, m, 0.123);
+    }
+    study_.rewrite(beat);
+    for (const char* language : {"es", "en", "it", "pt"}) {
+        platform::translator().setLanguage(language);
+        frame_.setStudy(&study_.study);
+        frame_.setBeat(0);
+        frame_.setBeat(3);
+        frame_.resize(frame_.minimumWidth(), 600);
+        frame_.show();
+        QCoreApplication::processEvents();
+        QTreeWidget& tree = frame_.treeData();
+        const int content = tree.header()->sectionSize(0);
+        EXPECT_GT(content, 100) << language;
+        EXPECT_LE(content, tree.viewport()->width()) << language;
+        EXPECT_FALSE(tree.horizontalScrollBar()->isVisible()) << language;
+        frame_.hide();
+    }
+    platform::translator().setLanguage("es");
 }
 
 } // namespace
