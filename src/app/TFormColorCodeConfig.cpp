@@ -16,6 +16,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "beats/BasicType.h"
+#include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "components/Guarded.h"
@@ -73,6 +75,18 @@ QPixmap swatch(const std::string& value) {
 DemoRecording::DemoRecording() = default;
 // The members go in reverse order: the classification reads the beat list, both read the signal.
 DemoRecording::~DemoRecording() = default;
+
+double DemoRecording::previewStartS(double windowS) const {
+    if (!beatList || !beatClassification) return 0.0;
+    beats::TBeat beat;
+    for (std::int32_t i = 0; beatList->getBeat(i, beat); ++i) {
+        if (!beat.valid || beat.classId <= 0) continue;
+        const beats::TBeatClass* beatClass = beatClassification->getClass(beat.classId);
+        if (beatClass != nullptr && beatClass->getBasicType() == beats::ventricularType)
+            return std::max(0.0, beat.time - windowS / 3.0);
+    }
+    return 0.0;
+}
 DemoRecording::DemoRecording(DemoRecording&&) noexcept = default;
 DemoRecording& DemoRecording::operator=(DemoRecording&&) noexcept = default;
 
@@ -213,7 +227,11 @@ TFormColorCodeConfig::TFormColorCodeConfig(QWidget* parent, database::TZazudiDat
     auto* Panel1 = settingsPanel(this);
     cbGroupName = new QComboBox(Panel1);
     cbGroupName->setObjectName(QStringLiteral("cbGroupName"));
-    cbGroupName->setMinimumContentsLength(16);
+    // A new name is typed in the box: room for one of some thirty characters, kept when the edit's
+    // Aceptar and Cancelar join the row.
+    cbGroupName->setMinimumContentsLength(30);
+    cbGroupName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbGroupName->setMinimumWidth(cbGroupName->minimumSizeHint().width());
     const auto toolButton = [Panel1](const QString& text, const char* name, bool toggle) {
         auto* button = new QToolButton(Panel1);
         button->setText(text);
@@ -323,8 +341,9 @@ void TFormColorCodeConfig::openPreview() {
     strip.setSignal(demo_->signal.get());
     strip.setBeatList(demo_->beatList.get());
     strip.setBeatClassification(demo_->beatClassification.get());
-    strip.setStartTime(0.0);
-    strip.setViewTime(3.0);
+    constexpr double kPreviewS = 3.0;
+    strip.setStartTime(demo_->previewStartS(kPreviewS));
+    strip.setViewTime(kPreviewS);
     strip.setHeightUnit(3.0);
     for (int channel = 1; channel < demo_->signal->getChannelCount(); ++channel) strip.setVisibleChannel(channel, false);
 }

@@ -41,6 +41,10 @@ struct DemoRecording {
 
     DemoRecording();
     ~DemoRecording();
+    // Where a preview of windowS seconds starts so that it shows a ventricular beat among normal
+    // ones, and so what the "Ventricular" colour does: a third of the window before the first
+    // ventricular beat; 0 when the recording has none.
+    double previewStartS(double windowS) const;
     DemoRecording(DemoRecording&&) noexcept;
     DemoRecording& operator=(DemoRecording&&) noexcept;
 };

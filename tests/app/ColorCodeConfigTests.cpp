@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@
 #include "app/TFormColorCodeConfig.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "beats/BasicType.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/EcgColorData.h"
 #include "database/PhraseLibrary.h"
@@ -99,6 +104,45 @@ TEST_F(ColorCodeConfigTest, ShowsTheGroupOfTheSettingWithItsListsAndPreview) {
         EXPECT_EQ(strip.signal->getChannelCount(), 3);
         EXPECT_EQ(form.ecgDisplay->control().getVisibleChannelCount(), 1);
         EXPECT_EQ(strip.colorCodes.color("Background"), 64);
+        form.reject();
+    });
+}
+
+// A new group's name of thirty characters shows whole in the box while it is typed.
+TEST_F(ColorCodeConfigTest, TheNameBoxHoldsALongNameWhole) {
+    TFormColorCodeConfig dialog(nullptr, database());
+    show(dialog, [](TFormColorCodeConfig& form) {
+        form.show();
+        // At the size its first showing gives it.
+        form.adjustSize();
+        form.sbColorListAdd->click();
+        const QString name = QString::fromUtf8("Contraste alto para impresión");
+        form.cbGroupName->setEditText(name);
+        QApplication::processEvents();
+        ASSERT_NE(form.cbGroupName->lineEdit(), nullptr);
+        EXPECT_GE(form.cbGroupName->lineEdit()->width(), form.cbGroupName->fontMetrics().horizontalAdvance(name));
+        form.sbColorListCl->click();
+        form.reject();
+    });
+}
+
+// The preview's window holds a ventricular beat beside normal ones, so that a changed
+// "Ventricular" colour shows in it.
+TEST_F(ColorCodeConfigTest, ThePreviewShowsANormalAndAVentricularBeat) {
+    TFormColorCodeConfig dialog(nullptr, database());
+    show(dialog, [](TFormColorCodeConfig& form) {
+        const components::LinearEcgState& strip = form.ecgDisplay->state();
+        ASSERT_NE(strip.beatList, nullptr);
+        ASSERT_NE(strip.classification, nullptr);
+        std::set<int> types;
+        beats::TBeat beat;
+        for (std::int32_t i = 0; strip.beatList->getBeat(i, beat); ++i) {
+            if (beat.time < strip.startTime || beat.time > strip.startTime + strip.visibleTime || beat.classId <= 0) continue;
+            if (const beats::TBeatClass* beatClass = strip.classification->getClass(beat.classId))
+                types.insert(beatClass->getBasicType());
+        }
+        EXPECT_TRUE(types.count(beats::normalType)) << strip.startTime;
+        EXPECT_TRUE(types.count(beats::ventricularType)) << strip.startTime;
         form.reject();
     });
 }
