@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "report/graphics/StateText.h"
 #include "signal/TChannel.h"
 
 namespace zazudi::report::graphics {
@@ -30,10 +31,7 @@ CopiedSignal::CopiedSignal(signal::TSignal& source, const std::vector<int>& chan
     setChannelCount(static_cast<int>(channels.size()));
     setSamplingRate(source.getSamplingRate());
     setSampleWidth(source.getSampleWidth());
-    setBlockSize(kBlockSize);
-    // Indices before the source's start read 0: the copy's own length ends with its span.
-    const std::int64_t end = std::max<std::int64_t>(0, std::int64_t(first_) + count_);
-    setLength(static_cast<int>(end), static_cast<int>(end / kBlockSize));
+    setSpan();
     setResolution(source.getResolution());
     setPacemakerMark(source.getPacemakerMark());
     std::vector<double> buffer(static_cast<std::size_t>(count_));
@@ -58,7 +56,75 @@ CopiedSignal::CopiedSignal(signal::TSignal& source, const std::vector<int>& chan
     }
 }
 
+CopiedSignal::CopiedSignal(int channels, int first, int count, bool eightBit)
+    : TSignal(typeid(signed char)), first_(first), count_(count), eightBit_(eightBit) {
+    setChannelCount(channels);
+    setSpan();
+    const auto total = static_cast<std::size_t>(channels) * static_cast<std::size_t>(count);
+    (eightBit_ ? narrow_.resize(total) : wide_.resize(total));
+}
+
+void CopiedSignal::setSpan() {
+    setBlockSize(kBlockSize);
+    // Indices before the source's start read 0: the copy's own length ends with its span.
+    const std::int64_t end = std::max<std::int64_t>(0, std::int64_t(first_) + count_);
+    setLength(static_cast<int>(end), static_cast<int>(end / kBlockSize));
+}
+
 CopiedSignal::~CopiedSignal() { freeAllBlocks(); }
+
+void CopiedSignal::writeState(StateTextWriter& out) const {
+    const int channels = getChannelCount();
+    out.integer(channels);
+    out.integer(count_);
+    out.integer(first_);
+    out.flag(eightBit_);
+    for (int channel = 0; channel < channels; ++channel)
+        for (std::int64_t i = 0; i < count_; ++i) out.integer(at(channel, first_ + i));
+    out.integer(getSamplingRate());
+    out.integer(getResolution());
+    out.integer(getPacemakerMark());
+    out.integer(getSampleWidth());
+    for (int channel = 0; channel < channels; ++channel) {
+        const signal::TChannel* info = getChannel(channel);
+        out.text(info != nullptr ? info->getName() : std::string());
+        out.number(info != nullptr ? info->getMinimum() : 0.0);
+        out.number(info != nullptr ? info->getMaximum() : 0.0);
+    }
+}
+
+std::shared_ptr<CopiedSignal> CopiedSignal::readState(StateTextReader& in) {
+    constexpr long long kMostIndex = std::numeric_limits<int>::max();
+    const auto channels = static_cast<int>(in.integer(1, 4));
+    const auto count = static_cast<int>(in.count(static_cast<std::size_t>(channels)));
+    const auto first = static_cast<int>(in.integer(-kMostIndex, kMostIndex - count));
+    const bool eightBit = in.flag();
+    std::shared_ptr<CopiedSignal> copy(new CopiedSignal(channels, first, count, eightBit));
+    const long long lowest = eightBit ? std::numeric_limits<signed char>::min() : std::numeric_limits<std::int16_t>::min();
+    const long long highest = eightBit ? std::numeric_limits<signed char>::max() : std::numeric_limits<std::int16_t>::max();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(channels) * static_cast<std::size_t>(count); ++i) {
+        const long long value = in.integer(lowest, highest);
+        if (eightBit) {
+            copy->narrow_[i] = static_cast<signed char>(value);
+        } else {
+            copy->wide_[i] = static_cast<std::int16_t>(value);
+        }
+    }
+    copy->setSamplingRate(static_cast<int>(in.integer(1, 100000)));
+    copy->setResolution(static_cast<int>(in.integer(1, 32)));
+    copy->setPacemakerMark(static_cast<int>(in.integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    copy->setSampleWidth(static_cast<int>(in.integer(1, 32)));
+    for (int channel = 0; channel < channels; ++channel) {
+        signal::TChannel* info = copy->getChannel(channel);
+        std::string name = in.text(kNameLength);
+        const double minimum = in.number();
+        const double maximum = in.number();
+        if (info == nullptr) continue;
+        info->setName(std::move(name));
+        info->setRange(minimum, maximum);
+    }
+    return copy;
+}
 
 int CopiedSignal::at(int channel, std::int64_t index) const {
     const std::int64_t i = index - first_;

@@ -2,12 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "signal/TSignal.h"
 
 namespace zazudi::report::graphics {
+
+class StateTextReader;
+class StateTextWriter;
 
 // The samples of one span of chosen channels of a signal, copied when a report graphic is filled
 // and held at the recording's width (8 bits for an 8-bit recording, else 16), so that a prepared
@@ -24,6 +28,13 @@ public:
     CopiedSignal(signal::TSignal& source, const std::vector<int>& channels, int first, int count);
     ~CopiedSignal() override;
 
+    // The copy in a view's state text: channel count, samples per channel, the first sample's
+    // index, the kept width (1: 8 bits), the samples channel after channel, then sampling rate,
+    // resolution, pacemaker mark and sample width, and each channel's name, minimum and maximum.
+    void writeState(StateTextWriter& out) const;
+    // Throws "estado dañado" for a text that holds no such copy.
+    static std::shared_ptr<CopiedSignal> readState(StateTextReader& in);
+
     int getSample(int channel, int index) override;
     void getSamples(int channel, int start, int count, double out[]) override;
     void getSampleRange(int channel, int start, int count, double& min, double& max) override;
@@ -38,6 +49,9 @@ protected:
     void freeBlock(void* block) noexcept override;
 
 private:
+    CopiedSignal(int channels, int first, int count, bool eightBit);
+    // The length every reader sees: up to the copy's last sample.
+    void setSpan();
     int at(int channel, std::int64_t index) const;
 
     int first_;

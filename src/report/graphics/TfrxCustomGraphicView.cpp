@@ -9,8 +9,15 @@
 
 #include "components/ChartScalePainter.h"
 #include "log/Traza.h"
+#include "report/graphics/StateText.h"
 
 namespace zazudi::report::graphics {
+namespace {
+
+// Separators and date and time patterns are a few characters.
+constexpr std::size_t kFormLength = 31;
+
+} // namespace
 
 std::unique_ptr<engine::ReportObject> TfrxCustomGraphicView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxCustomGraphicView(*this));
@@ -71,6 +78,55 @@ void TfrxCustomGraphicView::draw(QPainter& painter, const engine::DrawContext& c
     painter.restore();
     if (!error.empty())
         log::Traza::getInstance().print(log::modules::GUI, "Error al dibujar %s: %s", name().c_str(), error.c_str());
+}
+
+void TfrxCustomGraphicView::writeState(StateTextWriter&) const {}
+
+void TfrxCustomGraphicView::readState(StateTextReader&) {}
+
+void TfrxCustomGraphicView::writeLook(StateTextWriter& out, const components::ChartScaleLook& look) {
+    out.integer(look.fontPixelSize);
+    out.integer(look.leftStripWidth);
+    out.integer(look.bottomStripHeight);
+    out.flag(look.shadedStrips);
+}
+
+void TfrxCustomGraphicView::readLook(StateTextReader& in, components::ChartScaleLook& look) {
+    constexpr long long kMostPixels = 100000;
+    look.fontPixelSize = static_cast<int>(in.integer(0, kMostPixels));
+    look.leftStripWidth = static_cast<int>(in.integer(0, kMostPixels));
+    look.bottomStripHeight = static_cast<int>(in.integer(0, kMostPixels));
+    look.shadedStrips = in.flag();
+}
+
+std::string TfrxCustomGraphicView::stateText() const {
+    StateTextWriter out;
+    writeState(out);
+    out.flag(numberForms_.has_value());
+    if (numberForms_) {
+        for (const std::string* text : {&numberForms_->decimalSeparator, &numberForms_->thousandSeparator,
+                                        &numberForms_->dateSeparator, &numberForms_->timeSeparator,
+                                        &numberForms_->shortDateFormat, &numberForms_->shortTimeFormat,
+                                        &numberForms_->longTimeFormat})
+            out.text(*text);
+    }
+    return out.str();
+}
+
+void TfrxCustomGraphicView::loadStateText(std::string_view text) {
+    StateTextReader in(text);
+    readState(in);
+    if (in.flag()) {
+        platform::FormatSettings forms;
+        for (std::string* field : {&forms.decimalSeparator, &forms.thousandSeparator, &forms.dateSeparator,
+                                   &forms.timeSeparator, &forms.shortDateFormat, &forms.shortTimeFormat,
+                                   &forms.longTimeFormat})
+            *field = in.text(kFormLength);
+        numberForms_ = std::move(forms);
+    } else {
+        numberForms_.reset();
+    }
+    in.finish();
 }
 
 void TfrxCustomGraphicView::drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext&) const {

@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QRect>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "components/ChartPanelLayout.h"
@@ -18,6 +21,9 @@ namespace zazudi::report::graphics {
 // without any text form of the data. Drawing clips to the view's rectangle and leaves the painter
 // as it found it; the sheet draws the frame after the content. The base draws a placeholder: a
 // red rectangle with its diagonal.
+class StateTextReader;
+class StateTextWriter;
+
 class TfrxCustomGraphicView : public engine::GraphicObject {
 public:
     // Report units per millimetre.
@@ -27,6 +33,13 @@ public:
 
     std::unique_ptr<engine::ReportObject> clone() const override;
     void draw(QPainter& painter, const engine::DrawContext& context) const final;
+
+    std::string className() const override { return "TfrxCustomGraphicView"; }
+    // The view's own items (writeState), then the separators of its scale numbers.
+    std::string stateText() const final;
+    // Gives the view what stateText wrote. A text it cannot read whole throws "estado dañado"
+    // (platform::ZazudiError) and leaves the view partly filled: the caller drops it.
+    void loadStateText(std::string_view text);
 
     double widthMM() const noexcept { return width() / kUnitsPerMillimetre; }
     double heightMM() const noexcept { return height() / kUnitsPerMillimetre; }
@@ -53,12 +66,25 @@ public:
     const platform::FormatSettings* numberForms() const noexcept { return numberForms_ ? &*numberForms_ : nullptr; }
 
 protected:
+    // The longest number pattern and title a state text gives back, in bytes.
+    static constexpr std::size_t kPatternLength = 31;
+    static constexpr std::size_t kTitleLength = 255;
+    // Colours, styles and switches the setters store as given, whatever their value.
+    static constexpr long long kLeastInt = std::numeric_limits<int>::min();
+    static constexpr long long kMostInt = std::numeric_limits<int>::max();
+
     TfrxCustomGraphicView(const TfrxCustomGraphicView&) = default;
 
     // Draws the content inside device, in device pixels (the painter's transform is reset); the
     // painter's clip already holds it to device. The painter is saved and restored around the
     // call, also when it throws.
     virtual void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const;
+    // The view's part of its state text, and its reading back in the same order; the base has none.
+    virtual void writeState(StateTextWriter& out) const;
+    virtual void readState(StateTextReader& in);
+    // A chart's scale look, as the charts' state texts hold it.
+    static void writeLook(StateTextWriter& out, const components::ChartScaleLook& look);
+    static void readLook(StateTextReader& in, components::ChartScaleLook& look);
 
 private:
     std::optional<platform::FormatSettings> numberForms_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "components/LinearEcgRenderer.h"
+#include "report/graphics/StateText.h"
 #include "platform/FormatFloat.h"
 #include "signal/TPacemakerFinder.h"
 
@@ -16,6 +17,40 @@ TfrxEcgView::TfrxEcgView(std::string name)
 
 std::unique_ptr<engine::ReportObject> TfrxEcgView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxEcgView(*this));
+}
+
+void TfrxEcgView::writeState(StateTextWriter& out) const {
+    if (signal_) {
+        signal_->writeState(out);
+    } else {
+        out.integer(0);
+    }
+    out.integer(static_cast<long long>(beats_->size()));
+    for (const StripBeat& beat : *beats_) {
+        out.number(beat.time);
+        out.number(beat.rr);
+    }
+    for (const double value : {startTime_, duration_, baselineOffset_, verticalScale_, recordingStart_}) out.number(value);
+    for (const bool on : {singleColumn, showTimeLabels, showGrid, showCalibration}) out.flag(on);
+}
+
+void TfrxEcgView::readState(StateTextReader& in) {
+    // A copy's channel count comes first: 0 means none.
+    StateTextReader peek = in;
+    if (peek.integer(0, 4) == 0) {
+        in = peek;
+        signal_.reset();
+    } else {
+        signal_ = CopiedSignal::readState(in);
+    }
+    std::vector<StripBeat> beats(in.count(2));
+    for (StripBeat& beat : beats) {
+        beat.time = in.number();
+        beat.rr = in.number();
+    }
+    beats_ = std::make_shared<const std::vector<StripBeat>>(std::move(beats));
+    for (double* value : {&startTime_, &duration_, &baselineOffset_, &verticalScale_, &recordingStart_}) *value = in.number();
+    for (bool* on : {&singleColumn, &showTimeLabels, &showGrid, &showCalibration}) *on = in.flag();
 }
 
 void TfrxEcgView::setDuration(double seconds) {

@@ -20,6 +20,7 @@ class TfrxEcgView : public TfrxCustomGraphicView {
 public:
     explicit TfrxEcgView(std::string name);
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxEcgView"; }
 
     void setStartTime(double seconds) { startTime_ = seconds; }
     // Below 0.1 s is ignored.
@@ -54,6 +55,10 @@ public:
 protected:
     TfrxEcgView(const TfrxEcgView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The copied channels (none: a channel count of 0), the beats as time and RR, then start,
+    // duration, baseline offset, vertical scale, recording start and the four switches.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
     // What the signal strip does otherwise: it fills its background, marks beats and pacemaker
     // pulses, and places its heart rate lower and further left.

@@ -3,12 +3,41 @@
 #include <QPainter>
 
 #include "components/CompressedEcgRenderer.h"
+#include "report/graphics/StateText.h"
 #include "signal/TPacemakerFinder.h"
 
 namespace zazudi::report::graphics {
 
 std::unique_ptr<engine::ReportObject> TfrxFullDisclosureView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxFullDisclosureView(*this));
+}
+
+void TfrxFullDisclosureView::writeState(StateTextWriter& out) const {
+    if (signal_) {
+        signal_->writeState(out);
+    } else {
+        out.integer(0);
+    }
+    out.number(startTime_);
+    out.number(lineLength_);
+    out.integer(lineCount_);
+    out.number(gain_);
+    out.number(recordingStart_);
+}
+
+void TfrxFullDisclosureView::readState(StateTextReader& in) {
+    StateTextReader peek = in;
+    if (peek.integer(0, 4) == 0) {
+        in = peek;
+        signal_.reset();
+    } else {
+        signal_ = CopiedSignal::readState(in);
+    }
+    startTime_ = in.number();
+    lineLength_ = in.number();
+    lineCount_ = static_cast<int>(in.integer(1, 100000));
+    gain_ = in.number();
+    recordingStart_ = in.number();
 }
 
 void TfrxFullDisclosureView::setLineLength(double seconds) {

@@ -17,6 +17,7 @@ class TfrxFullDisclosureView : public TfrxCustomGraphicView {
 public:
     explicit TfrxFullDisclosureView(std::string name) : TfrxCustomGraphicView(std::move(name)) {}
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxFullDisclosureView"; }
 
     void setStartTime(double seconds) { startTime_ = seconds; }
     // Below 10 s is ignored.
@@ -41,6 +42,10 @@ public:
 protected:
     TfrxFullDisclosureView(const TfrxFullDisclosureView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The copied page (none: a channel count of 0), then start time, line length, line count, gain
+    // and recording start.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
 private:
     double startTime_ = 0.0;

@@ -9,6 +9,7 @@
 #include "components/ChartScale.h"
 #include "components/HistogramRenderer.h"
 #include "components/HistogramValues.h"
+#include "report/graphics/StateText.h"
 
 namespace zazudi::report::graphics {
 namespace {
@@ -25,6 +26,30 @@ public:
 
 std::unique_ptr<engine::ReportObject> TfrxHistogramView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxHistogramView(*this));
+}
+
+void TfrxHistogramView::writeState(StateTextWriter& out) const {
+    out.integer(static_cast<long long>(state_.bins.size()));
+    for (const int count : state_.bins) out.integer(count);
+    out.integer(state_.belowScale);
+    out.integer(state_.aboveScale);
+    for (const double value : {state_.minValue, state_.maxValue, state_.binSize, state_.scaleInterval}) out.number(value);
+    out.text(state_.numberFormat);
+    out.text(state_.title);
+    out.integer(state_.color);
+    writeLook(out, state_);
+}
+
+void TfrxHistogramView::readState(StateTextReader& in) {
+    state_.bins.assign(in.count(), 0);
+    for (int& count : state_.bins) count = static_cast<int>(in.integer(0, std::numeric_limits<int>::max()));
+    state_.belowScale = static_cast<int>(in.integer(0, std::numeric_limits<int>::max()));
+    state_.aboveScale = static_cast<int>(in.integer(0, std::numeric_limits<int>::max()));
+    for (double* value : {&state_.minValue, &state_.maxValue, &state_.binSize, &state_.scaleInterval}) *value = in.number();
+    state_.numberFormat = in.text(kPatternLength);
+    state_.title = in.text(kTitleLength);
+    state_.color = static_cast<components::TColor>(in.integer(kLeastInt, kMostInt));
+    readLook(in, state_);
 }
 
 void TfrxHistogramView::setMinValue(double value) {

@@ -19,6 +19,7 @@ class TfrxHistogramView : public TfrxCustomGraphicView {
 public:
     explicit TfrxHistogramView(std::string name) : TfrxCustomGraphicView(std::move(name)) { state_.bins.clear(); }
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxHistogramView"; }
 
     // Ignored when equal to the minimum or not below the maximum.
     void setMinValue(double value);
@@ -38,6 +39,10 @@ public:
 protected:
     TfrxHistogramView(const TfrxHistogramView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The bins' counts, minimum, maximum, bin size, scale interval, number format, title, colour
+    // and the scale look.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
 private:
     components::HistogramState state_;

@@ -1,10 +1,12 @@
 #include "report/graphics/TfrxPlot3DView.h"
 
 #include <QPainter>
+#include <limits>
 
 #include "components/ChartScale.h"
 #include "components/Plot3DRenderer.h"
 #include "components/Plot3DValues.h"
+#include "report/graphics/StateText.h"
 
 namespace zazudi::report::graphics {
 namespace {
@@ -33,6 +35,50 @@ TfrxPlot3DView::TfrxPlot3DView(std::string name)
 
 std::unique_ptr<engine::ReportObject> TfrxPlot3DView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxPlot3DView(*this));
+}
+
+void TfrxPlot3DView::writeState(StateTextWriter& out) const {
+    out.integer(static_cast<long long>(grid_->x.size()));
+    out.integer(static_cast<long long>(grid_->y.size()));
+    for (const std::vector<double>* values : {&grid_->x, &grid_->y, &grid_->z})
+        for (const double value : *values) out.number(value);
+    for (const double value : {state_.xInterval, state_.yInterval, state_.zInterval, state_.xMin, state_.xMax, state_.yMin,
+                               state_.yMax, state_.zMin, state_.zMax})
+        out.number(value);
+    out.text(state_.xNumberFormat);
+    out.text(state_.yNumberFormat);
+    out.text(state_.zNumberFormat);
+    out.text(state_.title);
+    out.integer(state_.color);
+    out.integer(state_.style);
+    out.integer(state_.interaction);
+    out.integer(state_.depthX);
+    out.integer(state_.depthY);
+    writeLook(out, state_);
+}
+
+void TfrxPlot3DView::readState(StateTextReader& in) {
+    Grid grid;
+    grid.x.resize(in.count());
+    // Rows of at least one column each, so that the heights fit the rest of the text too.
+    grid.y.resize(grid.x.empty() ? in.count() : in.count(grid.x.size() + 1));
+    grid.z.resize(grid.x.size() * grid.y.size());
+    for (std::vector<double>* values : {&grid.x, &grid.y, &grid.z})
+        for (double& value : *values) value = in.number();
+    grid_ = std::make_shared<const Grid>(std::move(grid));
+    for (double* value : {&state_.xInterval, &state_.yInterval, &state_.zInterval, &state_.xMin, &state_.xMax, &state_.yMin,
+                          &state_.yMax, &state_.zMin, &state_.zMax})
+        *value = in.number();
+    state_.xNumberFormat = in.text(kPatternLength);
+    state_.yNumberFormat = in.text(kPatternLength);
+    state_.zNumberFormat = in.text(kPatternLength);
+    state_.title = in.text(kTitleLength);
+    state_.color = static_cast<components::TColor>(in.integer(kLeastInt, kMostInt));
+    state_.style = static_cast<int>(in.integer(kLeastInt, kMostInt));
+    state_.interaction = static_cast<int>(in.integer(kLeastInt, kMostInt));
+    state_.depthX = static_cast<int>(in.integer(-100000, 100000));
+    state_.depthY = static_cast<int>(in.integer(-100000, 100000));
+    readLook(in, state_);
 }
 
 void TfrxPlot3DView::setValues(int xCount, int yCount, const double x[], const double y[], const double z[]) {

@@ -15,6 +15,7 @@ class TfrxPlot3DView : public TfrxCustomGraphicView {
 public:
     explicit TfrxPlot3DView(std::string name);
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxPlot3DView"; }
 
     // Copies xCount columns x, yCount rows y and the heights z (row after row, xCount each); an x
     // count of 0 or less empties the view, as does a negative y count.
@@ -41,6 +42,10 @@ public:
 protected:
     TfrxPlot3DView(const TfrxPlot3DView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The column and row counts, x, y, and z row after row, the three scale intervals and limits,
+    // the three number formats and the title, colour, style, interaction, depth and the scale look.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
 private:
     components::Plot3DState state_;

@@ -1,9 +1,11 @@
 #include "report/graphics/TfrxPlotView.h"
 
 #include <QPainter>
+#include <limits>
 
 #include "components/PlotRenderer.h"
 #include "components/PlotValues.h"
+#include "report/graphics/StateText.h"
 
 namespace zazudi::report::graphics {
 namespace {
@@ -29,6 +31,43 @@ TfrxPlotView::TfrxPlotView(std::string name)
 
 std::unique_ptr<engine::ReportObject> TfrxPlotView::clone() const {
     return std::unique_ptr<engine::ReportObject>(new TfrxPlotView(*this));
+}
+
+void TfrxPlotView::writeState(StateTextWriter& out) const {
+    out.integer(static_cast<long long>(xs_->size()));
+    for (std::size_t i = 0; i < xs_->size(); ++i) {
+        out.number((*xs_)[i]);
+        out.number((*ys_)[i]);
+    }
+    for (const double value : {state_.xInterval, state_.yInterval, state_.xMin, state_.xMax, state_.yMin, state_.yMax})
+        out.number(value);
+    out.text(state_.xNumberFormat);
+    out.text(state_.yNumberFormat);
+    out.text(state_.title);
+    out.integer(state_.color);
+    out.integer(state_.style);
+    out.integer(state_.interaction);
+    writeLook(out, state_);
+}
+
+void TfrxPlotView::readState(StateTextReader& in) {
+    std::vector<double> xs(in.count(2));
+    std::vector<double> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = in.number();
+        ys[i] = in.number();
+    }
+    xs_ = std::make_shared<const std::vector<double>>(std::move(xs));
+    ys_ = std::make_shared<const std::vector<double>>(std::move(ys));
+    for (double* value : {&state_.xInterval, &state_.yInterval, &state_.xMin, &state_.xMax, &state_.yMin, &state_.yMax})
+        *value = in.number();
+    state_.xNumberFormat = in.text(kPatternLength);
+    state_.yNumberFormat = in.text(kPatternLength);
+    state_.title = in.text(kTitleLength);
+    state_.color = static_cast<components::TColor>(in.integer(kLeastInt, kMostInt));
+    state_.style = static_cast<int>(in.integer(kLeastInt, kMostInt));
+    state_.interaction = static_cast<int>(in.integer(kLeastInt, kMostInt));
+    readLook(in, state_);
 }
 
 void TfrxPlotView::setValues(int count, const double x[], const double y[]) {

@@ -16,6 +16,7 @@ class TfrxPlotView : public TfrxCustomGraphicView {
 public:
     explicit TfrxPlotView(std::string name);
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxPlotView"; }
 
     // Copies count points; a count of 0 or less empties the view.
     void setValues(int count, const double x[], const double y[]);
@@ -30,6 +31,10 @@ public:
 protected:
     TfrxPlotView(const TfrxPlotView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The points as x and y, the scale intervals and limits, both number formats and the title,
+    // colour, style, interaction and the scale look.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
 private:
     components::PlotState state_;

@@ -12,6 +12,7 @@ class TfrxSignalView : public TfrxEcgView {
 public:
     explicit TfrxSignalView(std::string name);
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxSignalView"; }
 
     // Copies every channel of the span and its beats.
     void setSignal(signal::TSignal& signal, beats::TBeatList* beats);

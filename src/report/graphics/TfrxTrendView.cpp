@@ -1,11 +1,13 @@
 #include "report/graphics/TfrxTrendView.h"
 
 #include <QPainter>
+#include <limits>
 
 #include "analysis/TTrend.h"
 #include "components/TrendGeometry.h"
 #include "components/TrendRenderer.h"
 #include "components/TrendValues.h"
+#include "report/graphics/StateText.h"
 
 namespace zazudi::report::graphics {
 namespace {
@@ -48,6 +50,45 @@ void TfrxTrendView::setValues(double start, const analysis::TTrend& series, doub
     times_ = std::make_shared<const std::vector<double>>(std::move(times));
     values_ = std::make_shared<const std::vector<double>>(std::move(values));
     components::includeValuesInLimits(state_, CopiedTrend(*times_, *values_));
+}
+
+void TfrxTrendView::writeState(StateTextWriter& out) const {
+    out.integer(static_cast<long long>(times_->size()));
+    for (std::size_t i = 0; i < times_->size(); ++i) {
+        out.number((*times_)[i]);
+        out.number((*values_)[i]);
+    }
+    for (const double value : {state_.timeInterval, state_.valueInterval, state_.timeLimitStart, state_.timeLimitEnd,
+                               state_.valueLimitMin, state_.valueLimitMax, state_.viewStart, state_.viewEnd,
+                               state_.viewMin, state_.viewMax})
+        out.number(value);
+    out.text(state_.numberFormat);
+    out.text(state_.title);
+    out.integer(state_.color);
+    out.integer(state_.style);
+    out.flag(state_.holdsLoneSamples);
+    writeLook(out, state_);
+}
+
+void TfrxTrendView::readState(StateTextReader& in) {
+    std::vector<double> times(in.count(2));
+    std::vector<double> values(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        times[i] = in.number();
+        values[i] = in.number();
+    }
+    times_ = std::make_shared<const std::vector<double>>(std::move(times));
+    values_ = std::make_shared<const std::vector<double>>(std::move(values));
+    for (double* value : {&state_.timeInterval, &state_.valueInterval, &state_.timeLimitStart, &state_.timeLimitEnd,
+                          &state_.valueLimitMin, &state_.valueLimitMax, &state_.viewStart, &state_.viewEnd,
+                          &state_.viewMin, &state_.viewMax})
+        *value = in.number();
+    state_.numberFormat = in.text(kPatternLength);
+    state_.title = in.text(kTitleLength);
+    state_.color = static_cast<components::TColor>(in.integer(kLeastInt, kMostInt));
+    state_.style = static_cast<components::TrendState::TGraphStyle>(in.integer(kLeastInt, kMostInt));
+    state_.holdsLoneSamples = in.flag();
+    readLook(in, state_);
 }
 
 double TfrxTrendView::startTime() const { return times_->empty() ? 0.0 : times_->front(); }

@@ -21,6 +21,7 @@ class TfrxTrendView : public TfrxCustomGraphicView {
 public:
     explicit TfrxTrendView(std::string name);
     std::unique_ptr<engine::ReportObject> clone() const override;
+    std::string className() const override { return "TfrxTrendView"; }
 
     // Copies the series; its x (seconds from the recording's start) becomes start + x / 86400.
     // Samples after recordedSeconds are left out: the hourly series run on in empty bins past the
@@ -42,6 +43,10 @@ public:
 protected:
     TfrxTrendView(const TfrxTrendView&) = default;
     void drawGraphic(QPainter& painter, const QRect& device, const engine::DrawContext& context) const override;
+    // The samples as time and value, the scale steps, limits and windows, the number format and
+    // title, colour, style and the scale look.
+    void writeState(StateTextWriter& out) const override;
+    void readState(StateTextReader& in) override;
 
 private:
     components::TrendState state_;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTextDocument>
 #include <algorithm>
+#include <filesystem>
+#include <variant>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,14 +15,19 @@
 #include "ReportFixtureStudy.h"
 #include "ScriptedPrompts.h"
 #include "analysis/TValue.h"
+#include "platform/FileIO.h"
 #include "platform/FormatSettings.h"
+#include "platform/ZazudiError.h"
 #include "platform/Translator.h"
 #include "report/engine/Band.h"
 #include "report/engine/MemoObject.h"
+#include "report/engine/PreparedReportFile.h"
+#include "report/engine/SheetRenderer.h"
 #include "report/engine/ReportUnits.h"
 #include "report/engine/TemplateReader.h"
 #include "report/form/IReportProgress.h"
 #include "report/form/ReportRiskScale.h"
+#include "report/graphics/GraphicViewClasses.h"
 #include "report/graphics/TfrxCustomGraphicView.h"
 #include "report/graphics/TfrxEcgView.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
@@ -652,6 +659,87 @@ TEST_F(FormFixture, CancelStopsThePreparation) {
     EXPECT_EQ(progress.started, 1);
     EXPECT_EQ(progress.sheets, (std::vector<int>{1, 2}));
     EXPECT_EQ(progress.stops, 1);
+}
+
+} // namespace
+} // namespace zazudi::report::form
+
+namespace zazudi::report::form {
+namespace {
+
+// Every graphic object of the sheets, by class name.
+std::map<std::string, int> graphicClasses(const engine::PreparedReport& report) {
+    std::map<std::string, int> classes;
+    for (const auto& sheet : report.sheets())
+        for (const auto& item : sheet.items)
+            if (const auto* graphic = std::get_if<engine::PreparedGraphic>(&item.content)) ++classes[graphic->object->className()];
+    return classes;
+}
+
+// A report prepared with every page, the event strips and a page of full disclosure, kept in a file
+// and opened again without the study: the same sheets, each drawn pixel for pixel as before.
+TEST_F(FormFixture, APreparedReportKeptInAFileOpensAsItWasPrepared) {
+    setOptions({{"printFullDisclosure", "true"},
+                {"fullDisclosureStartDateTime", "2026-12-15T22:00:00"},
+                {"fullDisclosureEndDateTime", "2026-12-15T22:20:00"},
+                {"fullDisclosurePrintChannel(0)", "true"},
+                {"fullDisclosurePrintChannel(2)", "true"}});
+    useSignal(test::makeFlatSignal(fixture.folders.root() / "long.ecg", 3, 250 * 2400));
+    const auto prepared = prepare();
+    ASSERT_NE(prepared, nullptr);
+    const std::map<std::string, int> classes = graphicClasses(*prepared);
+    for (const char* name : {"TfrxTrendView", "TfrxHistogramView", "TfrxFullDisclosureView"})
+        EXPECT_GT(classes.count(name), 0u) << name;
+
+    const std::filesystem::path file = fixture.folders.root() / "00000001.prepared";
+    engine::writePreparedReport(*prepared, file);
+    // The study goes: the kept report draws without it.
+    form.reset();
+    const auto reopened = engine::readPreparedReport(file, graphics::restoreGraphicView);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->sheets().size(), prepared->sheets().size());
+    EXPECT_EQ(graphicClasses(*reopened), classes);
+    for (std::size_t i = 0; i < prepared->sheets().size(); ++i) {
+        const auto& before = prepared->sheets()[i];
+        const auto& after = reopened->sheets()[i];
+        EXPECT_EQ(after.pageName, before.pageName);
+        EXPECT_EQ(after.number, before.number);
+        EXPECT_EQ(after.paperSize, before.paperSize);
+        ASSERT_EQ(after.items.size(), before.items.size()) << before.pageName;
+        EXPECT_EQ(engine::sheetImage(after, 0.75), engine::sheetImage(before, 0.75)) << "sheet " << before.number;
+    }
+}
+
+// A kept file that is not a prepared report, or is cut short, is refused with its reason; nothing
+// else is touched.
+TEST_F(FormFixture, AKeptFileThatIsNoPreparedReportIsRefused) {
+    const std::filesystem::path folder = fixture.folders.root();
+    const auto prepared = prepare();
+    ASSERT_NE(prepared, nullptr);
+    engine::writePreparedReport(*prepared, folder / "whole.prepared");
+    const std::string whole = platform::readWholeFile(folder / "whole.prepared");
+    const struct {
+        const char* name;
+        std::string content;
+        const char* error;
+    } cases[] = {
+        {"CutShort", whole.substr(0, whole.size() / 2), "error parsing file"},
+        {"OtherDocument", "<?xml version=\"1.0\"?><report/>", "informe guardado dañado"},
+        {"OtherVersion", "<?xml version=\"1.0\"?><preparedReport version=\"9\"/>", "informe guardado dañado"},
+        {"BadItem", "<?xml version=\"1.0\"?><preparedReport version=\"1\"><sheet page=\"P\" number=\"1\" paperWidth=\"10\" "
+                    "paperHeight=\"10\"><item name=\"a\" x=\"q\"/></sheet></preparedReport>",
+         "informe guardado dañado"},
+    };
+    for (const auto& c : cases) {
+        platform::replaceFileAtomically(folder / "bad.prepared", c.content);
+        try {
+            engine::readPreparedReport(folder / "bad.prepared", graphics::restoreGraphicView);
+            ADD_FAILURE() << c.name;
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), c.error) << c.name;
+        }
+    }
+    EXPECT_EQ(platform::readWholeFile(folder / "whole.prepared"), whole);
 }
 
 } // namespace
