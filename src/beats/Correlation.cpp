@@ -58,15 +58,19 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
     const std::vector<double>& y = b.elements();
     const std::size_t n = x.size();
     const std::size_t m = y.size();
-    if (n == 0 || m == 0 || !allFinite(x) || !allFinite(y)) return maxConvolution(a, b) > threshold;
+    if (n == 0 || m == 0) return maxConvolution(a, b) > threshold;
     thread_local std::vector<double> squaresA;
     thread_local std::vector<double> squaresB;
     const auto prefixSquares = [](const std::vector<double>& v, std::vector<double>& prefix) {
-        prefix.assign(v.size() + 1, 0.0);
+        prefix.resize(v.size() + 1);
+        prefix[0] = 0.0;
         for (std::size_t i = 0; i < v.size(); ++i) prefix[i + 1] = prefix[i] + v[i] * v[i];
     };
     prefixSquares(x, squaresA);
     prefixSquares(y, squaresB);
+    // An element that is not finite leaves its vector's sum of squares infinite or not a number,
+    // and so does a square too large for a double: the bounds would not hold.
+    if (!std::isfinite(squaresA[n]) || !std::isfinite(squaresB[m])) return maxConvolution(a, b) > threshold;
     const double cut = threshold - 1e-6 * (1.0 + std::sqrt(squaresA[n] * squaresB[m]));
     const std::size_t count = n + m - 1;
     std::size_t first = count;

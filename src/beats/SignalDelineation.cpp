@@ -1,6 +1,8 @@
 #include "beats/SignalDelineation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -36,20 +38,31 @@ constexpr double kAfterS = 0.45;
 
 int samplesOf(double seconds, int rateHz) { return std::max(1, static_cast<int>(std::lround(seconds * rateHz))); }
 
-// A channel's samples around one beat, copied once.
+// A channel's samples around one beat, copied once, into a buffer of the thread's that every
+// beat reuses: one excerpt at a time is alive on a thread.
 class Excerpt {
 public:
     Excerpt(signal::TSignal& signal, int channel, std::int32_t first, int count)
-        : first_(first), values_(static_cast<std::size_t>(count)) {
-        signal.getSamples(channel, first, count, values_.data());
+        : first_(first), count_(count) {
+        buffer().resize(static_cast<std::size_t>(count));
+        values_ = buffer().data();
+        signal.getSamples(channel, first, count, values_);
     }
+    Excerpt(const Excerpt&) = delete;
+    Excerpt& operator=(const Excerpt&) = delete;
     std::int32_t first() const { return first_; }
-    std::int32_t end() const { return first_ + static_cast<std::int32_t>(values_.size()); }
-    double operator[](std::int32_t position) const { return values_[static_cast<std::size_t>(position - first_)]; }
+    std::int32_t end() const { return first_ + count_; }
+    double operator[](std::int32_t position) const { return values_[position - first_]; }
 
 private:
+    static std::vector<double>& buffer() {
+        thread_local std::vector<double> values;
+        return values;
+    }
+
     std::int32_t first_;
-    std::vector<double> values_;
+    std::int32_t count_;
+    double* values_ = nullptr;
 };
 
 // The central slope at each position, over +-k samples, per sample.
@@ -96,13 +109,38 @@ std::optional<std::int32_t> edge(const Slopes& slope, std::int32_t from, int ste
 }
 
 // Most of a beat's excerpt is the flat or slow stretches between its waves: the median slope
-// over it measures the noise.
+// over it measures the noise. A slope is the difference across it over a fixed span, so the median
+// slope is the median difference over that span: differences of whole samples are counted in a
+// histogram instead of being sorted; an excerpt with any other is selected among.
 double medianSlope(const Excerpt& x, const Slopes& slope) {
-    std::vector<double> slopes;
-    for (std::int32_t p = x.first() + slope.halfSpan(); p + slope.halfSpan() < x.end(); ++p) slopes.push_back(slope(p));
-    const auto middle = slopes.begin() + static_cast<std::ptrdiff_t>(slopes.size() / 2);
-    std::nth_element(slopes.begin(), middle, slopes.end());
-    return *middle;
+    constexpr int kCountedDifferences = 256;
+    const int k = slope.halfSpan();
+    const std::int32_t from = x.first() + k;
+    const std::int32_t to = x.end() - k;
+    if (from >= to) return 0.0;
+    const auto middle = static_cast<std::size_t>(to - from) / 2;
+    std::array<std::uint32_t, kCountedDifferences> counts{};
+    std::int32_t p = from;
+    for (; p < to; ++p) {
+        const double difference = std::abs(x[p + k] - x[p - k]);
+        if (!(difference < kCountedDifferences) || difference != std::trunc(difference)) break;
+        ++counts[static_cast<std::size_t>(difference)];
+    }
+    double median = 0.0;
+    if (p == to) {
+        std::size_t below = 0;
+        std::size_t value = 0;
+        while (below + counts[value] <= middle) below += counts[value++];
+        median = static_cast<double>(value);
+    } else {
+        thread_local std::vector<double> differences;
+        differences.clear();
+        for (p = from; p < to; ++p) differences.push_back(std::abs(x[p + k] - x[p - k]));
+        const auto at = differences.begin() + static_cast<std::ptrdiff_t>(middle);
+        std::nth_element(differences.begin(), at, differences.end());
+        median = *at;
+    }
+    return median / (2.0 * k);
 }
 
 // The mean of the flattest window (smallest range of values; the latest on a tie) that ends by

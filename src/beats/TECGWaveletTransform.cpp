@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -44,16 +45,83 @@ VectorPropio cascade(int index, const VectorPropio& last) {
     return result;
 }
 
-// sums[i] += x[i + n - 1 - j] x taps[j] over the taps that are not 0, for i below count: whole
-// numbers, so any order and width gives the same sums; AVX2 multiplies eight at a time.
+using WholeOctet = std::int32_t __attribute__((vector_size(32)));
+using WholeSixteen = std::int32_t __attribute__((vector_size(64)));
+using DoubleOctet = double __attribute__((vector_size(64)));
+using DoubleSixteen = double __attribute__((vector_size(128)));
+
+// A scale's taps that are not 0, with where each reads: sums[i] takes x[i + offset] x tap.
+struct WholeTap {
+    std::ptrdiff_t offset;
+    std::int32_t tap;
+};
+
+template <typename Vector>
+inline void loadWhole(Vector& out, const std::int32_t* source) {
+    std::memcpy(&out, source, sizeof out);
+}
+
+// out[i] = the sum of x[i + offset] x tap over the taps, divided by `scale`, for i below count.
+// The sums are whole numbers, so any order and width gives the same sums, and the division by a
+// power of two is exact. Four vectors of outputs at a time, each kept in a register over all the
+// taps, instead of a pass over the sums for every tap.
+template <typename Vector, typename Doubles>
+[[gnu::always_inline]] inline void wholeSumsBy(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount,
+                                               std::ptrdiff_t count, double scale, double* out) {
+    constexpr std::ptrdiff_t lanes = sizeof(Vector) / sizeof(std::int32_t);
+    const auto store = [scale](double* target, const Vector& sums) {
+        const Doubles values = __builtin_convertvector(sums, Doubles) / scale;
+        std::memcpy(target, &values, sizeof values);
+    };
+    std::ptrdiff_t i = 0;
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        Vector a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (std::size_t j = 0; j < tapCount; ++j) {
+            const std::int32_t* source = x + i + taps[j].offset;
+            const std::int32_t tap = taps[j].tap;
+            Vector v;
+            loadWhole(v, source);
+            a0 += v * tap;
+            loadWhole(v, source + lanes);
+            a1 += v * tap;
+            loadWhole(v, source + 2 * lanes);
+            a2 += v * tap;
+            loadWhole(v, source + 3 * lanes);
+            a3 += v * tap;
+        }
+        store(out + i, a0);
+        store(out + i + lanes, a1);
+        store(out + i + 2 * lanes, a2);
+        store(out + i + 3 * lanes, a3);
+    }
+    for (; i < count; ++i) {
+        std::int32_t sum = 0;
+        for (std::size_t j = 0; j < tapCount; ++j) sum += x[i + taps[j].offset] * taps[j].tap;
+        out[i] = static_cast<double>(sum) / scale;
+    }
+}
+
+// Sixteen lanes where the processor has them, eight with AVX2, the baseline's two halves
+// otherwise: only how many outputs are summed side by side changes.
+__attribute__((target("avx512f")))
+void wholeSumsBySixteen(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
+                        double scale, double* out) {
+    wholeSumsBy<WholeSixteen, DoubleSixteen>(x, taps, tapCount, count, scale, out);
+}
+
 __attribute__((target_clones("avx2", "default")))
-void addWholeProducts(const std::int32_t* x, const std::int32_t* taps, std::ptrdiff_t n, std::ptrdiff_t count,
-                      std::int32_t* sums) {
-    for (std::ptrdiff_t j = 0; j < n; ++j) {
-        const std::int32_t tap = taps[j];
-        if (tap == 0) continue;
-        const std::int32_t* source = x + (n - 1 - j);
-        for (std::ptrdiff_t i = 0; i < count; ++i) sums[i] += source[i] * tap;
+void wholeSumsByOctets(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
+                       double scale, double* out) {
+    wholeSumsBy<WholeOctet, DoubleOctet>(x, taps, tapCount, count, scale, out);
+}
+
+void wholeSums(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
+               double scale, double* out) {
+    static const bool sixteen = __builtin_cpu_supports("avx512f");
+    if (sixteen) {
+        wholeSumsBySixteen(x, taps, tapCount, count, scale, out);
+    } else {
+        wholeSumsByOctets(x, taps, tapCount, count, scale, out);
     }
 }
 
@@ -75,6 +143,10 @@ public:
                 throw std::logic_error("a wavelet scale tap is not a small multiple of 2^-10");
             }
             taps_.push_back(static_cast<std::int32_t>(whole));
+        }
+        const auto n = static_cast<std::ptrdiff_t>(taps_.size());
+        for (std::ptrdiff_t j = 0; j < n; ++j) {
+            if (taps_[static_cast<std::size_t>(j)] != 0) nonZero_.push_back({n - 1 - j, taps_[static_cast<std::size_t>(j)]});
         }
     }
 
@@ -99,7 +171,6 @@ private:
         const std::ptrdiff_t count = blockLength + n - 1;
         // Positions first .. first + count - 1 of the window, flat; kept between calls.
         thread_local std::vector<std::int32_t> x;
-        thread_local std::vector<std::int32_t> sum;
         x.assign(static_cast<std::size_t>(count), 0);
         const signed char* blocks[3] = {previous, current, next};
         for (std::ptrdiff_t b = 0; b < 3; ++b) {
@@ -109,12 +180,11 @@ private:
             const std::ptrdiff_t to = std::min(start + blockLength, first + count);
             for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - start];
         }
-        sum.assign(static_cast<std::size_t>(blockLength), 0);
-        addWholeProducts(x.data(), taps_.data(), n, blockLength, sum.data());
-        for (std::ptrdiff_t i = 0; i < blockLength; ++i) out[i] = static_cast<double>(sum[i]) / kTapScale;
+        wholeSums(x.data(), nonZero_.data(), nonZero_.size(), blockLength, kTapScale, out);
     }
 
     std::vector<std::int32_t> taps_;
+    std::vector<WholeTap> nonZero_;
 };
 
 VectorPropio TECGWaveletTransform::scaleFilter(int index) { return cascade(index, levels(kHighPass)[index]); }

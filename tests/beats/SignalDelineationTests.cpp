@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "DetectionTestSupport.h"
 
@@ -56,6 +59,31 @@ TEST_P(SignalMarksOf, EdgesAndLevelsLieWhereTheBeatWasDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Morphologies, SignalMarksOf, testing::ValuesIn(test::measuredMorphologies()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The noise level is the median slope of the excerpt: counted over whole sample differences, or
+// selected among others. The same noisy beat as whole samples and as those samples times 1.5 (odd
+// differences no longer whole, every slope and threshold scaled exactly) has the same edges.
+TEST_P(SignalMarksOf, NoisyBeatHasTheSameEdgesWhateverTheSampleUnit) {
+    const MeasuredMorphology& row = GetParam();
+    std::mt19937 random(7u);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    std::vector<double> values(4096, row.offset);
+    test::drawBeat(values, kOnset, row.beat);
+    std::vector<signed char> whole;
+    std::vector<double> scaled;
+    for (double v : values) {
+        whole.push_back(static_cast<signed char>(std::clamp<long>(std::lround(v) + noise(random), -128, 127)));
+        scaled.push_back(1.5 * whole.back());
+    }
+    test::ArraySignal<signed char> wholeSignal({whole});
+    test::ArraySignal<double> scaledSignal({scaled});
+    const auto expected = findSignalMarks(recordOf(row), wholeSignal, 0);
+    const auto marks = findSignalMarks(recordOf(row), scaledSignal, 0);
+    ASSERT_EQ(marks.has_value(), expected.has_value());
+    if (!expected) return;
+    EXPECT_EQ(marks->qrsOnset, expected->qrsOnset);
+    EXPECT_EQ(marks->jPoint, expected->jPoint);
+}
 
 struct StPointCase {
     const char* name;
