@@ -18,8 +18,8 @@
 
 #include "ClusterTestSupport.h"
 #include "FileFaultSweep.h"
+#include "SweepStudies.h"
 #include "TestSupport.h"
-#include "beats/BasicTypeLabels.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
@@ -28,7 +28,6 @@
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
-#include "platform/UserMessages.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiEditedResults.h"
@@ -56,58 +55,9 @@ constexpr std::int32_t kFirstStudy = 1;
 constexpr std::int32_t kSecondStudy = 2;
 // Every recording the sweep makes or keeps holds one block of frames, but the road's, which holds
 // enough for its detection to find beats.
-constexpr int kFrames = 4096;
+constexpr int kFrames = test::kSweepFrames;
 constexpr int kRoadFrames = 2 * kFrames;
 const std::vector<std::string> kExtensions = {".study", ".ecg", ".beats", ".class", ".events", ".report", ".results"};
-
-class RecordedErrors : public platform::IUserMessages {
-public:
-    void showError(const std::string& text) override { errors.push_back(text); }
-    void showInformation(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::vector<std::string> errors;
-};
-
-// One block of three channels, a slow ramp.
-void appendFrames(signal::TSignal& recording) {
-    std::vector<signed char> frames(3 * kFrames);
-    for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<signed char>(i / 3 % 200 - 100);
-    recording.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
-}
-
-// A processed study of the patient: recording, beats in two classes, events, results, report data.
-void makeProcessedStudy(TRawFileZazudiDatabase& database, const std::string& surname) {
-    database::PatientData patient;
-    patient.name = "Ana";
-    patient.surname = surname;
-    database.addPatient(patient);
-    database::StudyData record;
-    record.ECGChannels = "3";
-    record.ECGSamplingRate = "250";
-    record.ECGResolution = "8";
-    record.conclusion = "Ritmo sinusal";
-    study::TZazudiStudy* study = database.createStudy(record);
-    appendFrames(*study->signal);
-    beats::TBeatClass* normal = study->beatClassification->createNewClass();
-    beats::TBeatClass* ventricular = study->beatClassification->createNewClass();
-    ventricular->setLabel(1);
-    for (int i = 0; i < 12; ++i) {
-        beats::TBeat beat(i, study->signal);
-        beat.time = 0.5 + 0.8 * i;
-        beat.duration = 0.6;
-        beat.setValue(beats::TBeat::RR, 0.8);
-        study->beatList->addBeat(beat);
-        (i % 4 == 3 ? ventricular : normal)->addBeat(i);
-    }
-    study->eventList->addEvent()->setText("Mareo");
-    study->editedResults->setValue("HEART_RATE/AVG_BPM", 75.0);
-    study->editedResults->save();
-    study->reportData->setUserData("PATIENT_NAME", "Ana " + surname);
-    study->reportData->save();
-    study->status = database::PROCESSED_STUDY;
-    database.saveStudy(*study);
-    database.closeStudy(study);
-}
 
 // Opens the study and reads everything the review reads, every sample included; throws what the
 // database throws, or when an acquired study lacks frames or a processed one its beats.
@@ -184,7 +134,7 @@ const Scenario kScenarios[] = {
          record.ECGChannels = "3";
          record.ECGSamplingRate = "250";
          study::TZazudiStudy* study = database.createStudy(record);
-         appendFrames(*study->signal);
+         test::appendSweepFrames(*study->signal);
          study->status = database::ACQUIRED_STUDY;
          database.saveStudy(*study);
          database.closeStudy(study);
@@ -195,7 +145,7 @@ const Scenario kScenarios[] = {
          study::TZazudiStudy* study = database.openStudy(kSecondStudy);
          const std::int32_t work = database.createEcgFile(*study);
          std::unique_ptr<signal::TSignal> output = database.openEcgFile(work);
-         appendFrames(*output);
+         test::appendSweepFrames(*output);
          database.releaseSignal(output);
          database.closeStudy(study);
          if (!database.replaceEcgFile(work, kSecondStudy)) throw platform::ZazudiError("error writing file");
@@ -254,26 +204,15 @@ std::vector<Shard> shards() {
 
 class WriteFaultSweep : public ::testing::TestWithParam<Shard> {
 protected:
-    WriteFaultSweep()
-        : previousLabels_(beats::BasicTypeLabels::shared()),
-          messages_(std::make_shared<RecordedErrors>()),
-          previousMessages_(platform::setUserMessages(messages_)) {
-        beats::BasicTypeLabels labels;
-        const char* letters[] = {"N", "V", "F", "S", "P", "U"};
-        for (int code = 0; code < beats::BasicTypeLabels::typeCount; ++code) labels.assign(code, letters[code]);
-        beats::BasicTypeLabels::shared() = labels;
+    WriteFaultSweep() {
         {
             TRawFileZazudiDatabase database;
-            makeProcessedStudy(database, "Peña");
-            makeProcessedStudy(database, "Soto");
+            test::makeProcessedStudy(database, "Peña");
+            test::makeProcessedStudy(database, "Soto");
             database.archiveStudies({kFirstStudy, kSecondStudy}, root() / "archive.zip");
         }
         makeCardAndExport();
         before_ = test::snapshot(root());
-    }
-    ~WriteFaultSweep() override {
-        platform::setUserMessages(previousMessages_);
-        beats::BasicTypeLabels::shared() = previousLabels_;
     }
 
     const fs::path& root() const { return folders_.root(); }
@@ -305,7 +244,7 @@ protected:
     bool runScenario(test::OperationFaults::Mode mode, std::int64_t n, std::int64_t* count = nullptr,
                      std::vector<std::int64_t>* cutPoints = nullptr, std::set<std::int64_t>* unfailing = nullptr) {
         test::restore(root(), before_);
-        messages_->errors.clear();
+        surroundings_.messages().errors.clear();
         bool reported = false;
         TRawFileZazudiDatabase database;
         {
@@ -323,7 +262,7 @@ protected:
                 if (!faults.canFail(i)) unfailing->insert(i);
             }
         }
-        return reported || !messages_->errors.empty();
+        return reported || !surroundings_.messages().errors.empty();
     }
 
     // What is wrong with the folder as the fault left it; empty when nothing is.
@@ -416,9 +355,7 @@ protected:
 private:
     test::IsolatedFolders folders_;
     const test::RRLabels rrLabels_;
-    beats::BasicTypeLabels previousLabels_;
-    std::shared_ptr<RecordedErrors> messages_;
-    std::shared_ptr<platform::IUserMessages> previousMessages_;
+    test::SweepSurroundings surroundings_;
     FolderSnapshot before_;
     FolderSnapshot after_;
     std::set<std::int32_t> listedAfter_;
