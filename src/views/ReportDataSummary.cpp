@@ -12,6 +12,7 @@
 #include "platform/FormatFloat.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
+#include "study/EditedColumnTotal.h"
 #include "study/TZazudiReportData.h"
 #include "study/TZazudiStudy.h"
 #include "views/ViewKit.h"
@@ -151,6 +152,7 @@ std::optional<double> ReportDataSummary::figure(const study::TZazudiStudy& study
                                                 int channel) {
     if (study.reportData && study.reportData->hasUserData(userKey))
         return platform::scanDouble(study.reportData->getUserData(userKey));
+    if (const std::optional<double> total = study::editedColumnTotal(study, userKey, analysisName)) return total;
     const analysis::TZazudiAnalysis* owner = study.getAnalysis(analysisName);
     if (!owner) return std::nullopt;
     const std::string key(resultKey);

@@ -15,8 +15,9 @@ namespace zazudi::views {
 // heart rate, beats per morphology label, ventricular and supraventricular ectopy, ST level and QT
 // interval of channels 1 to 3, heart-rate variability, bradycardias and pauses. A figure the
 // physician entered for the report (the report data's user value under the figure's key) wins over
-// the one the analyses computed; a figure with neither (its analysis or result missing) reads "-".
-// Nothing is changed.
+// the one the analyses computed; a total whose hourly column the physician edited is the column's
+// sum, as the printed report has it (study/EditedColumnTotal.h); a figure with none of these (its
+// analysis or result missing) reads "-". Nothing is changed.
 struct ReportDataSummary {
     std::string text;
     std::vector<ReportDataSummary> children;
@@ -25,8 +26,9 @@ struct ReportDataSummary {
     static ReportDataSummary of(const study::TZazudiStudy& study);
 
     // The figure behind a row: the user's value read as its leading number (0 for a text that does
-    // not begin with one), else the result of the analysis under the key (an event's value, an event
-    // list's number of events, a channel's value, a single value); nothing without either.
+    // not begin with one), else the sum of the total's edited hourly column, else the result of the
+    // analysis under the key (an event's value, an event list's number of events, a channel's value,
+    // a single value); nothing without any.
     static std::optional<double> figure(const study::TZazudiStudy& study, std::string_view userKey,
                                         std::string_view analysisName, std::string_view resultKey, int channel = 0);
 };

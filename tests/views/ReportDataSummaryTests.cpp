@@ -5,10 +5,12 @@
 #include "ReviewStudy.h"
 #include "WorkflowTestSupport.h"
 #include "analysis/TEventList.h"
+#include "analysis/TTrend.h"
 #include "analysis/TValue.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
+#include "study/TXmlFileZazudiEditedResults.h"
 #include "study/TXmlFileZazudiReportData.h"
 #include "views/ReportDataSummary.h"
 
@@ -20,10 +22,17 @@ enum Section { Rate, Morphology, Ventricular, Supraventricular, St, Qt, Variabil
 // The review study, analysed, with report data of its own.
 class ReportDataSummaryTest : public testing::Test {
 protected:
-    ReportDataSummaryTest() : review_(db_.database()), reportData_(review_.folder / "report.xml", true) {
+    ReportDataSummaryTest()
+        : review_(db_.database()),
+          reportData_(review_.folder / "report.xml", true),
+          edited_(review_.folder / "results.xml", true) {
         review_.study.reportData = &reportData_;
+        review_.study.editedResults = &edited_;
     }
-    ~ReportDataSummaryTest() override { review_.study.reportData = nullptr; }
+    ~ReportDataSummaryTest() override {
+        review_.study.reportData = nullptr;
+        review_.study.editedResults = nullptr;
+    }
 
     std::vector<std::string> section(Section which) {
         const ReportDataSummary root = ReportDataSummary::of(review_.study);
@@ -35,6 +44,7 @@ protected:
     test::WorkflowDatabase db_;
     test::ReviewStudy review_;
     study::TXmlFileZazudiReportData reportData_;
+    study::TXmlFileZazudiEditedResults edited_;
 };
 
 struct UserValueCase {
@@ -68,6 +78,77 @@ INSTANTIATE_TEST_SUITE_P(
                     UserValueCase{"NegativeStHalfAwayFromZero", "ST/STLEVEL_AVG(2)", "-1.25", St, 2, "Canal 3: -1.3 mm"},
                     UserValueCase{"LongestPause", "PAUSE/PAUSE_MAX", "4.25 s", Rhythm, 2, "Pausa más larga: 4.3 seg."}),
     [](const testing::TestParamInfo<UserValueCase>& info) { return std::string(info.param.name); });
+
+// A total beside an hourly column the physician edited, as the printed report shows it.
+struct EditedColumnCase {
+    const char* name;
+    const char* analysis;
+    const char* hourlyKey;
+    Section section;
+    std::size_t row;
+    const char* caption;
+    const char* unit;
+    const char* userKey;  // the report's name of the total
+};
+
+class ReportDataSummaryColumnTest : public ReportDataSummaryTest, public testing::WithParamInterface<EditedColumnCase> {
+protected:
+    std::string rowText(int total) {
+        return std::string(GetParam().caption) + std::to_string(total) + " " + GetParam().unit;
+    }
+};
+
+// The physician typed 4 for the second hour: the total is that 4 beside the bins of the other
+// hours, whatever the analysis counted; the user's own figure for the report still wins, and a
+// column without an edit keeps the analysis' total.
+TEST_P(ReportDataSummaryColumnTest, EditedHourlyColumnGivesTheTotal) {
+    const EditedColumnCase& c = GetParam();
+    const auto* hourly = review_.analysis(c.analysis)->findResult<analysis::TTrend>(c.hourlyKey);
+    ASSERT_NE(hourly, nullptr);
+    const int hours = review_.study.getHourCount();
+    ASSERT_EQ(hours, 3);
+    const std::string unedited = section(c.section).at(c.row);
+    const std::string name = std::string(c.analysis) + "/" + c.hourlyKey;
+    edited_.setGroupValue(name, 1, 4.0);
+    EXPECT_EQ(section(c.section).at(c.row),
+              rowText(static_cast<int>(hourly->y(0)) + 4 + static_cast<int>(hourly->y(2))));
+    edited_.setGroupValue(name, 0, 0.0);
+    edited_.setGroupValue(name, 2, 0.0);
+    EXPECT_EQ(section(c.section).at(c.row), rowText(4));
+    reportData_.setUserData(c.userKey, "11");
+    EXPECT_EQ(section(c.section).at(c.row), rowText(11));
+    reportData_.removeUserData(c.userKey);
+    for (int hour = 0; hour < hours; ++hour) edited_.removeGroupValue(name, hour);
+    EXPECT_EQ(section(c.section).at(c.row), unedited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, ReportDataSummaryColumnTest,
+    testing::Values(
+        EditedColumnCase{"VentricularTotal", "PVC", "TOTAL_COUNT_PER_HOUR", Ventricular, 0, "Total: ", "latidos", "PVC/TotalCount"},
+        EditedColumnCase{"VentricularPairs", "PVC", "PAIR_COUNT_PER_HOUR", Ventricular, 1, "Pares: ", "eventos", "PVC/PairCount"},
+        EditedColumnCase{"VentricularRuns", "PVC", "RUN_COUNT_PER_HOUR", Ventricular, 2, "Taquicardia: ", "eventos", "PVC/RunCount"},
+        EditedColumnCase{"VentricularTriplets", "PVC", "TRIPLET_COUNT_PER_HOUR", Ventricular, 4, "Tripletas: ", "eventos", "PVC/TripletCount"},
+        EditedColumnCase{"Bigeminy", "BIGEMINY", "BIGEMINY_COUNT_PER_HOUR", Ventricular, 5, "Bigeminismo: ", "eventos", "PVC/BigeminyCount"},
+        EditedColumnCase{"Trigeminy", "TRIGEMINY", "TRIGEMINY_COUNT_PER_HOUR", Ventricular, 6, "Trigeminismo: ", "eventos", "PVC/TrigeminyCount"},
+        EditedColumnCase{"SupraventricularTotal", "PSVC", "TOTAL_COUNT_PER_HOUR", Supraventricular, 0, "Total: ", "latidos", "PSVC/TotalCount"},
+        EditedColumnCase{"SupraventricularPairs", "PSVC", "PAIR_COUNT_PER_HOUR", Supraventricular, 1, "Pares: ", "eventos", "PSVC/PairCount"},
+        EditedColumnCase{"SupraventricularRuns", "PSVC", "RUN_COUNT_PER_HOUR", Supraventricular, 2, "Taquicardia: ", "eventos", "PSVC/RunCount"},
+        EditedColumnCase{"SupraventricularTriplets", "PSVC", "TRIPLET_COUNT_PER_HOUR", Supraventricular, 4, "Tripletas: ", "eventos", "PSVC/TripletCount"},
+        EditedColumnCase{"Bradycardia", "ARRHYTHMIA", "BRADY_COUNT_PER_HOUR", Rhythm, 0, "Bradicardia: ", "eventos", "ARRHYTHMIA/BRADY_COUNT"},
+        EditedColumnCase{"Pauses", "PAUSE", "PAUSE_COUNT_PER_HOUR", Rhythm, 1, "Pausas: ", "eventos", "PAUSE/PAUSE_COUNT"}),
+    [](const testing::TestParamInfo<EditedColumnCase>& info) { return std::string(info.param.name); });
+
+// An edit of another column, or of a figure without a column (the longest run), leaves the row alone.
+TEST_F(ReportDataSummaryTest, EditsOfOtherColumnsLeaveTheTotalsAlone) {
+    const std::vector<std::string> ventricular = section(Ventricular);
+    const std::vector<std::string> rhythm = section(Rhythm);
+    edited_.setGroupValue("HEART_RATE/AVG_BPM_PER_HOUR", 0, 200.0);
+    edited_.setGroupValue("PVC/MAX_RUN_PER_HOUR", 0, 200.0);
+    edited_.setGroupValue("PAUSE/PAUSE_MAX_PER_HOUR", 0, 200.0);
+    EXPECT_EQ(section(Ventricular), ventricular);
+    EXPECT_EQ(section(Rhythm), rhythm);
+}
 
 TEST_F(ReportDataSummaryTest, EightSectionsUnderTheRootThreeChannelsEach) {
     const ReportDataSummary root = ReportDataSummary::of(review_.study);

@@ -42,23 +42,6 @@ std::optional<double> ReportResultLookup::getResultValue(int hour, std::string_v
     return value;
 }
 
-std::optional<double> ReportResultLookup::editedColumnSum(std::string_view analysisName,
-                                                           std::string_view hourlyKey) {
-    if (study_ == nullptr || study_->editedResults == nullptr) return std::nullopt;
-    const std::string editedName = std::string(analysisName) + "/" + std::string(hourlyKey);
-    const int hours = study_->getHourCount();
-    bool edited = false;
-    for (int hour = 0; hour < hours && !edited; ++hour) edited = study_->editedResults->hasGroupValue(editedName, hour);
-    if (!edited) return std::nullopt;
-    double sum = 0.0;
-    for (int hour = 0; hour < hours; ++hour) {
-        const std::optional<double> value = getResultValue(hour, analysisName, hourlyKey);
-        if (!value) return std::nullopt;
-        sum += *value;
-    }
-    return sum;
-}
-
 std::optional<double> ReportResultLookup::getChannelResultValue(int hour, std::string_view analysisName,
                                                                 std::string_view key, int channel) {
     const analysis::TResult* result = findResult(analysisName, key);

@@ -27,9 +27,6 @@ public:
     std::optional<double> getResultValue(int hour, std::string_view analysisName, std::string_view key);
     std::optional<double> getChannelResultValue(int hour, std::string_view analysisName, std::string_view key,
                                                 int channel);
-    // The sum of an hourly column over the study's hours once the physician has edited any of its
-    // hours; nothing while the column is as the analysis made it.
-    std::optional<double> editedColumnSum(std::string_view analysisName, std::string_view hourlyKey);
 
     // The analysis registered under the name, and the result under the key in it; null, and the case
     // logged, when the study, the analysis or the key is not there.

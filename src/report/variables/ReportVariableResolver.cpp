@@ -27,6 +27,7 @@
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
 #include "study/BeatTypeLabel.h"
+#include "study/EditedColumnTotal.h"
 #include "study/TZazudiEventList.h"
 #include "study/TZazudiReportData.h"
 #include "study/TZazudiStudy.h"
@@ -77,28 +78,6 @@ constexpr bool isChannelRead(Read read) { return read == Read::channelValue || r
 constexpr bool isHourRead(Read read) {
     return read == Read::hourBin || read == Read::channelHourBin || read == Read::ownHourValue;
 }
-
-// A total beside its hourly column: where the physician edited the column, the total printed is the
-// column's sum, so that a cleared pause column does not leave "14 pauses" on the first page.
-struct ColumnTotal {
-    std::string_view total;
-    const char* hourlyKey;
-};
-constexpr std::array kColumnTotals{
-    ColumnTotal{"HEART_RATE/totalBeatCount", "BEAT_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/TotalCount", "TOTAL_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/PairCount", "PAIR_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/TripletCount", "TRIPLET_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/RunCount", "RUN_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/BigeminyCount", "BIGEMINY_COUNT_PER_HOUR"},
-    ColumnTotal{"PVC/TrigeminyCount", "TRIGEMINY_COUNT_PER_HOUR"},
-    ColumnTotal{"PSVC/TotalCount", "TOTAL_COUNT_PER_HOUR"},
-    ColumnTotal{"PSVC/PairCount", "PAIR_COUNT_PER_HOUR"},
-    ColumnTotal{"PSVC/TripletCount", "TRIPLET_COUNT_PER_HOUR"},
-    ColumnTotal{"PSVC/RunCount", "RUN_COUNT_PER_HOUR"},
-    ColumnTotal{"ARRHYTHMIA/BRADY_COUNT", "BRADY_COUNT_PER_HOUR"},
-    ColumnTotal{"PAUSE/PAUSE_COUNT", "PAUSE_COUNT_PER_HOUR"},
-};
 
 constexpr std::array kHeartRateRows{
     ResultRow{"HEART_RATE/avgBPMvalue", "HEART_RATE", "AVG_BPM", Read::value, "0", false},
@@ -370,9 +349,8 @@ ReportValue Answer::resultRow(const ResultRow& row, std::string_view name) {
     default:
         break;
     }
-    for (const ColumnTotal& column : kColumnTotals) {
-        if (column.total != row.name) continue;
-        if (const std::optional<double> sum = lookup_.editedColumnSum(row.analysis, column.hourlyKey))
+    if (context_.study != nullptr) {
+        if (const std::optional<double> sum = study::editedColumnTotal(*context_.study, row.name, row.analysis))
             return numberText(row, *sum);
     }
     const analysis::TResult* result = lookup_.findResult(row.analysis, row.key);
