@@ -7,6 +7,8 @@
 #include "SnapshotContext.h"
 #include "views/ArrhythmiaCategories.h"
 #include "views/TFrameArrhythmia.h"
+#include "study/TZazudiEditedResults.h"
+#include "study/TZazudiStudy.h"
 #include "views/TFrameDataView.h"
 #include "workflow/StudyAnalyses.h"
 
@@ -47,6 +49,21 @@ void renderDataView(SnapshotContext& context) {
     frame.show();
     QApplication::processEvents();
     context.save(frame, "data-view");
+    // The physician types 12 supraventricular beats for the first hour and clears the bradycardia
+    // column in the tables: the totals beside them follow, as on the printed report. In memory only.
+    study::TZazudiStudy& study = context.study();
+    if (study.editedResults != nullptr) {
+        constexpr const char* supraventricular = "PSVC/TOTAL_COUNT_PER_HOUR";
+        constexpr const char* bradycardia = "ARRHYTHMIA/BRADY_COUNT_PER_HOUR";
+        const int hours = study.getHourCount();
+        study.editedResults->setGroupValue(supraventricular, 0, 12.0);
+        for (int hour = 0; hour < hours; ++hour) study.editedResults->setGroupValue(bradycardia, hour, 0.0);
+        frame.updateView();
+        QApplication::processEvents();
+        context.save(frame, "data-view-edited");
+        study.editedResults->removeGroupValue(supraventricular, 0);
+        for (int hour = 0; hour < hours; ++hour) study.editedResults->removeGroupValue(bradycardia, hour);
+    }
     frame.setStudy(nullptr);
 }
 
