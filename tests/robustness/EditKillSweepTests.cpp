@@ -1,8 +1,9 @@
 // The edit kill sweep: a review's edits, each made as the study window makes it and finished as it
 // finishes it, one after another on an opened study; the program is killed right after each
 // operation of the file seam in turn (what was written stays, nothing more is written, as with
-// kill -9), and the power is cut right after each sync in turn (only what was synced stays). Between
-// two operations nothing on disk changes, so these points stand for a kill at any moment. Then the
+// kill -9), and the power is cut right after each sync in turn (only what was synced stays); where
+// the next opening writes, it is killed after each of its writes in turn too. Between two
+// operations nothing on disk changes, so these points stand for a kill at any moment. Then the
 // study must open with nothing set aside, every beat record must name the class that lists it,
 // every edit finished before the kill must be there, and the study must take a further relabel,
 // close, and open again the same.
@@ -355,10 +356,47 @@ protected:
             const int done = *done_;
             const char* during = done < static_cast<int>(review().size()) ? review()[static_cast<std::size_t>(done)].name
                                                                            : "the end";
-            EXPECT_EQ(problemsAfterStop(done), "")
-                << (GetParam().stop == Stop::Kill ? "killed" : "power cut") << " after operation " << n << " of "
-                << operations << ", " << done << " edits done, during \"" << during << "\"";
+            const std::string stopped = std::string(GetParam().stop == Stop::Kill ? "killed" : "power cut") +
+                                        " after operation " + std::to_string(n) + " of " + std::to_string(operations) +
+                                        ", " + std::to_string(done) + " edits done, during \"" + during + "\"";
+            if (GetParam().stop == Stop::Kill) {
+                // The opening puts the beat records in agreement with the classes: killed again
+                // after each of its writes, the next opening must still find them whole.
+                const test::FolderSnapshot killed = test::snapshot(root());
+                const std::int64_t opening = operationsOfAnOpening();
+                for (std::int64_t m = 0; m < opening; ++m) {
+                    test::restore(root(), killed);
+                    ASSERT_TRUE(test::runInChild([m] {
+                        TRawFileZazudiDatabase database;
+                        const test::OperationFaults kill(test::OperationFaults::Mode::StopAfter, m);
+                        database.openStudy(kStudy);
+                    })) << stopped << ", then at the opening";
+                    EXPECT_EQ(problemsAfterStop(done), "")
+                        << stopped << ", then after operation " << m << " of " << opening << " of the opening";
+                }
+                test::restore(root(), killed);
+            }
+            EXPECT_EQ(problemsAfterStop(done), "") << stopped;
         }
+    }
+
+    // The file operations the study's opening makes on the folder as it stands, which is left so.
+    std::int64_t operationsOfAnOpening() {
+        const test::FolderSnapshot now = test::snapshot(root());
+        std::int64_t count = 0;
+        try {
+            TRawFileZazudiDatabase database;
+            study::TZazudiStudy* study = nullptr;
+            {
+                const test::OperationFaults counter(test::OperationFaults::Mode::Count, 0);
+                study = database.openStudy(kStudy);
+                count = counter.count();
+            }
+            if (study != nullptr) database.closeStudy(study);
+        } catch (const platform::ZazudiError&) {
+        }
+        test::restore(root(), now);
+        return count;
     }
 
 private:
@@ -372,11 +410,11 @@ private:
 
 TEST_P(EditKillSweep, EveryEditDoneBeforeTheStopIsThere) { sweep(); }
 
-// Some 180 kill points and 30 power cuts, a reopening each: a case of 45 runs in under half a minute
-// under the sanitizers.
+// Some 180 kill points, with some 150 kills of the opening after them, and 30 power cuts, a
+// reopening each: a case of some 40 runs takes well under a minute under the sanitizers.
 std::vector<Shard> shards() {
     std::vector<Shard> all;
-    constexpr int kKillShards = 4;
+    constexpr int kKillShards = 8;
     for (int shard = 0; shard < kKillShards; ++shard) all.push_back({Stop::Kill, shard, kKillShards});
     all.push_back({Stop::PowerCut, 0, 1});
     return all;
