@@ -410,7 +410,7 @@ private:
 
 TEST_P(EditKillSweep, EveryEditDoneBeforeTheStopIsThere) { sweep(); }
 
-// Some 180 kill points, with some 150 kills of the opening after them, and 30 power cuts, a
+// Some 180 kill points, with some 250 kills of the opening after them, and 30 power cuts, a
 // reopening each: a case of some 40 runs takes 6 or 7 s under the sanitizers, the whole sweep under
 // 30 s on two jobs.
 std::vector<Shard> shards() {
