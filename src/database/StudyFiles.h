@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,12 +26,6 @@ constexpr std::string_view kIncomingStudyExtension = ".incoming";
 constexpr std::string_view kDeletingStudyExtension = ".deleting";
 // The name a restore extracts a file under until it is whole.
 constexpr std::string_view kPartialExtractionSuffix = ".part";
-// The files a study is made of, each the study's number and one of these extensions.
-inline constexpr std::array<const char*, 7> kStudyExtensions = {".study", ".ecg", ".beats", ".class",
-                                                                ".events", ".report", ".results"};
-// The report as it was last prepared, kept beside the study's files: no part of the study (an
-// archive leaves it out), made again whenever the report is.
-inline constexpr const char* kKeptReportExtension = ".prepared";
 
 // The file of a study (or recording) number in the folder: the number with at least eight digits,
 // zero-padded, then the extension (".study", ".ecg", ...). A negative number names no file of the

@@ -545,6 +545,9 @@ void TRawFileZazudiDatabase::resetDefaultReportOptions() {
 
 namespace {
 
+constexpr std::array<const char*, 7> kStudyExtensions = {".study", ".ecg", ".beats", ".class",
+                                                         ".events", ".report", ".results"};
+
 PatientData patientOrEmpty(const RecordIndex<PatientData>& patients, std::int32_t patientId) {
     if (const PatientData* found = patients.find(patientId)) return *found;
     log::Traza::getInstance().print(log::modules::GUI, "No hay registro de paciente %d; sus datos quedan vacios",
@@ -631,9 +634,6 @@ std::string TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
         platform::removeFile(file, error);
         if (error) failures += (failures.empty() ? "" : "; ") + file.string() + ": " + error.message();
     }
-    // The kept report goes with its study; one left behind is only prepared again.
-    std::error_code ignored;
-    platform::removeFile(studyFilePath(dataFolder_, studyId, kKeptReportExtension), ignored);
     return failures;
 }
 

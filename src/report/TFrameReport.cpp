@@ -14,21 +14,14 @@
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
-#include "database/StudyFiles.h"
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
-#include "platform/FileIO.h"
-#include "platform/Folders.h"
-#include "platform/Numbers.h"
-#include "platform/ProductVersion.h"
 #include "platform/Prompts.h"
 #include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
-#include "report/engine/PreparedReportFile.h"
 #include "report/engine/ReportPdf.h"
-#include "report/graphics/GraphicViewClasses.h"
 #include "report/form/TFormZazudiReport.h"
 #include "study/TZazudiStudy.h"
 
@@ -308,17 +301,10 @@ void TFrameReport::updateView() {
     const auto done = qScopeGuard([this] { building_ = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const std::string stamp = study() ? reportStamp() : std::string();
-        std::unique_ptr<engine::PreparedReport> report = currentReport_ ? nullptr : reopenKeptReport(stamp);
-        const bool reopened = report != nullptr;
-        if (!reopened) report = build();
-        // Stopped by the user at the page counter: the old report stays.
-        if (!report) {
-            QApplication::restoreOverrideCursor();
-            return;
-        }
-        if (!reopened) keepReport(*report, stamp);
+        std::unique_ptr<engine::PreparedReport> report = build();
         QApplication::restoreOverrideCursor();
+        // Stopped by the user at the page counter: the old report stays.
+        if (!report) return;
         // The preview lets go of the old report before it is freed.
         frxPreview1_->setReport(report.get());
         currentReport_ = std::move(report);
@@ -351,66 +337,6 @@ std::unique_ptr<engine::PreparedReport> TFrameReport::buildWithForm(study::TZazu
     reportForm.setProgress(progress);
     reportForm.setStudy(study);
     return reportForm.prepare(platform::prompts());
-}
-
-std::filesystem::path TFrameReport::keptReportFile() const {
-    return database::studyFilePath(platform::dataFolder(), study()->studyID, database::kKeptReportExtension);
-}
-
-std::string TFrameReport::reportStamp() const {
-    // FNV-1a over each part, closed by a byte no text holds, so that parts cannot run together.
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto add = [&hash](std::string_view bytes) {
-        for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ULL;
-        hash = (hash ^ 0xFFU) * 1099511628211ULL;
-    };
-    add(platform::productVersion());
-    for (const char* extension : database::kStudyExtensions) {
-        const std::filesystem::path file = database::studyFilePath(platform::dataFolder(), study()->studyID, extension);
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
-        if (error) {
-            add("-");
-        } else if (std::string_view(extension) == ".ecg") {
-            // The recording never changes once processed; its size tells a new one.
-            add(platform::formatInt(static_cast<long long>(size)));
-        } else {
-            add(platform::readWholeFile(file));
-        }
-    }
-    for (const char* key : {"institution/name", "institution/department", "institution/data[0]", "institution/data[1]",
-                            "institution/logo", "institution/sign", "institution/printSign", "language/report"})
-        add(database_.getConfigValue(key));
-    add(ecgSettings_.amplitudeText);
-    add(ecgSettings_.filteredEcg ? "1" : "0");
-    add(systemLanguage_);
-    return platform::formatC("%016llx", static_cast<unsigned long long>(hash));
-}
-
-void TFrameReport::keepReport(const engine::PreparedReport& report, std::string_view stamp) {
-    if (!study()) return;
-    try {
-        engine::writePreparedReport(report, keptReportFile(), stamp);
-    } catch (const std::exception& failure) {
-        log::Traza::getInstance().print(log::modules::GUI, "El informe no se pudo guardar con el estudio: %s",
-                                        platform::userErrorText(failure).c_str());
-    }
-}
-
-std::unique_ptr<engine::PreparedReport> TFrameReport::reopenKeptReport(std::string_view stamp) {
-    if (!study()) return nullptr;
-    const std::filesystem::path file = keptReportFile();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    try {
-        std::unique_ptr<engine::PreparedReport> kept = engine::readPreparedReport(file, graphics::restoreGraphicView, stamp);
-        if (kept) log::Traza::getInstance().print(log::modules::GUI, "Informe guardado abierto: %s", file.string().c_str());
-        return kept;
-    } catch (const std::exception& failure) {
-        log::Traza::getInstance().print(log::modules::GUI, "Informe guardado %s no se puede abrir (%s); se prepara de nuevo",
-                                        file.string().c_str(), platform::userErrorText(failure).c_str());
-        return nullptr;
-    }
 }
 
 const engine::PreparedReport& TFrameReport::preparedReport() const {

@@ -74,11 +74,8 @@ public:
     // A heading chosen by the user: its seven settings written in order, then the report rebuilt.
     // An index past the list (changed since it was filled) only fills the list again.
     void headingChosen(int index);
-    // Builds the report and shows it, and keeps it beside the study's files. The first call for a
-    // study shows the report kept there instead when it was prepared from what the study's files,
-    // the letterhead, the report language and the strips' settings hold now, by this release; a
-    // kept report that cannot be read is logged and the report is built. On failure the old report
-    // stays shown, the cursor is back and the user is told; the call returns normally. Stopped at the page counter, the old report
+    // Builds the report and shows it. On failure the old report stays shown, the cursor is back
+    // and the user is told; the call returns normally. Stopped at the page counter, the old report
     // stays shown too, untold. A call made while a build runs (from the events the page counter
     // lets through) builds nothing.
     void updateView();
@@ -124,12 +121,6 @@ private:
                                                           form::IReportProgress* progress);
     std::unique_ptr<engine::PreparedReport> build();
     const engine::PreparedReport& preparedReport() const;
-    std::filesystem::path keptReportFile() const;
-    // What the report is prepared from, as a short text that changes when any of it changes.
-    std::string reportStamp() const;
-    // Failures are logged only: the report shown is whole either way.
-    void keepReport(const engine::PreparedReport& report, std::string_view stamp);
-    std::unique_ptr<engine::PreparedReport> reopenKeptReport(std::string_view stamp);
 
     database::TZazudiDatabase& database_;
     QToolBar* toolBar_;

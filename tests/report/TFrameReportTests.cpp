@@ -12,17 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
-#include <functional>
-#include <variant>
 
 #include "ScriptedPrompts.h"
 #include "SmallReport.h"
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
-#include "database/StudyFiles.h"
 #include "platform/FileIO.h"
-#include "platform/Folders.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
 #include "report/TFrameReport.h"
@@ -428,77 +423,6 @@ TEST(TFrameReport, TheFormsBuildWithoutAStudyFailsAndIsReported) {
     EXPECT_EQ(prompts->messages(), std::vector<std::string>{"Error durante generación del informe: No hay ningún estudio abierto."});
     EXPECT_EQ(frame.currentReport(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-} // namespace
-} // namespace zazudi::report
-
-namespace zazudi::report {
-namespace {
-
-// The texts of a report's sheets, in order: what tells one report from another here.
-std::vector<std::string> sheetTexts(const engine::PreparedReport& report) {
-    std::vector<std::string> texts;
-    for (const auto& sheet : report.sheets())
-        for (const auto& item : sheet.items)
-            if (const auto* text = std::get_if<engine::PreparedText>(&item.content))
-                for (const auto& line : text->lines)
-                    if (!line.text.isEmpty()) texts.push_back(line.text.toStdString());
-    return texts;
-}
-
-// The report is kept beside the study's files when it is built. A study window opened later shows
-// it without building while what it was prepared from holds the same; once the study's report
-// data, the letterhead or the strips' settings change, the report is built again. A kept file that
-// cannot be read is logged and the report built.
-TEST_F(TFrameReportTest, TheKeptReportOpensWithTheStudyUntilWhatItWasPreparedFromChanges) {
-    frame_.updateView();
-    ASSERT_EQ(builds_, 1);
-    const std::filesystem::path kept = database::studyFilePath(platform::dataFolder(), study_.studyID, ".prepared");
-    ASSERT_TRUE(std::filesystem::is_regular_file(kept));
-    const std::vector<std::string> texts = sheetTexts(*frame_.currentReport());
-    ASSERT_EQ(texts, (std::vector<std::string>{"Hoja 1", "Hoja 2", "Hoja 3"}));
-
-    const auto reopen = [this](const std::function<void(TFrameReport&)>& before) {
-        TFrameReport later(db_.database());
-        later.setStudy(&study_);
-        later.setReportBuilder([this](study::TZazudiStudy*, const views::EcgStripSettings&, form::IReportProgress*) {
-            ++builds_;
-            return test::smallReport(2);
-        });
-        if (before) before(later);
-        later.updateView();
-        const std::vector<std::string> shown = later.currentReport() ? sheetTexts(*later.currentReport())
-                                                                     : std::vector<std::string>{};
-        later.setStudy(nullptr);
-        return shown;
-    };
-    EXPECT_EQ(reopen(nullptr), texts);
-    EXPECT_EQ(builds_, 1);
-
-    // Another amplitude for the strips: built again (two sheets from this builder), and kept.
-    EXPECT_EQ(reopen([](TFrameReport& later) { later.setEcgSettings({"20", false}); }).size(), 2u);
-    EXPECT_EQ(builds_, 2);
-    EXPECT_EQ(reopen([](TFrameReport& later) { later.setEcgSettings({"20", false}); }).size(), 2u);
-    EXPECT_EQ(builds_, 2);
-
-    // The report data changed and saved: built again.
-    study_.reportData->setOption("printSummaryTable", "false");
-    study_.reportData->save();
-    reopen([](TFrameReport& later) { later.setEcgSettings({"20", false}); });
-    EXPECT_EQ(builds_, 3);
-
-    // A damaged kept report: logged, built, and kept whole again.
-    platform::replaceFileAtomically(kept, "<?xml version=\"1.0\"?><preparedReport version=\"1\"><sheet");
-    const std::vector<std::string> before = zazudi::test::loggedTexts();
-    EXPECT_EQ(reopen([](TFrameReport& later) { later.setEcgSettings({"20", false}); }).size(), 2u);
-    EXPECT_EQ(builds_, 4);
-    const std::vector<std::string> after = zazudi::test::loggedTexts();
-    EXPECT_EQ(std::count_if(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end(),
-                            [](const std::string& line) { return line.find("no se puede abrir") != std::string::npos; }),
-              1);
-    EXPECT_EQ(reopen([](TFrameReport& later) { later.setEcgSettings({"20", false}); }).size(), 2u);
-    EXPECT_EQ(builds_, 4);
 }
 
 } // namespace
