@@ -105,6 +105,24 @@ protected:
 
     std::string labelOf(std::int32_t id) { return classification_.getClass(id)->getLabel(); }
 
+    // Beats handed to a classificator as detection hands them: each at the end of its RR
+    // interval, with the detector's running average and its id in the beat list.
+    struct Detection {
+        TBeatClassificator& classificator;
+        zazudi::beats::TBeatList& beats;
+        double timeS = 0.0;
+        RunningRR average{};
+        std::int32_t count = 0;
+    };
+    void detect(Detection& detection, const ClassMembers& members) {
+        detection.timeS += members.rrS;
+        TBeat made = beat(members);
+        made.time = detection.timeS;
+        made.setValue(TBeat::AverageRR, detection.average.update(detection.count++, members.rrS));
+        made.id = detection.beats.addBeat(made);
+        detection.classificator.beatDetected(nullptr, made);
+    }
+
     BasicLabels labels_;
     zazudi::test::RRLabels rrLabels_;
     zazudi::test::TempFolder folder_;
@@ -355,19 +373,10 @@ TEST_F(TBeatClassificatorTest, ClassesAreJudgedAgainstTheUsualBeatOfTheirOwnStre
         return beat.getValue(TBeat::RR) < 0.6 ? premature : waves;
     };
     sorter.begin(&beats_, signal_.get(), nullptr);
-    RunningRR detectorAverage;
-    std::int32_t count = 0;
-    double timeS = 0.0;
-    const auto feed = [&](const ClassMembers& members) {
-        TBeat made = beat(members);
-        made.time = timeS;
-        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, members.rrS));
-        made.id = beats_.addBeat(made);
-        sorter.beatDetected(nullptr, made);
-        timeS += members.rrS;
-    };
+    Detection detection{sorter, beats_};
+    const auto feed = [&](const ClassMembers& members) { detect(detection, members); };
     for (int i = 0; i < 40; ++i) feed({});
-    timeS = LocalPredominance::stretchS;
+    detection.timeS = LocalPredominance::stretchS;
     for (int i = 0; i < 30; ++i) feed({.fiducialS = abnormalShapeS, .rrS = i % 5 == 4 ? 0.5 : 0.8});
     sorter.labelClasses();
     ASSERT_EQ(waves->getBeatCount(), 24);
@@ -385,26 +394,17 @@ TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyO
     TBeatClass* usual = classification.createNewClass();
     TBeatClass* earlyInSinus = classification.createNewClass();
     TBeatClass* earlyInFibrillation = classification.createNewClass();
-    double timeS = 0.0;
     sorter.route = [&](const TBeat& beat) {
         if (beat.getValue(TBeat::RR) >= 0.6) return usual;
         return beat.time < IrregularRhythm::stretchS ? earlyInSinus : earlyInFibrillation;
     };
     sorter.begin(&beats_, signal_.get(), nullptr);
-    RunningRR detectorAverage;
-    std::int32_t count = 0;
-    const auto feed = [&](double rrS) {
-        timeS += rrS;
-        TBeat made = beat({.rrS = rrS});
-        made.time = timeS;
-        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, rrS));
-        made.id = beats_.addBeat(made);
-        sorter.beatDetected(nullptr, made);
-    };
-    for (int i = 0; timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
+    Detection detection{sorter, beats_};
+    const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
+    for (int i = 0; detection.timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
     std::mt19937 generator(11);
     std::uniform_real_distribution<double> interval(0.4, 1.2);
-    while (timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
+    while (detection.timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
     sorter.labelClasses();
     EXPECT_EQ(usual->getLabel(), "N");
     EXPECT_EQ(earlyInSinus->getLabel(), "S");
@@ -426,26 +426,17 @@ TEST_F(TBeatClassificatorTest, AClassOfTheAfternoonIsLabelledAsIfTheMorningWereN
         TBeatClass* afternoonUsual = classification.createNewClass();
         TBeatClass* afternoonEarly = classification.createNewClass();
         const double afternoonS = 5 * 3600.0;
-        double timeS = withMorning ? 0.0 : afternoonS;
         sorter.route = [&](const TBeat& beat) {
             const bool early = beat.getValue(TBeat::RR) < 0.6;
             if (beat.time < afternoonS) return early ? morningEarly : morningUsual;
             return early ? afternoonEarly : afternoonUsual;
         };
         sorter.begin(&beats, signal_.get(), nullptr);
-        RunningRR detectorAverage;
-        std::int32_t count = 0;
-        const auto feed = [&](const ClassMembers& members) {
-            timeS += members.rrS;
-            TBeat made = beat(members);
-            made.time = timeS;
-            made.setValue(TBeat::AverageRR, detectorAverage.update(count++, members.rrS));
-            made.id = beats.addBeat(made);
-            sorter.beatDetected(nullptr, made);
-        };
+        Detection detection{sorter, beats, withMorning ? 0.0 : afternoonS};
+        const auto feed = [&](const ClassMembers& members) { detect(detection, members); };
         if (withMorning) {
             for (int i = 0; i < 300; ++i) feed({.rrS = i % 6 == 5 ? 0.5 : 0.8});
-            timeS = afternoonS;
+            detection.timeS = afternoonS;
         }
         for (int i = 0; i < 240; ++i) {
             feed(i % 6 == 5 ? ClassMembers{.rrS = 0.5} : ClassMembers{.fiducialS = abnormalShapeS, .rrS = 0.8});
@@ -471,17 +462,8 @@ TEST_F(TBeatClassificatorTest, RunsOfNarrowBeatsFarFasterThanTheUsualBeatAreSupr
     TBeatClass* runs = classification.createNewClass();
     sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) < 0.6 ? runs : usual; };
     sorter.begin(&beats_, signal_.get(), nullptr);
-    RunningRR detectorAverage;
-    std::int32_t count = 0;
-    double timeS = 0.0;
-    const auto feed = [&](double rrS) {
-        timeS += rrS;
-        TBeat made = beat({.rrS = rrS});
-        made.time = timeS;
-        made.setValue(TBeat::AverageRR, detectorAverage.update(count++, rrS));
-        made.id = beats_.addBeat(made);
-        sorter.beatDetected(nullptr, made);
-    };
+    Detection detection{sorter, beats_};
+    const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
     for (int run = 0; run < 6; ++run) {
         for (int i = 0; i < 40; ++i) feed(0.8);
         for (int i = 0; i < 25; ++i) feed(0.4);

@@ -880,12 +880,16 @@ protected:
             const std::string name = entry.path().filename().string();
             EXPECT_FALSE(name.ends_with(".part") || name.ends_with(".incoming") || name.find(".tmp") != std::string::npos)
                 << name;
-            if (const auto number = studyFileNumber(name)) EXPECT_TRUE(database_->studyStatus(*number)) << name;
+            if (const auto number = studyFileNumber(name)) {
+                EXPECT_TRUE(database_->studyStatus(*number)) << name;
+            }
         }
         for (const std::int32_t id : listed()) {
             study::TZazudiStudy* study = database_->openStudy(id);
             EXPECT_NE(study, nullptr) << id;
-            if (study) EXPECT_EQ(study->signal->getSampleCount(), 2500) << id;
+            if (study) {
+                EXPECT_EQ(study->signal->getSampleCount(), 2500) << id;
+            }
             database_->closeStudy(study);
         }
     }

@@ -705,12 +705,16 @@ TEST_P(KilledAcquisition, LeavesAStudyThatCanBeProcessedOrDeletedAndNoRemnant) {
     }
     EXPECT_EQ(prompts->answersLeft(), 0u);
     EXPECT_EQ(host.windows.size(), row.statusAfter == database::PROCESSED_STUDY ? 1u : 0u);
-    if (!host.windows.empty()) EXPECT_GT(host.windows[0].study->beatList->getCount(), 0);
+    if (!host.windows.empty()) {
+        EXPECT_GT(host.windows[0].study->beatList->getCount(), 0);
+    }
     EXPECT_EQ(reopened.studyStatus(1), row.statusAfter < 0 ? std::nullopt : std::optional<std::int32_t>(row.statusAfter));
     for (const auto& entry : std::filesystem::directory_iterator(reopened.dataFolder())) {
         const std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.find(".tmp") != std::string::npos || name.ends_with(".part")) << name;
-        if (row.statusAfter < 0) EXPECT_FALSE(database::studyFileNumber(name)) << name << ": nothing of the study";
+        if (row.statusAfter < 0) {
+            EXPECT_FALSE(database::studyFileNumber(name)) << name << ": nothing of the study";
+        }
     }
 }
 
