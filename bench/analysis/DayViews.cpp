@@ -29,9 +29,10 @@ const analysis::TTrend* seriesOf(const study::TZazudiStudy& study, const char* a
     return found ? found->findResult<analysis::TTrend>(key) : nullptr;
 }
 
-std::string cell(const analysis::TTrend* series, int hour, const char* pattern) {
+// A count as a whole number, a time in ms with two decimals; "-" for an hour without a value.
+std::string cell(const analysis::TTrend* series, int hour, bool decimals) {
     if (!series || hour >= series->count() || !series->hasValue(hour)) return "-";
-    return platform::formatC(pattern, series->y(hour));
+    return decimals ? platform::formatC("%.2f", series->y(hour)) : platform::formatC("%.0f", series->y(hour));
 }
 
 int run(const std::filesystem::path& dataFolder) {
@@ -58,9 +59,9 @@ int run(const std::filesystem::path& dataFolder) {
         const analysis::TTrend* rmssd = seriesOf(*study, names::hrv, "RMSSD_PER_HOUR");
         std::printf("hour\tstart_s\tpvc\tnn_count\tsdnn_ms\trmssd_ms\n");
         for (int hour = 0; hour < study->getHourCount(); ++hour) {
-            std::printf("%d\t%d\t%s\t%s\t%s\t%s\n", hour, hour * 3600, cell(pvc, hour, "%.0f").c_str(),
-                        cell(nn, hour, "%.0f").c_str(), cell(sdnn, hour, "%.2f").c_str(),
-                        cell(rmssd, hour, "%.2f").c_str());
+            std::printf("%d\t%d\t%s\t%s\t%s\t%s\n", hour, hour * 3600, cell(pvc, hour, false).c_str(),
+                        cell(nn, hour, false).c_str(), cell(sdnn, hour, true).c_str(),
+                        cell(rmssd, hour, true).c_str());
         }
     }
     database.closeStudy(study);
