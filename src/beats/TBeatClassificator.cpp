@@ -46,10 +46,14 @@ constexpr double sameWidthToleranceS = 0.015;
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
 
+// The mean of the running average RR at a class's members: each member's RR difference is its RR
+// less that average.
+double meanAverageRRS(double meanRRS, double meanRRDifferenceS) { return meanRRS - meanRRDifferenceS; }
+
 // Mean RR over the mean average RR of the members; 0 when that average is not above 0.
 double classRRRatio(double meanRRS, double meanRRDifferenceS) {
-    const double meanAverageRRS = meanRRS - meanRRDifferenceS;
-    return meanAverageRRS > 0.0 ? meanRRS / meanAverageRRS : 0.0;
+    const double averageS = meanAverageRRS(meanRRS, meanRRDifferenceS);
+    return averageS > 0.0 ? meanRRS / averageS : 0.0;
 }
 } // namespace
 
@@ -363,7 +367,7 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
     const bool early = ratio > 0.0 && ratio < prematureRRRatio_;
     // The rhythm around the usual beats: the mean running average at them, not their own mean RR,
     // which in bigeminy is the compensatory pause.
-    const double usualRhythmS = predominant.meanRRS - predominant.meanRRDifferenceS;
+    const double usualRhythmS = meanAverageRRS(predominant.meanRRS, predominant.meanRRDifferenceS);
     const bool fasterThanReference = summary.meanRRS > 0.0 && summary.meanRRS < prematureRRRatio_ * usualRhythmS;
     unsigned flags = 0;
     if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;

@@ -398,9 +398,9 @@ TEST_P(MemoFit, TextThatDoesNotFitIsDrawnSmallerAndWhole) {
     const FitCase& c = GetParam();
     const QString typed = QStringLiteral("María de los Ángeles Fernández Quiroga, Avenida del Libertador 1234");
     TextLayout measure;
-    FontSpec spec;
-    spec.size = 12;
-    const double natural = TextLayout::layout(typed, measure.font(spec), 0, false, HAlign::left).size.width();
+    FontSpec twelvePoints;
+    twelvePoints.size = 12;
+    const double natural = TextLayout::layout(typed, measure.font(twelvePoints), 0, false, HAlign::left).size.width();
     const double width = natural * c.widthShare + 4;  // the memo's inner margins are 2 a side
     const ReportTemplate layout = parseTemplate(
         "<report><page name=\"Page1\"><band name=\"B\" kind=\"masterData\" height=\"60\">"
@@ -410,7 +410,7 @@ TEST_P(MemoFit, TextThatDoesNotFitIsDrawnSmallerAndWhole) {
     const auto report = prepareReport(layout, {});
     const PreparedItem* item = itemNamed(report->sheets()[0], "M");
     const PreparedText& text = std::get<PreparedText>(item->content);
-    const double fullPoints = measure.font(spec).font.pointSizeF();
+    const double fullPoints = measure.font(twelvePoints).font.pointSizeF();
     if (c.shrinks)
         EXPECT_LT(text.font.pointSizeF(), fullPoints);
     else
