@@ -40,6 +40,9 @@ constexpr double regularMinRRS = 0.5;
 constexpr double regularMaxRRS = 2.0;
 constexpr double regularMinRatio = 0.9;
 constexpr double loneBeatWideQRSS = 0.14;
+// A class beats much faster than the rhythm around the usual beat below this share of it: a run of
+// atrial tachycardia, not the sinus beats of a stretch whose usual beat follows a pause.
+constexpr double fasterRhythmRatio = 0.7;
 // A class's QRS this much wider than its reference's is still the reference's width.
 constexpr double sameWidthToleranceS = 0.015;
 // RR subtypes of indeterminate classes.
@@ -368,7 +371,7 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
     // The rhythm around the usual beats: the mean running average at them, not their own mean RR,
     // which in bigeminy is the compensatory pause.
     const double usualRhythmS = meanAverageRRS(predominant.meanRRS, predominant.meanRRDifferenceS);
-    const bool fasterThanReference = summary.meanRRS > 0.0 && summary.meanRRS < prematureRRRatio_ * usualRhythmS;
+    const bool fasterThanReference = summary.meanRRS > 0.0 && summary.meanRRS < fasterRhythmRatio * usualRhythmS;
     unsigned flags = 0;
     if (summary.meanRRS < normalRhythmMaxRRS && ratio > normalRRRatio_) flags |= normalRhythm;
     if (narrow) flags |= narrowQRS;

@@ -330,11 +330,12 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
         beat.setMeasure(c, TBeat::QrsEnergy, energy);
         beat.setMeasure(c, TBeat::QrsEnergyMean, energyAveragers_[static_cast<std::size_t>(c)].add(energy));
 
-        // Levels and the QRS onset come from the samples themselves; the wavelet record stands in
-        // for the onset only where the samples show no QRS.
+        // Levels and the QRS edges come from the samples themselves; the wavelet record stands in
+        // for the edges only where the samples show no QRS.
         BeatData edges = r;
         if (const auto marks = r.qrsPolarity != 0 ? measures::findSignalMarks(r, signal, c) : std::nullopt) {
             edges.qrsOnset = marks->qrsOnset;
+            edges.qrsEnd = marks->jPoint;
             const double st = measures::levelAt(signal, c, measures::stPoint(*marks, stRR, signal.getSamplingRate()));
             const double j = measures::levelAt(signal, c, marks->jPoint);
             // Whole sample units, as the beat file keeps them, rounded rather than cut there.
@@ -344,10 +345,7 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
                 beat.setMeasure(c, TBeat::QrsAmplitude, std::round(measures::rAmplitude(*marks, r.rPeak, signal, c)));
             }
         }
-        // The width stays the wavelet record's: the classification's width rules and cluster
-        // tolerance were set on it, and the signal's narrower, truer width halves the ventricular
-        // beats found on a long study until they are set anew on it.
-        if (const auto duration = measures::qrsDurationS(r, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
+        if (const auto duration = measures::qrsDurationS(edges, signal)) beat.setMeasure(c, TBeat::QrsDuration, *duration);
         if (const auto pr = measures::prIntervalS(edges, signal)) beat.setMeasure(c, TBeat::PrInterval, *pr);
         if (const auto qt = measures::qtIntervalS(r, signal)) beat.setMeasure(c, TBeat::QtInterval, *qt);
 

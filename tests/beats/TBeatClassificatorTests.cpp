@@ -472,3 +472,30 @@ TEST_F(TBeatClassificatorTest, RunsOfNarrowBeatsFarFasterThanTheUsualBeatAreSupr
     EXPECT_EQ(usual->getLabel(), "N");
     EXPECT_EQ(runs->getLabel(), "S");
 }
+
+// In stretches of bigeminy the running average settles near the pauses, so the usual beat (the one
+// after each pause) has a running average well above the sinus rhythm between the stretches. Those
+// sinus beats beat somewhat faster than the rhythm around the usual beat, not at a tachycardia's
+// rate, and are not early against their own average: they stay N.
+TEST_F(TBeatClassificatorTest, BeatsSomewhatFasterThanTheUsualBeatAreNoRun) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "faster.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* sinus = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) < 1.0 ? sinus : usual; };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    const auto feed = [&](double rrS, double averageS) {
+        TBeat made = beat({.rrS = rrS});
+        made.setValue(TBeat::AverageRR, averageS);
+        made.id = beats_.addBeat(made);
+        sorter.beatDetected(nullptr, made);
+    };
+    for (int stretch = 0; stretch < 8; ++stretch) {
+        for (int i = 0; i < 5; ++i) feed(1.25, 1.2);
+        for (int i = 0; i < 4; ++i) feed(0.9, 1.0);
+    }
+    sorter.labelClasses();
+    EXPECT_EQ(usual->getLabel(), "N");
+    EXPECT_EQ(sinus->getLabel(), "N");
+}
