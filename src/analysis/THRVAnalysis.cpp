@@ -111,11 +111,15 @@ bool THRVAnalysis::isArtefact(double rr, double t) {
     return std::fabs(rr - *middle) > kLargestChange * *middle;
 }
 
+bool THRVAnalysis::isNormal(const beats::TBeat& beat) const {
+    return basicTypeOf(beat) == basicTypes::N && !(beat.getValue(beats::TBeat::PacemakerPulse) > 0.0);
+}
+
 void THRVAnalysis::analyzeBeat(const beats::TBeat& beat) {
     const double rr = beat.getValue(beats::TBeat::RR);
-    // An ectopic or unclassified beat, or one without an RR, breaks the chain: neither its own
-    // interval nor the next one is NN, and no difference is formed across it.
-    if (basicTypeOf(beat) != basicTypes::N || !(rr > 0.0)) {
+    // A beat that is not normal, or one without an RR, breaks the chain: neither its own interval
+    // nor the next one is NN, and no difference is formed across it.
+    if (!isNormal(beat) || !(rr > 0.0)) {
         previousNormal_ = false;
         previousNn_ = 0.0;
         return;

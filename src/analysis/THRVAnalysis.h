@@ -14,9 +14,14 @@
 namespace zazudi::analysis {
 
 // "HRV": heart-rate variability over the NN intervals of a run, the RR intervals of normal beats
-// that follow a normal beat. Time-domain measures (mean NN, SDNN, SDANN and SDNN indexes, RMSSD,
-// pNN50, triangular index, TINN) and spectra with their band powers, each for the whole recording,
-// an awake and an asleep period and hour by hour, with the NN series and five-minute series.
+// that follow a normal beat. A beat is normal here when its class is labelled normal and no
+// pacemaker pulse was found in it: a class labelled normal by hand may hold paced beats and fusions
+// of paced and normal beats, and their intervals are the pacemaker's, not the sinus node's. Every
+// other beat (paced, ventricular, fusion, supraventricular, unknown, unclassified) breaks the chain:
+// neither the interval that ends on it nor the one that starts from it is NN.
+// Time-domain measures (mean NN, SDNN, SDANN and SDNN indexes, RMSSD, pNN50, triangular index,
+// TINN) and spectra with their band powers, each for the whole recording, an awake and an asleep
+// period and hour by hour, with the NN series and five-minute series.
 // The series hold seconds, the time-domain measures milliseconds and the powers ms^2; the spectra
 // (PSD arrays) stay in s^2. Thirteen results carry an untranslated Spanish caption.
 //
@@ -70,6 +75,7 @@ private:
     void endTimeDomain();
     void endSpectral();
     bool isArtefact(double rr, double t);
+    bool isNormal(const beats::TBeat& beat) const;
 
     double awakeStart_;
     double awakeEnd_;

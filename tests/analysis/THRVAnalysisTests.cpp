@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "WfdbAnnotations.h"
 #include "analysis/THRVAnalysis.h"
 #include "beats/TBeat.h"
 
@@ -353,4 +355,105 @@ TEST_F(THRVAnalysisTest, ASecondRunGivesTheSameResults) {
     EXPECT_EQ(trend("NN_TREND").count(), nnCount);
     EXPECT_EQ(trend("SDNN_PER_HOUR").count(), 2);
     EXPECT_EQ(trend("TOTAL_POWER_5MIN_TREND").count(), 24);
+}
+
+namespace {
+
+// A beat among normal ones whose two intervals must both stay out of the NN series.
+struct BrokenChainCase {
+    std::string name;
+    char kind;           // the beat's class letter (AnalysisTestSupport.h)
+    bool pacemakerPulse; // a pacemaker pulse was found in the beat
+    bool premature;      // 0.45 s after the beat before instead of 0.84 s, with a compensating pause
+};
+
+void PrintTo(const BrokenChainCase& row, std::ostream* out) { *out << row.name; }
+
+class THRVAnalysisChain : public THRVAnalysisTest, public testing::WithParamInterface<BrokenChainCase> {};
+
+} // namespace
+
+TEST_P(THRVAnalysisChain, LeavesOutBothIntervalsOfABeatThatIsNotNormal) {
+    const BrokenChainCase& c = GetParam();
+    // Intervals 0.80, 0.80, 0.82, then 0.84 and 0.86 around the beat, then 0.88 and 0.90. The
+    // first interval is no NN interval: the beat that starts it has no RR of its own.
+    addNormal(9.20, {0.80, 0.80, 0.82});
+    beats::TBeat middle = study_.make(c.kind, c.premature ? 12.07 : 12.46);
+    if (c.pacemakerPulse) middle.setValue(beats::TBeat::PacemakerPulse, 12.46 * 250.0);
+    study_.append(middle);
+    addNormal(13.32, {0.88, 0.90});
+    run();
+
+    const TTrend& nnTrend = trend("NN_TREND");
+    const std::vector<double> expectedTimes = {10.80, 11.62, 14.20, 15.10};
+    const std::vector<double> expectedNn = {0.80, 0.82, 0.88, 0.90};
+    ASSERT_EQ(nnTrend.count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(nnTrend.x(i), expectedTimes[static_cast<std::size_t>(i)], 1e-9) << i;
+        EXPECT_NEAR(nnTrend.y(i), expectedNn[static_cast<std::size_t>(i)], 1e-9) << i;
+    }
+    // One difference on each side of the beat, none across it.
+    const TTrend& diffs = trend("NN_DIFF_TREND");
+    const std::vector<double> expectedDiffTimes = {11.62, 15.10};
+    const std::vector<double> expectedDiffs = {0.02, 0.02};
+    ASSERT_EQ(diffs.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(diffs.x(i), expectedDiffTimes[static_cast<std::size_t>(i)], 1e-9) << i;
+        EXPECT_NEAR(diffs.y(i), expectedDiffs[static_cast<std::size_t>(i)], 1e-9) << i;
+    }
+    EXPECT_EQ(trend("NN_COUNT_PER_HOUR").y(0), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    THRVAnalysis, THRVAnalysisChain,
+    testing::Values(BrokenChainCase {"PacedClass", 'P', true, false},
+                    // A paced class that lost its pulses (an older beat file) is still paced.
+                    BrokenChainCase {"PacedClassWithoutPulse", 'P', false, false},
+                    // Paced beats and fusions of paced and normal beats in a class labelled
+                    // normal by hand: the pulse in the beat decides.
+                    BrokenChainCase {"PacedBeatInANormalClass", 'N', true, false},
+                    BrokenChainCase {"Ventricular", 'V', false, false},
+                    BrokenChainCase {"FusionOfVentricularAndNormal", 'F', false, false},
+                    BrokenChainCase {"Supraventricular", 'S', false, false},
+                    BrokenChainCase {"Unknown", 'U', false, false},
+                    BrokenChainCase {"Unclassified", '0', false, false},
+                    // A premature beat taken for normal: the artefact test leaves out both.
+                    BrokenChainCase {"ArtefactTakenForNormal", 'N', false, true}),
+    [](const testing::TestParamInfo<BrokenChainCase>& info) { return info.param.name; });
+
+// Record 102 is paced throughout but for some normal beats. Labelled as a study without a paced
+// class would be (every paced beat and fusion of paced and normal in the normal class, with its
+// pulse), its NN series keeps only the intervals between two beats the reference calls normal.
+TEST_F(THRVAnalysisTest, APacedRecordGivesOnlyTheIntervalsBetweenItsSinusBeats) {
+    ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS();
+    const std::filesystem::path record = test::mitdbRecord("102");
+    const double rate = test::wfdbRecordRate(record.string() + ".hea");
+    std::set<double> sinusPairEnds;  // the second beat of two consecutive sinus beats
+    bool previousSinus = false;
+    for (const test::WfdbAnnotation& annotation : test::readWfdbAnnotations(record.string() + ".atr")) {
+        if (!test::isWfdbBeat(annotation.code)) continue;
+        const double t = static_cast<double>(annotation.sample) / rate;
+        // N L R B e j n, the reference's normal beats; / and f, paced and fused with a paced beat.
+        const int code = annotation.code;
+        const bool sinus = code == 1 || code == 2 || code == 3 || code == 25 || code == 11 || code == 34 ||
+                           code == 35;
+        const bool paced = code == 12 || code == 38;
+        beats::TBeat beat = study_.make(sinus || paced ? 'N' : 'V', t);
+        if (paced) beat.setValue(beats::TBeat::PacemakerPulse, static_cast<double>(annotation.sample));
+        study_.append(beat);
+        if (sinus && previousSinus) sinusPairEnds.insert(t);
+        previousSinus = sinus;
+    }
+    ASSERT_GT(sinusPairEnds.size(), 20u);
+    run();
+
+    const TTrend& nnTrend = trend("NN_TREND");
+    EXPECT_GT(nnTrend.count(), 0);
+    EXPECT_LE(static_cast<std::size_t>(nnTrend.count()), sinusPairEnds.size());
+    // The beat file keeps times in whole milliseconds.
+    for (int i = 0; i < nnTrend.count(); ++i) {
+        const auto nearest = sinusPairEnds.lower_bound(nnTrend.x(i) - 0.001);
+        EXPECT_TRUE(nearest != sinusPairEnds.end() && *nearest <= nnTrend.x(i) + 0.001)
+            << "NN interval ending at " << nnTrend.x(i);
+    }
 }
