@@ -11,11 +11,9 @@
 namespace zazudi::analysis {
 namespace {
 
-constexpr double kSampleHz = 4.0;
+constexpr double kSampleHz = ResampledNn::sampleHz;
 constexpr int kSegmentSamples = 2048;  // 512 s: bins 1/512 Hz apart
 constexpr int kSegmentHop = kSegmentSamples / 2;
-constexpr double kLongestGapS = 10.0;
-constexpr double kShortestStretchS = 120.0;
 
 static_assert(kSampleHz / kSegmentSamples == spectrumBinHz);
 
@@ -30,37 +28,6 @@ struct WelchSums {
     std::vector<double> power = std::vector<double>(spectrumBins, 0.0);
     double scale = 0.0;
 };
-
-// The natural cubic spline through (x[i], y[i]), x strictly increasing, sampled every 1/kSampleHz
-// from x[0] to x.back().
-std::vector<double> splineSamples(const std::vector<double>& x, const std::vector<double>& y) {
-    const std::size_t n = x.size();
-    // Second derivatives by the tridiagonal system of the natural spline (Thomas algorithm).
-    std::vector<double> m(n, 0.0);
-    std::vector<double> c(n, 0.0);
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double h0 = x[i] - x[i - 1];
-        const double h1 = x[i + 1] - x[i];
-        const double rhs = 6.0 * ((y[i + 1] - y[i]) / h1 - (y[i] - y[i - 1]) / h0);
-        const double diagonal = 2.0 * (h0 + h1) - h0 * c[i - 1];
-        c[i] = h1 / diagonal;
-        m[i] = (rhs - h0 * m[i - 1]) / diagonal;
-    }
-    for (std::size_t i = n - 2; i >= 1; --i) m[i] -= c[i] * m[i + 1];
-
-    const auto count = static_cast<std::size_t>((x.back() - x.front()) * kSampleHz) + 1;
-    std::vector<double> samples(count);
-    std::size_t i = 0;
-    for (std::size_t s = 0; s < count; ++s) {
-        const double t = x.front() + static_cast<double>(s) / kSampleHz;
-        while (i + 2 < n && t > x[i + 1]) ++i;
-        const double h = x[i + 1] - x[i];
-        const double a = (x[i + 1] - t) / h;
-        const double b = (t - x[i]) / h;
-        samples[s] = a * y[i] + b * y[i + 1] + ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6.0;
-    }
-    return samples;
-}
 
 void addSegment(WelchSums& sums, const double* samples, int length) {
     double mean = 0.0;
@@ -86,19 +53,48 @@ void addSegment(WelchSums& sums, const double* samples, int length) {
 
 // Segments spread evenly from the first sample to the last, overlapping by at least half, so
 // that the end of a stretch counts as much as its beginning.
-void addStretch(WelchSums& sums, const std::vector<double>& x, const std::vector<double>& y) {
-    if (x.size() < 4 || x.back() - x.front() < kShortestStretchS) return;
-    const std::vector<double> samples = splineSamples(x, y);
-    const int count = static_cast<int>(samples.size());
+void addStretch(WelchSums& sums, const double* samples, int count) {
     if (count <= kSegmentSamples) {
-        addSegment(sums, samples.data(), count);
+        addSegment(sums, samples, count);
         return;
     }
     const int segments = (count - kSegmentSamples + kSegmentHop - 1) / kSegmentHop + 1;
     for (int j = 0; j < segments; ++j) {
         const long long offset = static_cast<long long>(j) * (count - kSegmentSamples) / (segments - 1);
-        addSegment(sums, samples.data() + offset, kSegmentSamples);
+        addSegment(sums, samples + offset, kSegmentSamples);
     }
+}
+
+// The samples of a stretch from its first interval after the span's start to its last before the
+// span's end, when those are at least four intervals over two minutes; a stretch the span holds
+// whole gives all its samples.
+void addSlice(WelchSums& sums, const ResampledNn::Stretch& stretch, const TimeSpan& span) {
+    const std::vector<double>& times = stretch.times;
+    if (stretch.samples.empty() || !(times.back() > span.from) || !(times.front() < span.to)) return;
+    const auto indexOf = [&times](auto found) { return static_cast<std::size_t>(found - times.begin()); };
+    const std::size_t first = indexOf(std::upper_bound(times.begin(), times.end(), span.from));
+    const std::size_t end = indexOf(std::lower_bound(times.begin(), times.end(), span.to));
+    if (end < first + ResampledNn::shortestStretchIntervals) return;
+    const std::size_t last = end - 1;
+    if (times[last] - times[first] < ResampledNn::shortestStretchS) return;
+    const std::size_t sampleCount = stretch.samples.size();
+    // The grid's own times, as the spline was sampled: the first sample at or after the first
+    // interval, the last at or before the last one.
+    const auto sampleTime = [&](std::size_t s) { return times.front() + static_cast<double>(s) / kSampleHz; };
+    std::size_t from = 0;
+    if (first > 0) {
+        from = static_cast<std::size_t>(std::max(0.0, std::ceil((times[first] - times.front()) * kSampleHz)));
+        while (from > 0 && sampleTime(from - 1) >= times[first]) --from;
+        while (from < sampleCount && sampleTime(from) < times[first]) ++from;
+    }
+    std::size_t to = sampleCount - 1;
+    if (last + 1 < times.size()) {
+        to = std::min(sampleCount - 1, static_cast<std::size_t>((times[last] - times.front()) * kSampleHz));
+        while (to + 1 < sampleCount && sampleTime(to + 1) <= times[last]) ++to;
+        while (to > from && sampleTime(to) > times[last]) --to;
+    }
+    if (to <= from) return;
+    addStretch(sums, stretch.samples.data() + from, static_cast<int>(to - from + 1));
 }
 
 double bandPower(const double spectrum[], Band band) {
@@ -112,28 +108,17 @@ double bandPower(const double spectrum[], Band band) {
 
 } // namespace
 
-void computeSpectrum(double out[], const TTrend& nnTrend, const TimeSpans& spans) {
+void computeSpectrum(double out[], const ResampledNn& resampled, const TimeSpans& spans) {
     std::fill(out, out + spectrumBins, 0.0);
     WelchSums sums;
-    std::vector<double> x;
-    std::vector<double> y;
-    const auto closeStretch = [&] {
-        addStretch(sums, x, y);
-        x.clear();
-        y.clear();
-    };
-    for (const NnPeriod::Run& run : selectPeriod(nnTrend, spans).runs) {
-        for (int i = run.first; i < run.first + run.count; ++i) {
-            const double t = nnTrend.xValues[static_cast<std::size_t>(i)];
-            if (!x.empty() && t - x.back() > kLongestGapS) closeStretch();
-            if (!x.empty() && !(t > x.back())) continue;  // a spline needs strictly rising times
-            x.push_back(t);
-            y.push_back(nnTrend.yValues[static_cast<std::size_t>(i)]);
-        }
-        closeStretch();
-    }
+    for (const TimeSpan& span : spans)
+        for (const ResampledNn::Stretch& stretch : resampled.stretches()) addSlice(sums, stretch, span);
     if (!(sums.scale > 0.0)) return;
     for (int k = 0; k < spectrumBins; ++k) out[k] = sums.power[static_cast<std::size_t>(k)] / sums.scale;
+}
+
+void computeSpectrum(double out[], const TTrend& nnTrend, const TimeSpans& spans) {
+    computeSpectrum(out, ResampledNn(nnTrend, spans), spans);
 }
 
 BandPowers bandPowers(const double spectrum[]) {

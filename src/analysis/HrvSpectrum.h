@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/NnPeriod.h"
+#include "analysis/ResampledNn.h"
 #include "analysis/TTrend.h"
 
 // The frequency domain of the "HRV" analysis, by the method of the Task Force of the European
@@ -51,6 +52,9 @@ struct SpectralValues {
 // is cut where two intervals lie more than 10 s apart (an artefact, a run of ectopic beats) and
 // stretches shorter than two minutes take no part; all zeros when nothing is left.
 void computeSpectrum(double out[], const TTrend& nnTrend, const TimeSpans& spans);
+// The same from a series interpolated once for a longer span: the spans' own intervals read their
+// samples from it (ResampledNn). Over spans that cover every stretch whole, the same bits as above.
+void computeSpectrum(double out[], const ResampledNn& resampled, const TimeSpans& spans);
 
 BandPowers bandPowers(const double spectrum[]);
 

@@ -8,6 +8,7 @@
 #include "analysis/HrvSpectrum.h"
 #include "analysis/HrvTimeDomain.h"
 #include "analysis/NnHistogram.h"
+#include "analysis/ResampledNn.h"
 #include "beats/TBeat.h"
 
 namespace zazudi::analysis {
@@ -199,8 +200,13 @@ void THRVAnalysis::endTimeDomain() {
 }
 
 void THRVAnalysis::endSpectral() {
-    const auto spectrumOf = [this](double out[], const TimeSpans& spans) {
-        computeSpectrum(out, nnTrend_, spans);
+    const double recordingEnd = hourCount * kSecondsPerHour;
+    // Every span reads the recording's one interpolation: the recording's own spectrum is the
+    // same as if resampled alone, the others differ from a spline of their own only near their
+    // first and last intervals, where the window leaves little weight.
+    const ResampledNn resampled(nnTrend_, spanBetween(0.0, recordingEnd));
+    const auto spectrumOf = [&resampled](double out[], const TimeSpans& spans) {
+        computeSpectrum(out, resampled, spans);
         return spectralValues(bandPowers(out));
     };
     const auto store = [](SpectralResults<TValue>& results, const SpectralValues& values) {
@@ -214,7 +220,6 @@ void THRVAnalysis::endSpectral() {
         results.lfHfRatio.value = values.lfHfRatio;
     };
 
-    const double recordingEnd = hourCount * kSecondsPerHour;
     store(spectral_, spectrumOf(psd_.values.data(), spanBetween(0.0, recordingEnd)));
     store(spectralAwake_, spectrumOf(psdAwake_.values.data(), dailySpans(awakeStart_, awakeEnd_, recordingEnd)));
     store(spectralAsleep_, spectrumOf(psdAsleep_.values.data(), dailySpans(asleepStart_, asleepEnd_, recordingEnd)));
