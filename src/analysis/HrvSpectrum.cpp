@@ -29,14 +29,28 @@ struct WelchSums {
     double scale = 0.0;
 };
 
+double hann(int i, int length) { return 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (length - 1)); }
+
+// The window of a whole segment, computed once by the same expression (the same bits): the
+// segments of an hour and more are all whole, and their cosines took a fifth of a day's run.
+const double* wholeSegmentWindow() {
+    static const std::vector<double> window = [] {
+        std::vector<double> w(kSegmentSamples);
+        for (int i = 0; i < kSegmentSamples; ++i) w[static_cast<std::size_t>(i)] = hann(i, kSegmentSamples);
+        return w;
+    }();
+    return window.data();
+}
+
 void addSegment(WelchSums& sums, const double* samples, int length) {
     double mean = 0.0;
     for (int i = 0; i < length; ++i) mean += samples[i];
     mean /= length;
     std::vector<std::complex<double>> values(kSegmentSamples);
+    const double* window = length == kSegmentSamples ? wholeSegmentWindow() : nullptr;
     double windowEnergy = 0.0;
     for (int i = 0; i < length; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (length - 1));
+        const double w = window ? window[i] : hann(i, length);
         values[static_cast<std::size_t>(i)] = (samples[i] - mean) * w;
         windowEnergy += w * w;
     }
