@@ -13,9 +13,10 @@ namespace zazudi::analysis {
 // spans it was taken over end; each stretch of at least four intervals over two minutes or more is
 // a natural cubic spline through its intervals (each at the time of the beat that ends it),
 // sampled every 0.25 s from its first interval. A spectrum of a shorter span reads the samples of
-// the span's own intervals from it: away from the span's first and last intervals its samples are
-// those a spline of the span alone would give within rounding, and the spline needs solving once
-// a run instead of once a span.
+// the span's own intervals from it, on the stretch's grid (up to 0.25 s from the span's first
+// interval): a spline of the span alone differs from it near the span's ends only, since the end
+// condition of a natural spline weighs about four times less at every interval inward, and the
+// spline is solved once a run instead of once a span.
 class ResampledNn {
 public:
     static constexpr double sampleHz = 4.0;
