@@ -451,26 +451,38 @@ TEST_F(TBeatClassificatorTest, AClassOfTheAfternoonIsLabelledAsIfTheMorningWereN
     EXPECT_EQ(afternoonLabel(true), afternoonLabel(false));
 }
 
+namespace {
+// Beats go to the faster class below an RR of splitS, to the slower one from it on.
+struct SplitByRR {
+    SplitByRR(zazudi::signal::TSignal* signal, TBeatList* beats, const std::filesystem::path& file, double splitS)
+        : classification(signal, beats, file, CreateNew) {
+        sorter.setClassification(&classification);
+        slower = classification.createNewClass();
+        faster = classification.createNewClass();
+        sorter.route = [this, splitS](const TBeat& beat) { return beat.getValue(TBeat::RR) < splitS ? faster : slower; };
+        sorter.begin(beats, signal, nullptr);
+    }
+    TRawFileBeatClassification classification;
+    RoutedClassificator sorter;
+    TBeatClass* slower = nullptr;
+    TBeatClass* faster = nullptr;
+};
+} // namespace
+
 // Runs of atrial tachycardia draw the running average down to their own rate within a few beats;
 // against the usual beat of the stretch they are still early, and narrow beats of the usual QRS
 // direction are supraventricular.
 TEST_F(TBeatClassificatorTest, RunsOfNarrowBeatsFarFasterThanTheUsualBeatAreSupraventricular) {
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "runs.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    TBeatClass* runs = classification.createNewClass();
-    sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) < 0.6 ? runs : usual; };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    SplitByRR split(signal_.get(), &beats_, folder_ / "runs.class", 0.6);
+    Detection detection{split.sorter, beats_};
     const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
     for (int run = 0; run < 6; ++run) {
         for (int i = 0; i < 40; ++i) feed(0.8);
         for (int i = 0; i < 25; ++i) feed(0.4);
     }
-    sorter.labelClasses();
-    EXPECT_EQ(usual->getLabel(), "N");
-    EXPECT_EQ(runs->getLabel(), "S");
+    split.sorter.labelClasses();
+    EXPECT_EQ(split.slower->getLabel(), "N");
+    EXPECT_EQ(split.faster->getLabel(), "S");
 }
 
 // In stretches of bigeminy the running average settles near the pauses, so the usual beat (the one
@@ -478,24 +490,18 @@ TEST_F(TBeatClassificatorTest, RunsOfNarrowBeatsFarFasterThanTheUsualBeatAreSupr
 // sinus beats beat somewhat faster than the rhythm around the usual beat, not at a tachycardia's
 // rate, and are not early against their own average: they stay N.
 TEST_F(TBeatClassificatorTest, BeatsSomewhatFasterThanTheUsualBeatAreNoRun) {
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "faster.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    TBeatClass* sinus = classification.createNewClass();
-    sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) < 1.0 ? sinus : usual; };
-    sorter.begin(&beats_, signal_.get(), nullptr);
+    SplitByRR split(signal_.get(), &beats_, folder_ / "faster.class", 1.0);
     const auto feed = [&](double rrS, double averageS) {
         TBeat made = beat({.rrS = rrS});
         made.setValue(TBeat::AverageRR, averageS);
         made.id = beats_.addBeat(made);
-        sorter.beatDetected(nullptr, made);
+        split.sorter.beatDetected(nullptr, made);
     };
     for (int stretch = 0; stretch < 8; ++stretch) {
         for (int i = 0; i < 5; ++i) feed(1.25, 1.2);
         for (int i = 0; i < 4; ++i) feed(0.9, 1.0);
     }
-    sorter.labelClasses();
-    EXPECT_EQ(usual->getLabel(), "N");
-    EXPECT_EQ(sinus->getLabel(), "N");
+    split.sorter.labelClasses();
+    EXPECT_EQ(split.slower->getLabel(), "N");
+    EXPECT_EQ(split.faster->getLabel(), "N");
 }
