@@ -35,7 +35,7 @@ template <typename Vector>
     for (; i + 8 * lanes <= count; i += 8 * lanes) {
         Vector a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
         for (std::size_t j = 0; j < n; ++j) {
-            Vector tap;
+            Vector tap = {};
             broadcast(tap, h[j]);
             const double* source = origin + i - j;
             Vector v;
@@ -68,7 +68,7 @@ template <typename Vector>
     for (; i + lanes <= count; i += lanes) {
         Vector a = {};
         for (std::size_t j = 0; j < n; ++j) {
-            Vector tap;
+            Vector tap = {};
             broadcast(tap, h[j]);
             Vector v;
             load(v, origin + i - j);
