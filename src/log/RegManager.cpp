@@ -36,6 +36,14 @@ int RegManager::create() {
 
 void RegManager::close() { key_.reset(); }
 
+void RegManager::writeValues(RootKey rootKey, const std::vector<platform::RegistryEntry>& entries) {
+    try {
+        RegManager(rootKey, {}).store().setValues(entries);
+    } catch (const platform::ZazudiError&) {
+        // Write failures are ignored by design: the log must keep running.
+    }
+}
+
 void RegManager::writeString(std::string_view name, std::string_view value) {
     if (!key_) return;
     try {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Registry.h"
 
@@ -25,6 +26,10 @@ public:
     // defaults. Returns 0 on success, otherwise a non-zero error code.
     int create();
     void close();
+
+    // Stores the values below their keys, created when missing, in one save of the settings file;
+    // a failure is dropped, as for every write here.
+    static void writeValues(RootKey rootKey, const std::vector<platform::RegistryEntry>& entries);
 
     void writeString(std::string_view name, std::string_view value);
     void writeInteger(std::string_view name, std::int32_t value);

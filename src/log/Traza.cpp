@@ -190,16 +190,31 @@ std::string Traza::buildFileName() const {
 void Traza::readConfiguration(const std::string& registryKey) {
     RegManager key(RootKey::CurrentUser, registryKey);
     RegManager moduleKey(RootKey::CurrentUser, registryKey + "\\Modulos");
-    if (!key.open()) {
-        key.create();
-        key.writeString("PathArchivo", configuration_.folder);
-        key.writeString("PrefijoArchivo", configuration_.filePrefix);
-        key.writeString("ExtensionArchivo", configuration_.fileExtension);
-        key.writeInteger("DuracionArchivo", configuration_.retentionDays);
+    // A first start stores the defaults in one save of the settings file, not one a value.
+    std::vector<platform::RegistryEntry> defaults;
+    const bool keyFound = key.open();
+    if (!keyFound) {
+        const auto add = [&](const char* name, platform::RegistryValue value) {
+            defaults.push_back(platform::RegistryEntry{registryKey, name, std::move(value)});
+        };
+        add("PathArchivo", platform::RegistryValue::string(configuration_.folder));
+        add("PrefijoArchivo", platform::RegistryValue::string(configuration_.filePrefix));
+        add("ExtensionArchivo", platform::RegistryValue::string(configuration_.fileExtension));
+        add("DuracionArchivo", platform::RegistryValue::dword(configuration_.retentionDays));
     }
-    if (!moduleKey.open()) {
-        moduleKey.create();
-        for (const ConfiguracionModulo& module : modules_) moduleKey.writeInteger(module.name, 1);
+    const bool moduleKeyFound = moduleKey.open();
+    if (!moduleKeyFound) {
+        for (const ConfiguracionModulo& module : modules_) {
+            defaults.push_back(
+                platform::RegistryEntry{registryKey + "\\Modulos", module.name, platform::RegistryValue::dword(1)});
+        }
+        if (modules_.empty()) moduleKey.create();
+    }
+    if (!defaults.empty()) {
+        RegManager::writeValues(RootKey::CurrentUser, defaults);
+        // Read back as stored; a key the save could not make reads as the defaults.
+        if (!keyFound) key.open();
+        if (!moduleKeyFound) moduleKey.open();
     }
     configuration_.folder = key.readString("PathArchivo", kMaximumRegistryText, configuration_.folder);
     configuration_.filePrefix = key.readString("PrefijoArchivo", kMaximumRegistryText, configuration_.filePrefix);

@@ -426,18 +426,36 @@ std::optional<RegistryValue> RegistryStore::value(std::string_view keyPath, std:
 }
 
 void RegistryStore::setValue(std::string_view keyPath, std::string_view name, const RegistryValue& value) {
-    throwIf(keyPathFault(normalisePath(keyPath)), keyPath);
-    throwIf(valueFault(name, value.data), keyPath);
+    setValues({RegistryEntry{std::string(keyPath), std::string(name), value}});
+}
+
+void RegistryStore::setValues(const std::vector<RegistryEntry>& entries) {
+    for (const RegistryEntry& entry : entries) {
+        throwIf(keyPathFault(normalisePath(entry.keyPath)), entry.keyPath);
+        throwIf(valueFault(entry.name, entry.value.data), entry.keyPath);
+    }
     const std::lock_guard guard(mutex_);
     modify([&] {
-        auto& values = addKeyWithParents(tree_, keyPath).values;
-        const std::string folded = fold(name);
-        const auto existing = values.find(folded);
-        // An existing value keeps the spelling of its name, as in the Windows registry.
-        const std::string spelling = existing == values.end() ? std::string(name) : existing->second.name;
-        values[folded] = NamedValue{spelling, value};
-        return true;
+        bool changed = false;
+        for (const RegistryEntry& entry : entries) changed = storeValue(tree_, entry) || changed;
+        return changed;
     });
+}
+
+bool RegistryStore::storeValue(Tree& tree, const RegistryEntry& entry) {
+    auto& values = addKeyWithParents(tree, entry.keyPath).values;
+    const std::string folded = fold(entry.name);
+    const auto existing = values.find(folded);
+    // A value set again as it stands leaves the file alone: the program sets its settings at every
+    // start, and each save is a write and two syncs.
+    if (existing != values.end() && existing->second.value.type == entry.value.type &&
+        existing->second.value.data == entry.value.data) {
+        return false;
+    }
+    // An existing value keeps the spelling of its name, as in the Windows registry.
+    const std::string spelling = existing == values.end() ? entry.name : existing->second.name;
+    values[folded] = NamedValue{spelling, entry.value};
+    return true;
 }
 
 bool RegistryStore::deleteValue(std::string_view keyPath, std::string_view name) {

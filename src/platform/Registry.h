@@ -33,6 +33,13 @@ struct RegistryValue {
     static RegistryValue dword(std::int32_t value);
 };
 
+// One value to set below its key, for RegistryStore::setValues.
+struct RegistryEntry {
+    std::string keyPath;
+    std::string name;
+    RegistryValue value;
+};
+
 // A file the store refused: why, and where it was kept (nothing when it could not be moved and was
 // left in place).
 struct RegistryRefusal {
@@ -74,6 +81,10 @@ public:
     std::optional<RegistryValue> value(std::string_view keyPath, std::string_view name);
     // Creates the key when missing.
     void setValue(std::string_view keyPath, std::string_view name, const RegistryValue& value);
+    // Sets every value, creating the keys missing, in one save, and only when one of them changed: a
+    // first start stores its defaults at once rather than a save a value. Checked whole before
+    // anything is set.
+    void setValues(const std::vector<RegistryEntry>& entries);
     bool deleteValue(std::string_view keyPath, std::string_view name);
 
     std::vector<std::string> valueNames(std::string_view keyPath);
@@ -112,6 +123,8 @@ private:
     void save();
     static std::optional<FileStamp> stampOf(const std::filesystem::path& file);
     static Key& addKeyWithParents(Tree& tree, std::string_view keyPath);
+    // Sets the entry's value in the tree; false when it already held it.
+    static bool storeValue(Tree& tree, const RegistryEntry& entry);
 
     std::filesystem::path file_;
     std::mutex mutex_;

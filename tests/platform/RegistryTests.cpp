@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
+#include "platform/FileFaults.h"
 #include "platform/FileIO.h"
 #include "platform/Registry.h"
 #include "platform/ZazudiError.h"
@@ -218,6 +221,10 @@ TEST_F(Registry, ProductSettingsSurviveAReloadAndASecondSave) {
     replaceFileAtomically(file_, everyKey);
     RegistryStore older(file_);
     EXPECT_EQ(dump(older), written);
+    // A value set as it stands saves nothing: a change and its undoing make the saves.
+    older.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
+    EXPECT_EQ(readWholeFile(file_), everyKey);
+    older.setValue(log, "DuracionArchivo", RegistryValue::dword(11));
     older.setValue(log, "DuracionArchivo", RegistryValue::dword(10));
     EXPECT_EQ(readWholeFile(file_), saved);
 }
@@ -432,4 +439,59 @@ TEST_F(Registry, KeyBeyondTheLastIsRefusedAndForgotten) {
     }
     EXPECT_FALSE(store_.keyExists("Beyond"));
     EXPECT_EQ(readWholeFile(file_), full);
+}
+
+// Counts the renames of the settings file: each is one save.
+class CountSaves : public IFileFaultHook {
+public:
+    CountSaves() { setFileFaultHook(this); }
+    ~CountSaves() override { setFileFaultHook(nullptr); }
+    CountSaves(const CountSaves&) = delete;
+    CountSaves& operator=(const CountSaves&) = delete;
+    int beforeOperation(FileOperation operation) override {
+        if (operation == FileOperation::Rename) ++saves;
+        return 0;
+    }
+    int saves = 0;
+};
+
+TEST_F(Registry, ASettingSetAsItStandsIsNotSavedAgain) {
+    store_.setValue("Software\\Tobris", "Idioma", RegistryValue::string("es"));
+    store_.setValue("Software\\Tobris", "Zoom", RegistryValue::dword(2));
+    CountSaves counted;
+    // The name in other letters is the same value; the same bytes of another type are not.
+    store_.setValue("SOFTWARE\\tobris", "idioma", RegistryValue::string("es"));
+    EXPECT_EQ(counted.saves, 0);
+    store_.setValue("Software\\Tobris", "Zoom", RegistryValue{RegistryValue::Type::Binary, RegistryValue::dword(2).data});
+    EXPECT_EQ(counted.saves, 1);
+    store_.setValue("Software\\Tobris", "Idioma", RegistryValue::string("en"));
+    EXPECT_EQ(counted.saves, 2);
+    EXPECT_EQ(RegistryStore(file_).value("Software\\Tobris", "Idioma")->data, RegistryValue::string("en").data);
+}
+
+TEST_F(Registry, DefaultsOfAFirstStartAreStoredInOneSave) {
+    const std::vector<RegistryEntry> defaults = {
+        {"Software\\Tobris\\Traza", "PrefijoArchivo", RegistryValue::string("traza")},
+        {"Software\\Tobris\\Traza", "DuracionArchivo", RegistryValue::dword(30)},
+        {"Software\\Tobris\\Traza\\Modulos", "GUI", RegistryValue::dword(1)},
+    };
+    {
+        CountSaves counted;
+        store_.setValues(defaults);
+        EXPECT_EQ(counted.saves, 1);
+        store_.setValues(defaults);
+        EXPECT_EQ(counted.saves, 1);
+    }
+    RegistryStore reread(file_);
+    for (const RegistryEntry& entry : defaults) {
+        EXPECT_EQ(reread.value(entry.keyPath, entry.name)->data, entry.value.data) << entry.name;
+    }
+    // One value beyond the bounds refuses them all, before anything is set.
+    std::vector<RegistryEntry> withBadName = defaults;
+    withBadName.push_back({"Software\\Tobris", std::string(RegistryStore::kMaxValueNameBytes + 1, 'n'),
+                           RegistryValue::dword(0)});
+    withBadName.front().value = RegistryValue::string("otra");
+    EXPECT_THROW(store_.setValues(withBadName), ZazudiError);
+    EXPECT_EQ(RegistryStore(file_).value(defaults.front().keyPath, defaults.front().name)->data,
+              defaults.front().value.data);
 }
