@@ -158,7 +158,7 @@ void RecordIndex<Record>::save() {
     pugi::xml_document document;
     pugi::xml_node root = startDocument(document, format_->rootName);
     for (const Record& record : records_) format_->write(root.append_child(format_->recordName), record);
-    platform::writeCp1252XmlFile(file(), document);
+    platform::replaceFileIfChanged(file(), platform::serializeCp1252Xml(document), stored_);
 }
 
 template <typename Record>
@@ -191,6 +191,8 @@ std::vector<std::filesystem::path> RecordIndex<Record>::rebuild() {
         }
     }
     repeated.log(format_->fileName);
+    // A rebuild is asked for when the file is not trusted: it is written whatever this index saved.
+    stored_.reset();
     save();
     return unreadable;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,11 +50,14 @@ public:
     // rebuilt and the user told. A record whose number is not usable is passed over and logged; so
     // are, in an index of one record per number, the records after the first with a number.
     void load();
-    // Replaces the file atomically with the records, in order; ends a walk in progress.
+    // Replaces the file atomically with the records, in order; ends a walk in progress. A file that
+    // still holds the records this index last saved is left as it is: a road saves a study at every
+    // stage, its records often unchanged.
     void save();
-    // Refills the records from the source files of the folder, in name order, and saves. A source
-    // file that cannot be read gives no record and is logged, as does one whose number an earlier
-    // file gave, in an index of one record per number, and every one after the first kMaxRecords.
+    // Refills the records from the source files of the folder, in name order, and writes the file
+    // even when it holds them already. A source file that cannot be read gives no record and is
+    // logged, as does one whose number an earlier file gave, in an index of one record per number,
+    // and every one after the first kMaxRecords.
     // Returns the source files that could not be read, in name order.
     std::vector<std::filesystem::path> rebuild();
 
@@ -94,6 +98,7 @@ private:
     std::vector<Record> records_;
     std::unordered_map<std::int32_t, std::size_t> firstById_;
     std::size_t cursor_ = kPastEnd;
+    std::optional<std::string> stored_;  // the bytes the last save made durable
 };
 
 } // namespace zazudi::database

@@ -5,6 +5,7 @@
 
 #include "database/DatabaseXml.h"
 #include "platform/Cp1252Xml.h"
+#include "platform/FileIO.h"
 #include "platform/Numbers.h"
 
 namespace zazudi::database {
@@ -88,10 +89,14 @@ bool readStudyFile(const std::filesystem::path& file, StudyData& record) {
     return true;
 }
 
-void writeStudyFile(const std::filesystem::path& file, const StudyData& record) {
+std::string studyFileBytes(const StudyData& record) {
     pugi::xml_document document;
     writeStudyData(startDocument(document, "zazudiStudy"), record);
-    platform::writeCp1252XmlFile(file, document);
+    return platform::serializeCp1252Xml(document);
+}
+
+void writeStudyFile(const std::filesystem::path& file, const StudyData& record) {
+    platform::replaceFileAtomically(file, studyFileBytes(record));
 }
 
 } // namespace zazudi::database

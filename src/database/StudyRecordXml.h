@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -28,6 +29,8 @@ void writeStudyData(pugi::xml_node element, const StudyData& record);
 // the record untouched, when the file cannot be read, is not well-formed or its number is unusable.
 bool readStudyFile(const std::filesystem::path& file, StudyData& record);
 
+// The bytes of the ".study" file that holds the record.
+std::string studyFileBytes(const StudyData& record);
 // Replaces the ".study" file atomically.
 void writeStudyFile(const std::filesystem::path& file, const StudyData& record);
 

@@ -648,8 +648,10 @@ study::TZazudiStudy* TRawFileZazudiDatabase::createStudy(StudyData& data) {
     std::unique_ptr<OpenStudy> open;
     bool listed = false;
     try {
-        writeStudyFile(studyFilePath(dataFolder_, studyId, ".study"), data);
+        std::string studyFile = studyFileBytes(data);
+        platform::replaceFileAtomically(studyFilePath(dataFolder_, studyId, ".study"), studyFile);
         open = buildStudy(data, true);
+        open->storedStudyFile = std::move(studyFile);
         fillStudy(*open->study, data, patientOrEmpty(patients_, studyId));
         storeEcgHeader(*open->signal, *open->study);
         open->signal->commit();
@@ -714,7 +716,8 @@ void TRawFileZazudiDatabase::saveStudy(study::TZazudiStudy& study) {
     }
     const StudyData record = studyRecordOf(study);
     const std::string header = ecgHeaderBytes(study);
-    writeStudyFile(studyFilePath(dataFolder_, study.studyID, ".study"), record);
+    platform::replaceFileIfChanged(studyFilePath(dataFolder_, study.studyID, ".study"), studyFileBytes(record),
+                                   open->storedStudyFile);
     // The header stays in place: it is the first 4096 bytes of a recording of up to hundreds of
     // megabytes, which cannot be copied at every save. It is synced with the recording here, before
     // the index names the new state. A new study's recording holds nothing of value until the save

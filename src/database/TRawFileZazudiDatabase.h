@@ -176,6 +176,9 @@ private:
         std::unique_ptr<study::TZazudiEventList> eventList;
         std::unique_ptr<study::TZazudiReportData> reportData;
         std::unique_ptr<study::TZazudiEditedResults> editedResults;
+        // The ".study" bytes last made durable while the study is open: a save that changes nothing
+        // in them leaves the file as it is.
+        std::optional<std::string> storedStudyFile;
     };
 
     // The six file objects of the study's files, made or opened as its state calls for.

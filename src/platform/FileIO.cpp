@@ -127,6 +127,19 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
     syncFolderOf(target);
 }
 
+bool replaceFileIfChanged(const std::filesystem::path& target, std::string content,
+                          std::optional<std::string>& lastStored) {
+    std::error_code error;
+    if (lastStored && content == *lastStored && std::filesystem::file_size(target, error) == content.size() && !error) {
+        return false;
+    }
+    // Forgotten first: a failed save leaves the file in either state, and the next save writes.
+    lastStored.reset();
+    replaceFileAtomically(target, content);
+    lastStored = std::move(content);
+    return true;
+}
+
 bool isReplacementTemporary(std::string_view fileName) {
     const std::size_t marker = fileName.rfind(kTemporaryMarker);
     if (fileName.empty() || fileName.front() != '.' || marker == std::string_view::npos || marker < 2) return false;
@@ -226,7 +239,8 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, Mode mode) : path_(pat
 BinaryFile::~BinaryFile() { closeDescriptor(); }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_) {
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
+      unsynced_(other.unsynced_) {
     other.temporary_.clear();
     other.fd_ = -1;
 }
@@ -237,6 +251,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         path_ = std::move(other.path_);
         temporary_ = std::move(other.temporary_);
         fd_ = other.fd_;
+        unsynced_ = other.unsynced_;
         other.temporary_.clear();
         other.fd_ = -1;
     }
@@ -267,6 +282,7 @@ std::size_t BinaryFile::readAt(std::uint64_t offset, void* buffer, std::size_t c
 }
 
 void BinaryFile::writeAt(std::uint64_t offset, const void* data, std::size_t count) {
+    unsynced_ = true;
     if (const int error = writeFully(fd_, temporary_.empty() ? path_ : temporary_, data, count, offset, true)) {
         fail(kWriteError, path_, error);
     }
@@ -281,13 +297,16 @@ std::uint64_t BinaryFile::size() const {
 }
 
 void BinaryFile::truncate(std::uint64_t newSize) {
+    unsynced_ = true;
     int error = injectedError(FileOperation::Truncate, temporary_.empty() ? path_ : temporary_);
     if (error == 0 && ::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) error = errno;
     if (error != 0) fail(kWriteError, path_, error);
 }
 
 void BinaryFile::sync() {
+    if (!unsynced_) return;
     if (const int error = syncDescriptor(fd_, temporary_.empty() ? path_ : temporary_)) fail(kWriteError, path_, error);
+    unsynced_ = false;
 }
 
 void BinaryFile::commit() {

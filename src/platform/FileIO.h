@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <string_view>
@@ -15,6 +16,13 @@ namespace zazudi::platform {
 // renames it over the target. On any failure the old file is untouched, the temporary file removed
 // and "error writing file" thrown.
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// The same, for a writer that saves one file again and again, mostly unchanged: nothing is written
+// while the file still holds what this writer last put there (one removed, or of another size, is
+// written again). Only bytes this writer made durable count, never bytes merely read: a file read
+// at start may be one whose rename a power cut can still undo. False when nothing was written.
+bool replaceFileIfChanged(const std::filesystem::path& target, std::string content,
+                          std::optional<std::string>& lastStored);
 
 // Whether the name is one that replaceFileAtomically gives its temporary files (".<target>.tmp" and
 // digits): a file of that name outlives only a save that a crash stopped.
@@ -77,6 +85,9 @@ public:
     void append(const void* data, std::size_t count);
     std::uint64_t size() const;
     void truncate(std::uint64_t size);
+    // Makes what this object wrote durable. A file it has not written since its last sync is not
+    // synced again: the road syncs a study's recording and beats at every save, mostly unchanged.
+    // The first sync after opening always goes to the disk, whoever wrote the file before.
     void sync();
     // Makes the file durable under its path: syncs it and, for a replacement not yet in place, renames
     // it over the path and syncs the folder. Throws "error writing file", the path as it was.
@@ -90,6 +101,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path temporary_;  // where an uncommitted replacement lies; empty otherwise
     int fd_ = -1;
+    bool unsynced_ = true;  // written (or never synced) since the last sync
 };
 
 // Creates the folder and the parents it lacks, each readable by the owner only whatever the umask

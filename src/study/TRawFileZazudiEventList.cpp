@@ -49,7 +49,7 @@ TRawFileZazudiEventList::TRawFileZazudiEventList(signal::TSignal* signal, std::f
         }
     } else if (mode == 1) {
         try {
-            platform::replaceFileAtomically(path_, {});
+            platform::replaceFileIfChanged(path_, {}, stored_);
         } catch (const platform::ZazudiError& error) {
             throw platform::ZazudiError("error creating file", error.detail());
         }
@@ -95,7 +95,7 @@ void TRawFileZazudiEventList::deleteEvent(std::int32_t index) {
 void TRawFileZazudiEventList::save() {
     platform::ByteWriter writer;
     for (const auto& event : events_) writeEvent(writer, *event);
-    platform::replaceFileAtomically(path_, writer.bytes());
+    platform::replaceFileIfChanged(path_, std::string(writer.bytes()), stored_);
 }
 
 void TRawFileZazudiEventList::close() {

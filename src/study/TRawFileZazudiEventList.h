@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "study/TZazudiEventList.h"
@@ -62,6 +64,9 @@ private:
     signal::TSignal* signal_;
     std::filesystem::path path_;
     std::vector<std::unique_ptr<TZazudiEvent>> events_;
+    // The bytes this list last made durable: the road saves its study at every stage, the events
+    // mostly unchanged, and a file that still holds them is not written again.
+    std::optional<std::string> stored_;
     bool closed_ = false;
     bool damaged_ = false;
     bool tooLarge_ = false;

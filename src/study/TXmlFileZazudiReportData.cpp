@@ -96,6 +96,7 @@ void TXmlFileZazudiReportData::writeFile() {
         fileName_ = ownFileName_;
         ownFileName_.clear();
         redirected_ = false;
+        stored_.reset();
     }
     auto& trace = log::Traza::getInstance();
     trace.printDefault("Actualizando contenido del archivo de opciones de reporte:'%s'", fileName_.c_str());
@@ -114,7 +115,7 @@ void TXmlFileZazudiReportData::writeFile() {
     appendEntries(userData_, false);
     trace.printDefault("Cantidad de opciones a guardar: %d", static_cast<int>(options_.size()));
     appendEntries(options_, true);
-    platform::writeCp1252XmlFile(fileName_, document);
+    platform::replaceFileIfChanged(fileName_, platform::serializeCp1252Xml(document), stored_);
     trace.printDefault("Guardando archivo de reportes. Resultado: %s, fmCreate: %d", "true", kCreateMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "study/TZazudiReportData.h"
@@ -44,6 +45,9 @@ private:
     bool redirected_ = false;
     std::filesystem::path ownFileName_;  // the own file while redirected; empty otherwise
     std::filesystem::path fileName_;     // the file read and written
+    // The bytes last made durable in fileName_: the road and every close save the options, mostly
+    // unchanged, and a file that still holds them is not written again.
+    std::optional<std::string> stored_;
     TextMap userData_;
     TextMap options_;
     TextMap defaultOptions_;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +50,152 @@ TEST(FileIO, AtomicReplaceWritesTheNewContent) {
     replaceFileAtomically(folder / "STUDIES", "new content");
     EXPECT_EQ(readWholeFile(folder / "STUDIES"), "new content");
     EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+// Counts the renames, the step that makes a replacement take its name.
+class CountRenames : public IFileFaultHook {
+public:
+    CountRenames() { setFileFaultHook(this); }
+    ~CountRenames() override { setFileFaultHook(nullptr); }
+    CountRenames(const CountRenames&) = delete;
+    CountRenames& operator=(const CountRenames&) = delete;
+    int beforeOperation(FileOperation operation) override {
+        if (operation == FileOperation::Rename) ++renames;
+        return 0;
+    }
+    int renames = 0;
+};
+
+// A writer that saves "first" through the helper, then something happens to the file, then the
+// writer saves again.
+struct SaveAgainCase {
+    const char* name;
+    const char* second;                                   // the bytes saved the second time
+    std::function<void(const std::filesystem::path&)> meanwhile;  // done to the file in between
+    bool written;                                         // whether the second save writes
+};
+
+class SaveAgain : public ::testing::TestWithParam<SaveAgainCase> {};
+
+TEST_P(SaveAgain, WritesOnlyWhatTheFileDoesNotHold) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "STUDIES";
+    std::optional<std::string> stored;
+    ASSERT_TRUE(replaceFileIfChanged(file, "first", stored));
+    if (GetParam().meanwhile) GetParam().meanwhile(file);
+    CountRenames renames;
+    EXPECT_EQ(replaceFileIfChanged(file, GetParam().second, stored), GetParam().written);
+    EXPECT_EQ(renames.renames, GetParam().written ? 1 : 0);
+    EXPECT_EQ(readWholeFile(file), GetParam().second);
+    EXPECT_EQ(stored, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileIO, SaveAgain,
+    ::testing::Values(
+        SaveAgainCase{"Unchanged", "first", nullptr, false},
+        SaveAgainCase{"Changed", "second", nullptr, true},
+        SaveAgainCase{"ReplacedBySomeoneElse", "first",
+                      [](const std::filesystem::path& file) { replaceFileAtomically(file, "other bytes"); }, true},
+        SaveAgainCase{"Removed", "first", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileIO, SaveAfterAFailedOneWritesEvenTheSameBytes) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "STUDIES";
+    std::optional<std::string> stored;
+    replaceFileIfChanged(file, "first", stored);
+    {
+        FailOnce failure(FileOperation::Rename);
+        EXPECT_THROW(replaceFileIfChanged(file, "second", stored), ZazudiError);
+    }
+    // The file still holds "first", yet the writer may not trust it: it writes.
+    CountRenames renames;
+    EXPECT_TRUE(replaceFileIfChanged(file, "first", stored));
+    EXPECT_EQ(renames.renames, 1);
+}
+
+TEST(FileIO, BytesOnlyReadAreNeverTakenAsSaved) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "STUDIES";
+    replaceFileAtomically(file, "first");
+    std::optional<std::string> stored;
+    CountRenames renames;
+    EXPECT_TRUE(replaceFileIfChanged(file, "first", stored));
+    EXPECT_EQ(renames.renames, 1);
+}
+
+// Counts the syncs of files.
+class CountSyncs : public IFileFaultHook {
+public:
+    CountSyncs() { setFileFaultHook(this); }
+    ~CountSyncs() override { setFileFaultHook(nullptr); }
+    CountSyncs(const CountSyncs&) = delete;
+    CountSyncs& operator=(const CountSyncs&) = delete;
+    int beforeOperation(FileOperation operation) override {
+        if (operation == FileOperation::Sync) ++syncs;
+        return 0;
+    }
+    int syncs = 0;
+};
+
+// What is done to an open file between two syncs, and whether the second reaches the disk.
+struct SyncAgainCase {
+    const char* name;
+    std::function<void(BinaryFile&)> between;
+    bool synced;
+};
+
+class SyncAgain : public ::testing::TestWithParam<SyncAgainCase> {};
+
+TEST_P(SyncAgain, OnlyWhatWasWrittenSinceIsSynced) {
+    TempFolder folder;
+    replaceFileAtomically(folder / "00000001.beats", "records");
+    BinaryFile file(folder / "00000001.beats", BinaryFile::Mode::OpenExisting);
+    {
+        // The first sync after opening always goes: the file may hold what a stopped writer left.
+        CountSyncs counted;
+        file.sync();
+        EXPECT_EQ(counted.syncs, 1);
+    }
+    if (GetParam().between) GetParam().between(file);
+    CountSyncs counted;
+    file.commit();
+    EXPECT_EQ(counted.syncs, GetParam().synced ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileIO, SyncAgain,
+    ::testing::Values(SyncAgainCase{"NothingWritten", nullptr, false},
+                      SyncAgainCase{"OnlyRead",
+                                    [](BinaryFile& file) {
+                                        char byte = 0;
+                                        file.readAt(0, &byte, 1);
+                                    },
+                                    false},
+                      SyncAgainCase{"Written", [](BinaryFile& file) { file.writeAt(0, "R", 1); }, true},
+                      SyncAgainCase{"Appended", [](BinaryFile& file) { file.append("s", 1); }, true},
+                      SyncAgainCase{"Truncated", [](BinaryFile& file) { file.truncate(3); }, true},
+                      SyncAgainCase{"WriteFailed",
+                                    [](BinaryFile& file) {
+                                        FailOnce failure(FileOperation::WriteRest);
+                                        EXPECT_THROW(file.writeAt(0, "RE", 2), ZazudiError);
+                                    },
+                                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileIO, AFailedSyncIsTriedAgain) {
+    TempFolder folder;
+    BinaryFile file(folder / "00000001.ecg", BinaryFile::Mode::CreateOrTruncate);
+    file.append("samples", 7);
+    {
+        FailOnce failure(FileOperation::Sync);
+        EXPECT_THROW(file.sync(), ZazudiError);
+    }
+    CountSyncs counted;
+    file.sync();
+    EXPECT_EQ(counted.syncs, 1);
 }
 
 class FileIOFailure : public ::testing::TestWithParam<FileOperation> {};
