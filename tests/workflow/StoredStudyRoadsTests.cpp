@@ -484,20 +484,6 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStudyFile, testing::ValuesIn(kDamageRows)
 
 // ---- A study locked out by its classes, or lost with its study file, on a real study
 
-// The data folder in which zazudi-process made study 1 of record 101, made once for the program.
-const std::filesystem::path& processedRecordFolder() {
-    static const test::TempFolder root;
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path card = root / "card";
-        test::convertRecordToCard("101", card);
-        const std::filesystem::path data = root / "data";
-        EXPECT_EQ(test::runProgram({(test::programFolder() / "zazudi-process").string(), card.string(), data.string()}),
-                  0);
-        return data;
-    }();
-    return folder;
-}
-
 // Copies the study files and indexes of the processed record into the data folder, then damages them.
 using Damager = void (*)(const std::filesystem::path& dataFolder);
 
@@ -559,9 +545,7 @@ protected:
               const std::filesystem::path data = platform::dataFolder();
               platform::createPrivateFolder(data);
               if (test::missingSharedRecords()) return std::make_unique<database::TRawFileZazudiDatabase>();
-              for (const auto& entry : std::filesystem::directory_iterator(processedRecordFolder())) {
-                  if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), data / entry.path().filename());
-              }
+              test::copyProcessedRecord("101", data);
               GetParam().damage(data);
               return std::make_unique<database::TRawFileZazudiDatabase>();
           }) {}

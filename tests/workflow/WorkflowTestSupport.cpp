@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+
+#include <gtest/gtest.h>
 
 #include "database/StudyFiles.h"
+#include "platform/FileIO.h"
 #include "platform/UserMessages.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
@@ -42,6 +46,28 @@ study::TZazudiStudy& WorkflowDatabase::createStudy(int samplingRateHz, int frame
     if (!version.empty()) study.deviceProperties["version"] = version;
     appendFrames(*study.signal, 0, frames, sample);
     return study;
+}
+
+const std::filesystem::path& processedRecordFolder(const std::string& record) {
+    // Made once a record for the whole program: converting and processing half an hour takes
+    // seconds, and the tests only ever copy it.
+    static const TempFolder root;
+    static std::map<std::string, std::filesystem::path> made;
+    const auto found = made.find(record);
+    if (found != made.end()) return found->second;
+    const std::filesystem::path card = root / ("card" + record);
+    convertRecordToCard(record, card);
+    const std::filesystem::path data = root / ("data" + record);
+    EXPECT_EQ(runProgram({(programFolder() / "zazudi-process").string(), card.string(), data.string()}), 0)
+        << "zazudi-process failed for record " << record;
+    return made.emplace(record, data).first->second;
+}
+
+void copyProcessedRecord(const std::string& record, const std::filesystem::path& dataFolder) {
+    platform::createPrivateFolder(dataFolder);
+    for (const auto& entry : std::filesystem::directory_iterator(processedRecordFolder(record))) {
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dataFolder / entry.path().filename());
+    }
 }
 
 std::vector<database::StudyData> WorkflowDatabase::studies() {

@@ -93,6 +93,13 @@ private:
 // Appends frames to a signal in one interleaved write.
 void appendFrames(signal::TSignal& signal, int firstFrame, int frames, const SampleAt& sample);
 
+// The data folder in which zazudi-process made study 1 from the shared record ("101"), made once
+// for the program in a temporary folder (the test program depends on zazudi-process). A test that
+// uses it begins with ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS().
+const std::filesystem::path& processedRecordFolder(const std::string& record);
+// Copies that study's files and the indexes into the data folder, made owner-only when missing.
+void copyProcessedRecord(const std::string& record, const std::filesystem::path& dataFolder);
+
 // The interleaved frames of a recording file (everything behind its 4096-byte header).
 std::vector<signed char> recordingFrames(const std::filesystem::path& ecgFile);
 
