@@ -367,6 +367,25 @@ std::vector<EditCase> editCases() {
                                r.strip.restoreItem().trigger();
                            }};
          }},
+        // A beat whose RR is annulled leaves its class for the unclassified beats; restoring the RR
+        // gives it back its RR only.
+        {"StripAnnulsAnRR", true,
+         [](ReviewEdits& review) {
+             const std::int32_t id = review.firstBeatLabelled("N", 400);
+             selectOnStrip(review, id);
+             EXPECT_TRUE(review.strip.deleteRRAction().isEnabled());
+             review.strip.deleteRRAction().trigger();
+             return Change{{{id, kUnclassified}},
+                           [id](ReviewEdits& r, const Figures&, const Figures&) {
+                               EXPECT_LE(r.beat(id).getValue(beats::TBeat::RR), 0.0);
+                           },
+                           [id](ReviewEdits& r) {
+                               selectOnStrip(r, id);
+                               EXPECT_TRUE(r.strip.restoreRRAction().isEnabled());
+                               r.strip.restoreRRAction().trigger();
+                               EXPECT_GT(r.beat(id).getValue(beats::TBeat::RR), 0.0);
+                           }};
+         }},
         {"MorphologyRelabelsAClass", false,
          [](ReviewEdits& review) {
              const beats::TBeatClass* chosen = review.smallestClass("V");
