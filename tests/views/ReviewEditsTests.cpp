@@ -34,8 +34,11 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "components/BeatSelectionGridControl.h"
+#include "components/CellGridControl.h"
 #include "components/RtfTextEdit.h"
 #include "components/TBeatClassDisplay.h"
+#include "components/TBeatSelectionDisplay.h"
 #include "components/TLinearEcgDisplay.h"
 #include "database/PhraseLibrary.h"
 #include "dialogs/ModalRunner.h"
@@ -404,6 +407,32 @@ std::vector<EditCase> editCases() {
              review.morphology.showBeat(chosen->getBeatIds().front());
              review.prompts().answer(MessageButton::Yes);
              review.morphology.deleteGroups();
+             return change;
+         }},
+        // Two beats flagged with Ctrl+click in the beat grid go together into one new class.
+        {"MorphologyJoinsTwoBeatsInANewClass", false,
+         [](ReviewEdits& review) {
+             const std::int32_t first = review.firstBeatLabelled("N", 500);
+             review.morphology.showBeat(first);
+             components::CellGridControl& grid = review.morphology.beatsDisplay().control().grid();
+             const int columns = grid.visibleColumns();
+             for (const int position : {0, 1}) {
+                 grid.mouseDown(components::MouseButton::Left, {false, true}, position % columns * grid.cellWidth() + 5,
+                                position / columns * grid.cellHeight() + 5);
+             }
+             const std::vector<int> flagged = review.morphology.beatsDisplay().control().getMultipleSelectionBeats();
+             EXPECT_EQ(flagged.size(), 2u);
+             Change change;
+             for (const int id : flagged) change.beats[id] = "S";
+             review.morphology.reclassifyBeats(review.labelIndex("S"));
+             change.check = [flagged](ReviewEdits& r, const Figures&, const Figures&) {
+                 ASSERT_EQ(flagged.size(), 2u);
+                 const std::int32_t joined = r.beat(flagged[0]).classId;
+                 EXPECT_EQ(r.beat(flagged[1]).classId, joined);
+                 const beats::TBeatClass* beatClass = r.classification().getClass(joined);
+                 ASSERT_NE(beatClass, nullptr);
+                 EXPECT_EQ(beatClass->getBeatIds().size(), 2u) << "a class of its own";
+             };
              return change;
          }},
         {"MorphologyMarksAFalseBeat", false,
