@@ -2,9 +2,10 @@
 // uses: zazudi-process made the study from a shared record, and the views are those of the study
 // window, all shown. After each command the results are brought up to date as the main window does
 // for a shown results view; then every view's figures must agree with the study's beat records and
-// show the change, the study closed as the study window closes it and opened again must show the
-// same figures, and where a command has its inverse (a false beat restored) the inverse brings back
-// the figures of before. No command keeps an undo list: the inverse commands are the way back.
+// show the change (the beat data pane too, for the strip's beat), and the study closed as the study
+// window closes it and opened again must show the same figures. No command keeps an undo list: where
+// a command has its inverse (a false beat or an RR restored) the inverse is the way back, and it must
+// make the edited beats beats again, as the views and the reopened study show.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -53,6 +54,7 @@
 #include "views/TFrameArrhythmia.h"
 #include "views/TFrameClassification.h"
 #include "views/TFrameConclusionView.h"
+#include "views/TFrameData.h"
 #include "views/TFrameDataView.h"
 #include "views/TFrameECG.h"
 #include "views/TFrameEvents.h"
@@ -88,6 +90,7 @@ struct Figures {
     std::map<std::string, int> recordedBeats;  // label (or kFalse, kUnclassified): beats whose record names it
     std::map<std::string, int> morphologyBeats; // the same, as the morphology tree counts them
     std::vector<std::string> summary;           // the report-data summary beside the conclusion
+    std::vector<std::string> beatPane;          // the beat data pane: the strip's current beat
     std::vector<std::string> arrhythmia;        // the category tree's captions
     std::vector<std::string> events;            // the events view's rows
     std::vector<std::string> tables;            // every cell of the three hourly tables
@@ -113,6 +116,8 @@ public:
           eventEditor_(platform::dataFolder()) {
         phrases_->load();
         events.setEventEditor([this](EventEditorFields& fields) { return eventEditor_.edit(fields); });
+        // As the study window does: the pane shows the strip's current beat.
+        QObject::connect(&strip, &TFrameECG::selectBeat, &beatPane, [this] { beatPane.setBeat(strip.selectedBeatId()); });
         for (QWidget* frame : frames()) {
             frame->resize(1000, 500);
             frame->show();
@@ -206,6 +211,7 @@ public:
             }
         }
         now.summary = treeTexts(dataView.treeDataView());
+        now.beatPane = treeTexts(beatPane.treeData());
         now.arrhythmia = treeTexts(arrhythmia.treeArrhythmia());
         now.events = treeTexts(events.listEvents());
         for (const HourlyTable which : {HourlyTable::General, HourlyTable::Bradycardia, HourlyTable::ST}) {
@@ -275,12 +281,13 @@ public:
     TFrameTables tables;
     TFrameConclusionView conclusion;
     TFrameDataView dataView;
+    TFrameData beatPane;
 
 private:
     TFormEventEditor eventEditor_;
 
     std::vector<StudyFrame*> frames() {
-        return {&morphology, &strip, &arrhythmia, &events, &tables, &conclusion, &dataView};
+        return {&morphology, &strip, &arrhythmia, &events, &tables, &conclusion, &dataView, &beatPane};
     }
 };
 
@@ -317,6 +324,7 @@ std::string disagreements(const Figures& figures) {
 // study was opened anew. The inverse, where the command has one, makes the edited beats beats again.
 struct Change {
     std::map<std::int32_t, std::string> beats;
+    std::string paneRow = {};  // a row the beat data pane shows of the strip's beat after the edit; empty: none
     std::function<void(ReviewEdits&, const Figures& before, const Figures& after)> check = nullptr;
     std::function<void(ReviewEdits&)> inverse = nullptr;
 };
@@ -358,14 +366,14 @@ std::vector<EditCase> editCases() {
              const std::int32_t id = review.firstBeatLabelled("N", 100);
              selectOnStrip(review, id);
              review.strip.reclassifyBeatMenu().actions().at(review.labelIndex("S"))->trigger();
-             return Change{{{id, "S"}}};
+             return Change{{{id, "S"}}, "Tipo= S"};
          }},
         {"StripMarksAFalseBeat", true,
          [](ReviewEdits& review) {
              const std::int32_t id = review.firstBeatLabelled("N", 200);
              selectOnStrip(review, id);
              review.strip.deleteItem().trigger();
-             return Change{{{id, kFalse}}, nullptr, [id](ReviewEdits& r) {
+             return Change{{{id, kFalse}}, "Falso latido", nullptr, [id](ReviewEdits& r) {
                                selectOnStrip(r, id);
                                r.strip.restoreItem().trigger();
                            }};
@@ -378,7 +386,7 @@ std::vector<EditCase> editCases() {
              selectOnStrip(review, id);
              EXPECT_TRUE(review.strip.deleteRRAction().isEnabled());
              review.strip.deleteRRAction().trigger();
-             return Change{{{id, kUnclassified}},
+             return Change{{{id, kUnclassified}}, "Tipo= No clasificado",
                            [id](ReviewEdits& r, const Figures&, const Figures&) {
                                EXPECT_LE(r.beat(id).getValue(beats::TBeat::RR), 0.0);
                            },
@@ -440,7 +448,7 @@ std::vector<EditCase> editCases() {
              const std::int32_t id = review.firstBeatLabelled("V", 300);
              review.morphology.showBeat(id);
              review.morphology.deleteBeats();
-             return Change{{{id, kFalse}}, nullptr, [id](ReviewEdits& r) {
+             return Change{{{id, kFalse}}, "", nullptr, [id](ReviewEdits& r) {
                                r.morphology.showBeat(id);
                                r.morphology.restoreBeat();
                            }};
@@ -449,7 +457,7 @@ std::vector<EditCase> editCases() {
          [](ReviewEdits& review) {
              review.runner().answer(typedDescription("Palpitaciones"));
              review.events.newEvent();
-             return Change{{}, [](ReviewEdits&, const Figures& before, const Figures& after) {
+             return Change{{}, "", [](ReviewEdits&, const Figures& before, const Figures& after) {
                                ASSERT_EQ(after.events.size(), before.events.size() + 1);
                                bool shown = false;
                                for (const std::string& row : after.events) shown |= row.find("Palpitaciones") != std::string::npos;
@@ -463,7 +471,7 @@ std::vector<EditCase> editCases() {
              review.events.selectRow(0);
              review.runner().answer(typedDescription("Mareo al subir escaleras"));
              review.events.editEvent();
-             return Change{{}, [](ReviewEdits&, const Figures&, const Figures& after) {
+             return Change{{}, "", [](ReviewEdits&, const Figures&, const Figures& after) {
                                ASSERT_EQ(after.events.size(), 1u);
                                EXPECT_NE(after.events[0].find("Mareo al subir escaleras"), std::string::npos) << after.events[0];
                            }};
@@ -479,7 +487,7 @@ std::vector<EditCase> editCases() {
              }
              review.prompts().answer(MessageButton::Yes);
              review.events.deleteEvent();
-             return Change{{}, [](ReviewEdits&, const Figures&, const Figures& after) {
+             return Change{{}, "", [](ReviewEdits&, const Figures&, const Figures& after) {
                                ASSERT_EQ(after.events.size(), 1u);
                                EXPECT_NE(after.events[0].find("Palpitaciones"), std::string::npos) << after.events[0];
                            }};
@@ -492,7 +500,7 @@ std::vector<EditCase> editCases() {
              EXPECT_TRUE(review.tables.rowEdit());
              review.tables.cellEdited(5, QStringLiteral("7"));
              review.tables.endEdit();
-             return Change{{}, [](ReviewEdits& r, const Figures&, const Figures& after) {
+             return Change{{}, "", [](ReviewEdits& r, const Figures&, const Figures& after) {
                                EXPECT_EQ(r.tables.table(HourlyTable::General).item(0, 5)->text().toStdString(), "7");
                                bool total = false;
                                bool inVentricular = false;
@@ -512,7 +520,7 @@ std::vector<EditCase> editCases() {
              review.conclusion.frmConclusionEdit().richEditText().setPlainText(
                  QStringLiteral("Ritmo sinusal. Extrasístoles ventriculares frecuentes, en pares y tripletas."));
              EXPECT_TRUE(review.conclusion.frmConclusionEditActionSaveExecute());
-             return Change{{}, [](ReviewEdits&, const Figures&, const Figures& after) {
+             return Change{{}, "", [](ReviewEdits&, const Figures&, const Figures& after) {
                                EXPECT_NE(after.conclusion.find("en pares y tripletas"), std::string::npos);
                            }};
          }},
@@ -551,6 +559,10 @@ TEST_P(ReviewEditsTest, ViewsFollowTheEditAndShowItAgainAfterReopening) {
     const Figures after = figuresAfterEdit(review);
     EXPECT_EQ(disagreements(after), "") << "after the edit";
     EXPECT_EQ(stateOfEditedBeats(review, change), "");
+    if (!change.paneRow.empty()) {
+        EXPECT_NE(std::find(after.beatPane.begin(), after.beatPane.end(), change.paneRow), after.beatPane.end())
+            << "the beat data pane lacks \"" << change.paneRow << "\"";
+    }
     if (change.check) change.check(review, before, after);
     EXPECT_EQ(review.prompts().answersLeft(), 0u) << "a question not asked";
     EXPECT_EQ(review.runner().answersLeft(), 0u) << "a dialog not shown";
