@@ -35,6 +35,7 @@
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
+#include "components/BeatClassGridControl.h"
 #include "components/BeatSelectionGridControl.h"
 #include "components/CellGridControl.h"
 #include "components/RtfTextEdit.h"
@@ -344,6 +345,15 @@ test::ScriptedModalRunner::Answer typedDescription(const char* description) {
     };
 }
 
+// Ctrl+click on the grid's first cells.
+void flagCells(components::CellGridControl& grid, int count) {
+    const int columns = grid.visibleColumns();
+    for (int position = 0; position < count; ++position) {
+        grid.mouseDown(components::MouseButton::Left, {false, true}, position % columns * grid.cellWidth() + 5,
+                       position / columns * grid.cellHeight() + 5);
+    }
+}
+
 // Every beat of the class, each to become what the edit makes of it.
 std::map<std::int32_t, std::string> membersBecoming(const beats::TBeatClass& beatClass, const std::string& state) {
     std::map<std::int32_t, std::string> members;
@@ -407,6 +417,24 @@ std::vector<EditCase> editCases() {
              review.morphology.reclassifyClasses(review.labelIndex("F"));
              return change;
          }},
+        // Two classes flagged with Ctrl+click in the class grid take one label together.
+        {"MorphologyRelabelsTwoClassesTogether", false,
+         [](ReviewEdits& review) {
+             review.morphology.showBeat(review.firstBeatLabelled("V"));
+             components::BeatClassGridControl& classes = review.morphology.classDisplay().control();
+             flagCells(classes.grid(), 2);
+             const std::vector<int> flagged = classes.getMultipleSelectionClasses();
+             EXPECT_EQ(flagged.size(), 2u);
+             Change change;
+             for (const int id : flagged) {
+                 const beats::TBeatClass* beatClass = review.classification().getClass(id);
+                 if (!beatClass) throw std::runtime_error("a flagged class is missing");
+                 EXPECT_EQ(beatClass->getLabel(), "V");
+                 change.beats.merge(membersBecoming(*beatClass, "F"));
+             }
+             review.morphology.reclassifyClasses(review.labelIndex("F"));
+             return change;
+         }},
         {"MorphologyDeletesAClass", false,
          [](ReviewEdits& review) {
              const beats::TBeatClass* chosen = review.smallestClass("V");
@@ -422,12 +450,7 @@ std::vector<EditCase> editCases() {
          [](ReviewEdits& review) {
              const std::int32_t first = review.firstBeatLabelled("N", 500);
              review.morphology.showBeat(first);
-             components::CellGridControl& grid = review.morphology.beatsDisplay().control().grid();
-             const int columns = grid.visibleColumns();
-             for (const int position : {0, 1}) {
-                 grid.mouseDown(components::MouseButton::Left, {false, true}, position % columns * grid.cellWidth() + 5,
-                                position / columns * grid.cellHeight() + 5);
-             }
+             flagCells(review.morphology.beatsDisplay().control().grid(), 2);
              const std::vector<int> flagged = review.morphology.beatsDisplay().control().getMultipleSelectionBeats();
              EXPECT_EQ(flagged.size(), 2u);
              Change change;
