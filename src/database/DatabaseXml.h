@@ -34,6 +34,14 @@ std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<std::int32_t> readRecordNumber(pugi::xml_node element);
 
 // Appends to the empty document its root element, with the attribute version "1".
+// A record element of a document, read as the index scan's records are: the records' readers are
+// written once for both.
+struct XmlRecordElement {
+    pugi::xml_node element;
+    std::optional<std::int32_t> number() const { return readRecordNumber(element); }
+    std::string text(std::string_view name) const { return getChildText(element, name); }
+};
+
 pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName);
 
 // Reads and parses the file. False, with the reason, when the file cannot be read, is larger than

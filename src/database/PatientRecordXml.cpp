@@ -26,18 +26,29 @@ void forEachTextField(Record& record, Visit visit) {
     visit("paceMakerModel", record.paceMakerModel);
 }
 
-void readTextFields(pugi::xml_node element, PatientData& record) {
-    forEachTextField(record, [element](const char* name, auto& field) { field = getChildText(element, name); });
+// From an element of either reader: its text(name) of each field.
+template <typename Element>
+void readTextFields(const Element& element, PatientData& record) {
+    forEachTextField(record, [&element](const char* name, auto& field) { field = element.text(name); });
+}
+
+template <typename Element>
+bool readPatientFields(const Element& element, PatientData& record) {
+    const std::optional<std::int32_t> id = element.number();
+    if (!id) return false;
+    record.id = *id;
+    readTextFields(element, record);
+    return true;
 }
 
 } // namespace
 
 bool readPatientData(pugi::xml_node element, PatientData& record) {
-    const std::optional<std::int32_t> id = readRecordNumber(element);
-    if (!id) return false;
-    record.id = *id;
-    readTextFields(element, record);
-    return true;
+    return readPatientFields(XmlRecordElement{element}, record);
+}
+
+bool readScannedPatient(const ScannedRecord& element, PatientData& record) {
+    return readPatientFields(element, record);
 }
 
 void writePatientData(pugi::xml_node element, const PatientData& record) {
@@ -54,7 +65,7 @@ bool readEcgHeaderPatient(const std::filesystem::path& file, PatientData& record
     const pugi::xml_node patient = root.child("patient");
     if (!patient) return false;
     PatientData read;
-    readTextFields(patient, read);
+    readTextFields(XmlRecordElement{patient}, read);
     read.id = std::max(0, parseInt32(getChildText(root, "studyID")).value_or(0));
     record = read;
     return true;

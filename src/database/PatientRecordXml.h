@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "database/IndexScanner.h"
 #include "database/PatientData.h"
 
 // The XML form of a patient record: a "patient" element of the patient index, and the "patient"
@@ -18,6 +19,8 @@ constexpr std::uint64_t kLargestPatientRecordBytes = 8 * 1024;
 // Fills the record from the element. False, with the record's number untouched, when the element's
 // "id" attribute is not a whole decimal number of 32 bits or is negative; without it the number is 0.
 bool readPatientData(pugi::xml_node element, PatientData& record);
+// The same for a record the index scan found.
+bool readScannedPatient(const ScannedRecord& element, PatientData& record);
 
 // Sets the element's "id" attribute and appends the twelve text elements, each without surrounding
 // blanks.

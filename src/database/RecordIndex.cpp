@@ -13,6 +13,7 @@
 #include "log/Traza.h"
 #include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
+#include "platform/LittleEndian.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::database {
@@ -56,6 +57,8 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
     const std::string open = "<" + std::string(recordName);
     std::string bytes;
+    // Room for the file as it stands, up to a bound: the growth by chunks would copy it twice over.
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{256} << 20)));
     std::size_t records = 0;
     std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
@@ -105,60 +108,323 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
 } // namespace
 
 template <typename Record>
-RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format)
-    : folder_(std::move(folder)), format_(&format) {}
+RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format,
+                                 IndexSaveLimits limits)
+    : folder_(std::move(folder)),
+      format_(&format),
+      limits_(limits),
+      journal_(folder_ / (std::string(format.fileName) + ".journal")) {}
+
+template <typename Record>
+RecordIndex<Record>::~RecordIndex() {
+    if (journalBytes_ == 0 || journalBytes_ < limits_.foldAtCloseBytes || !pending_.empty() || wholeSaveNeeded_) return;
+    try {
+        saveWhole();
+    } catch (const platform::ZazudiError& error) {
+        log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+    } catch (...) {
+        log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo escribir entero al cerrar",
+                                        format_->fileName);
+    }
+}
 
 template <typename Record>
 void RecordIndex<Record>::load() {
     const std::filesystem::path indexFile = file();
     if (!std::filesystem::exists(indexFile)) {
+        // Its changes continue a file that is gone: the folder's own files say what it held.
+        if (std::filesystem::exists(journal_.file())) setJournalAside("sin su indice", "no index file");
         rebuild();
         return;
     }
     std::string reason;
-    if (readFile(reason)) return;
+    if (readFile(reason)) {
+        replayJournal();
+        return;
+    }
     clear();
     const std::filesystem::path keptAs = keepDamagedFileAside(indexFile);
+    if (std::filesystem::exists(journal_.file())) setJournalAside("de un indice danado", "damaged index file");
     rebuild();
     reportDamagedFile(format_->damagedLogLine, reason, format_->damagedMessage, keptAs);
 }
 
 template <typename Record>
-bool RecordIndex<Record>::readFile(std::string& reason) {
-    pugi::xml_document document;
+void RecordIndex<Record>::setJournalAside(const char* why, const std::string& reason) {
     try {
-        std::optional<std::string> bytes =
-            readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason);
-        if (!bytes) return false;
-        platform::parseCp1252Xml(std::move(*bytes), document, file().string());
+        const std::filesystem::path keptAs = keepDamagedFileAside(journal_.file());
+        log::Traza::getInstance().print(log::modules::GUI, "%s: se aparta el diario %s (%s) como %s",
+                                        format_->fileName, why, reason.c_str(), keptAs.filename().c_str());
+    } catch (const platform::ZazudiError& error) {
+        // Left where it is, it is passed over again at the next start: its header names another file.
+        log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+    }
+    journalBytes_ = 0;
+}
+
+template <typename Record>
+void RecordIndex<Record>::replayJournal() {
+    log::Traza& traza = log::Traza::getInstance();
+    std::optional<IndexJournal::Contents> contents;
+    try {
+        // No save leaves a journal past its fold size: a larger one is damaged, and not read.
+        contents = journal_.read(fileBytes_, fileHash_, std::max(limits_.foldBytes, IndexSaveLimits{}.foldBytes));
+    } catch (const platform::ZazudiError& error) {
+        traza.print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        setJournalAside("ilegible", error.detail());
+        return;
+    }
+    if (!contents) return;
+    std::size_t applied = 0;
+    for (const std::string& entry : contents->entries) {
+        if (!applyEntry(entry)) {
+            contents->end = IndexJournal::End::Damaged;
+            contents->reason = "entry " + std::to_string(applied + 1) + " does not decode";
+            break;
+        }
+        ++applied;
+    }
+    pending_.clear();
+    wholeSaveNeeded_ = false;
+    journalBytes_ = contents->validBytes;
+    if (applied != 0) {
+        traza.print(log::modules::GUI, "%s: se aplican %s guardados de su diario", format_->fileName,
+                    std::to_string(applied).c_str());
+    }
+    switch (contents->end) {
+    case IndexJournal::End::Whole:
+        if (journalBytes_ == 0) {
+            std::error_code error;
+            journal_.remove(error);
+        }
+        return;
+    case IndexJournal::End::Torn:
+        traza.print(log::modules::GUI, "%s: se descarta el ultimo guardado del diario, que quedo a medias (%s)",
+                    format_->fileName, contents->reason.c_str());
+        try {
+            if (journalBytes_ == 0) {
+                std::error_code error;
+                journal_.remove(error);
+            } else {
+                journal_.truncate(journalBytes_);
+            }
+        } catch (const platform::ZazudiError& error) {
+            // The next save writes over the torn bytes anyway.
+            traza.print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        }
+        return;
+    case IndexJournal::End::Stale: {
+        // A save that wrote the index whole was stopped before it removed the journal: the file
+        // already holds every entry.
+        traza.print(log::modules::GUI, "%s: se elimina un diario ya incluido en el indice", format_->fileName);
+        std::error_code error;
+        journal_.remove(error);
+        journalBytes_ = 0;
+        return;
+    }
+    case IndexJournal::End::Damaged:
+        setJournalAside("danado", contents->reason);
+        try {
+            saveWhole();
+        } catch (const platform::ZazudiError& error) {
+            traza.print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+            wholeSaveNeeded_ = true;
+        }
+        return;
+    }
+}
+
+template <typename Record>
+std::string RecordIndex<Record>::encodeChanges() const {
+    platform::ByteWriter out;
+    for (const Pending& change : pending_) {
+        out.uint8(static_cast<std::uint8_t>(change.change));
+        if (change.change == Change::Remove) {
+            out.int32(change.record.id);
+            continue;
+        }
+        // The record as the index file writes it, so that a replayed record reads as one of the file.
+        pugi::xml_document document;
+        format_->write(document.append_child(format_->recordName), change.record);
+        const std::string bytes = platform::serializeCp1252Xml(document);
+        out.uint32(static_cast<std::uint32_t>(bytes.size()));
+        out.raw(bytes);
+    }
+    return out.take();
+}
+
+template <typename Record>
+bool RecordIndex<Record>::applyEntry(std::string_view entry) {
+    std::vector<Pending> changes;
+    std::size_t at = 0;
+    const auto take = [&](std::size_t count) -> const char* {
+        if (entry.size() - at < count) return nullptr;
+        const char* bytes = entry.data() + at;
+        at += count;
+        return bytes;
+    };
+    while (at < entry.size()) {
+        const char* kind = take(1);
+        Pending change{static_cast<Change>(static_cast<std::uint8_t>(*kind)), Record{}};
+        if (change.change == Change::Remove) {
+            const char* id = take(4);
+            if (!id) return false;
+            change.record.id = platform::getInt32(id);
+        } else if (change.change == Change::Append || change.change == Change::Replace) {
+            const char* length = take(4);
+            if (!length) return false;
+            const std::size_t size = platform::getUInt32(length);
+            const char* bytes = size <= format_->largestRecordBytes ? take(size) : nullptr;
+            if (!bytes) return false;
+            pugi::xml_document document;
+            try {
+                platform::parseCp1252Xml(std::string_view(bytes, size), document, journal_.file().string());
+            } catch (const platform::ZazudiError&) {
+                return false;
+            }
+            const pugi::xml_node element = document.document_element();
+            if (std::string_view(element.name()) != format_->recordName || !format_->read(element, change.record)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+        changes.push_back(std::move(change));
+    }
+    const auto appended = std::count_if(changes.begin(), changes.end(),
+                                        [](const Pending& change) { return change.change == Change::Append; });
+    if (records_.size() + static_cast<std::size_t>(appended) > kMaxRecords) return false;
+    // Each change as the save made it; the file's reader passes over what it would (a repeated number).
+    for (const Pending& change : changes) {
+        switch (change.change) {
+        case Change::Append:
+            if (!isRepeated(change.record)) add(change.record);
+            break;
+        case Change::Replace:
+            replaceFirst(change.record);
+            break;
+        case Change::Remove:
+            removeFirst(change.record.id);
+            break;
+        }
+    }
+    return true;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::readFile(std::string& reason) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason);
     } catch (const platform::ZazudiError& error) {
         reason = std::string(error.what()) + ": " + error.detail();
         return false;
     }
+    if (!bytes) return false;
+    fileBytes_ = bytes->size();
+    fileHash_ = IndexJournal::contentHash(*bytes);
     clear();
-    RepeatedNumbers repeated;
-    for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
-        Record record;
-        if (!format_->read(element, record)) {
-            log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el registro de numero no valido \"%s\"",
-                                            format_->fileName, element.attribute("id").value());
-        } else if (isRepeated(record)) {
-            repeated.add(record.id);
-        } else {
-            append(record);
+    if (!scanFile(*bytes)) {
+        clear();
+        pugi::xml_document document;
+        try {
+            platform::parseCp1252Xml(std::move(*bytes), document, file().string());
+        } catch (const platform::ZazudiError& error) {
+            reason = std::string(error.what()) + ": " + error.detail();
+            return false;
         }
+        RepeatedNumbers repeated;
+        for (const pugi::xml_node element : document.document_element().children(format_->recordName)) {
+            Record record;
+            if (!format_->read(element, record)) {
+                logUnusableNumber(element.attribute("id").value());
+            } else if (isRepeated(record)) {
+                repeated.add(record.id);
+            } else {
+                add(record);
+            }
+        }
+        repeated.log(format_->fileName);
     }
+    pending_.clear();
+    wholeSaveNeeded_ = false;
+    return true;
+}
+
+template <typename Record>
+bool RecordIndex<Record>::scanFile(std::string_view bytes) {
+    RepeatedNumbers repeated;
+    std::vector<std::string> unusable;  // logged once the scan has taken the whole file
+    Record record;
+    const bool scanned =
+        IndexScanner::scan(bytes, format_->rootName, format_->recordName, [&](const ScannedRecord& element) {
+            record = Record{};
+            if (!format_->readScanned(element, record)) {
+                unusable.push_back(element.idText());
+            } else if (isRepeated(record)) {
+                repeated.add(record.id);
+            } else {
+                records_.push_back(std::move(record));
+                firstById_.try_emplace(records_.back().id, records_.size() - 1);
+            }
+        });
+    if (!scanned) return false;
+    for (const std::string& id : unusable) logUnusableNumber(id.c_str());
     repeated.log(format_->fileName);
     return true;
 }
 
 template <typename Record>
+void RecordIndex<Record>::logUnusableNumber(const char* id) const {
+    log::Traza::getInstance().print(log::modules::GUI, "%s: se omite el registro de numero no valido \"%s\"",
+                                    format_->fileName, id);
+}
+
+template <typename Record>
 void RecordIndex<Record>::save() {
+    endWalk();
+    if (wholeSaveNeeded_ || fileBytes_ < limits_.wholeSaveBytes) {
+        saveWhole();
+        return;
+    }
+    if (pending_.empty()) return;
+    const std::string entry = encodeChanges();
+    const std::uint64_t headers =
+        IndexJournal::kEntryHeaderBytes + (journalBytes_ == 0 ? IndexJournal::kHeaderBytes : 0);
+    if (journalBytes_ + headers + entry.size() > limits_.foldBytes) {
+        saveWhole();
+        return;
+    }
+    journalBytes_ = journal_.append(journalBytes_, fileBytes_, fileHash_, entry);
+    pending_.clear();
+}
+
+template <typename Record>
+void RecordIndex<Record>::saveWhole() {
     endWalk();
     pugi::xml_document document;
     pugi::xml_node root = startDocument(document, format_->rootName);
     for (const Record& record : records_) format_->write(root.append_child(format_->recordName), record);
-    platform::replaceFileIfChanged(file(), platform::serializeCp1252Xml(document), stored_);
+    std::string bytes = platform::serializeCp1252Xml(document);
+    fileBytes_ = bytes.size();
+    fileHash_ = IndexJournal::contentHash(bytes);
+    // Only a small index, saved whole at every save, is kept to compare with: a large one is saved
+    // whole only when its journal folds, and a copy of it would double what the index takes.
+    if (bytes.size() < limits_.wholeSaveBytes) {
+        platform::replaceFileIfChanged(file(), std::move(bytes), stored_);
+    } else {
+        stored_.reset();
+        platform::replaceFileAtomically(file(), bytes);
+    }
+    pending_.clear();
+    wholeSaveNeeded_ = false;
+    journalBytes_ = 0;
+    // A kill before this leaves a journal of the file replaced: its header tells, and it is passed over.
+    std::error_code error;
+    if (!journal_.remove(error)) {
+        log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo eliminar %s: %s", format_->fileName,
+                                        journal_.file().filename().c_str(), error.message().c_str());
+    }
 }
 
 template <typename Record>
@@ -187,13 +453,13 @@ std::vector<std::filesystem::path> RecordIndex<Record>::rebuild() {
         } else if (isRepeated(record)) {
             repeated.add(record.id);
         } else {
-            append(record);
+            add(record);
         }
     }
     repeated.log(format_->fileName);
     // A rebuild is asked for when the file is not trusted: it is written whatever this index saved.
     stored_.reset();
-    save();
+    saveWhole();
     return unreadable;
 }
 
@@ -209,9 +475,15 @@ const Record* RecordIndex<Record>::find(std::int32_t id) const {
 }
 
 template <typename Record>
-void RecordIndex<Record>::append(const Record& record) {
+void RecordIndex<Record>::add(const Record& record) {
     records_.push_back(record);
     firstById_.try_emplace(record.id, records_.size() - 1);
+}
+
+template <typename Record>
+void RecordIndex<Record>::append(const Record& record) {
+    add(record);
+    pending_.push_back({Change::Append, record});
 }
 
 template <typename Record>
@@ -219,6 +491,7 @@ bool RecordIndex<Record>::replaceFirst(const Record& record) {
     const auto found = firstById_.find(record.id);
     if (found == firstById_.end()) return false;
     records_[found->second] = record;
+    pending_.push_back({Change::Replace, record});
     return true;
 }
 
@@ -228,6 +501,9 @@ bool RecordIndex<Record>::removeFirst(std::int32_t id) {
     if (found == firstById_.end()) return false;
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(found->second));
     reindex();
+    Record removed;
+    removed.id = id;
+    pending_.push_back({Change::Remove, std::move(removed)});
     return true;
 }
 
@@ -272,6 +548,8 @@ template <typename Record>
 void RecordIndex<Record>::clear() {
     records_.clear();
     firstById_.clear();
+    pending_.clear();
+    wholeSaveNeeded_ = true;
     endWalk();
 }
 

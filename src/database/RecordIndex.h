@@ -6,10 +6,14 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "database/IndexJournal.h"
+#include "database/IndexScanner.h"
 
 // An index file of the database ("STUDIES", "PATIENTS") and the records it holds in memory, with
 // the one cursor that every walk over it shares.
@@ -21,6 +25,7 @@ struct IndexFormat {
     const char* rootName;
     const char* recordName;   // one element per record, a direct child of the root
     bool (*read)(pugi::xml_node element, Record& record);
+    bool (*readScanned)(const ScannedRecord& element, Record& record);  // the same, from the scan
     void (*write)(pugi::xml_node element, const Record& record);
     // The files of the data folder an index is rebuilt from, one record each.
     const char* sourceExtension;
@@ -34,6 +39,17 @@ struct IndexFormat {
     std::uint64_t largestRecordBytes;
 };
 
+// When a save writes its index whole rather than to the journal.
+struct IndexSaveLimits {
+    // An index file smaller than this is written whole at every save, as cheap as a journal entry.
+    std::uint64_t wholeSaveBytes = 512 * 1024;
+    // The journal a start-up replays at most (a few thousand changed records): the save that would
+    // pass it writes the index whole instead.
+    std::uint64_t foldBytes = 8 * 1024 * 1024;
+    // The close writes the index whole from this size of journal on.
+    std::uint64_t foldAtCloseBytes = 256 * 1024;
+};
+
 template <typename Record>
 class RecordIndex {
 public:
@@ -42,18 +58,30 @@ public:
     // bytes) is damaged or made to exhaust the memory, and is read no further.
     static constexpr std::size_t kMaxRecords = 100000;
 
-    RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format);
+    // Tests lower the limits to reach the journal and its folds with a few records.
+    RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format, IndexSaveLimits limits = {});
+    // Writes the index whole when its journal has reached foldAtCloseBytes and nothing is left
+    // unsaved; a failure is logged.
+    ~RecordIndex();
+    RecordIndex(const RecordIndex&) = delete;
+    RecordIndex& operator=(const RecordIndex&) = delete;
 
-    // Reads the index file. A missing file is rebuilt from the source files. A file that cannot be
+    // Reads the index file, then applies its journal (see IndexJournal): a journal cut short by a
+    // kill loses the save it was writing; a damaged one is kept aside under a new name after the
+    // saves before the damage are applied, and the index written whole. A journal without its
+    // index file, or of another index file, applies to nothing and goes. A missing file is rebuilt from the source files. A file that cannot be
     // read, is not well-formed or holds more than kMaxRecords records (repeated ones included), or
     // more bytes than they can take, is kept aside under a new name (never overwritten), the index
     // rebuilt and the user told. A record whose number is not usable is passed over and logged; so
     // are, in an index of one record per number, the records after the first with a number.
     void load();
-    // Replaces the file atomically with the records, in order; ends a walk in progress. A file that
-    // still holds the records this index last saved is left as it is: a road saves a study at every
-    // stage, its records often unchanged.
+    // Makes the records, in order, what the index file and its journal give: the changes since the
+    // last save appended to the journal and synced, or the file replaced atomically and the journal
+    // removed; ends a walk in progress. A small file that still holds the records this index last
+    // saved is left as it is: a road saves a study at every stage, its records often unchanged.
     void save();
+    // Replaces the file atomically with the records and removes the journal.
+    void saveWhole();
     // Refills the records from the source files of the folder, in name order, and writes the file
     // even when it holds them already. A source file that cannot be read gives no record and is
     // logged, as does one whose number an earlier file gave, in an index of one record per number,
@@ -63,6 +91,7 @@ public:
 
     const std::vector<Record>& records() const noexcept { return records_; }
     std::filesystem::path file() const { return folder_ / format_->fileName; }
+    std::filesystem::path journalFile() const { return journal_.file(); }
 
     // The first record, in index order, with the number; null when none has it. Constant time.
     const Record* find(std::int32_t id) const;
@@ -88,13 +117,38 @@ private:
     static constexpr std::size_t kPastEnd = std::numeric_limits<std::size_t>::max();
 
     void clear();
+    // Takes the record in as read, not as a change to save.
+    void add(const Record& record);
     void reindex();
     // In an index of one record per number, a record whose number a record read before has.
     bool isRepeated(const Record& record) const;
     bool readFile(std::string& reason);
+    // Reads the records through the index scan; false, the records partly read, when it does not take the file.
+    bool scanFile(std::string_view bytes);
+    void logUnusableNumber(const char* id) const;
+    void replayJournal();
+    void setJournalAside(const char* why, const std::string& reason);
+    std::string encodeChanges() const;
+    // Applies one journal entry whole, or nothing when it does not decode (then false).
+    bool applyEntry(std::string_view entry);
+
+    // A change since the last save, as the journal keeps it.
+    enum class Change : std::uint8_t { Append = 1, Replace = 2, Remove = 3 };
+    struct Pending {
+        Change change;
+        Record record;  // its number alone for Remove
+    };
 
     std::filesystem::path folder_;
     const IndexFormat<Record>* format_;
+    IndexSaveLimits limits_;
+    IndexJournal journal_;
+    // The index file as last read or written, which the journal continues.
+    std::uint64_t fileBytes_ = 0;
+    std::uint64_t fileHash_ = 0;
+    std::uint64_t journalBytes_ = 0;  // where its last whole entry ends; 0 for no journal
+    std::vector<Pending> pending_;
+    bool wholeSaveNeeded_ = true;  // the records were refilled: no journal entry says that
     std::vector<Record> records_;
     std::unordered_map<std::int32_t, std::size_t> firstById_;
     std::size_t cursor_ = kPastEnd;

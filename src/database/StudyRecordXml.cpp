@@ -44,23 +44,31 @@ void forEachClinicalField(Record& record, Visit visit) {
     visit("conclusion", record.conclusion);
 }
 
-} // namespace
-
-bool readStudyData(pugi::xml_node element, StudyData& record) {
-    const std::optional<std::int32_t> id = readRecordNumber(element);
+// The record from an element of either reader: its number() and the text(name) of its fields.
+template <typename Element>
+bool readStudyFields(const Element& element, StudyData& record) {
+    const std::optional<std::int32_t> id = element.number();
     if (!id) return false;
     record.id = *id;
-    record.patientId = parseInt32(getChildText(element, "patientId")).value_or(0);
-    const std::string status = getChildText(element, "status");
+    record.patientId = parseInt32(element.text("patientId")).value_or(0);
+    const std::string status = element.text("status");
     for (std::size_t state = 0; state < kStatusNames.size(); ++state) {
         if (status == kStatusNames[state]) record.status = static_cast<std::int32_t>(state);
     }
-    const auto read = [element](const char* name, auto& field) { field = getChildText(element, name); };
+    const auto read = [&element](const char* name, auto& field) { field = element.text(name); };
     forEachRecordingField(record, read);
-    record.PaceMakerFlag = getChildText(element, "PaceMakerFlag") == "true";
+    record.PaceMakerFlag = element.text("PaceMakerFlag") == "true";
     forEachClinicalField(record, read);
     return true;
 }
+
+} // namespace
+
+bool readStudyData(pugi::xml_node element, StudyData& record) {
+    return readStudyFields(XmlRecordElement{element}, record);
+}
+
+bool readScannedStudy(const ScannedRecord& element, StudyData& record) { return readStudyFields(element, record); }
 
 void writeStudyData(pugi::xml_node element, const StudyData& record) {
     element.append_attribute("id") = platform::formatInt(record.id).c_str();

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "database/IndexScanner.h"
 #include "database/StudyData.h"
 
 // The XML form of a study record: a "study" element of the study index, or the root "zazudiStudy"
@@ -21,6 +22,8 @@ constexpr std::uint64_t kLargestStudyRecordBytes = (812 + kConclusionBytes) * 8 
 // "id" attribute is not a whole decimal number of 32 bits or is negative (such a record names no
 // files and is passed over by the callers); without the attribute the number is 0.
 bool readStudyData(pugi::xml_node element, StudyData& record);
+// The same for a record the index scan found.
+bool readScannedStudy(const ScannedRecord& element, StudyData& record);
 
 // Sets the element's "id" attribute and appends the record's child elements.
 void writeStudyData(pugi::xml_node element, const StudyData& record);

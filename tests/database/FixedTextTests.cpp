@@ -2,6 +2,7 @@
 
 #include "database/FixedText.h"
 #include "database/StudyData.h"
+#include "platform/Cp1252.h"
 
 using zazudi::database::FixedText;
 using zazudi::database::kConclusionBytes;
@@ -30,4 +31,30 @@ TEST(FixedText, RecordFieldsKeepTheirDeclaredWidths) {
     EXPECT_EQ(record.conclusion.str(), conclusion);
     record.conclusion = conclusion + "d";
     EXPECT_EQ(record.conclusion.str(), conclusion);
+}
+
+// Text kept as it is when it fits and the code page holds every character of it must equal the
+// text's round trip through the code page's bytes, at every width around its length, whatever its
+// characters: the Latin-1 range, the code page's own 0x80-0x9F characters, the C1 controls it does
+// or does not hold, characters beyond it, a broken sequence and a zero byte.
+TEST(FixedText, KeepsTextAsTheRoundTripThroughTheCodePageGivesIt) {
+    const std::string texts[] = {
+        "Núñez Álvarez ÿ",
+        "€ “citas” — ‰ Œ ž",
+        "\xC2\x81\xC2\x8D\xC2\x90 controls",
+        "\xC2\x80\xC2\x9F",
+        "Ā 中 😀",
+        "broken \xC3 sequence \xE2\x82",
+        std::string("zero \0 after", 12),
+        "\xC2\xA0\xC3\xBF\xC2\xA1",
+    };
+    for (const std::string& text : texts) {
+        for (std::size_t width = 0; width <= text.size() + 1; ++width) {
+            const std::string_view beforeZero = std::string_view(text).substr(0, text.find('\0'));
+            std::string bytes = zazudi::platform::utf8ToCp1252(beforeZero);
+            if (bytes.size() > width) bytes.resize(width);
+            EXPECT_EQ(zazudi::database::fitToCp1252Field(text, width), zazudi::platform::cp1252ToUtf8(bytes))
+                << "\"" << text << "\" at width " << width;
+        }
+    }
 }

@@ -1,0 +1,175 @@
+#include "database/IndexJournal.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "platform/FileIO.h"
+#include "platform/LittleEndian.h"
+
+namespace zazudi::database {
+namespace {
+
+constexpr std::string_view kMagic = "ZZIDXJ01";
+constexpr std::uint32_t kEntryMark = 0x4559524Eu;  // "NRYE" on disk: where an entry must begin
+
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
+
+std::uint64_t mixLane(std::uint64_t lane, std::uint64_t word) noexcept {
+    return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+}
+
+std::uint64_t headerCheck(const char* header) noexcept {
+    return IndexJournal::contentHash(std::string_view(header, IndexJournal::kHeaderBytes - 8));
+}
+
+std::string header(std::uint64_t indexSize, std::uint64_t indexHash) {
+    std::string bytes(IndexJournal::kHeaderBytes, '\0');
+    std::memcpy(bytes.data(), kMagic.data(), kMagic.size());
+    platform::putUInt64(bytes.data() + 8, indexSize);
+    platform::putUInt64(bytes.data() + 16, indexHash);
+    platform::putUInt64(bytes.data() + 24, headerCheck(bytes.data()));
+    return bytes;
+}
+
+} // namespace
+
+std::uint64_t IndexJournal::contentHash(std::string_view bytes) noexcept {
+    // Four lanes over 32 bytes a step keep the multiplications independent of one another.
+    std::array<std::uint64_t, 4> lanes = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            lanes[lane] = mixLane(lanes[lane], platform::getUInt64(bytes.data() + at + 8 * lane));
+        }
+    }
+    std::uint64_t hash = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) +
+                         std::rotl(lanes[3], 18) + bytes.size();
+    for (; at + 8 <= bytes.size(); at += 8) {
+        hash = std::rotl(hash ^ mixLane(0, platform::getUInt64(bytes.data() + at)), 27) * kPrime1 + kPrime3;
+    }
+    for (; at < bytes.size(); ++at) {
+        hash = std::rotl(hash ^ (static_cast<unsigned char>(bytes[at]) * kPrime3), 11) * kPrime1;
+    }
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    hash *= kPrime3;
+    return hash ^ (hash >> 32);
+}
+
+std::optional<IndexJournal::Contents> IndexJournal::read(std::uint64_t indexSize, std::uint64_t indexHash,
+                                                          std::uint64_t maxBytes) const {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error) && !error) return std::nullopt;
+    Contents contents;
+    const platform::BinaryFile in(file_, platform::BinaryFile::Mode::ReadOnly);
+    const std::uint64_t size = in.size();
+    if (size > maxBytes) {
+        contents.end = End::Damaged;
+        contents.reason = std::to_string(size) + " bytes, more than " + std::to_string(maxBytes);
+        return contents;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.resize(in.readAt(0, bytes.data(), bytes.size()));
+    if (bytes.size() < kHeaderBytes) {
+        // The header goes with the first entry in one synced write: a shorter file holds no save.
+        contents.end = bytes.empty() ? End::Whole : End::Torn;
+        contents.reason = "header cut short";
+        return contents;
+    }
+    if (std::string_view(bytes).substr(0, kMagic.size()) != kMagic ||
+        platform::getUInt64(bytes.data() + 24) != headerCheck(bytes.data())) {
+        contents.end = End::Damaged;
+        contents.reason = "no journal header";
+        return contents;
+    }
+    if (platform::getUInt64(bytes.data() + 8) != indexSize || platform::getUInt64(bytes.data() + 16) != indexHash) {
+        contents.end = End::Stale;
+        contents.reason = "written over another index file";
+        return contents;
+    }
+    std::size_t at = kHeaderBytes;
+    contents.validBytes = at;
+    while (at < bytes.size()) {
+        const std::size_t left = bytes.size() - at;
+        if (left < kEntryHeaderBytes) {
+            contents.end = End::Torn;
+            contents.reason = "entry header cut short at byte " + std::to_string(at);
+            return contents;
+        }
+        const std::uint32_t mark = platform::getUInt32(bytes.data() + at);
+        const std::uint64_t length = platform::getUInt32(bytes.data() + at + 4);
+        const std::uint64_t hash = platform::getUInt64(bytes.data() + at + 8);
+        if (mark != kEntryMark) {
+            contents.end = End::Damaged;
+            contents.reason = "no entry at byte " + std::to_string(at);
+            return contents;
+        }
+        if (length > left - kEntryHeaderBytes) {
+            contents.end = End::Torn;
+            contents.reason = "entry cut short at byte " + std::to_string(at);
+            return contents;
+        }
+        const std::string_view entry(bytes.data() + at + kEntryHeaderBytes, static_cast<std::size_t>(length));
+        if (contentHash(entry) != hash) {
+            // The last entry's pages may reach the disk in any order before its sync: its bytes
+            // are then no save. One with entries after it was synced whole and has been damaged since.
+            const bool last = at + kEntryHeaderBytes + length == bytes.size();
+            contents.end = last ? End::Torn : End::Damaged;
+            contents.reason = "entry at byte " + std::to_string(at) + " does not match its hash";
+            return contents;
+        }
+        contents.entries.emplace_back(entry);
+        at += kEntryHeaderBytes + static_cast<std::size_t>(length);
+        contents.validBytes = at;
+    }
+    return contents;
+}
+
+std::uint64_t IndexJournal::append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
+                                   std::string_view entry) {
+    std::string bytes;
+    if (validBytes == 0) bytes = header(indexSize, indexHash);
+    std::array<char, kEntryHeaderBytes> entryHeader{};
+    platform::putUInt32(entryHeader.data(), kEntryMark);
+    platform::putUInt32(entryHeader.data() + 4, static_cast<std::uint32_t>(entry.size()));
+    platform::putUInt64(entryHeader.data() + 8, contentHash(entry));
+    bytes.append(entryHeader.data(), entryHeader.size());
+    bytes.append(entry);
+    const std::uint64_t end = validBytes + bytes.size();
+    if (validBytes == 0) {
+        // A new journal takes its name whole, header and first entry synced, and its name is synced
+        // too, so that it outlives a power cut as its entry must.
+        platform::BinaryFile out(file_, platform::BinaryFile::Mode::CreateReplacement);
+        out.writeAt(0, bytes.data(), bytes.size());
+        out.commit();
+        out.close();
+        return end;
+    }
+    platform::BinaryFile out(file_, platform::BinaryFile::Mode::OpenExisting);
+    out.writeAt(validBytes, bytes.data(), bytes.size());
+    // A save that failed half-way left bytes after the last whole entry: they go, or they would
+    // stand between it and this one.
+    if (out.size() != end) out.truncate(end);
+    out.sync();
+    out.close();
+    return end;
+}
+
+void IndexJournal::truncate(std::uint64_t validBytes) {
+    platform::BinaryFile out(file_, platform::BinaryFile::Mode::OpenExisting);
+    out.truncate(validBytes);
+    out.sync();
+    out.close();
+}
+
+bool IndexJournal::remove(std::error_code& error) noexcept {
+    error.clear();
+    platform::removeFile(file_, error);
+    return !error;
+}
+
+} // namespace zazudi::database

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The changes saved to an index since its file was last written whole, appended beside it
+// ("STUDIES.journal"), so that a save writes what changed and not the whole index. The file begins
+// with the size and the content hash of the index file it continues: an index written whole since
+// (a fold that a kill stopped before the journal went) no longer matches, and the journal is passed
+// over, never applied twice. Each entry is one save, with its length and the hash of its bytes,
+// written and synced before the save returns: an entry a kill cut short, the last one, is no save
+// and is dropped; a bad entry with entries after it is damage.
+namespace zazudi::database {
+
+class IndexJournal {
+public:
+    enum class End {
+        Whole,    // every entry read
+        Torn,     // the last entry cut short or its bytes not those written: dropped
+        Damaged,  // an entry that is not one, with bytes after it; the entries before it read
+        Stale,    // written over another index file: no entry applies
+    };
+
+    struct Contents {
+        std::vector<std::string> entries;  // each one save's bytes, in order
+        std::uint64_t validBytes = 0;      // where the last whole entry ends (0 for no header either)
+        End end = End::Whole;
+        std::string reason;  // for Torn, Damaged and Stale, for the log
+    };
+
+    explicit IndexJournal(std::filesystem::path file) : file_(std::move(file)) {}
+
+    const std::filesystem::path& file() const noexcept { return file_; }
+
+    // The hash the journal keeps of the index file's bytes: eight bytes a step, so that it costs
+    // little beside reading them.
+    static std::uint64_t contentHash(std::string_view bytes) noexcept;
+
+    // The entries, checked against the index file they continue. Nothing when there is no journal.
+    // A journal larger than maxBytes is damage, refused before it is read. Throws the file errors of
+    // platform::BinaryFile when it cannot be read.
+    std::optional<Contents> read(std::uint64_t indexSize, std::uint64_t indexHash, std::uint64_t maxBytes) const;
+
+    // Writes the entry after the first validBytes bytes (the header first when 0: a new journal of
+    // that index file), cuts off whatever followed them and syncs; returns the journal's new size.
+    // Throws "error writing file"; the entries before validBytes stay as they were.
+    std::uint64_t append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
+                         std::string_view entry);
+    // Cuts the journal back to its first validBytes bytes (a torn entry dropped) and syncs it.
+    void truncate(std::uint64_t validBytes);
+    // Removes the journal; false, with the error set, when it was there and could not be removed.
+    bool remove(std::error_code& error) noexcept;
+
+    static constexpr std::size_t kHeaderBytes = 32;
+    static constexpr std::size_t kEntryHeaderBytes = 16;
+
+private:
+    std::filesystem::path file_;
+};
+
+} // namespace zazudi::database
