@@ -1,25 +1,37 @@
 #include "database/FixedText.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/Cp1252.h"
 
 namespace zazudi::database {
 
-std::string fitToCp1252Field(std::string_view utf8, std::size_t width) {
-    // A zero byte ended the text of a character array.
-    utf8 = utf8.substr(0, utf8.find('\0'));
-    // Plain ASCII that fits is by far the common case (numbers, dates, most names).
-    const bool ascii =
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) return std::string(utf8.substr(0, width));
-    // Text that Windows-1252 holds character for character and that fits comes back as it is: the
-    // round trip through Windows-1252 bytes, two copies of it, changes nothing then (an index of many
-    // studies has several such fields in each record).
+namespace {
+
+bool isAscii(std::string_view text) {
+    // Eight bytes a step: the fields of an index of many studies are mostly ASCII.
+    std::size_t at = 0;
+    std::uint64_t high = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        high |= word;
+    }
+    for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+bool keepsAsIs(std::string_view utf8, std::size_t width) {
+    if (utf8.find('\0') != std::string_view::npos) return false;
+    if (isAscii(utf8)) return utf8.size() <= width;
+    // Text that Windows-1252 holds character for character and that fits is its own round trip
+    // through Windows-1252 bytes.
     std::size_t characters = 0;
-    bool unchanged = true;
-    for (std::size_t at = 0; at < utf8.size() && unchanged; ++characters) {
+    for (std::size_t at = 0; at < utf8.size(); ++characters) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
         const auto next = at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0u;
         if (lead < 0x80) {
@@ -30,12 +42,19 @@ std::string fitToCp1252Field(std::string_view utf8, std::size_t width) {
             char32_t cp = 0;
             const std::size_t length = platform::decodeUtf8(utf8, at, cp);
             const std::optional<unsigned char> byte = length == 0 ? std::nullopt : platform::cp1252Byte(cp);
-            unchanged = byte && platform::cp1252CodePoint(*byte) == cp;
+            if (!byte || platform::cp1252CodePoint(*byte) != cp) return false;
             at += length;
         }
     }
-    unchanged = unchanged && characters <= width;
-    if (unchanged) return std::string(utf8);
+    return characters <= width;
+}
+
+std::string fitToCp1252Field(std::string_view utf8, std::size_t width) {
+    // A zero byte ended the text of a character array.
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    // Plain ASCII is by far the common case (numbers, dates, most names).
+    if (isAscii(utf8)) return std::string(utf8.substr(0, width));
+    if (keepsAsIs(utf8, width)) return std::string(utf8);
     std::string bytes = platform::utf8ToCp1252(utf8);
     if (bytes.size() > width) bytes.resize(width);
     return platform::cp1252ToUtf8(bytes);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A text field of the database records. The records were fixed-size character arrays in the files
 // and dialogs of the Windows program, and every reader still relies on their widths: a value is cut
@@ -13,6 +14,8 @@ namespace zazudi::database {
 // The text as the field keeps it: cut to width Windows-1252 bytes without splitting a character,
 // and every character that Windows-1252 cannot hold replaced by '?' (as the files will store it).
 std::string fitToCp1252Field(std::string_view utf8, std::size_t width);
+// Whether the field keeps the text as it is: nothing to cut or replace.
+bool keepsAsIs(std::string_view utf8, std::size_t width);
 
 template <std::size_t Width>
 class FixedText {
@@ -24,6 +27,15 @@ public:
     FixedText& operator=(std::string_view utf8) {
         text_ = fitToCp1252Field(utf8, Width);
         return *this;
+    }
+    // As the assignment, taking a text made for the field (a record read from a file) without a
+    // copy when it fits.
+    void take(std::string&& utf8) {
+        if (keepsAsIs(utf8, Width)) {
+            text_ = std::move(utf8);
+        } else {
+            text_ = fitToCp1252Field(utf8, Width);
+        }
     }
 
     const std::string& str() const noexcept { return text_; }

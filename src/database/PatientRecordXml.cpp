@@ -29,7 +29,7 @@ void forEachTextField(Record& record, Visit visit) {
 // From an element of either reader: its text(name) of each field.
 template <typename Element>
 void readTextFields(const Element& element, PatientData& record) {
-    forEachTextField(record, [&element](const char* name, auto& field) { field = element.text(name); });
+    forEachTextField(record, [&element](const char* name, auto& field) { field.take(element.text(name)); });
 }
 
 template <typename Element>

@@ -45,7 +45,7 @@ private:
 // 825 MB, before its count refused it). Nothing when refused, with the reason.
 std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std::string_view recordName,
                                           std::size_t maxRecords, std::uint64_t largestRecordBytes,
-                                          std::string& reason) {
+                                          std::string& reason, std::size_t& records) {
     const platform::BinaryFile in(file, platform::BinaryFile::Mode::ReadOnly);
     // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
     const std::uint64_t largestFile = (maxRecords + 1) * largestRecordBytes;
@@ -59,7 +59,7 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     std::string bytes;
     // Room for the file as it stands, up to a bound: the growth by chunks would copy it twice over.
     bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{256} << 20)));
-    std::size_t records = 0;
+    records = 0;
     std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
     for (;;) {
@@ -314,8 +314,9 @@ bool RecordIndex<Record>::applyEntry(std::string_view entry) {
 template <typename Record>
 bool RecordIndex<Record>::readFile(std::string& reason) {
     std::optional<std::string> bytes;
+    std::size_t records = 0;
     try {
-        bytes = readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason);
+        bytes = readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason, records);
     } catch (const platform::ZazudiError& error) {
         reason = std::string(error.what()) + ": " + error.detail();
         return false;
@@ -324,6 +325,8 @@ bool RecordIndex<Record>::readFile(std::string& reason) {
     fileBytes_ = bytes->size();
     fileHash_ = IndexJournal::contentHash(*bytes);
     clear();
+    // The start tags counted, within kMaxRecords: the records are not moved as they come.
+    records_.reserve(records);
     if (!scanFile(*bytes)) {
         clear();
         pugi::xml_document document;

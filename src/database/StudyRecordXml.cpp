@@ -55,7 +55,7 @@ bool readStudyFields(const Element& element, StudyData& record) {
     for (std::size_t state = 0; state < kStatusNames.size(); ++state) {
         if (status == kStatusNames[state]) record.status = static_cast<std::int32_t>(state);
     }
-    const auto read = [&element](const char* name, auto& field) { field = element.text(name); };
+    const auto read = [&element](const char* name, auto& field) { field.take(element.text(name)); };
     forEachRecordingField(record, read);
     record.PaceMakerFlag = element.text("PaceMakerFlag") == "true";
     forEachClinicalField(record, read);

@@ -53,8 +53,16 @@ TEST(FixedText, KeepsTextAsTheRoundTripThroughTheCodePageGivesIt) {
             const std::string_view beforeZero = std::string_view(text).substr(0, text.find('\0'));
             std::string bytes = zazudi::platform::utf8ToCp1252(beforeZero);
             if (bytes.size() > width) bytes.resize(width);
-            EXPECT_EQ(zazudi::database::fitToCp1252Field(text, width), zazudi::platform::cp1252ToUtf8(bytes))
-                << "\"" << text << "\" at width " << width;
+            const std::string fitted = zazudi::platform::cp1252ToUtf8(bytes);
+            EXPECT_EQ(zazudi::database::fitToCp1252Field(text, width), fitted) << "\"" << text << "\" at width " << width;
+            if (zazudi::database::keepsAsIs(text, width)) {
+                EXPECT_EQ(fitted, text) << "\"" << text << "\" kept at width " << width;
+            }
         }
+        FixedText<8> field;
+        field.take(std::string(text));
+        FixedText<8> assigned;
+        assigned = text;
+        EXPECT_EQ(field, assigned) << "\"" << text << "\" taken";
     }
 }
