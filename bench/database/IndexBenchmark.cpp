@@ -1,6 +1,9 @@
 // The study and patient indexes as they grow to their bound: the database's start-up, which reads
-// both whole, and the index part of every save of a study, which rewrites both whole (written to a
-// temporary file, synced and renamed). The budgets: start-up within a second, a save within 100 ms.
+// both whole, and the index part of every save of a study, which appends what changed to each
+// index's journal and syncs it. Beside them, measured in the same run, what they cost before: the
+// indexes read through a whole document with its field searches, and both rewritten whole at every
+// save (written to a temporary file, synced and renamed). The budgets: start-up within a second, a
+// save within 100 ms.
 //
 // Every record is filled as a processed study fills it, with a conclusion of a few lines; the
 // largest case is RecordIndex::kMaxRecords studies. A record may hold far more (a conclusion of up
@@ -16,8 +19,11 @@
 #include <unistd.h>
 
 #include "database/IndexFormats.h"
+#include "database/PatientRecordXml.h"
 #include "database/RecordIndex.h"
+#include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 
@@ -134,7 +140,35 @@ void BM_StartUp(benchmark::State& state) {
     reportSizes(state, indexes);
 }
 
-// What a save of one study (its record changed) writes of the indexes: both rewritten.
+// The reading of both indexes as start-up did it before the scan: each file transcoded, parsed
+// into a document and every field searched for in its record.
+template <typename Record>
+std::size_t readThroughDocument(const std::filesystem::path& file, const char* recordName,
+                                bool (*read)(pugi::xml_node, Record&)) {
+    pugi::xml_document document;
+    platform::parseCp1252Xml(platform::readWholeFile(file), document, file.string());
+    std::vector<Record> records;
+    for (const pugi::xml_node element : document.document_element().children(recordName)) {
+        Record record;
+        if (read(element, record)) records.push_back(record);
+    }
+    return records.size();
+}
+
+void BM_ReadThroughDocument(benchmark::State& state) {
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readThroughDocument<StudyData>(indexes.folder() / kStudyIndexFormat.fileName,
+                                                                kStudyIndexFormat.recordName, readStudyData));
+        benchmark::DoNotOptimize(readThroughDocument<PatientData>(indexes.folder() / kPatientIndexFormat.fileName,
+                                                                  kPatientIndexFormat.recordName, readPatientData));
+    }
+    reportSizes(state, indexes);
+}
+
+// What a save of one study (its record changed) writes of the indexes: one journal entry each;
+// with whole, both rewritten, as before the journal.
+template <bool whole>
 void BM_SaveChangedStudy(benchmark::State& state) {
     const auto records = static_cast<std::int32_t>(state.range(0));
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
@@ -149,15 +183,21 @@ void BM_SaveChangedStudy(benchmark::State& state) {
         study.comments = "Revisado " + std::to_string(++round);
         patient.phoneNumber = "+34 600 000 " + std::to_string(round % 1000);
         studies.replaceFirst(study);
-        studies.save();
         patients.replaceFirst(patient);
-        patients.save();
+        if (whole) {
+            studies.saveWhole();
+            patients.saveWhole();
+        } else {
+            studies.save();
+            patients.save();
+        }
     }
     reportSizes(state, indexes);
 }
 
 // What adding a study (a restore, a new study) writes: a record appended to each index, then both
 // saved; the record is taken out again outside the measure, so that the indexes stay as they were.
+template <bool whole>
 void BM_SaveAddedStudy(benchmark::State& state) {
     const auto records = static_cast<std::int32_t>(state.range(0));
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
@@ -170,12 +210,19 @@ void BM_SaveAddedStudy(benchmark::State& state) {
     patients.removeFirst(last.id);
     for (auto _ : state) {
         studies.append(last);
-        studies.save();
         patients.append(patientRecord(last.id));
-        patients.save();
+        if (whole) {
+            studies.saveWhole();
+            patients.saveWhole();
+        } else {
+            studies.save();
+            patients.save();
+        }
         state.PauseTiming();
         studies.removeFirst(last.id);
         patients.removeFirst(last.id);
+        studies.save();
+        patients.save();
         state.ResumeTiming();
     }
     studies.append(last);
@@ -192,8 +239,11 @@ int main(int argc, char** argv) {
     for (const std::int64_t records : {std::int64_t{2000}, std::int64_t{10000}, std::int64_t{20000}, std::int64_t{50000},
                                        static_cast<std::int64_t>(RecordIndex<StudyData>::kMaxRecords)}) {
         for (const auto& [name, function] : {std::pair{"BM_StartUp", &BM_StartUp},
-                                             std::pair{"BM_SaveChangedStudy", &BM_SaveChangedStudy},
-                                             std::pair{"BM_SaveAddedStudy", &BM_SaveAddedStudy}}) {
+                                             std::pair{"BM_ReadThroughDocument", &BM_ReadThroughDocument},
+                                             std::pair{"BM_SaveChangedStudy", &BM_SaveChangedStudy<false>},
+                                             std::pair{"BM_SaveChangedStudyWhole", &BM_SaveChangedStudy<true>},
+                                             std::pair{"BM_SaveAddedStudy", &BM_SaveAddedStudy<false>},
+                                             std::pair{"BM_SaveAddedStudyWhole", &BM_SaveAddedStudy<true>}}) {
             benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
