@@ -391,6 +391,17 @@ void RecordIndex<Record>::save() {
         return;
     }
     if (pending_.empty()) return;
+    // Another program on the folder (zazudi-process) wrote the index or its journal since they were
+    // read: an entry would continue what this one never saw, so the records are written whole, the
+    // last save winning as it always did.
+    std::error_code error;
+    const std::uintmax_t indexSize = std::filesystem::file_size(file(), error);
+    const std::uintmax_t journalSize =
+        error ? 0 : std::filesystem::file_size(journal_.file(), error);
+    if (indexSize != fileBytes_ || (error ? journalBytes_ != 0 : journalSize != journalBytes_)) {
+        saveWhole();
+        return;
+    }
     const std::string entry = encodeChanges();
     const std::uint64_t headers =
         IndexJournal::kEntryHeaderBytes + (journalBytes_ == 0 ? IndexJournal::kHeaderBytes : 0);

@@ -225,6 +225,30 @@ TEST(RecordIndexJournalFold, KeepsTheJournalWithinItsSizeAndTheFileWhole) {
     EXPECT_EQ(ids, expected);
 }
 
+// Two programs on one folder (the workstation and zazudi-process): a save of one after the other's
+// writes its records whole rather than continue a journal it never read, and the folder reads as
+// the last save left it.
+TEST(RecordIndexJournalTwoWriters, TheLastSaveWinsAndNothingIsDamaged) {
+    DatabaseFolder folder;
+    folder.create();
+    const PatientJournal journal(folder.path());
+    RecordIndex<PatientData> first(folder.path(), kPatientIndexFormat, kJournalAlways);
+    first.load();
+    RecordIndex<PatientData> second(folder.path(), kPatientIndexFormat, kJournalAlways);
+    second.load();
+    second.append(test::patientRecord(5, "Cinco"));
+    second.save();
+    first.replaceFirst(test::patientRecord(3, "Tres bis"));
+    first.save();
+    EXPECT_EQ(loadedPatients(folder.path()), patientsOf(first));
+    second.removeFirst(2);
+    second.save();
+    EXPECT_EQ(loadedPatients(folder.path()), patientsOf(second));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".bad"), std::string::npos) << entry.path();
+    }
+}
+
 // A child saves the patient index again and again (each save renames patient 1 to the save's
 // number, journal entries and folds alike) and tells each finished save down a pipe; it is killed
 // at once, after a few saves, or later. Reopened, the index gives the last finished save or the one
