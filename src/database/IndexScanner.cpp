@@ -14,6 +14,11 @@ constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="ISO-8
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+           c == '-' || c == '.';
+}
+
 // The code point of a reference at the start of text ("&amp;", "&#233;", "&#xE9;"), and its length;
 // nothing for one the scan does not take (the parser leaves a malformed one as text, and gives a
 // zero or an out-of-range one no character).
@@ -78,13 +83,15 @@ public:
         return false;
     }
     bool peekIs(char c) const { return at_ < bytes_.size() && bytes_[at_] == c; }
-    // A tag's name ends at a blank, '>' or '/'.
+    // The ASCII name characters alone: whatever follows must end the name (a blank, '>', "/>" or
+    // '='), or the tag is not taken, as the parser would refuse a name of other characters.
     std::string_view name() {
         const std::size_t start = at_;
-        while (at_ < bytes_.size() && !isSpace(bytes_[at_]) && bytes_[at_] != '>' && bytes_[at_] != '/' &&
-               bytes_[at_] != '<' && bytes_[at_] != '=') {
-            ++at_;
+        // Nor may it begin with a digit, '-' or '.'.
+        if (at_ < bytes_.size() && ((bytes_[at_] >= '0' && bytes_[at_] <= '9') || bytes_[at_] == '-' || bytes_[at_] == '.')) {
+            return {};
         }
+        while (at_ < bytes_.size() && isNameCharacter(bytes_[at_])) ++at_;
         return bytes_.substr(start, at_ - start);
     }
     // Text up to the next '<'.

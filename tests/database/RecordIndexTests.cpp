@@ -352,6 +352,7 @@ const ScanCase kScanCases[] = {
      false},
     {"TextBesideTheRecords", studies("x<study id=\"17\"/>"), false},
     {"SomethingAfterTheRoot", studies("<study id=\"18\"/>") + "<!-- end -->", false},
+    {"FieldNameOfOtherCharacters", studies("<study id=\"19\"><comm\xe9nts>x</comm\xe9nts></study>"), false},
 };
 
 std::vector<StudyData> throughDocument(const std::string& bytes) {
@@ -407,3 +408,21 @@ TEST_P(IndexScan, ReadsWhatTheDocumentGives) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IndexScan, ::testing::ValuesIn(kScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file the document refuses is refused whatever the scan makes of it: kept aside, the index
+// rebuilt from the folder's files.
+TEST(IndexScanRefusal, LeavesAFileTheDocumentRefusesToTheDamagedPath) {
+    for (const std::string& body : {std::string("<study id=\"1\"><1field>x</1field></study>"),
+                                    std::string("<study id=\"2\"><comm\"ents>x</comm\"ents></study>"),
+                                    std::string("<study id=\"3\"><comments>x</comments></study><study id=\"4\">")}) {
+        SCOPED_TRACE(body);
+        DatabaseFolder folder;
+        folder.create();
+        const std::string file = kDeclaration + "<studyTable version=\"1\">" + body;
+        folder.write("STUDIES", body.ends_with("\">") ? file : file + "</studyTable>");
+        RecordIndex<StudyData> index(folder.path(), kStudyIndexFormat);
+        index.load();
+        EXPECT_TRUE(std::filesystem::exists(folder / "STUDIES.bad"));
+        EXPECT_TRUE(index.records().empty());
+    }
+}
