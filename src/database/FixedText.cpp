@@ -32,6 +32,16 @@ bool keepsAsIs(std::string_view utf8, std::size_t width) {
     // through Windows-1252 bytes.
     std::size_t characters = 0;
     for (std::size_t at = 0; at < utf8.size(); ++characters) {
+        // Runs of ASCII eight bytes a step: accented text is mostly ASCII still.
+        if (at + 8 <= utf8.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, utf8.data() + at, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                at += 8;
+                characters += 7;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(utf8[at]);
         const auto next = at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0u;
         if (lead < 0x80) {

@@ -1,6 +1,7 @@
 #include "database/IndexScanner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "database/DatabaseXml.h"
 #include "platform/Cp1252.h"
@@ -53,8 +54,31 @@ std::optional<std::pair<char32_t, std::size_t>> reference(std::string_view text)
     return std::pair{cp, end + 1};
 }
 
+// Whether the text is ASCII without references, carriage returns or zero bytes, the text of most
+// fields: then it is its own decoding. Eight bytes a step.
+bool isPlain(std::string_view raw) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto hasByte = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (kOnes * byte);
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= raw.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, raw.data() + at, 8);
+        if ((word & kHighs) != 0 || hasByte(word, '&') || hasByte(word, '\r') || hasByte(word, 0)) return false;
+    }
+    for (; at < raw.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(raw[at]);
+        if (byte >= 0x80 || byte == '&' || byte == '\r' || byte == 0) return false;
+    }
+    return true;
+}
+
 // Whether decode takes the raw text: every reference one it knows and no zero byte.
 bool decodable(std::string_view raw) {
+    if (isPlain(raw)) return true;
     for (std::size_t at = 0; at < raw.size(); ++at) {
         if (raw[at] == '\0') return false;
         if (raw[at] == '&') {
@@ -180,10 +204,7 @@ void ScannedRecord::addField(std::string_view name, std::string_view raw) {
 
 bool IndexScanner::decode(std::string_view raw, std::string& out) {
     out.clear();
-    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '\r' && c != '\0';
-    });
-    if (plain) {
+    if (isPlain(raw)) {
         out.assign(raw);
         return true;
     }
