@@ -845,18 +845,12 @@ bool TRawFileZazudiDatabase::deleteEcgFile(std::int32_t fileNumber) {
     return platform::removeFile(studyFilePath(dataFolder_, fileNumber, ".ecg"), error);
 }
 
-bool TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) {
+void TRawFileZazudiDatabase::replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) {
     // One rename replaces the target atomically: at every moment the study has either its old or
     // its new recording, and a failed move leaves both files as they were.
     const std::filesystem::path source = studyFilePath(dataFolder_, sourceNumber, ".ecg");
-    const std::filesystem::path target = studyFilePath(dataFolder_, targetNumber, ".ecg");
-    try {
-        platform::syncFile(source);
-        platform::renameFile(source, target);
-        return true;
-    } catch (const platform::ZazudiError&) {
-        return false;
-    }
+    platform::syncFile(source);
+    platform::renameFile(source, studyFilePath(dataFolder_, targetNumber, ".ecg"));
 }
 
 std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openSignal(const std::filesystem::path& ecgFile,

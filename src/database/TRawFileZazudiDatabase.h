@@ -104,7 +104,7 @@ public:
     void releaseSignal(std::unique_ptr<signal::TSignal>& signal) override;
     bool deleteEcgFile(std::int32_t fileNumber) override;
     // The source synced, then one atomic rename: false, with both files as they were, when it fails.
-    bool replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) override;
+    void replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) override;
 
     std::unique_ptr<signal::TSignal> openSignal(const std::filesystem::path& ecgFile, const StudyData& data) override;
     std::unique_ptr<beats::TBeatList> openBeatList(signal::TSignal& signal,

@@ -95,8 +95,9 @@ public:
     // Releases a signal of openEcgFile; nothing for null.
     virtual void releaseSignal(std::unique_ptr<signal::TSignal>& signal) = 0;
     virtual bool deleteEcgFile(std::int32_t fileNumber) = 0;
-    // Puts the source recording in the place of the target one.
-    virtual bool replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) = 0;
+    // Puts the source recording in the place of the target one. A failure throws the file layer's
+    // error naming the file that could not be written, and leaves both files as they were.
+    virtual void replaceEcgFile(std::int32_t sourceNumber, std::int32_t targetNumber) = 0;
 
     // File objects outside any open study; the caller owns them.
     virtual std::unique_ptr<signal::TSignal> openSignal(const std::filesystem::path& ecgFile,

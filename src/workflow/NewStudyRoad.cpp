@@ -265,7 +265,10 @@ void NewStudyRoad::save() {
 void NewStudyRoad::reopen() {
     close();
     study_ = database_.openStudy(studyId_);
-    if (!study_) throw platform::ZazudiError("error opening file", "el estudio no se pudo abrir de nuevo");
+    if (!study_) {
+        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
+                                    "estudio " + std::to_string(studyId_));
+    }
 }
 
 } // namespace zazudi::workflow

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
@@ -84,13 +86,19 @@ PreProcessOutcome preProcessRecording(database::TZazudiDatabase& database, study
         database.deleteEcgFile(fileNumber);
         throw;
     }
-    // A move that fails leaves both files as they were: the study keeps its own recording.
-    if (!database.replaceEcgFile(fileNumber, studyId)) {
+    // A move that fails leaves both files as they were: the study keeps its own recording, and the
+    // user is told which file could not be written and why.
+    try {
+        database.replaceEcgFile(fileNumber, studyId);
+    } catch (...) {
         database.deleteEcgFile(fileNumber);
-        throw platform::ZazudiError("error writing file", "no se pudo reemplazar el registro del estudio");
+        throw;
     }
     study = database.openStudy(studyId);
-    if (!study) throw platform::ZazudiError("error opening file", "el estudio no se pudo abrir de nuevo");
+    if (!study) {
+        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
+                                    "estudio " + std::to_string(studyId));
+    }
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "database/StudyData.h"
 #include "database/TZazudiDatabase.h"
@@ -138,7 +139,10 @@ void PreparationChain::measureST() {
     const std::int32_t studyId = study_->studyID;
     closeStudy();
     study_ = database_.openStudy(studyId);
-    if (!study_) throw platform::ZazudiError("error opening file", "el estudio no se pudo abrir de nuevo");
+    if (!study_) {
+        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
+                                    "estudio " + std::to_string(studyId));
+    }
 }
 
 void PreparationChain::analyse() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "DatabaseTestSupport.h"
@@ -9,6 +10,7 @@
 #include "database/StudyFileFactories.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Cp1252Xml.h"
+#include "platform/FileError.h"
 #include "platform/ZazudiError.h"
 #include "study/TXmlFileZazudiReportData.h"
 
@@ -159,15 +161,21 @@ TEST_F(EcgFilesTest, OpenEcgFileRefusesShapesNoSignalCanHold) {
 TEST_F(EcgFilesTest, ReplaceMovesTheRecordingAtomically) {
     folder_.write("00000004.ecg", "old");
     folder_.write("10000004.ecg", "new");
-    EXPECT_TRUE(database_.replaceEcgFile(10000004, 4));
+    database_.replaceEcgFile(10000004, 4);
     EXPECT_EQ(folder_.read("00000004.ecg"), "new");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "10000004.ecg"));
-    // A source that is missing leaves the study's recording alone.
-    EXPECT_FALSE(database_.replaceEcgFile(10000004, 4));
+    // A source that is missing leaves the study's recording alone, and the error names it.
+    try {
+        database_.replaceEcgFile(10000004, 4);
+        ADD_FAILURE() << "a missing source was moved";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.path(), folder_ / "10000004.ecg");
+        EXPECT_EQ(error.systemError(), ENOENT);
+    }
     EXPECT_EQ(folder_.read("00000004.ecg"), "new");
     // Onto a number without a file.
     folder_.write("10000005.ecg", "other");
-    EXPECT_TRUE(database_.replaceEcgFile(10000005, 5));
+    database_.replaceEcgFile(10000005, 5);
     EXPECT_EQ(folder_.read("00000005.ecg"), "other");
     EXPECT_TRUE(database_.deleteEcgFile(5));
     EXPECT_FALSE(database_.deleteEcgFile(5));

@@ -148,7 +148,7 @@ const Scenario kScenarios[] = {
          test::appendSweepFrames(*output);
          database.releaseSignal(output);
          database.closeStudy(study);
-         if (!database.replaceEcgFile(work, kSecondStudy)) throw platform::ZazudiError("error writing file");
+         database.replaceEcgFile(work, kSecondStudy);
      }},
     {"DeleteStudy", [](TRawFileZazudiDatabase& database, const fs::path&) { database.deleteStudy(kSecondStudy); }},
     {"ArchiveStudies",

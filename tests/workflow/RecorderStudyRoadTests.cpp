@@ -112,7 +112,7 @@ const EndRow kRows[] = {
      {}},
     {"ReplacementFails", Card::present, {MessageButton::Ok, MessageButton::Yes}, true, true, DialogResult::ok,
      DialogResult::ok, Fault::replacement, 1, database::ACQUIRED_STUDY, false, 1, 1,
-     "Error (1) al crear estudio: error al escribir el archivo (", {"Error al crear estudio (1): error writing file"},
+     "Error (1) al crear estudio: No se pudo guardar el archivo /", {"Error al crear estudio (1): error writing file"},
      {"Iniciar procesamiento"}},
     {"WholeRoad", Card::present, {MessageButton::Ok, MessageButton::Yes}, true, true, DialogResult::ok,
      DialogResult::ok, Fault::none, 1, database::PROCESSED_STUDY, true, 1, 1, "",
