@@ -8,6 +8,7 @@
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "workflow/RecorderWords.h"
 
 namespace zazudi::acquisition {
 
@@ -40,7 +41,7 @@ RecorderQuestionDialog::RecorderQuestionDialog(QWidget* parent, const char* obje
 }
 
 void RecorderQuestionDialog::showConnection(const std::string& connection) {
-    labelDevice->setText(_("Conexión: ") + QString::fromStdString(connection));
+    labelDevice->setText(_("Conexión: ") + QString::fromStdString(workflow::recorderSourceText(connection)));
     defaultButton()->setFocus();
 }
 

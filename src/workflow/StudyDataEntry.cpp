@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/TDateTime.h"
 #include "platform/Translator.h"
+#include "workflow/RecorderWords.h"
 
 namespace zazudi::workflow {
 
@@ -125,8 +126,8 @@ void StudyDataEntry::show() {
     showRecording(exchange_.newStudy ? exchange_.recordingStart
                                      : platform::parseStudyDate(study.recordingDateTime.str()).value_or(0.0),
                   shown);
-    shown.recordingSource = exchange_.recordingSource;
-    shown.recordingLength = knownOr(exchange_.recordingLength);
+    shown.recordingSource = recorderSourceText(exchange_.recordingSource);
+    shown.recordingLength = knownOr(recordingLengthText(exchange_.recordingLength));
     shown.recordingBattery = knownOr(exchange_.recordingBattery);
     storedBirthDate_ = exchange_.newStudy ? std::string() : exchange_.patientData.birthDate.str();
     shownBirthDate_ = shown.birthDate;

@@ -6,6 +6,7 @@
 #include "WorkflowTestSupport.h"
 #include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
+#include "platform/Translator.h"
 #include "workflow/StudyDataEntry.h"
 
 using namespace zazudi;
@@ -242,6 +243,23 @@ TEST_F(StudyDataEntryTest, TextsAreCutToTheWidthsTheRecordsKeep) {
     EXPECT_EQ(exchange_.patientData.personID, "12345678901234567890");
     EXPECT_EQ(exchange_.patientData.hospitalID, accents.substr(0, 100));
     EXPECT_EQ(exchange_.patientData.socialSecurity, std::string(40, 's'));
+}
+
+// The card's header keeps the recorder's own words; the dialog shows them in the user's language.
+TEST_F(StudyDataEntryTest, TheCardsSourceAndLengthShowInTheInterfaceLanguage) {
+    exchange_.newStudy = true;
+    exchange_.recordingSource = "Memory card";
+    exchange_.recordingLength = "0:30 horas";
+    platform::translator().setLanguage("en");
+    entry_.show();
+    const std::string englishSource = entry_.fields.recordingSource;
+    const std::string englishLength = entry_.fields.recordingLength;
+    platform::translator().setLanguage("es");
+    entry_.show();
+    EXPECT_EQ(englishSource, "Memory card");
+    EXPECT_EQ(englishLength, "0:30 hours");
+    EXPECT_EQ(entry_.fields.recordingSource, "Tarjeta de memoria");
+    EXPECT_EQ(entry_.fields.recordingLength, "0:30 horas");
 }
 
 TEST_F(StudyDataEntryTest, ANewStudyOpensEmptyWithNoBirthDateAndUnknownRecorderTexts) {
