@@ -211,4 +211,25 @@ LinearEcgGeometry::MinorGrid LinearEcgGeometry::minorGrid(double square) {
     return MinorGrid::None;
 }
 
+std::vector<ClipRun> LinearEcgGeometry::clippedRuns(const std::vector<int>& highest, const std::vector<int>& lowest,
+                                                    int height) {
+    std::vector<ClipRun> runs;
+    const std::size_t columns = std::min(highest.size(), lowest.size());
+    for (const bool top : {true, false}) {
+        bool open = false;
+        for (std::size_t col = 0; col < columns; ++col) {
+            const bool drawn = highest[col] <= lowest[col];
+            const bool out = drawn && (top ? highest[col] < 0 : lowest[col] >= height);
+            const int x = static_cast<int>(col);
+            if (out && open) {
+                runs.back().right = x;
+            } else if (out) {
+                runs.push_back({x, x, top});
+            }
+            open = out;
+        }
+    }
+    return runs;
+}
+
 } // namespace zazudi::components

@@ -34,6 +34,14 @@ struct RrLabel {
     LabelBox box;
 };
 
+// Columns [left, right] over which a trace runs past the strip's top (or bottom) edge.
+struct ClipRun {
+    int left = 0;
+    int right = 0;
+    bool top = true;
+    bool operator==(const ClipRun&) const = default;
+};
+
 // The pixel arithmetic of the ECG strip for one state and strip size, computed afresh for every
 // drawing and every hit test: pixels per second, the paper square, the rows and baselines, the
 // window's samples and channel means, and where a time, a beat or a sample value lands. Integer
@@ -100,6 +108,12 @@ public:
     static TColor rrColor(double rr, double averageRr);
     enum class MinorGrid { None, Dots, DottedLines };
     static MinorGrid minorGrid(double square);
+    // Where the traces leave the strip: per column the highest and lowest y any trace reaches
+    // (highest > lowest: no trace there), gathered into runs of neighbouring columns, top runs
+    // before bottom runs, each left to right. Rows may overlap one another, as leads do on paper;
+    // only the strip's own edges cut a wave.
+    static std::vector<ClipRun> clippedRuns(const std::vector<int>& highest, const std::vector<int>& lowest,
+                                            int height);
     static bool majorGrid(double square) { return square >= 10; }
 
 private:

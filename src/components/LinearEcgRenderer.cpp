@@ -7,6 +7,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace {
 constexpr TColor kHatchColor = 13684944;
 constexpr TColor kPacemakerColor = 128;
 constexpr TColor kCaliperColor = 16711680;
+constexpr TColor kClipMarkColor = 255;
 constexpr const char* kWaveLetters[] = {"P", "Q", "R", "S", "T"};
 constexpr const char* kWaveCodes[] = {"PLabel", "QLabel", "RLabel", "SLabel", "TLabel"};
 
@@ -80,6 +82,21 @@ struct LinearEcgRenderer::Context {
     TColor background;
     TColor signalColor;
     std::vector<TColor> columnColors;  // empty without a beat list
+    // Per column the highest and lowest y a trace reaches, for the marks of waves the edges cut.
+    std::vector<int> highest;
+    std::vector<int> lowest;
+
+    void reach(int column, int y1, int y2) {
+        if (column < 0 || column >= static_cast<int>(highest.size())) return;
+        const auto at = static_cast<std::size_t>(column);
+        highest[at] = std::min({highest[at], y1, y2});
+        lowest[at] = std::max({lowest[at], y1, y2});
+    }
+    void reach(const QLine& line) {
+        const int left = std::min(line.x1(), line.x2());
+        const int right = std::max(line.x1(), line.x2());
+        for (int column = left; column <= right; ++column) reach(column, line.y1(), line.y2());
+    }
 
     TColor columnColor(int column) const {
         if (columnColors.empty() || column < 0 || column >= width) return signalColor;
@@ -98,7 +115,7 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     painter.setRenderHint(QPainter::Antialiasing, false);
     const LinearEcgGeometry geometry(state, width, height);
     Context c{painter, state, geometry, width, height, state.colorCodes.color("Background"),
-              state.colorCodes.color("Signal"), {}};
+              state.colorCodes.color("Signal"), {}, {}, {}};
     if (state.fillBackground) painter.fillRect(QRect(0, 0, width, height), toQColor(c.background));
     drawHatches(c);
     drawHighlight(c);
@@ -106,6 +123,10 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
     if (state.showGrid) drawGrid(c);
     if (state.signal && state.visibleTime != 0 && geometry.rowCount() > 0) {
         c.columnColors = geometry.columnColors(c.signalColor);
+        // The calibrator's columns hold no trace.
+        const int traceColumns = std::max(0, width - static_cast<int>(std::ceil(calibratorWidth(c))));
+        c.highest.assign(static_cast<std::size_t>(traceColumns), std::numeric_limits<int>::max());
+        c.lowest.assign(static_cast<std::size_t>(traceColumns), std::numeric_limits<int>::min());
         if (geometry.sampleCount() < width) {
             // The calibrator's columns are its own, as they are when the strip is compressed.
             painter.save();
@@ -117,6 +138,7 @@ void LinearEcgRenderer::draw(QPainter& painter, const QRectF& target, const Line
             drawSignalCompressed(c);
         }
         drawCalibrator(c);
+        drawClipMarks(c);
     }
     drawPacemaker(c);
     if (state.showTimeLabels) drawTimeLabels(c);
@@ -232,6 +254,7 @@ void LinearEcgRenderer::drawSignalExpanded(Context& c) {
                 x += perSample;
                 const QPoint to(static_cast<int>(x), g.y(ch, g.smoothedSample(ch, i + 1)));
                 lines.add(colour, QLine(from, to));
+                c.reach(QLine(from, to));
                 from = to;
             }
         } else {
@@ -248,6 +271,7 @@ void LinearEcgRenderer::drawSignalExpanded(Context& c) {
             for (int col = 1; col < c.width; ++col) {
                 const QPoint to(col, yOf(columns[static_cast<std::size_t>(col)]));
                 lines.add(c.columnColor(col), QLine(from, to));
+                c.reach(QLine(from, to));
                 from = to;
             }
         }
@@ -295,6 +319,7 @@ void LinearEcgRenderer::drawSignalCompressed(Context& c) {
                 const int y1 = g.yOfDeviation(ch, minima[static_cast<std::size_t>(col)] - g.mean(ch));
                 const int y2 = g.yOfDeviation(ch, maxima[static_cast<std::size_t>(col)] - g.mean(ch));
                 lines.add(c.columnColor(col), QLine(col, y1, col, y2));
+                c.reach(col, y1, y2);
             }
         }
     }
@@ -326,6 +351,32 @@ void LinearEcgRenderer::drawCalibrator(Context& c) {
             }
         }
     }
+}
+
+// A wave taller than the strip is cut at its edge, and a cut R wave looks like a flat-topped one. The
+// strip keeps the gain it states (its calibration pulse and the report's heading give it), so the
+// cut is marked instead: a red wedge on the edge over the columns where the trace runs past it.
+void LinearEcgRenderer::drawClipMarks(Context& c) {
+    const std::vector<ClipRun> runs = LinearEcgGeometry::clippedRuns(c.highest, c.lowest, c.height);
+    if (runs.empty()) return;
+    // About 1.5 mm of paper deep, whatever the resolution, and never too small to see.
+    const double size = std::max(6.0, std::min(c.geometry.square() * 0.3, 1e4));
+    const int depth = static_cast<int>(size);
+    const QColor colour = toQColor(kClipMarkColor);
+    c.painter.save();
+    c.painter.setRenderHint(QPainter::Antialiasing, true);
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(colour);
+    for (const ClipRun& run : runs) {
+        const int edge = run.top ? 0 : c.height;
+        const int inward = run.top ? depth : -depth;
+        const int half = std::max(depth / 2, (run.right - run.left + 1) / 2);
+        const int middle = (run.left + run.right + 1) / 2;
+        // The wedge points out of the strip, where the wave went on.
+        const QPoint wedge[] = {{middle - half, edge + inward}, {middle + half, edge + inward}, {middle, edge}};
+        c.painter.drawPolygon(wedge, 3);
+    }
+    c.painter.restore();
 }
 
 void LinearEcgRenderer::drawPacemaker(Context& c) {

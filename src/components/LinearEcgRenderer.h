@@ -12,7 +12,8 @@ namespace zazudi::components {
 
 // Draws the ECG strip of a state: background, missing-beat hatches, highlight, selected beats,
 // paper grid, traces (sample by sample when the window has fewer samples than columns, else a
-// min/max per column from the block cache, with the calibration pulse), pacemaker ticks, clock
+// min/max per column from the block cache, with the calibration pulse, and a mark where a wave runs
+// past the strip's edge), pacemaker ticks, clock
 // labels, annotations, channel names (above the annotations) and the caliper.
 class LinearEcgRenderer : public Renderer<LinearEcgState> {
 public:
@@ -29,6 +30,7 @@ private:
     static double calibratorWidth(const Context& c);
     static void drawCalibrator(Context& c);
     static void drawSampleMarks(Context& c);
+    static void drawClipMarks(Context& c);
     static void drawPacemaker(Context& c);
     static void drawTimeLabels(Context& c);
     // The leads' names and where they stand; the RR labels keep clear of them.

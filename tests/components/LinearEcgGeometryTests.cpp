@@ -317,3 +317,41 @@ TEST(LinearEcgGeometryTest, ColumnsTakeTheColourOfTheBeatType) {
 
 } // namespace
 } // namespace zazudi::components
+
+namespace zazudi::components {
+namespace {
+
+// Per column the highest and lowest y of the traces on a strip 100 pixels high; kNone marks a
+// column without trace.
+constexpr int kNone = std::numeric_limits<int>::max();
+
+struct ClipCase {
+    std::string name;
+    std::vector<int> highest;
+    std::vector<int> lowest;
+    std::vector<ClipRun> runs;
+};
+
+class ClippedRunsTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClippedRunsTest, GathersTheColumnsPastEachEdge) {
+    const ClipCase& c = GetParam();
+    std::vector<int> lowest = c.lowest;
+    for (std::size_t i = 0; i < lowest.size(); ++i) {
+        if (c.highest[i] == kNone) lowest[i] = std::numeric_limits<int>::min();
+    }
+    EXPECT_EQ(LinearEcgGeometry::clippedRuns(c.highest, lowest, 100), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ClippedRunsTest,
+    ::testing::Values(ClipCase{"InsideTheStrip", {0, 10, 50}, {20, 99, 60}, {}},
+                      ClipCase{"ATallWave", {50, -3, -40, -1, 50}, {50, 60, 50, 50, 50}, {{1, 3, true}}},
+                      ClipCase{"TwoWavesApart", {-1, 10, -5, -6}, {20, 20, 20, 20}, {{0, 0, true}, {2, 3, true}}},
+                      ClipCase{"UpAndDownInOneColumn", {40, -2, 40}, {60, 100, 60}, {{1, 1, true}, {1, 1, false}}},
+                      ClipCase{"ADeepWaveAtTheLastColumn", {40, 40, 40}, {60, 60, 130}, {{2, 2, false}}},
+                      ClipCase{"NoTraceIsNoCut", {kNone, -5, kNone}, {0, 10, 0}, {{1, 1, true}}}),
+    [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace zazudi::components

@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "MemorySignal.h"
 #include "StripFixture.h"
 #include "TestLog.h"
 #include "TestSupport.h"
@@ -204,6 +207,73 @@ TEST(LinearEcgRendererTest, TheDateKeepsClearOfTheLastLeadsName) {
     ASSERT_FALSE(date.empty());
     ASSERT_FALSE(names.empty());
     EXPECT_GT(*date.begin(), *names.rbegin()) << "the date's rows reach up to the last name's";
+}
+
+} // namespace
+} // namespace zazudi::components
+
+namespace zazudi::components {
+namespace {
+
+// Three leads of 30 s at 250 Hz: lead 1 with a 4-mV R wave (a triangle of 40 ms up to 127) at
+// 5 s and a 1.2-mV one at 2 s, lead 3 with a 4-mV S wave at 7 s; the rest flat.
+std::vector<std::vector<signed char>> tallBeats() {
+    std::vector<std::vector<signed char>> leads(3, std::vector<signed char>(30 * 250));
+    const auto wave = [&leads](int lead, int centre, int peak) {
+        for (int i = -5; i <= 5; ++i)
+            leads[static_cast<std::size_t>(lead)][static_cast<std::size_t>(centre + i)] =
+                static_cast<signed char>(peak * (5 - std::abs(i)) / 5);
+    };
+    wave(0, 1250, 127);
+    wave(0, 500, 40);
+    wave(2, 1750, -127);
+    return leads;
+}
+
+// The columns of rows [top, bottom) that hold the clip marks' red.
+std::vector<int> redColumns(const QImage& image, int top, int bottom) {
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 150 && colour.green() < 100 && colour.blue() < 100) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// At 10 mm/mV a 4-mV wave of a three-lead strip runs past the strip's edge, where it was cut flat
+// without a sign. On screen (samples squeezed into columns) and at print resolution (samples
+// spread over columns) a red wedge stands on the edge it crossed, over the wave; the 1.2-mV wave
+// that fits the strip gets none.
+TEST(LinearEcgRendererTest, AWaveTallerThanTheStripIsMarkedWhereTheEdgeCutsIt) {
+    test::MemorySignal signal(tallBeats(), 250);
+    signal.setRange(-4.0, 4.0);
+    LinearEcgControl control;
+    control.setSize(1000, 440);
+    control.setSignal(&signal);
+    for (const int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        QImage image(1000 * scale, 420 * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            LinearEcgRenderer().draw(painter, QRectF(0, 0, image.width(), image.height()), control.state());
+        }
+        const int band = 8 * scale;
+        const std::vector<int> top = redColumns(image, 0, band);
+        ASSERT_FALSE(top.empty());
+        EXPECT_GE(top.back(), 500 * scale - 10 * scale);
+        EXPECT_LE(top.front(), 500 * scale + 10 * scale);
+        EXPECT_GT(top.front(), 400 * scale) << "a mark over the 1.2-mV wave at 2 s";
+        const std::vector<int> bottom = redColumns(image, image.height() - band, image.height());
+        ASSERT_FALSE(bottom.empty());
+        EXPECT_GE(bottom.back(), 700 * scale - 10 * scale);
+        EXPECT_LE(bottom.front(), 700 * scale + 10 * scale);
+    }
 }
 
 } // namespace
