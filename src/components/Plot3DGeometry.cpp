@@ -1,5 +1,6 @@
 #include "components/Plot3DGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/Plot3DValues.h"
@@ -12,19 +13,19 @@ constexpr int kTick = 10;
 
 } // namespace
 
-Plot3DGeometry::Plot3DGeometry(const Plot3DState& state, const ChartRect& plot)
+Plot3DGeometry::Plot3DGeometry(const Plot3DState& state, const ChartRect& plot, int depthLabelWidth)
     : state_(state),
-      plot_(plot),
+      plot_{plot.left, plot.top, plot.right - std::max(depthLabelWidth, 0), plot.bottom},
       dx_(state.depthX > 0 ? state.depthX : kDepth),
       dy_(state.depthY > 0 ? state.depthY : kDepth) {
     usable_ = state.values != nullptr && usableWindow(state.xMin, state.xMax) &&
               usableWindow(state.yMin, state.yMax) && usableWindow(state.zMin, state.zMax) &&
-              plot.right - dx_ > plot.left && plot.top + dy_ < plot.bottom;
+              plot_.right - dx_ > plot_.left && plot_.top + dy_ < plot_.bottom;
     if (!usable_) return;
     // The floor's front edge is the plot width less the depth; the height scale spans the whole
     // plot height (the surface's rows only the height less the depth).
-    xScale_ = (plot.right - plot.left - dx_) / (state.xMax - state.xMin);
-    zScale_ = (plot.top - plot.bottom) / (state.zMax - state.zMin);
+    xScale_ = (plot_.right - plot_.left - dx_) / (state.xMax - state.xMin);
+    zScale_ = (plot_.top - plot_.bottom) / (state.zMax - state.zMin);
     yScale_ = dy_ / (state.yMax - state.yMin);
     yScaleAcross_ = dx_ / (state.yMax - state.yMin);
 }

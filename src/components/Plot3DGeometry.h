@@ -37,7 +37,10 @@ class Plot3DGeometry {
 public:
     static constexpr int kDepth = 200;
 
-    Plot3DGeometry(const Plot3DState& state, const ChartRect& plot);
+    // depthLabelWidth: the room the depth labels take right of the floor. The box is drawn that much
+    // short of the plot's right side, so that the labels of the back rows, which start on the
+    // floor's right edge, stand inside the picture instead of being left out.
+    Plot3DGeometry(const Plot3DState& state, const ChartRect& plot, int depthLabelWidth = 0);
 
     bool usable() const noexcept { return usable_; }
 

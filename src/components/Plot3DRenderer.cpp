@@ -3,6 +3,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 
 #include "components/ChartCanvas.h"
 #include "components/Plot3DGeometry.h"
@@ -55,20 +56,26 @@ void drawRow(QPainter& painter, const Plot3DRow& row) {
 void Plot3DRenderer::draw(QPainter& painter, const QRectF& target, const Plot3DState& state) const {
     const ChartCanvas canvas(painter, target);
     const ChartPanelLayout layout = state.layout(canvas.width(), canvas.height());
-    const Plot3DGeometry geometry(state, layout.plotArea());
-    if (geometry.usable()) {
-        ChartScalePainter scale(painter, layout, state.fontPixelSize);
-        if (state.shadedStrips) scale.shadeStrips();
-        const int labelHeight = scale.labelHeight();
-        const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
-        const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
-        drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat, forms);
-        drawMarks(painter, scale, layout, geometry.xMarks(labelWidth, layout.height() - labelHeight),
-                  state.xNumberFormat, forms);
-        drawMarks(painter, scale, layout, geometry.depthMarks(labelHeight), state.yNumberFormat, forms);
-        for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine))
-            drawRow(painter, row);
+    if (!Plot3DGeometry(state, layout.plotArea()).usable()) return;
+    ChartScalePainter scale(painter, layout, state.fontPixelSize);
+    const int labelHeight = scale.labelHeight();
+    const platform::FormatSettings& forms = platform::formatSettingsOr(state.numberForms);
+    // The depth marks fall where the depth alone puts them: measured on the whole plot, their widest
+    // label is the room the box leaves at its right for them.
+    int depthLabelWidth = 0;
+    for (const Plot3DMark& mark : Plot3DGeometry(state, layout.plotArea()).depthMarks(labelHeight)) {
+        const QString label = QString::fromStdString(scaleLabel(state.yNumberFormat, mark.value, forms));
+        depthLabelWidth = std::max(depthLabelWidth, scale.textWidth(label) + 2);
     }
+    const Plot3DGeometry geometry(state, layout.plotArea(), depthLabelWidth);
+    if (!geometry.usable()) return;
+    if (state.shadedStrips) scale.shadeStrips();
+    const int labelWidth = scale.labelWidth(QString::fromStdString(state.xNumberFormat));
+    drawMarks(painter, scale, layout, geometry.heightMarks(labelHeight), state.zNumberFormat, forms);
+    drawMarks(painter, scale, layout, geometry.xMarks(labelWidth, layout.height() - labelHeight), state.xNumberFormat,
+              forms);
+    drawMarks(painter, scale, layout, geometry.depthMarks(labelHeight), state.yNumberFormat, forms);
+    for (const Plot3DRow& row : geometry.rows(*state.values, state.style != Plot3DState::gsLine)) drawRow(painter, row);
 }
 
 } // namespace zazudi::components

@@ -188,3 +188,47 @@ TEST(Plot3DGeometryTest, AnUnevenDepthStepsAcrossAndUpByItsOwnParts) {
 
 } // namespace
 } // namespace zazudi::components
+
+namespace zazudi::components {
+namespace {
+
+// The hour labels of the depth scale for recordings of some hours, drawn with labels 30 pixels wide
+// and 14 high in a 600 x 400 picture: the labels of the back rows started on the floor's right edge,
+// past the picture's edge, and were left out (a one-hour study showed one of its two hours).
+struct DepthCase {
+    std::string name;
+    int hours;
+    int labelEvery;  // hours between labels: every hour while the depth has room
+};
+
+class Plot3DDepthLabelTest : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(Plot3DDepthLabelTest, EveryLabelStandsInsideThePictureApartFromTheNext) {
+    constexpr int kLabelWidth = 30;
+    constexpr int kLabelHeight = 14;
+    const DepthCase& c = GetParam();
+    const GridPlot3DValues values = hourlyRows(0.004);
+    Plot3DState state = spectrumState(values);
+    state.yMax = c.hours / 24.0;
+    const Plot3DGeometry geometry(state, kPlot, kLabelWidth);
+    const std::vector<Plot3DMark> marks = geometry.depthMarks(kLabelHeight);
+    ASSERT_EQ(static_cast<int>(marks.size()), c.hours / c.labelEvery + 1);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(marks[i].value * 24, static_cast<double>(i) * c.labelEvery, 1e-9);
+        EXPECT_GE(marks[i].label.x, kPlot.left);
+        EXPECT_LE(marks[i].label.x + kLabelWidth, kPlot.right);
+        EXPECT_GE(marks[i].label.y, 0);
+        if (i > 0) {
+            EXPECT_GE(marks[i].label.y - marks[i - 1].label.y, kLabelHeight);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, Plot3DDepthLabelTest,
+                         ::testing::Values(DepthCase{"OneHour", 1, 1}, DepthCase{"SixHours", 6, 1},
+                                           DepthCase{"ADay", 24, 2}, DepthCase{"TwoDays", 48, 4}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace zazudi::components
