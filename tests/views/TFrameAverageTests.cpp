@@ -3,8 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "BeatTestSupport.h"
 #include "EditedStudy.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
@@ -12,6 +16,8 @@
 #include "database/EcgColorData.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "views/AverageBeatWidget.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiStudy.h"
 #include "views/TFrameAverage.h"
 
 namespace zazudi::views {
@@ -165,6 +171,74 @@ TEST_F(TFrameAverageTest, TheCursorSetsShowAndHide) {
     ASSERT_EQ(picture.marks.size(), 3u);
     EXPECT_EQ(picture.marks.back().label, "ST = J + 80");
     EXPECT_EQ(picture.table.size(), 13u);
+}
+
+} // namespace
+} // namespace zazudi::views
+
+namespace zazudi::views {
+namespace {
+
+// Spikes 0.8 s apart from 1 s on, up to 100 at their peak, in a recording that ends 6 s into its
+// third block (two blocks of 4096 frames and 1500 more).
+constexpr int kPartialFrames = 2 * 4096 + 1500;
+
+bool onSpike(int frame, int& height) {
+    const int fromFirst = frame - 250;
+    if (fromFirst < -4) return false;
+    const int offset = (fromFirst + 100) % 200 - 100;
+    if (offset < -4 || offset > 4) return false;
+    height = 100 - 20 * std::abs(offset);
+    return true;
+}
+
+// The beats of those spikes, each with its R wave on every channel and a regular rhythm.
+void addSpikeBeats(test::MemoryBeatList& list, signal::TSignal& signal) {
+    for (int i = 0; 1.0 + 0.8 * i + 0.2 < kPartialFrames / 250.0; ++i) {
+        beats::TBeat beat(i, &signal);
+        const double peakS = 1.0 + 0.8 * i;
+        beat.time = peakS - 0.1;
+        beat.duration = 0.3;
+        beat.setValue(beats::TBeat::RR, 0.8);
+        beat.setValue(beats::TBeat::AverageRR, 0.8);
+        for (int c = 0; c < signal.getChannelCount(); ++c) {
+            beat.setMeasure(c, beats::TBeat::Fiducial, peakS);
+            beat.setMeasure(c, beats::TBeat::RTime, peakS);
+            beat.setMeasure(c, beats::TBeat::QrsPolarity, 1);
+        }
+        list.addBeat(beat);
+    }
+}
+
+// The average of a range that reaches into the recording's last, partial block: its beats were
+// read in whole blocks only, as flat lines, so the average of the last 5 s (all in that block) was
+// flat and that of the last 20 s a third too low. With every frame read, every range averages the
+// same spike.
+TEST(TFrameAverageRecordingEnd, AveragesTheBeatsOfTheLastPartialBlock) {
+    test::WorkflowDatabase db;
+    study::TZazudiStudy& study = db.createStudy(250, kPartialFrames, [](int, int frame) {
+        int height = 0;
+        return static_cast<signed char>(onSpike(frame, height) ? height : 0);
+    });
+    test::MemoryBeatList beatList;
+    addSpikeBeats(beatList, *study.signal);
+    study.beatList = &beatList;
+    TFrameAverage frame(db.database());
+    frame.setStudy(&study);
+    const int last = beatList.getCount() - 1;
+    for (const char* range : {"5", "20"}) {
+        SCOPED_TRACE(range);
+        frame.cbTimeRange->setCurrentText(QString::fromLatin1(range));
+        frame.setBeat(last);
+        ASSERT_GT(frame.averagedBeats(), 0);
+        const std::vector<double> average = frame.average().elements();
+        const double peak = *std::max_element(average.begin(), average.end());
+        const double flat = *std::min_element(average.begin(), average.end());
+        // The window's mean is taken off: the spike stands 100 above the rest of the window.
+        EXPECT_NEAR(peak - flat, 100.0, 1.0);
+    }
+    frame.setStudy(nullptr);
+    study.beatList = nullptr;
 }
 
 } // namespace
