@@ -56,9 +56,11 @@ void ChartScalePainter::valueMark(int y, const QString& label) {
     painter_.drawLine(plot.left - kTickLength, y, plot.right - 1, y);
     const int top = std::max(y - valueLabelRise_, 0);
     const int bottom = top + metrics_.height();
-    constexpr int kGap = 2;
+    // The steps keep labels that stand on their marks this far apart; one pushed inside the picture
+    // keeps the same distance or is not drawn.
+    const int gap = std::max(labelHeight_ - metrics_.height(), 2);
     for (const auto& [otherTop, otherBottom] : valueLabelRows_) {
-        if (top < otherBottom + kGap && otherTop < bottom + kGap) return;
+        if (top < otherBottom + gap && otherTop < bottom + gap) return;
     }
     valueLabelRows_.emplace_back(top, bottom);
     text(layout_.leftStrip().left + valueLabelInset_, top, label);
