@@ -67,9 +67,16 @@ std::vector<Plot3DMark> Plot3DGeometry::depthMarks(int labelHeight) const {
     if (!usable_) return marks;
     const ScaleStep step = markStep(labelHeight, yScale_, state_.yInterval);
     if (!step.usable()) return marks;
-    // Offsets 0 (the back) to DY (the front edge) inclusive; across, the same depth in DX.
+    // Offsets 0 (the back) to DY (the front edge) inclusive; across, the same depth in DX. The marks
+    // count from the back row's own time, not from whole clock hours: the rows are the hours of the
+    // recording, which begin where it began, and a label names the row it stands on (a study begun
+    // at 20:14 has rows 20:14, 21:14 ...; whole hours labelled 21:00 alone for one row).
+    const AxisMap depth{0, state_.yMin, yScale_};
     const AxisMap across{0, state_.yMin, yScaleAcross_};
-    for (const ScaleMark& mark : scaleMarks({0, state_.yMin, yScale_}, step.step, dy_ + 1)) {
+    for (int k = 0;; ++k) {
+        const double value = state_.yMin + k * step.step;
+        const ScaleMark mark{value, depth.pixel(value)};
+        if (!std::isfinite(value) || mark.pixel > dy_ || (k > 0 && !(value > marks.back().value))) break;
         const int d = across.pixel(mark.value);
         const int y = plot_.bottom - dy_ + mark.pixel;
         const int wall = plot_.left + dx_ - d;

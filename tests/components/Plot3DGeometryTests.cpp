@@ -194,9 +194,12 @@ namespace {
 
 // The hour labels of the depth scale for recordings of some hours, drawn with labels 30 pixels wide
 // and 14 high in a 600 x 400 picture: the labels of the back rows started on the floor's right edge,
-// past the picture's edge, and were left out (a one-hour study showed one of its two hours).
+// past the picture's edge, and were left out (a one-hour study showed one of its two hours). The
+// rows are the recording's hours, from its start: a study begun at 20:14 labels 20:14, 21:14 ...,
+// where whole clock hours gave one label (21:00) to a one-hour study.
 struct DepthCase {
     std::string name;
+    double startHour;
     int hours;
     int labelEvery;  // hours between labels: every hour while the depth has room
 };
@@ -209,13 +212,14 @@ TEST_P(Plot3DDepthLabelTest, EveryLabelStandsInsideThePictureApartFromTheNext) {
     const DepthCase& c = GetParam();
     const GridPlot3DValues values = hourlyRows(0.004);
     Plot3DState state = spectrumState(values);
-    state.yMax = c.hours / 24.0;
+    state.yMin = c.startHour / 24.0;
+    state.yMax = (c.startHour + c.hours) / 24.0;
     const Plot3DGeometry geometry(state, kPlot, kLabelWidth);
     const std::vector<Plot3DMark> marks = geometry.depthMarks(kLabelHeight);
     ASSERT_EQ(static_cast<int>(marks.size()), c.hours / c.labelEvery + 1);
     for (std::size_t i = 0; i < marks.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(marks[i].value * 24, static_cast<double>(i) * c.labelEvery, 1e-9);
+        EXPECT_NEAR(marks[i].value * 24, c.startHour + static_cast<double>(i) * c.labelEvery, 1e-9);
         EXPECT_GE(marks[i].label.x, kPlot.left);
         EXPECT_LE(marks[i].label.x + kLabelWidth, kPlot.right);
         EXPECT_GE(marks[i].label.y, 0);
@@ -226,8 +230,10 @@ TEST_P(Plot3DDepthLabelTest, EveryLabelStandsInsideThePictureApartFromTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, Plot3DDepthLabelTest,
-                         ::testing::Values(DepthCase{"OneHour", 1, 1}, DepthCase{"SixHours", 6, 1},
-                                           DepthCase{"ADay", 24, 2}, DepthCase{"TwoDays", 48, 4}),
+                         ::testing::Values(DepthCase{"OneHour", 0.0, 1, 1}, DepthCase{"SixHours", 0.0, 6, 1},
+                                           DepthCase{"ADay", 0.0, 24, 2}, DepthCase{"TwoDays", 0.0, 48, 4},
+                                           DepthCase{"OneHourFrom2014", 20.0 + 14.0 / 60, 1, 1},
+                                           DepthCase{"ADayFrom0930", 9.5, 24, 2}),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
