@@ -359,8 +359,8 @@ void LinearEcgRenderer::drawCalibrator(Context& c) {
 void LinearEcgRenderer::drawClipMarks(Context& c) {
     const std::vector<ClipRun> runs = LinearEcgGeometry::clippedRuns(c.highest, c.lowest, c.height);
     if (runs.empty()) return;
-    // About 1.5 mm of paper deep, whatever the resolution, and never too small to see.
-    const double size = std::max(6.0, std::min(c.geometry.square() * 0.3, 1e4));
+    // A millimetre of paper deep, seen on a screen and small beside the wave on a zoomed strip.
+    const double size = std::max(6.0, std::min(c.geometry.square() * 0.2, 16.0));
     const int depth = static_cast<int>(size);
     const QColor colour = toQColor(kClipMarkColor);
     c.painter.save();
