@@ -22,6 +22,7 @@
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/StudyAnalyses.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::tools {
 namespace {
@@ -68,7 +69,10 @@ analysis::TTrend rrTrend(beats::TBeatList& list) {
 void renderReportViews(SnapshotContext& context) {
     study::TZazudiStudy& study = context.study();
     if (study.signal == nullptr || study.beatList == nullptr) return;
-    signal::TSignal& signal = *study.signal;
+    // Every frame, as the report reads it: the recording's own signal serves whole blocks only, and
+    // the views' last seconds were drawn flat where they reached its last, partial block.
+    const std::unique_ptr<workflow::WholeRecording> recording = workflow::displayedRecording(study);
+    signal::TSignal& signal = *recording;
     const double recordingStart = context.signalStart();
     const double eventTime = std::min(3600.0, signal.getDuration() / 2);
 

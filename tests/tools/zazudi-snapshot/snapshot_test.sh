@@ -64,6 +64,43 @@ EOF_TEXTS
 spanish_only=$(comm -23 <(cut -f2 "$work/pictures-es/texts.txt" | sort -u) <(cut -f2 "$work/pictures-en/texts.txt" | sort -u) | wc -l)
 [ "$spanish_only" -gt 50 ] || fail "the Spanish pictures hold only $spanish_only texts the English ones do not"
 
+# The printed full-disclosure page runs to the end of the recording with its samples: read in whole
+# blocks only, its last 16 s (the recording's last, partial block) were a flat line. On the last
+# line that crosses the page, the lowest trace's last QRS (a column of 12 inked pixels or more)
+# stands within 3 s (220 of the line's 2200 pixels) of where the trace ends.
+flat=$(python3 - "$work/pictures-en/report-view-full-disclosure-print.png" <<'EOF_PNG'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+pos, idat = 8, b''
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+    if kind == b'IHDR':
+        w, h, _, ctype = struct.unpack('>IIBB', body[:10])
+    elif kind == b'IDAT':
+        idat += body
+bpp = {2: 3, 6: 4}[ctype]
+raw, stride, dark, prev, i = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp), 0
+for _ in range(h):
+    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for x in range(stride):
+        a, b, c = (line[x - bpp] if x >= bpp else 0), prev[x], (prev[x - bpp] if x >= bpp else 0)
+        p = a + b - c
+        predictor = [0, a, b, (a + b) // 2,
+                     a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c]
+        line[x] = (line[x] + predictor[f]) & 255
+    dark.append([sum(line[x * bpp:x * bpp + 3]) < 384 for x in range(w)])
+    prev = line
+bottom = max(y for y in range(h) if any(dark[y][w // 2:w - 2]))
+counts = [sum(dark[y][x] for y in range(bottom - 30, bottom + 1)) for x in range(2, w - 2)]
+print(max(x for x, n in enumerate(counts) if n > 0) - max(x for x, n in enumerate(counts) if n >= 12))
+EOF_PNG
+)
+[ -n "$flat" ] && [ "$flat" -le 220 ] ||
+    fail "the full-disclosure page ends in a flat line of $flat pixels after its last QRS"
+
 # Each fault of the arguments: one line, naming the user's folder, in the user's language, and
 # nothing made or copied.
 mkdir -m 555 "$work/locked"
