@@ -54,10 +54,12 @@ void ChartScalePainter::valueMark(int y, const QString& label) {
     const ChartRect& plot = layout_.plotArea();
     painter_.setPen(toQColor(kGridColour));
     painter_.drawLine(plot.left - kTickLength, y, plot.right - 1, y);
-    const int top = std::max(y - valueLabelRise_, 0);
+    // A label stands centred on its mark or not at all, as the bottom labels do: pushed inside the
+    // picture, the top one named a value it no longer stood at and crowded the one below it.
+    const int top = y - valueLabelRise_;
     const int bottom = top + metrics_.height();
-    // The steps keep labels that stand on their marks this far apart; one pushed inside the picture
-    // keeps the same distance or is not drawn.
+    if (top < 0 || bottom > layout_.height()) return;
+    // Marks a caller places closer than the steps would: the labels keep the steps' margin.
     const int gap = std::max(labelHeight_ - metrics_.height(), 2);
     for (const auto& [otherTop, otherBottom] : valueLabelRows_) {
         if (top < otherBottom + gap && otherTop < bottom + gap) return;

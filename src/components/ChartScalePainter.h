@@ -52,11 +52,10 @@ public:
     int labelWidth(const QString& text) const { return labelRoom(textWidth(text), 10, fontPixelSize_); }
 
     // A mark of the left scale at row y: the grid line from 10 pixels into the strip across the plot
-    // and the label at the strip's left edge (inset in a caller's font), centred on the line (kept
-    // inside the picture). A label that would come closer to a label this painter drew before than
-    // the margin of labelHeight (the room the mark steps keep between labels that are not pushed)
-    // is left out, its line kept: the top mark's label, pushed down to the picture's edge, stood on
-    // the one below it ("0.5" on "0.4", "2000" touching "1500").
+    // and the label at the strip's left edge (inset in a caller's font), centred on the line. A label
+    // the picture's edge would cut is left out, its line kept, as is one that would come closer to
+    // a label this painter drew before than the margin of labelHeight: the top mark's label, pushed
+    // down inside the picture, stood on the one below it ("0.5" on "0.4", "2000" on "1500").
     void valueMark(int y, const QString& label);
     // A mark of the bottom scale at column x: the grid line from the plot's top to 10 pixels into the
     // strip and the label centred under it in a box labelWidth wide at the picture's bottom. A label

@@ -72,17 +72,17 @@ TEST(ChartScalePainter, AValueLabelPushedOntoAnotherIsLeftOut) {
 namespace zazudi::components {
 namespace {
 
-// The band-power trend of the HRV view, 0 to 2000 by 500 over 105 pixels (marks some 26 pixels apart): the top mark's label,
-// pushed down to the picture's edge, stood a few pixels above "1500", closer than the steps keep
-// any two labels; it is left out and the four below it stay.
-TEST(ChartScalePainter, APushedLabelKeepsTheRoomOfTheSteps) {
+// The band-power trend of the HRV view, 0 to 2000 by 500 over 105 pixels (marks 26 or 27 pixels
+// apart): the top mark's label, pushed down inside the picture, stood a few pixels above "1500"
+// and named a value above the one it stood at; it is left out and the four below it stay.
+TEST(ChartScalePainter, ALabelTheTopEdgeWouldCutIsLeftOut) {
     QImage image(300, 135, QImage::Format_RGB32);
     image.fill(Qt::white);
     const ChartPanelLayout layout(300, 135);
     {
         QPainter painter(&image);
         ChartScalePainter scale(painter, layout);
-        const std::pair<int, const char*> marks[] = {{105, "0"}, {78, "500"}, {51, "1000"}, {24, "1500"}, {0, "2000"}};
+        const std::pair<int, const char*> marks[] = {{105, "0"}, {79, "500"}, {53, "1000"}, {26, "1500"}, {0, "2000"}};
         for (const auto& [y, text] : marks) scale.valueMark(y, QString::fromLatin1(text));
     }
     EXPECT_EQ(textRunHeights(image, layout.leftStrip().right).size(), 4u);
