@@ -80,8 +80,10 @@ std::vector<Plot3DMark> Plot3DGeometry::depthMarks(int labelHeight) const {
         const int d = across.pixel(mark.value);
         const int y = plot_.bottom - dy_ + mark.pixel;
         const int wall = plot_.left + dx_ - d;
+        // On its line rather than across it: the front row's label, centred on the floor's front
+        // edge, reached down among the x labels ("21:14" on "0.50").
         marks.push_back({mark.value, {{plot_.right, y}, {wall, y}, {wall, plot_.top}},
-                         {plot_.right - d, y - labelHeight / 2}});
+                         {plot_.right - d, y - labelHeight}});
     }
     return marks;
 }

@@ -52,7 +52,7 @@ public:
     // the mark, their top at labelTop.
     std::vector<Plot3DMark> xMarks(int labelWidth, int labelTop) const;
     // The depth scale: a line across the floor from the right edge and up the left wall per mark,
-    // front to back; the label starts on the floor's right edge.
+    // back to front; the label stands on its line, starting on the floor's right edge.
     std::vector<Plot3DMark> depthMarks(int labelHeight) const;
 
     // The rows from the back (row 0) toward the front, in the line style or the bar style. The

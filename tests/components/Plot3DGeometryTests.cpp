@@ -144,7 +144,7 @@ TEST(Plot3DGeometryTest, ScalesAcrossTheBox) {
     ASSERT_EQ(depths.size(), 9U);  // 0, 3, ... 24 hours, the last on the front edge
     EXPECT_EQ(depths[0].line, (std::vector<PixelPoint>{{600, 170}, {240, 170}, {240, 0}}));
     EXPECT_EQ(depths[8].line, (std::vector<PixelPoint>{{600, 370}, {40, 370}, {40, 0}}));
-    EXPECT_EQ(depths[8].label, (PixelPoint{400, 361}));
+    EXPECT_EQ(depths[8].label, (PixelPoint{400, 352}));  // on the front edge, above it
 }
 
 // The spectrum ends at 0.5 Hz on the floor's front edge, the depth short of the plot's right side:
@@ -183,7 +183,7 @@ TEST(Plot3DGeometryTest, AnUnevenDepthStepsAcrossAndUpByItsOwnParts) {
     ASSERT_GE(depths.size(), 2U);
     EXPECT_EQ(depths.front().line, (std::vector<PixelPoint>{{600, 250}, {340, 250}, {340, 0}}));
     EXPECT_EQ(depths.back().line, (std::vector<PixelPoint>{{600, 370}, {40, 370}, {40, 0}}));
-    EXPECT_EQ(depths.back().label, (PixelPoint{300, 361}));
+    EXPECT_EQ(depths.back().label, (PixelPoint{300, 352}));
 }
 
 } // namespace
@@ -223,6 +223,8 @@ TEST_P(Plot3DDepthLabelTest, EveryLabelStandsInsideThePictureApartFromTheNext) {
         EXPECT_GE(marks[i].label.x, kPlot.left);
         EXPECT_LE(marks[i].label.x + kLabelWidth, kPlot.right);
         EXPECT_GE(marks[i].label.y, 0);
+        // Above the floor's front edge, clear of the x labels below it.
+        EXPECT_LE(marks[i].label.y + kLabelHeight, kPlot.bottom);
         if (i > 0) {
             EXPECT_GE(marks[i].label.y - marks[i - 1].label.y, kLabelHeight);
         }
