@@ -10,6 +10,7 @@
 
 #include "BeatTestSupport.h"
 #include "EditedStudy.h"
+#include "PartialBlockStudy.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
 #include "components/QtColor.h"
@@ -179,50 +180,14 @@ TEST_F(TFrameAverageTest, TheCursorSetsShowAndHide) {
 namespace zazudi::views {
 namespace {
 
-// Spikes 0.8 s apart from 1 s on, up to 100 at their peak, in a recording that ends 6 s into its
-// third block (two blocks of 4096 frames and 1500 more).
-constexpr int kPartialFrames = 2 * 4096 + 1500;
-
-bool onSpike(int frame, int& height) {
-    const int fromFirst = frame - 250;
-    if (fromFirst < -4) return false;
-    const int offset = (fromFirst + 100) % 200 - 100;
-    if (offset < -4 || offset > 4) return false;
-    height = 100 - 20 * std::abs(offset);
-    return true;
-}
-
-// The beats of those spikes, each with its R wave on every channel and a regular rhythm.
-void addSpikeBeats(test::MemoryBeatList& list, signal::TSignal& signal) {
-    for (int i = 0; 1.0 + 0.8 * i + 0.2 < kPartialFrames / 250.0; ++i) {
-        beats::TBeat beat(i, &signal);
-        const double peakS = 1.0 + 0.8 * i;
-        beat.time = peakS - 0.1;
-        beat.duration = 0.3;
-        beat.setValue(beats::TBeat::RR, 0.8);
-        beat.setValue(beats::TBeat::AverageRR, 0.8);
-        for (int c = 0; c < signal.getChannelCount(); ++c) {
-            beat.setMeasure(c, beats::TBeat::Fiducial, peakS);
-            beat.setMeasure(c, beats::TBeat::RTime, peakS);
-            beat.setMeasure(c, beats::TBeat::QrsPolarity, 1);
-        }
-        list.addBeat(beat);
-    }
-}
-
 // The average of a range that reaches into the recording's last, partial block: its beats were
 // read in whole blocks only, as flat lines, so the average of the last 5 s (all in that block) was
-// flat and that of the last 20 s a third too low. With every frame read, every range averages the
-// same spike.
+// flat and that of the last 20 s more than a quarter too low. With every frame read, every range
+// averages the same spike.
 TEST(TFrameAverageRecordingEnd, AveragesTheBeatsOfTheLastPartialBlock) {
     test::WorkflowDatabase db;
-    study::TZazudiStudy& study = db.createStudy(250, kPartialFrames, [](int, int frame) {
-        int height = 0;
-        return static_cast<signed char>(onSpike(frame, height) ? height : 0);
-    });
     test::MemoryBeatList beatList;
-    addSpikeBeats(beatList, *study.signal);
-    study.beatList = &beatList;
+    study::TZazudiStudy& study = test::partialBlockStudy(db, beatList);
     TFrameAverage frame(db.database());
     frame.setStudy(&study);
     const int last = beatList.getCount() - 1;
