@@ -91,7 +91,11 @@ std::map<std::string, std::string> folderContent(const fs::path& folder) {
 }
 
 void restoreFolder(const fs::path& folder, const std::map<std::string, std::string>& content) {
-    const std::map<std::string, std::string> now = folderContent(folder);
+    restoreFolder(folder, content, folderContent(folder));
+}
+
+void restoreFolder(const fs::path& folder, const std::map<std::string, std::string>& content,
+                   const std::map<std::string, std::string>& now) {
     for (const auto& [name, bytes] : now) {
         if (!content.contains(name)) fs::remove(folder / name);
     }

@@ -51,6 +51,10 @@ std::map<std::string, std::string> folderContent(const std::filesystem::path& fo
 
 // Makes the folder's files (not those below it) what folderContent gave, writing only what changed.
 void restoreFolder(const std::filesystem::path& folder, const std::map<std::string, std::string>& content);
+// The same from what the folder holds now, as folderContent gave it with nothing written since: a
+// target whose checks read the folder last spares the next input reading it again.
+void restoreFolder(const std::filesystem::path& folder, const std::map<std::string, std::string>& content,
+                   const std::map<std::string, std::string>& now);
 
 // A broken promise: printed and aborted, so that libFuzzer keeps the input.
 [[noreturn]] void fail(std::string_view what);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -81,22 +82,35 @@ const std::map<std::string, std::string>& baseline(const std::filesystem::path& 
     return content;
 }
 
+// What the data folder held when the last input ended, as its checks read it; nothing writes the
+// folder between two inputs, so the next restore starts from it instead of reading the folder again.
+std::optional<std::map<std::string, std::string>> leftByLastInput;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path folder = fuzz::Scratch::get().dataFolder();
-    fuzz::restoreFolder(folder, baseline(folder));
+    const std::map<std::string, std::string>& start = baseline(folder);
+    if (leftByLastInput) {
+        fuzz::restoreFolder(folder, start, *leftByLastInput);
+        leftByLastInput.reset();
+    } else {
+        fuzz::restoreFolder(folder, start);
+    }
     const std::string_view bytes = fuzz::bytesOf(data, size);
     fuzz::writeFile(folder / kFile, bytes);
 
     startUseAndSave();
-    const std::map<std::string, std::string> saved = fuzz::folderContent(folder);
+    std::map<std::string, std::string> saved = fuzz::folderContent(folder);
     if (saved.contains(std::string(kFile) + ".bad")) {
         // What replaced the damaged file is what a start-up in an empty folder writes.
         fuzz::checkKeptAside(folder, kFile, bytes);
+        leftByLastInput = std::move(saved);
         return 0;
     }
     startUseAndSave();
-    fuzz::check(fuzz::folderContent(folder) == saved, "what the database saved does not read back as it was");
+    std::map<std::string, std::string> again = fuzz::folderContent(folder);
+    fuzz::check(again == saved, "what the database saved does not read back as it was");
+    leftByLastInput = std::move(again);
     return 0;
 }
