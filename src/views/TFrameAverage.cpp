@@ -24,7 +24,6 @@
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "views/AverageBeatWidget.h"
-#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 
@@ -113,9 +112,8 @@ TFrameAverage::~TFrameAverage() = default;
 void TFrameAverage::setStudy(study::TZazudiStudy* study) {
     StudyFrame::setStudy(study);
     averager_.reset();
-    recording_ = study ? workflow::displayedRecording(*study) : nullptr;
-    if (recording_)
-        averager_ = std::make_unique<beats::TBeatAverager>(recording_.get(), study->beatClassification, kAveragerRangeS);
+    if (study && study->signal)
+        averager_ = std::make_unique<beats::TBeatAverager>(study->signal, study->beatClassification, kAveragerRangeS);
     updateView();
 }
 
