@@ -58,7 +58,9 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     const std::string open = "<" + std::string(recordName);
     std::string bytes;
     // Room for the file as it stands, up to a bound: the growth by chunks would copy it twice over.
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{256} << 20)));
+    // The bound is no more than a refused file may cost: a sparse gigabyte after five records is
+    // refused within its first megabytes, and room for a quarter of it was taken up front.
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{32} << 20)));
     records = 0;
     std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next

@@ -68,20 +68,16 @@ constexpr int kBeats = 700;        // the first 9 minutes and a half
 constexpr double kVisibleS = 10.0;  // the strip's span at its default speed
 constexpr double kDay = 24.0 * 60 * 60;
 
-// Lets every file operation through but a rename onto a file that was renamed onto before in its
-// scope: the close's own writes fail after the flush's succeeded.
-class FailSecondRename : public platform::IFileFaultHook {
+// Lets every file operation through but the phrase library's save, the last of a close's writes:
+// the study's files were flushed before it.
+class FailPhraseSave : public platform::IFileFaultHook {
 public:
-    FailSecondRename() { platform::setFileFaultHook(this); }
-    ~FailSecondRename() override { platform::setFileFaultHook(nullptr); }
+    FailPhraseSave() { platform::setFileFaultHook(this); }
+    ~FailPhraseSave() override { platform::setFileFaultHook(nullptr); }
     int beforeOperation(platform::FileOperation) override { return 0; }
     int beforeFileOperation(platform::FileOperation operation, const std::filesystem::path& file) override {
-        if (operation != platform::FileOperation::Rename) return 0;
-        return ++renames_[file] > 1 ? ENOSPC : 0;
+        return operation == platform::FileOperation::Rename && file.filename().string().starts_with("SENTENCES") ? ENOSPC : 0;
     }
-
-private:
-    std::map<std::filesystem::path, int> renames_;
 };
 
 // A study window on a study of the test's own database: a flat recording of 1 h 10 min with a beat
@@ -496,7 +492,7 @@ TEST_F(TMDIChildTest, FailedFlushKeepsTheWindowWithItsAnalyses) {
 
 TEST_F(TMDIChildTest, FailureAfterTheFlushStillEndsTheStudyAndIsReported) {
     {
-        FailSecondRename closeFails;
+        FailPhraseSave closeFails;
         EXPECT_TRUE(window_->close());
     }
     EXPECT_FALSE(window_->isVisible());

@@ -626,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(Record, ReviewEditsTest, testing::ValuesIn(editCases())
 struct DeletionCase {
     const char* name;
     int code;   // the category
-    int first;  // the first row deleted
+    int first;  // the first row deleted; counted from the end when negative (-1: the last row)
     int rows;   // how many
 };
 
@@ -643,14 +643,15 @@ TEST_P(ReviewDeletionsTest, DeletedEventsStayDeletedAndTheRowAfterThemSelected) 
     const ArrhythmiaCategory& category = *ArrhythmiaCategories::find(row.code);
     ASSERT_TRUE(review.showCategory(row.code));
     QListWidget& list = review.arrhythmia.listArrhythmia();
-    const int end = row.first + row.rows;
-    ASSERT_GE(list.count(), end) << "the record has too few events of the category";
+    const int first = row.first < 0 ? list.count() + row.first : row.first;
+    const int end = first + row.rows;
+    ASSERT_TRUE(first >= 0 && list.count() >= end) << "the record has too few events of the category";
     std::vector<std::string> deleted;
-    for (int i = row.first; i < end; ++i) deleted.push_back(list.item(i)->text().toStdString());
-    list.setCurrentRow(row.first, QItemSelectionModel::ClearAndSelect);
-    for (int i = row.first + 1; i < end; ++i) list.item(i)->setSelected(true);
+    for (int i = first; i < end; ++i) deleted.push_back(list.item(i)->text().toStdString());
+    list.setCurrentRow(first, QItemSelectionModel::ClearAndSelect);
+    for (int i = first + 1; i < end; ++i) list.item(i)->setSelected(true);
     // The row that followed them, else the one before them; none when the list empties.
-    const QListWidgetItem* kept = end < list.count() ? list.item(end) : list.item(row.first - 1);
+    const QListWidgetItem* kept = end < list.count() ? list.item(end) : list.item(first - 1);
     const std::string following = kept ? kept->text().toStdString() : std::string();
     ASSERT_TRUE(review.arrhythmia.actionDelete().isEnabled());
     review.arrhythmia.actionDelete().trigger();
@@ -697,7 +698,7 @@ TEST_P(ReviewDeletionsTest, DeletedEventsStayDeletedAndTheRowAfterThemSelected) 
 // Record 208 has some 320 pairs, 25 bigeminies and one tachycardia episode.
 INSTANTIATE_TEST_SUITE_P(Record, ReviewDeletionsTest,
                          testing::Values(DeletionCase{"TwoVentricularPairs", 0, 1, 2},
-                                         DeletionCase{"TheLastBigeminy", 3, 24, 1},
+                                         DeletionCase{"TheLastBigeminy", 3, -1, 1},
                                          DeletionCase{"TheOnlyTachycardia", 10, 0, 1}),
                          [](const testing::TestParamInfo<DeletionCase>& info) { return std::string(info.param.name); });
 
