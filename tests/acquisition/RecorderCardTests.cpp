@@ -165,14 +165,19 @@ TEST_F(RecorderCardTest, PatientMarksBecomeEventsInCardOrder) {
     EXPECT_TRUE(fs::exists(cardFile()));  // the card is only read
 }
 
+// An event the list holds but has not saved yet is saved by a download that brings none: a list
+// whose bytes did not change is not written again, so the list is given one to save.
 TEST_F(RecorderCardTest, ATableWithoutMarksStillSavesTheList) {
     writeCard({0x80000000u | 10u});
+    study::TZazudiEvent* unsaved = study_->eventList->addEvent();
+    unsaved->time = 30.0;
+    unsaved->duration = 5.0;
     RenameWatch watch;
     {
         const test::InstalledFileFaultHook hook(watch);
         EXPECT_EQ(acquisition::downloadPatientEvents(*study_), 0);
     }
-    EXPECT_EQ(study_->eventList->getCount(), 0);
+    EXPECT_EQ(study_->eventList->getCount(), 1);
     EXPECT_FALSE(watch.renamed.empty());
 }
 
