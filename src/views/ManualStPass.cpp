@@ -7,6 +7,7 @@
 #include "beats/TBeatList.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 
@@ -22,7 +23,8 @@ int signOf(double value) { return (value > 0.0) - (value < 0.0); }
 
 ManualStPass::ManualStPass(study::TZazudiStudy& study)
     : study_(study),
-      averager_(std::make_unique<beats::TBeatAverager>(study.signal, study.beatClassification, kAveragerRangeS)),
+      recording_(workflow::displayedRecording(study)),
+      averager_(std::make_unique<beats::TBeatAverager>(recording_.get(), study.beatClassification, kAveragerRangeS)),
       channelCount_(std::clamp(study.signal->getChannelCount(), 0, beats::TBeat::maxChannels)) {
     calipers_.fill(defaultCaliper(study.signal->getSamplingRate()));
 }

@@ -12,6 +12,9 @@
 namespace zazudi::study {
 class TZazudiStudy;
 }
+namespace zazudi::workflow {
+class WholeRecording;
+}
 
 // The manual ST pass without its dialog: every beat of the study once, in list order; each valid
 // beat joins a 20 s running average, and the ST level (measure 11) and the sign of the ST slope
@@ -81,6 +84,9 @@ private:
     void measure(beats::TBeat& beat);
 
     study::TZazudiStudy& study_;
+    // Every frame of the recording, the last partial block's too, for the averager that reads it:
+    // in whole blocks the beats of the last seconds got the ST level of a flat line.
+    std::unique_ptr<workflow::WholeRecording> recording_;
     std::unique_ptr<beats::TBeatAverager> averager_;
     int channelCount_ = 0;
     std::array<STCaliper, beats::TBeat::maxChannels> calipers_{};

@@ -24,6 +24,7 @@
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "views/AverageBeatWidget.h"
+#include "workflow/WholeRecording.h"
 
 namespace zazudi::views {
 
@@ -112,8 +113,9 @@ TFrameAverage::~TFrameAverage() = default;
 void TFrameAverage::setStudy(study::TZazudiStudy* study) {
     StudyFrame::setStudy(study);
     averager_.reset();
-    if (study && study->signal)
-        averager_ = std::make_unique<beats::TBeatAverager>(study->signal, study->beatClassification, kAveragerRangeS);
+    recording_ = study ? workflow::displayedRecording(*study) : nullptr;
+    if (recording_)
+        averager_ = std::make_unique<beats::TBeatAverager>(recording_.get(), study->beatClassification, kAveragerRangeS);
     updateView();
 }
 

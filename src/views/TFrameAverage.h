@@ -18,6 +18,9 @@ class TBeatAverager;
 namespace zazudi::database {
 class TZazudiDatabase;
 }
+namespace zazudi::workflow {
+class WholeRecording;
+}
 
 namespace zazudi::views {
 
@@ -37,7 +40,9 @@ public:
     TFrameAverage(database::TZazudiDatabase& database, QWidget* parent = nullptr);
     ~TFrameAverage() override;
 
-    // A new averager over the study's recording and classes, still empty (a flat line).
+    // A new averager over the study's recording and classes, still empty (a flat line). The averager
+    // reads every frame of the recording, the last partial block's too: read in whole blocks, the
+    // beats of the recording's last seconds were averaged as flat lines.
     void setStudy(study::TZazudiStudy* study) override;
     // Averages the valid beats whose time lies in the chosen range ending at the end of the beat
     // (none for an id that names no beat) and redraws.
@@ -85,6 +90,8 @@ private:
     double windowS() const;
 
     database::TZazudiDatabase& database_;
+    // Declared before the averager that reads it, so that it outlives it.
+    std::unique_ptr<workflow::WholeRecording> recording_;
     std::unique_ptr<beats::TBeatAverager> averager_;
     AverageCursors cursors_;
     std::array<AverageMeasure, AverageCursors::kMeasureCount> measures_;

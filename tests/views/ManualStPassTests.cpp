@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "EditedStudy.h"
+#include "PartialBlockStudy.h"
 #include "views/ManualStPass.h"
 
 namespace zazudi::views {
@@ -141,6 +144,36 @@ TEST(ManualStPass, FourChannelsAreMeasured) {
     }
     pass.finish();
     for (int channel = 0; channel < 4; ++channel) EXPECT_TRUE(study.beat(20).hasMeasure(channel, beats::TBeat::StLevel));
+}
+
+} // namespace
+} // namespace zazudi::views
+
+namespace zazudi::views {
+namespace {
+
+// Beats whose ST segment stands 30 above the baseline, in a recording that ends 6 s into a block:
+// read in whole blocks, the beats of those last seconds were flat lines in the running average, so
+// the last beat's ST level came out 21.6. Every beat reads its level of 30.
+TEST(ManualStPassRecordingEnd, TheBeatsOfTheLastPartialBlockGetTheirLevel) {
+    test::WorkflowDatabase db;
+    test::MemoryBeatList beatList;
+    study::TZazudiStudy& study = test::partialBlockStudy(db, beatList, 30);
+    {
+        ManualStPass pass(study);
+        pass.prepare();
+        pass.start();
+        while (pass.turn()) {
+        }
+        pass.finish();
+    }
+    beats::TBeat beat;
+    for (const std::int32_t id : {std::int32_t{20}, beatList.getCount() - 1}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(beatList.getBeat(id, beat));
+        EXPECT_NEAR(beat.getMeasure(0, beats::TBeat::StLevel), 30.0, 0.5);
+    }
+    study.beatList = nullptr;
 }
 
 } // namespace

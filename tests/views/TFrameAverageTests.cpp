@@ -3,15 +3,22 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "BeatTestSupport.h"
 #include "EditedStudy.h"
+#include "PartialBlockStudy.h"
 #include "ScriptedPrompts.h"
 #include "WorkflowTestSupport.h"
 #include "components/QtColor.h"
 #include "database/EcgColorData.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "views/AverageBeatWidget.h"
+#include "signal/TSignal.h"
+#include "study/TZazudiStudy.h"
 #include "views/TFrameAverage.h"
 
 namespace zazudi::views {
@@ -165,6 +172,38 @@ TEST_F(TFrameAverageTest, TheCursorSetsShowAndHide) {
     ASSERT_EQ(picture.marks.size(), 3u);
     EXPECT_EQ(picture.marks.back().label, "ST = J + 80");
     EXPECT_EQ(picture.table.size(), 13u);
+}
+
+} // namespace
+} // namespace zazudi::views
+
+namespace zazudi::views {
+namespace {
+
+// The average of a range that reaches into the recording's last, partial block: its beats were
+// read in whole blocks only, as flat lines, so the average of the last 5 s (all in that block) was
+// flat and that of the last 20 s more than a quarter too low. With every frame read, every range
+// averages the same spike.
+TEST(TFrameAverageRecordingEnd, AveragesTheBeatsOfTheLastPartialBlock) {
+    test::WorkflowDatabase db;
+    test::MemoryBeatList beatList;
+    study::TZazudiStudy& study = test::partialBlockStudy(db, beatList);
+    TFrameAverage frame(db.database());
+    frame.setStudy(&study);
+    const int last = beatList.getCount() - 1;
+    for (const char* range : {"5", "20"}) {
+        SCOPED_TRACE(range);
+        frame.cbTimeRange->setCurrentText(QString::fromLatin1(range));
+        frame.setBeat(last);
+        ASSERT_GT(frame.averagedBeats(), 0);
+        const std::vector<double> average = frame.average().elements();
+        const double peak = *std::max_element(average.begin(), average.end());
+        const double flat = *std::min_element(average.begin(), average.end());
+        // The window's mean is taken off: the spike stands 100 above the rest of the window.
+        EXPECT_NEAR(peak - flat, 100.0, 1.0);
+    }
+    frame.setStudy(nullptr);
+    study.beatList = nullptr;
 }
 
 } // namespace
