@@ -166,6 +166,18 @@ void BM_ReadThroughDocument(benchmark::State& state) {
     reportSizes(state, indexes);
 }
 
+// Both indexes saved as a save goes (journal or whole file), or each written whole.
+template <bool whole>
+void saveBoth(RecordIndex<StudyData>& studies, RecordIndex<PatientData>& patients) {
+    if (whole) {
+        studies.saveWhole();
+        patients.saveWhole();
+    } else {
+        studies.save();
+        patients.save();
+    }
+}
+
 // What a save of one study (its record changed) writes of the indexes: one journal entry each;
 // with whole, both rewritten, as before the journal.
 template <bool whole>
@@ -184,13 +196,7 @@ void BM_SaveChangedStudy(benchmark::State& state) {
         patient.phoneNumber = "+34 600 000 " + std::to_string(round % 1000);
         studies.replaceFirst(study);
         patients.replaceFirst(patient);
-        if (whole) {
-            studies.saveWhole();
-            patients.saveWhole();
-        } else {
-            studies.save();
-            patients.save();
-        }
+        saveBoth<whole>(studies, patients);
     }
     reportSizes(state, indexes);
 }
@@ -211,13 +217,7 @@ void BM_SaveAddedStudy(benchmark::State& state) {
     for (auto _ : state) {
         studies.append(last);
         patients.append(patientRecord(last.id));
-        if (whole) {
-            studies.saveWhole();
-            patients.saveWhole();
-        } else {
-            studies.save();
-            patients.save();
-        }
+        saveBoth<whole>(studies, patients);
         state.PauseTiming();
         studies.removeFirst(last.id);
         patients.removeFirst(last.id);
