@@ -271,6 +271,16 @@ bool similarRhythm(double earlierRRS, double earlierDifferenceS, double targetRR
 
 } // namespace
 
+// The RR tolerances let classes step from on time to premature a little at a time: a class of
+// beats slightly early, labelled N, would lend N to a class of atrial premature beats, and that one
+// to a still earlier class. So N goes to a premature class only from a premature class. S and V
+// still pass across the premature ratio: atrial beats just later than it keep the label of their
+// earlier fellows, and a ventricular shape is ventricular whenever it comes.
+bool TBeatClassificator::mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const {
+    const auto early = [this](double ratio) { return ratio > 0.0 && ratio < prematureRRRatio_; };
+    return type != normalType || early(earlier.rrRatio) || !early(target.rrRatio);
+}
+
 bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
     const int channels = channelCount();
     for (int c = 0; c < channels; ++c) {
@@ -328,7 +338,7 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
         }
         const std::size_t index = candidate++;
         const int type = earlier.beatClass->getBasicType();
-        if (type == unknownType || type == pacedType) continue;
+        if (type == unknownType || type == pacedType || !mayLend(type, earlier, target)) continue;
         ++examined;
         if (index < known.size() ? known[index] : similarShape(earlier, target)) return type;
     }

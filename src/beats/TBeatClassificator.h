@@ -115,6 +115,7 @@ private:
     // worked out beforehand; the others are worked out here.
     int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
                            const std::vector<bool>& known) const;
+    bool mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
     void labelLoneBeats(const std::vector<ClassSummary>& classes);

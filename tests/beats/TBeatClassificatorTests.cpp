@@ -212,6 +212,18 @@ TEST_F(TBeatClassificatorTest, PrematureClassesAreVentricularOrSupraventricularB
     EXPECT_EQ(labelOf(supraventricular), "S");
 }
 
+// Clustering parts beats by their prematurity in steps, and each step lies within the RR
+// tolerances of the next: a class of slightly early sinus beats, N by the rules, must not pass N on
+// to the atrial premature class of the same shape beside it.
+TEST_F(TBeatClassificatorTest, ANormalClassLendsNoNormalLabelToAPrematureClass) {
+    addClass({.count = 40, .rrS = 0.85, .averageRRS = 0.85});
+    const std::int32_t slightlyEarly = addClass({.count = 10, .rrS = 0.72, .averageRRS = 0.85});
+    const std::int32_t premature = addClass({.count = 5, .rrS = 0.64, .averageRRS = 0.85});
+    label();
+    EXPECT_EQ(labelOf(slightlyEarly), "N");
+    EXPECT_EQ(labelOf(premature), "S");
+}
+
 TEST_F(TBeatClassificatorTest, WithVAndSDisabledPrematureClassesBecomeIndeterminate) {
     classificator_.setTypeDisabled(ventricularType, true);
     classificator_.setTypeDisabled(supraventricularType, true);
