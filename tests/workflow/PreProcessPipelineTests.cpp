@@ -344,15 +344,17 @@ public:
     std::ptrdiff_t mostThreads = 0;
 };
 
+// Longer than the workers' lead (64 blocks), so that no worker has finished its channels and left
+// by the time the copy is cancelled, however slowly the calling thread is scheduled.
 TEST_F(PreProcessPipelineTest, CancelInThreadsLeavesNoThread) {
-    study::TZazudiStudy& study = db_.createStudy(250, 40 * 4096, recorded, "3.5");
+    study::TZazudiStudy& study = db_.createStudy(250, 200 * 4096, recorded, "3.5");
     const std::ptrdiff_t before = settledThreadCount();
     pipeline_.setThreads(3);
     CancelNotingThreads cancel(pipeline_, 10);
     bool finished = true;
     const std::vector<signed char> frames = apply(study, filteringMains(), &cancel, &finished);
     EXPECT_FALSE(finished);
-    EXPECT_EQ(frames.size(), 4u * 4096 * kChannels);
+    EXPECT_EQ(frames.size(), 20u * 4096 * kChannels);
     EXPECT_EQ(cancel.mostThreads, before + 2);
     EXPECT_TRUE(threadCountSettlesAt(before));
 }
