@@ -115,16 +115,28 @@ double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) con
     return known > 0 ? sumS / known : 0.0;
 }
 
-bool TBeatClassificator::mostlyIrregular(const TBeatClass& beatClass) const {
-    int irregular = 0;
-    int seen = 0;
+// Early beats in fibrillation are the rhythm of the fibrillation, not atrial premature beats. A
+// class may hold both, when the premature beats outside the fibrillation share its shape and timing
+// (one patient's paroxysms, or a day's stretches of another rhythm), so its members in
+// fibrillation go to a class of their own, labelled N, and the others keep the class's S.
+void TBeatClassificator::separateIrregular(TBeatClass& beatClass) {
+    std::vector<std::int32_t> irregular;
     for (const std::int32_t id : beatClass.getBeatIds()) {
         const auto at = static_cast<std::size_t>(id);
         if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) continue;
-        ++seen;
-        if (irregularRhythm_.irregularAt(beatTimeS_[at])) ++irregular;
+        if (irregularRhythm_.irregularAt(beatTimeS_[at])) irregular.push_back(id);
     }
-    return 2 * irregular > seen;
+    if (irregular.empty()) return;
+    if (2 * irregular.size() > beatClass.getBeatIds().size()) {
+        beatClass.setLabel(normalType);
+        return;
+    }
+    TBeatClass* inFibrillation = classification_->createNewClass();
+    for (const std::int32_t id : irregular) {
+        beatClass.removeBeat(id);
+        inFibrillation->addBeat(id);
+    }
+    inFibrillation->setLabel(normalType);
 }
 
 void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQRSDetector* detector) {
@@ -208,7 +220,7 @@ void TBeatClassificator::labelClasses() {
     // stretch is not like the rhythm of a stretch in fibrillation.
     for (const ClassSummary& summary : classes) {
         TBeatClass& beatClass = *summary.beatClass;
-        if (beatClass.getBasicType() == supraventricularType && mostlyIrregular(beatClass)) beatClass.setLabel(normalType);
+        if (beatClass.getBasicType() == supraventricularType) separateIrregular(beatClass);
     }
     labelLoneBeats(classes);
     labelRRSubtypes(classes);

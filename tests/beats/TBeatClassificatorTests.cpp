@@ -423,6 +423,44 @@ TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyO
     EXPECT_EQ(earlyInFibrillation->getLabel(), "N");
 }
 
+// One class may hold the early beats of a sinus stretch and, fewer, those of a stretch in
+// fibrillation: the ones in fibrillation leave for a class of their own, labelled N.
+TEST_F(TBeatClassificatorTest, TheEarlyBeatsOfAClassThatLieInFibrillationBecomeAClassOfNormalBeats) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "paf.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* early = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) { return beat.getValue(TBeat::RR) >= 0.6 ? usual : early; };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    Detection detection{sorter, beats_};
+    const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
+    for (int i = 0; detection.timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> interval(0.55, 1.2);
+    while (detection.timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
+    int inSinus = 0;
+    for (int position = 0; position < early->getBeatCount(); ++position) {
+        TBeat member;
+        ASSERT_TRUE(early->getBeat(position, member));
+        if (member.time < IrregularRhythm::stretchS) ++inSinus;
+    }
+    ASSERT_GT(early->getBeatCount(), inSinus + 10);
+    ASSERT_LT(2 * (early->getBeatCount() - inSinus), early->getBeatCount());
+    sorter.labelClasses();
+    EXPECT_EQ(early->getLabel(), "S");
+    EXPECT_EQ(early->getBeatCount(), inSinus);
+    TBeatClass* inFibrillation = classification.getClass(early->getId() + 1);
+    ASSERT_NE(inFibrillation, nullptr);
+    EXPECT_EQ(inFibrillation->getLabel(), "N");
+    for (int position = 0; position < inFibrillation->getBeatCount(); ++position) {
+        TBeat member;
+        ASSERT_TRUE(inFibrillation->getBeat(position, member));
+        EXPECT_GE(member.time, IrregularRhythm::stretchS);
+        EXPECT_EQ(member.classId, inFibrillation->getId());
+    }
+}
+
 // A class lends its type only to classes of the same hour: the premature spikes of the afternoon,
 // among broad usual beats, are labelled as they would be had the morning's premature spikes (the
 // same shape and rhythm, hours before) never been recorded.
