@@ -28,8 +28,9 @@ std::string failureLine(const FileError& error) {
     return trWith("No se pudo guardar el archivo %s: %s.", {path, reason});
 }
 
-// The second line: what the user can do about it.
-std::string adviceLine(int systemError) {
+} // namespace
+
+std::string systemAdviceText(int systemError) {
     switch (systemError) {
     case ENOENT: return tr("Compruebe la ruta y que su disco está conectado.");
     case EACCES:
@@ -45,8 +46,6 @@ std::string adviceLine(int systemError) {
     default: return tr("Compruebe el disco y vuelva a intentarlo; si el error se repite, avise al soporte técnico.");
     }
 }
-
-} // namespace
 
 std::string systemReasonText(int systemError) {
     switch (systemError) {
@@ -86,7 +85,7 @@ std::string userErrorText(const std::exception& error) {
                           "vuelva a intentarlo.",
                           {path});
         }
-        if (isFileLayerText(text)) return failureLine(*file) + "\n" + adviceLine(file->systemError());
+        if (isFileLayerText(text)) return failureLine(*file) + "\n" + systemAdviceText(file->systemError());
     }
     std::string shown = tr(text);
     const auto* failure = dynamic_cast<const ZazudiError*>(&error);

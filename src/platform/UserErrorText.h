@@ -14,5 +14,7 @@ std::string userErrorText(const std::exception& error);
 
 // The system's reason for errno in the user's words: "no existe", "el disco está lleno", ...
 std::string systemReasonText(int systemError);
+// What the user can do about a failure of that errno, one sentence: "Libere espacio en ese disco...".
+std::string systemAdviceText(int systemError);
 
 } // namespace zazudi::platform

@@ -6,13 +6,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QPrinterInfo>
 #include <QStandardPaths>
+#include <array>
 #include <cerrno>
 
 #include "SmallReport.h"
 #include "TestSupport.h"
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
 #include "report/ReportPrinting.h"
@@ -291,6 +294,141 @@ TEST(ReportPrinting, PrintsTheChosenSheetsAndCopiesAtHighResolution) {
     EXPECT_TRUE(pdfInfo(choice.outputFile).contains(QRegularExpression(QStringLiteral("Pages: +4\\b"))));
     QPrinter printer(QPrinter::HighResolution);
     EXPECT_GE(printer.resolution(), 300);
+}
+
+// What a failed print tells, in each of the four languages: the first line says what could not be
+// printed where and why, naming the printer or the file; the second what to do.
+struct PrintFailureRow {
+    const char* name;
+    PrintFailure failure;
+    std::array<const char*, 4> said;  // es, en, it, pt: a part of the first line
+};
+
+constexpr std::array<const char*, 4> kLanguages = {"es", "en", "it", "pt"};
+
+const PrintFailureRow kPrintFailures[] = {
+    {"NoPrinter",
+     {PrintFailure::Cause::NoPrinter, "", {}, 0},
+     {"no hay ninguna impresora instalada", "no printer is installed", "non è installata nessuna stampante",
+      "não há nenhuma impressora instalada"}},
+    {"PrinterMissing",
+     {PrintFailure::Cause::PrinterMissing, "Sala 3", {}, 0},
+     {"impresora Sala 3: no está instalada", "printer Sala 3: it is not installed", "stampante Sala 3: non è installata",
+      "impressora Sala 3: ela não está instalada"}},
+    {"PrinterStopped",
+     {PrintFailure::Cause::PrinterStopped, "Sala 3", {}, 0},
+     {"Sala 3: está detenida o tiene un error", "Sala 3: it is stopped or has an error",
+      "Sala 3: è ferma o ha un errore", "Sala 3: ela está parada ou com um erro"}},
+    {"PrinterRefused",
+     {PrintFailure::Cause::PrinterRefused, "Sala 3", {}, 0},
+     {"Sala 3: el sistema de impresión no la pudo abrir", "Sala 3: the print system could not open it",
+      "Sala 3: il sistema di stampa non è riuscito ad aprirla", "Sala 3: o sistema de impressão não conseguiu abri-la"}},
+    {"FileInAMissingFolder",
+     {PrintFailure::Cause::File, "", "/media/usb/informes/ana.pdf", ENOENT},
+     {"archivo /media/usb/informes/ana.pdf: no existe.", "file /media/usb/informes/ana.pdf: it does not exist.",
+      "file /media/usb/informes/ana.pdf: non esiste.", "arquivo /media/usb/informes/ana.pdf: não existe."}},
+    {"FileWithoutAReason",
+     {PrintFailure::Cause::File, "", "/tmp/ana.pdf", 0},
+     {"archivo /tmp/ana.pdf: no se pudo escribir en él", "file /tmp/ana.pdf: it could not be written",
+      "file /tmp/ana.pdf: non è stato possibile scriverlo", "arquivo /tmp/ana.pdf: não foi possível gravá-lo"}},
+};
+
+class PrintFailureText : public testing::TestWithParam<PrintFailureRow> {
+protected:
+    void TearDown() override { platform::translator().setLanguage("es"); }
+};
+
+TEST_P(PrintFailureText, SaysWhereAndWhyInEachLanguage) {
+    const PrintFailureRow& row = GetParam();
+    std::string spanish;
+    for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+        platform::translator().setLanguage(kLanguages[language]);
+        const std::string text = printFailureText(row.failure);
+        SCOPED_TRACE(std::string(kLanguages[language]) + ": " + text);
+        const std::size_t lineEnd = text.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos);
+        EXPECT_NE(text.substr(0, lineEnd).find(row.said[language]), std::string::npos);
+        EXPECT_GT(text.size(), lineEnd + 1);
+        if (language == 0) spanish = text;
+        else EXPECT_NE(text.substr(lineEnd), spanish.substr(spanish.find('\n')));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, PrintFailureText, testing::ValuesIn(kPrintFailures),
+                         [](const testing::TestParamInfo<PrintFailureRow>& info) { return info.param.name; });
+
+// A print that cannot start throws the message of its real cause, and writes nothing.
+struct FailedPrintRow {
+    const char* name;
+    // The choice, given a folder of the test's own.
+    platform::PrintChoice (*choice)(const std::filesystem::path& folder);
+    const char* spanish;  // a part of the first line
+    const char* english;
+};
+
+const FailedPrintRow kFailedPrints[] = {
+    {"FileInAMissingFolder",
+     [](const std::filesystem::path& folder) {
+         platform::PrintChoice choice;
+         choice.outputFile = folder / "falta" / "informe.pdf";
+         return choice;
+     },
+     "falta/informe.pdf: no existe.", "falta/informe.pdf: it does not exist."},
+    {"FileThatIsAFolder",
+     [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "informe.pdf");
+         platform::PrintChoice choice;
+         choice.outputFile = folder / "informe.pdf";
+         return choice;
+     },
+     "informe.pdf: es una carpeta.", "informe.pdf: it is a folder."},
+    {"PrinterNotInstalled",
+     [](const std::filesystem::path&) {
+         platform::PrintChoice choice;
+         choice.printerName = "Zazudi sin instalar";
+         return choice;
+     },
+     "impresora Zazudi sin instalar: no está instalada.", "printer Zazudi sin instalar: it is not installed."},
+};
+
+class FailedPrint : public testing::TestWithParam<FailedPrintRow> {
+protected:
+    void TearDown() override { platform::translator().setLanguage("es"); }
+};
+
+TEST_P(FailedPrint, ThrowsTheRealCauseInTheUsersLanguage) {
+    const FailedPrintRow& row = GetParam();
+    const auto report = test::smallReport(2);
+    for (const char* language : {"es", "en"}) {
+        platform::translator().setLanguage(language);
+        zazudi::test::TempFolder folder;
+        const platform::PrintChoice choice = row.choice(folder.path());
+        try {
+            printSheets(*report, choice);
+            ADD_FAILURE() << language << ": the print started";
+        } catch (const platform::ZazudiError& error) {
+            const std::string said = error.what();
+            EXPECT_NE(said.find(std::string(language) == "es" ? row.spanish : row.english), std::string::npos)
+                << language << ": " << said;
+            // The log keeps the cause untranslated.
+            EXPECT_FALSE(error.detail().empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedPrint, testing::ValuesIn(kFailedPrints),
+                         [](const testing::TestParamInfo<FailedPrintRow>& info) { return info.param.name; });
+
+TEST(ReportPrinting, WithoutAnyPrinterSaysSo) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+    const auto report = test::smallReport(1);
+    try {
+        printSheets(*report, platform::PrintChoice{});
+        ADD_FAILURE() << "the print started";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_NE(std::string(error.what()).find("no hay ninguna impresora instalada"), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

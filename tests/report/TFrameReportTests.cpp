@@ -6,20 +6,29 @@
 #include <QDialog>
 #include <QTest>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "ScriptedPrompts.h"
 #include "SmallReport.h"
 #include "TestLog.h"
 #include "WorkflowTestSupport.h"
+#include "components/Guarded.h"
+#include "components/QtPrompts.h"
 #include "platform/FileIO.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportPageView.h"
+#include "report/ReportMail.h"
+#include "report/ReportPrinting.h"
 #include "report/TFrameReport.h"
 #include "report/form/TFormReportProgress.h"
 
@@ -356,6 +365,69 @@ TEST_F(TFrameReportTest, PrintAsksThePrinterAndPrintsTheChosenSheets) {
     frame_.printReport();
     EXPECT_TRUE(std::filesystem::exists(folder / "printed.pdf"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Printing that cannot start tells the user, in their language, which printer and why, through the
+// action's guard; the wait cursor is gone.
+TEST_F(TFrameReportTest, AFailedPrintNamesThePrinterAndWhy) {
+    frame_.updateView();
+    platform::PrintChoice choice;
+    choice.printerName = "Zazudi sin instalar";
+    prompts_->answerPrint(choice);
+    frame_.action(Action::Print).trigger();
+    ASSERT_FALSE(prompts_->messages().empty());
+    EXPECT_EQ(prompts_->messages().back(),
+              "No se pudo imprimir el informe en la impresora Zazudi sin instalar: no está instalada.\n"
+              "Elija una impresora instalada, o guarde el informe como PDF con «Guardar».");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- Pictures to look at: ZAZUDI_MESSAGE_PNG=<folder> writes the boxes of a failed print and of a
+// mail whose folder cannot be made, in Spanish and English, shown by the real prompts ----
+
+// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
+void pictureOfBox(const std::function<void()>& ask, const QString& file) {
+    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&file] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        EXPECT_TRUE(box->grab().save(file));
+        box->done(0);
+    });
+    answer.start();
+    ask();
+}
+
+TEST_F(TFrameReportTest, PicturesOfTheFailureMessages) {
+    const char* folder = std::getenv("ZAZUDI_MESSAGE_PNG");
+    if (!folder || !*folder) GTEST_SKIP() << "ZAZUDI_MESSAGE_PNG names no folder";
+    frame_.updateView();
+    const auto report = test::smallReport(2);
+    zazudi::test::TempFolder files;
+    const std::pair<const char*, platform::PrintChoice> choices[] = {
+        {"print-no-printer", platform::PrintChoice{}},
+        {"print-printer-missing", platform::PrintChoice{"Sala 3 (HP LaserJet)", {}, 0, 0, 1}},
+        {"print-file-missing-folder", platform::PrintChoice{{}, files / "informes" / "García Ana.pdf", 0, 0, 1}},
+    };
+    for (const char* language : {"es", "en"}) {
+        platform::translator().setLanguage(language);
+        const auto fileOf = [&](const char* name) {
+            return QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" + QString::fromUtf8(language) +
+                   ".png";
+        };
+        // The printer dialog is left out (it would wait for a user): the print starts with the choice.
+        for (const auto& [name, choice] : choices)
+            pictureOfBox([&] { components::guarded([&] { printSheets(*report, choice); }); }, fileOf(name));
+        // The mail's folder taken by a file.
+        std::filesystem::remove_all(mailFolder());
+        std::filesystem::create_directories(mailFolder().parent_path());
+        platform::replaceFileAtomically(mailFolder(), "x");
+        pictureOfBox([&] { frame_.mailButton().click(); }, fileOf("mail-folder"));
+        std::filesystem::remove(mailFolder());
+    }
+    platform::translator().setLanguage("es");
 }
 
 TEST_F(TFrameReportTest, MailWritesTheReportAndHandsItOver) {
