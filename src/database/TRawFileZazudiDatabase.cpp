@@ -21,6 +21,7 @@
 #include "database/StudyRecordXml.h"
 #include "database/PatientRecordXml.h"
 #include "database/SmallStudyFiles.h"
+#include "database/StudyFileRefusal.h"
 #include "database/StudyFiles.h"
 #include "database/UnreadableStudyFile.h"
 #include "log/Traza.h"
@@ -264,10 +265,10 @@ std::optional<double> TRawFileZazudiDatabase::recordedSeconds(std::int32_t study
 
 void TRawFileZazudiDatabase::keepIncompleteStudy(std::int32_t studyId) {
     const StudyData* found = studies_.find(studyId);
-    if (!found || found->status != NEW_STUDY || isStudyOpen(studyId)) {
-        throw platform::ZazudiError("error writing file", "estudio " + platform::formatInt(studyId) +
-                                                              ": no es un estudio nuevo cerrado");
-    }
+    if (!found) throw studyFileRefusal(dataFolder_, studyId, StudyFileStep::save, StudyRefusal::notListed);
+    if (isStudyOpen(studyId)) throw studyFileRefusal(dataFolder_, studyId, StudyFileStep::save, StudyRefusal::openInWindow);
+    if (found->status != NEW_STUDY)
+        throw studyFileRefusal(dataFolder_, studyId, StudyFileStep::save, StudyRefusal::notIncomplete);
     StudyData record = *found;
     record.status = ACQUIRED_STUDY;
     // The recording stays as the acquisition left it: its header was written when the study was
@@ -283,10 +284,8 @@ void TRawFileZazudiDatabase::keepIncompleteStudy(std::int32_t studyId) {
 std::filesystem::path TRawFileZazudiDatabase::prepareReprocessing(std::int32_t studyId,
                                                                   const std::filesystem::path& damagedFile) {
     const StudyData* found = studies_.find(studyId);
-    if (!found || isStudyOpen(studyId)) {
-        throw platform::ZazudiError("error writing file", "estudio " + platform::formatInt(studyId) +
-                                                              ": no es un estudio cerrado");
-    }
+    if (!found) throw studyFileRefusal(dataFolder_, studyId, StudyFileStep::save, StudyRefusal::notListed);
+    if (isStudyOpen(studyId)) throw studyFileRefusal(dataFolder_, studyId, StudyFileStep::save, StudyRefusal::openInWindow);
     StudyData record = *found;
     std::filesystem::path keptAs;
     std::error_code error;

@@ -18,6 +18,7 @@
 #include "workflow/PreProcessPipeline.h"
 #include "workflow/PreProcessedRecording.h"
 #include "workflow/ProcessingRun.h"
+#include "workflow/ReopenedStudy.h"
 #include "workflow/ResultsUpdate.h"
 #include "workflow/StudyAnalyses.h"
 
@@ -264,11 +265,7 @@ void NewStudyRoad::save() {
 
 void NewStudyRoad::reopen() {
     close();
-    study_ = database_.openStudy(studyId_);
-    if (!study_) {
-        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
-                                    "estudio " + std::to_string(studyId_));
-    }
+    study_ = &reopenStudy(database_, studyId_);
 }
 
 } // namespace zazudi::workflow

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "database/TZazudiDatabase.h"
 #include "log/Traza.h"
-#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
 #include "workflow/PreProcessPipeline.h"
+#include "workflow/ReopenedStudy.h"
 
 namespace zazudi::workflow {
 namespace {
@@ -94,11 +93,7 @@ PreProcessOutcome preProcessRecording(database::TZazudiDatabase& database, study
         database.deleteEcgFile(fileNumber);
         throw;
     }
-    study = database.openStudy(studyId);
-    if (!study) {
-        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
-                                    "estudio " + std::to_string(studyId));
-    }
+    study = &reopenStudy(database, studyId);
     return outcome;
 }
 

@@ -15,6 +15,7 @@
 #include "workflow/IStudyWindowHost.h"
 #include "workflow/MinMaxEvents.h"
 #include "workflow/PreProcessedRecording.h"
+#include "workflow/ReopenedStudy.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace zazudi::workflow {
@@ -138,11 +139,7 @@ void PreparationChain::measureST() {
     if (road_ != ChainRoad::newStudy) return;
     const std::int32_t studyId = study_->studyID;
     closeStudy();
-    study_ = database_.openStudy(studyId);
-    if (!study_) {
-        throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
-                                    "estudio " + std::to_string(studyId));
-    }
+    study_ = &reopenStudy(database_, studyId);
 }
 
 void PreparationChain::analyse() {

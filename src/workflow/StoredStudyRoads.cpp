@@ -21,6 +21,7 @@
 #include "workflow/IRoadDialogs.h"
 #include "workflow/IStudyWindowHost.h"
 #include "workflow/PreparationChain.h"
+#include "workflow/ReopenedStudy.h"
 #include "workflow/RoadBusy.h"
 
 namespace zazudi::workflow {
@@ -261,11 +262,7 @@ void StoredStudyRoads::reprocess() {
         // The window's study goes with it; a window that stays open keeps it (it said why).
         if (!host_.closeStudyWindow(*shown)) return;
         PreparationChain chain(database_, dialogs_, host_, ChainRoad::reprocessing);
-        study::TZazudiStudy* study = database_.openStudy(studyId);
-        if (!study) {
-            throw platform::ZazudiError(platform::tr("El estudio no se pudo abrir de nuevo."),
-                                        "estudio " + std::to_string(studyId));
-        }
+        study::TZazudiStudy* study = &reopenStudy(database_, studyId);
         chain.setStudy(study);
         warnOfSetAsideFiles(*study, false);
         chain.runFromPreProcessing();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "study/TZazudiStudy.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 
 using namespace zazudi;
@@ -398,3 +400,78 @@ TEST_F(CrashLeftoversTest, AnIncompleteStudyIsKeptAcquiredWithWhatWasCopied) {
     EXPECT_EQ(study->signal->getSampleCount(), 500);
     database.closeStudy(study);
 }
+
+// A step on a study that the database refuses (the study gone from the index, open in a window, or
+// not the kind the step is for) names the study's file and why, in each language, with what to do;
+// the study's files and state stay as they were.
+struct StudyRefusalRow {
+    const char* name;
+    // The refused step on the database, whose study 1 is new and closed; true to have it opened first.
+    void (*step)(TRawFileZazudiDatabase& database);
+    bool opened;
+    bool keptFirst;  // the study kept acquired before the step
+    std::int32_t named;  // the study whose file the message names
+    std::array<const char*, 4> why;  // es, en, it, pt
+};
+
+const StudyRefusalRow kStudyRefusals[] = {
+    {"KeepAStudyNotListed", [](TRawFileZazudiDatabase& database) { database.keepIncompleteStudy(7); }, false, false, 7,
+     {"el estudio ya no está en la lista de estudios", "the study is no longer in the study list",
+      "lo studio non è più nell'elenco degli studi", "o estudo não está mais na lista de estudos"}},
+    {"KeepAnOpenStudy", [](TRawFileZazudiDatabase& database) { database.keepIncompleteStudy(1); }, true, false, 1,
+     {"el estudio está abierto", "the study is open", "lo studio è aperto", "o estudo está aberto"}},
+    {"KeepAStudyAlreadyKept", [](TRawFileZazudiDatabase& database) { database.keepIncompleteStudy(1); }, false, true, 1,
+     {"la adquisición de ese estudio no quedó interrumpida", "that study's acquisition was not interrupted",
+      "l'acquisizione di quello studio non è stata interrotta", "a aquisição desse estudo não foi interrompida"}},
+    {"ReprocessAStudyNotListed", [](TRawFileZazudiDatabase& database) { database.prepareReprocessing(7, {}); }, false,
+     false, 7,
+     {"el estudio ya no está en la lista de estudios", "the study is no longer in the study list",
+      "lo studio non è più nell'elenco degli studi", "o estudo não está mais na lista de estudos"}},
+    {"ReprocessAnOpenStudy", [](TRawFileZazudiDatabase& database) { database.prepareReprocessing(1, {}); }, true, false,
+     1, {"el estudio está abierto", "the study is open", "lo studio è aperto", "o estudo está aberto"}},
+};
+
+class StudyRefusals : public CrashLeftoversTest, public ::testing::WithParamInterface<StudyRefusalRow> {
+protected:
+    ~StudyRefusals() override { platform::translator().setLanguage("es"); }
+};
+
+TEST_P(StudyRefusals, NameTheStudyFileAndWhyInEachLanguage) {
+    const StudyRefusalRow& row = GetParam();
+    const TypeLabels labels;
+    folder_.create();
+    writeStudyOf(folder_, 1, NEW_STUDY);
+    folder_.write(fileOf(1, ".ecg"), recordingOf(1, "Ruiz", 500));
+    TRawFileZazudiDatabase database;
+    if (row.keptFirst) database.keepIncompleteStudy(1);
+    study::TZazudiStudy* open = row.opened ? database.openStudy(1) : nullptr;
+    const std::optional<std::int32_t> status = database.studyStatus(1);
+    const std::string studyFile = folder_.read(fileOf(1, ".study"));
+    const std::string file = (folder_ / fileOf(row.named, ".study")).string();
+    std::string spanishAdvice;
+    for (std::size_t language = 0; language < row.why.size(); ++language) {
+        platform::translator().setLanguage(std::array{"es", "en", "it", "pt"}[language]);
+        try {
+            row.step(database);
+            ADD_FAILURE() << "the step was not refused";
+        } catch (const platform::ZazudiError& error) {
+            const std::string text = error.what();
+            SCOPED_TRACE(text);
+            const std::size_t lineEnd = text.find('\n');
+            ASSERT_NE(lineEnd, std::string::npos);
+            EXPECT_NE(text.substr(0, lineEnd).find(file), std::string::npos);
+            EXPECT_NE(text.find(std::string(": ") + row.why[language] + ".\n"), std::string::npos);
+            const std::string advice = text.substr(lineEnd + 1);
+            if (language == 0) spanishAdvice = advice;
+            else EXPECT_NE(advice, spanishAdvice);
+            // The log keeps the study's number.
+            EXPECT_NE(error.detail().find("estudio " + platform::formatInt(row.named)), std::string::npos);
+        }
+    }
+    EXPECT_EQ(database.studyStatus(1), status);
+    EXPECT_EQ(folder_.read(fileOf(1, ".study")), studyFile);
+    if (open) database.closeStudy(open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StudyRefusals, ::testing::ValuesIn(kStudyRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
