@@ -76,6 +76,18 @@ std::optional<double> readBirthDate(std::string_view text) {
     return std::nullopt;
 }
 
+// A stored birth date as the field shows it: in the short date format, its day and month as wide as
+// the record has them, so that a date kept as typed ("25/07/1971") shows as typed under a format of
+// one-digit days ("d/m/yyyy").
+std::string storedBirthDateText(std::string_view stored, double date) {
+    for (const std::string_view order : {std::string_view(platform::formatSettings().shortDateFormat),
+                                         std::string_view("dd/mm/yyyy")}) {
+        const TypedDate typed = TypedDate::read(stored, date, order);
+        if (typed.kind == TypedDate::Kind::date && typed.date == date) return typed.text();
+    }
+    return TypedDate::text(date);
+}
+
 std::string recordingText(double start) { return platform::formatDateTime("ddddd t", start); }
 
 std::string knownOr(const std::string& text) { return text.empty() ? platform::tr("(desconocida)") : text; }
@@ -112,7 +124,7 @@ void StudyDataEntry::show() {
     const std::string stored = patient.birthDate.str();
     const std::optional<double> birthDate = parseBirthDate(stored);
     // A record that does not read as a date shows as it is, rather than as some other day.
-    shown.birthDate = birthDate ? birthDateText(*birthDate) : stored;
+    shown.birthDate = birthDate ? storedBirthDateText(stored, *birthDate) : stored;
     const database::StudyData& study = exchange_.studyData;
     shown.patientAge = study.patientAge.str();
     shown.patientWeight = study.patientWeight.str();
@@ -200,7 +212,7 @@ void StudyDataEntry::birthDateLeft() {
     fields.birthDateMessage = refusalOf(typed);
     if (typed.kind == TypedDate::Kind::empty) fields.birthDate.clear();
     if (typed.kind != TypedDate::Kind::date) return;
-    fields.birthDate = birthDateText(typed.date);
+    fields.birthDate = typed.text();
     followAge();
 }
 
@@ -295,7 +307,7 @@ void StudyDataEntry::copyPatientOfStudy(std::int32_t studyId) {
     const std::string stored = patient.birthDate.str();
     const std::optional<double> birthDate = parseBirthDate(stored);
     if (!birthDate && !stored.empty()) return;
-    fields.birthDate = birthDate ? birthDateText(*birthDate) : std::string();
+    fields.birthDate = birthDate ? storedBirthDateText(stored, *birthDate) : std::string();
     fields.birthDateMessage.clear();
     followAge();
 }
@@ -306,7 +318,7 @@ bool StudyDataEntry::accept() {
         const TypedDate typed = TypedDate::read(fields.birthDate, latestBirthDate());
         fields.birthDateMessage = refusalOf(typed);
         if (!fields.birthDateMessage.empty()) return false;
-        birthDate = typed.kind == TypedDate::Kind::date ? birthDateText(typed.date) : std::string();
+        birthDate = typed.text();
     }
     fields.birthDateMessage.clear();
     followAge();

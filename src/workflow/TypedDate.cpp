@@ -82,6 +82,29 @@ std::vector<Number> numbersOf(std::string_view text, const std::array<char, 3>& 
     return numbers;
 }
 
+// The short date format with its day or month widened to two digits where they were so typed; quoted
+// text stays as it is.
+std::string typedForm(std::string_view format, bool twoDigitDay, bool twoDigitMonth) {
+    std::string form;
+    for (std::size_t at = 0; at < format.size();) {
+        const char c = format[at];
+        if (c == '"' || c == '\'') {
+            const std::size_t close = format.find(c, at + 1);
+            const std::size_t end = close == std::string_view::npos ? format.size() : close + 1;
+            form += format.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        std::size_t run = 1;
+        while (at + run < format.size() && format[at + run] == c) ++run;
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool widen = run == 1 && ((lower == 'd' && twoDigitDay) || (lower == 'm' && twoDigitMonth));
+        form.append(widen ? 2 : run, c);
+        at += run;
+    }
+    return form;
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -91,10 +114,14 @@ std::string_view trimmed(std::string_view text) {
 } // namespace
 
 TypedDate TypedDate::read(std::string_view text, double latest) {
+    return read(text, latest, platform::formatSettings().shortDateFormat);
+}
+
+TypedDate TypedDate::read(std::string_view text, double latest, std::string_view shortDateFormat) {
     text = trimmed(text);
     if (text.empty()) return {};
     const TypedDate notADate{Kind::notADate, 0.0};
-    const std::array<char, 3> order = fieldOrder(platform::formatSettings().shortDateFormat);
+    const std::array<char, 3> order = fieldOrder(shortDateFormat);
     const std::vector<Number> numbers = numbersOf(text, order);
     if (numbers.size() != 3) return notADate;
     Number day, month, year;
@@ -111,11 +138,17 @@ TypedDate TypedDate::read(std::string_view text, double latest) {
     if (fullYear < kFirstYear || fullYear > kLastYear || !platform::isValidDate(fullYear, month.value, day.value)) return notADate;
     const double date = platform::encodeDateTime(fullYear, month.value, day.value, 0, 0, 0, 0);
     if (date > latest) return {Kind::tooLate, 0.0};
-    return {Kind::date, date};
+    return {Kind::date, date, day.digits == 2, month.digits == 2};
 }
 
 std::string TypedDate::text(double date) {
     return platform::formatDateTime(platform::formatSettings().shortDateFormat, date);
+}
+
+std::string TypedDate::text() const {
+    if (kind != Kind::date) return {};
+    return platform::formatDateTime(typedForm(platform::formatSettings().shortDateFormat, twoDigitDay, twoDigitMonth),
+                                    date);
 }
 
 } // namespace zazudi::workflow

@@ -21,10 +21,19 @@ struct TypedDate {
 
     Kind kind = Kind::empty;
     double date = 0.0;  // days since 1899-12-30, at midnight; 0 unless kind is date
+    // Whether the day and the month were typed with two digits ("07", or digits alone).
+    bool twoDigitDay = false;
+    bool twoDigitMonth = false;
 
     static TypedDate read(std::string_view text, double latest);
+    // The same in the order of the given short date format, whatever the user's is.
+    static TypedDate read(std::string_view text, double latest, std::string_view shortDateFormat);
     // The day in the short date format with its year in four digits, as the records keep it.
     static std::string text(double date);
+    // The date as typed, in the short date format's order and separator with a four-digit year: a
+    // day or month typed with two digits keeps them where the format writes one ("25/07/1971" stays
+    // so under Spanish "d/m/yyyy"), so that what the user wrote comes back. Empty unless a date.
+    std::string text() const;
 };
 
 } // namespace zazudi::workflow

@@ -6,20 +6,31 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
+#include "components/Guarded.h"
+#include "components/LocaleFormats.h"
+#include "components/QtPrompts.h"
 #include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
+#include "workflow/ReopenedStudy.h"
 #include "workflow/StudyDataExchange.h"
 #include "database/FixedText.h"
+#include "database/StudyFiles.h"
 #include "platform/Cp1252.h"
+#include "platform/FormatSettings.h"
 #include "platform/TDateTime.h"
 #include "platform/Translator.h"
 #include "study/TZazudiStudy.h"
@@ -218,6 +229,128 @@ TEST_P(TFormStudyDataBirthDates, AreShownAndStoredAsTypedOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TFormStudyDataBirthDates, ::testing::ValuesIn(kTypedBirthDates),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under each language's own short date format (Spanish "d/M/yy" among them), a birth date typed with
+// a two-digit day and month is shown after OK, stored and shown again exactly as typed.
+struct LocaleBirthDateCase {
+    const char* name;
+    const char* locale;
+    const char* typed;  // 25 July 1971 in the locale's order and separator
+};
+
+const LocaleBirthDateCase kLocaleBirthDates[] = {
+    {"Spanish", "es_ES", "25/07/1971"},    {"EnglishUs", "en_US", "07/25/1971"},
+    {"EnglishUk", "en_GB", "25/07/1971"},  {"Italian", "it_IT", "25/07/1971"},
+    {"Portuguese", "pt_PT", "25/07/1971"}, {"PortugueseBrazil", "pt_BR", "25/07/1971"},
+};
+
+class TFormStudyDataLocaleBirthDates : public TFormStudyDataTest,
+                                       public ::testing::WithParamInterface<LocaleBirthDateCase> {
+protected:
+    void SetUp() override {
+        platform::setFormatSettings(components::formatSettingsOf(QLocale(QString::fromUtf8(GetParam().locale))));
+    }
+    void TearDown() override { platform::setFormatSettings(previous_); }
+
+    const platform::FormatSettings previous_ = platform::formatSettings();
+};
+
+TEST_P(TFormStudyDataLocaleBirthDates, KeepWhatWasTyped) {
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    const int result = run([&typed](QDialog& shown) {
+        auto& form = dynamic_cast<TFormStudyData&>(shown);
+        form.dtBirthDate->setText(typed);
+        form.dtBirthDateExit();
+        EXPECT_EQ(form.dtBirthDate->text(), typed);
+        form.accept();
+        EXPECT_EQ(form.dtBirthDate->text(), typed);
+        return form.result();
+    });
+    ASSERT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog_.patientData.birthDate, GetParam().typed);
+    EXPECT_EQ(dialog_.studyData.patientAge, "52");
+    store_.database().updatePatient(dialog_.patientData);
+    run([&typed](QDialog& shown) {
+        EXPECT_EQ(dynamic_cast<TFormStudyData&>(shown).dtBirthDate->text(), typed);
+        return int(QDialog::Rejected);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TFormStudyDataLocaleBirthDates, ::testing::ValuesIn(kLocaleBirthDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Pictures to look at: ZAZUDI_MESSAGE_PNG=<folder> writes, in Spanish and English, the dialog
+// shown again after a birth date typed with two-digit day and month was stored, and the boxes of a
+// study step the database refuses, shown by the real prompts ----
+
+// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
+void pictureOfBox(const std::function<void()>& ask, const QString& file) {
+    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&file] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        EXPECT_TRUE(box->grab().save(file));
+        box->done(0);
+    });
+    answer.start();
+    ask();
+}
+
+TEST_F(TFormStudyDataTest, PicturesOfTheKeptDateAndTheRefusals) {
+    const char* folder = std::getenv("ZAZUDI_MESSAGE_PNG");
+    if (!folder || !*folder) GTEST_SKIP() << "ZAZUDI_MESSAGE_PNG names no folder";
+    const platform::FormatSettings previous = platform::formatSettings();
+    const struct {
+        const char* language;
+        const char* locale;
+        const char* typed;
+    } rows[] = {{"es", "es_ES", "25/07/1971"}, {"en", "en_US", "07/25/1971"}};
+    for (const auto& row : rows) {
+        platform::translator().setLanguage(row.language);
+        platform::setFormatSettings(components::formatSettingsOf(QLocale(QString::fromUtf8(row.locale))));
+        const auto fileOf = [&](const char* name) {
+            return QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" + QString::fromUtf8(row.language) +
+                   ".png";
+        };
+        TFormStudyData dialog(nullptr, store_.database());
+        dialog.newStudy = false;
+        dialog.studyData = dialog_.studyData;
+        auto typing = std::make_shared<ScriptedModalRunner>();
+        typing->answer([&row](QDialog& shown) {
+            auto& form = dynamic_cast<TFormStudyData&>(shown);
+            form.dtBirthDate->setText(QString::fromUtf8(row.typed));
+            form.dtBirthDateExit();
+            form.accept();
+            return form.result();
+        });
+        {
+            dialogs::ScopedModalRunner scope(typing);
+            ASSERT_EQ(dialogs::runModal(dialog), QDialog::Accepted);
+        }
+        store_.database().updatePatient(dialog.patientData);
+        auto shown = std::make_shared<ScriptedModalRunner>();
+        shown->answer([&](QDialog& again) {
+            EXPECT_TRUE(again.grab().save(fileOf("birth-date-kept")));
+            return int(QDialog::Rejected);
+        });
+        {
+            dialogs::ScopedModalRunner scope(shown);
+            dialogs::runModal(dialog);
+        }
+        // The study is open in its window while a step wants it closed; a study gone from the index.
+        pictureOfBox([&] { components::guarded([&] { store_.database().prepareReprocessing(study_->studyID, {}); }); },
+                     fileOf("study-open-refusal"));
+        pictureOfBox([&] { components::guarded([&] { workflow::reopenStudy(store_.database(), 4711); }); },
+                     fileOf("study-gone-refusal"));
+        pictureOfBox(
+            [&] { components::guarded([&] { database::filesWithExtension(store_.dataFolder() / "copia", ".study"); }); },
+            fileOf("folder-unlisted"));
+    }
+    platform::setFormatSettings(previous);
+    platform::translator().setLanguage("es");
+}
 
 TEST_F(TFormStudyDataTest, TheRefusalIsInTheInterfaceLanguage) {
     struct English {

@@ -82,4 +82,60 @@ TEST(TypedDate, IsWrittenInTheShortFormatWithAFourDigitYear) {
     EXPECT_EQ(TypedDate::text(day(1960, 3, 2)), "02/03/1960");
 }
 
+// A date typed comes back as typed, in the short formats Qt gives the four languages' locales (years
+// widened to four digits): a two-digit day or month stays two digits where the format writes one,
+// a one-digit one takes the format's width, and the order and separator are the format's.
+struct TypedFormCase {
+    const char* name;
+    const char* shortDateFormat;
+    const char* typed;
+    const char* shown;
+};
+
+const TypedFormCase kTypedForms[] = {
+    {"SpanishTwoDigits", "d/m/yyyy", "25/07/1971", "25/07/1971"},
+    {"SpanishOneDigitMonth", "d/m/yyyy", "25/7/1971", "25/7/1971"},
+    {"SpanishTwoDigitDayOneDigitMonth", "d/m/yyyy", "05/7/1971", "05/7/1971"},
+    {"SpanishEightDigits", "d/m/yyyy", "05071971", "05/07/1971"},
+    {"SpanishTwoDigitYear", "d/m/yyyy", "25-07-71", "25/07/1971"},
+    {"EnglishUsTwoDigits", "m/d/yyyy", "07/25/1971", "07/25/1971"},
+    {"EnglishUsOneDigit", "m/d/yyyy", "7/5/1971", "7/5/1971"},
+    {"EnglishUkTwoDigits", "dd/mm/yyyy", "25/07/1971", "25/07/1971"},
+    {"EnglishUkOneDigitIsWidened", "dd/mm/yyyy", "5/7/1971", "05/07/1971"},
+    {"ItalianTwoDigits", "dd/mm/yyyy", "25/07/1971", "25/07/1971"},
+    {"PortugueseDots", "dd.mm.yyyy", "25/07/1971", "25.07.1971"},
+    {"YearFirst", "yyyy-m-d", "1971-07-25", "1971-07-25"},
+};
+
+class TypedForms : public ::testing::TestWithParam<TypedFormCase> {
+protected:
+    void SetUp() override {
+        platform::FormatSettings formats = previous_;
+        formats.shortDateFormat = GetParam().shortDateFormat;
+        platform::setFormatSettings(formats);
+    }
+    void TearDown() override { platform::setFormatSettings(previous_); }
+
+    const platform::FormatSettings previous_ = platform::formatSettings();
+};
+
+TEST_P(TypedForms, ComeBackAsTyped) {
+    const TypedDate typed = TypedDate::read(GetParam().typed, kRecording);
+    ASSERT_EQ(typed.kind, Kind::date);
+    EXPECT_EQ(typed.text(), GetParam().shown);
+    // What is shown reads back as the same day and is shown the same way again.
+    const TypedDate again = TypedDate::read(typed.text(), kRecording);
+    EXPECT_EQ(again.date, typed.date);
+    EXPECT_EQ(again.text(), typed.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedForms, ::testing::ValuesIn(kTypedForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedDate, OnlyADateHasAText) {
+    EXPECT_EQ(TypedDate::read("", kRecording).text(), "");
+    EXPECT_EQ(TypedDate::read("31/02/1990", kRecording).text(), "");
+    EXPECT_EQ(TypedDate::read("12/03/2024", kRecording).text(), "");
+}
+
 } // namespace
