@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "log/Traza.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -17,7 +18,7 @@ std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file) {
         candidate += attempt == 1 ? std::string(".bad") : ".bad" + platform::formatInt(attempt);
         std::error_code error;
         const bool taken = std::filesystem::exists(candidate, error);
-        if (error) throw platform::ZazudiError("error writing file", candidate.string() + ": " + error.message());
+        if (error) throw platform::FileError(platform::fileErrors::write, candidate, error.value());
         if (!taken) {
             platform::renameFile(file, candidate);
             return candidate;

@@ -13,6 +13,7 @@
 #include "database/ZipOutputFile.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp1252Xml.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -156,7 +157,9 @@ std::vector<std::int32_t> archivedStudyIds(std::string_view comment) {
 void ensureRoomToRestore(const std::filesystem::path& folder, std::uint64_t bytes) {
     std::error_code error;
     const std::filesystem::space_info space = std::filesystem::space(folder, error);
-    if (error) throw platform::ZazudiError("error opening file", folder.string() + ": " + error.message());
+    if (error) {
+        throw platform::FileError(platform::fileErrors::open, folder, error.value(), platform::FileError::Target::Folder);
+    }
     const std::uint64_t needed = bytes + kRestoreReserveBytes;
     if (space.available < needed) {
         throw platform::ZazudiError(platform::tr("No hay espacio suficiente en el disco para recuperar el archivo."),

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/FileError.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
@@ -33,7 +34,8 @@ std::vector<std::filesystem::directory_entry> entriesOf(const std::filesystem::p
     try {
         return {std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()};
     } catch (const std::filesystem::filesystem_error& error) {
-        throw platform::ZazudiError("error opening file", folder.string() + ": " + error.code().message());
+        throw platform::FileError(platform::fileErrors::open, folder, error.code().value(),
+                                  platform::FileError::Target::Folder);
     }
 }
 

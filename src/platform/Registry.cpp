@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/LittleEndian.h"
@@ -185,7 +186,7 @@ class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& lockFile)
         : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-        if (fd_ < 0) throw ZazudiError("error opening file", lockFile.string() + ": " + std::strerror(errno));
+        if (fd_ < 0) throw FileError(fileErrors::open, lockFile, errno);
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~FileLock() {

@@ -21,7 +21,10 @@ std::string failureLine(const FileError& error) {
     const std::string path = error.path().string();
     const std::string reason = systemReasonText(error.systemError());
     const std::string_view text = error.what();
-    if (error.target() == FileError::Target::Folder) return trWith("No se pudo crear la carpeta %s: %s.", {path, reason});
+    if (error.target() == FileError::Target::Folder) {
+        if (text == fileErrors::open) return trWith("No se pudo abrir la carpeta %s: %s.", {path, reason});
+        return trWith("No se pudo crear la carpeta %s: %s.", {path, reason});
+    }
     if (text == fileErrors::open) return trWith("No se pudo abrir el archivo %s: %s.", {path, reason});
     if (text == fileErrors::create) return trWith("No se pudo crear el archivo %s: %s.", {path, reason});
     if (text == fileErrors::read) return trWith("No se pudo leer el archivo %s: %s.", {path, reason});

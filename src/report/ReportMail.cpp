@@ -10,6 +10,7 @@
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::report {
@@ -103,7 +104,8 @@ std::filesystem::path mailReport(const MailPatient& patient,
     try {
         platform::createPrivateFolder(folder);
     } catch (const platform::ZazudiError& error) {
-        throw platform::ZazudiError("No se pudo crear el directorio. No se enviará el mail.",
+        // The folder, why and what to do, as the file layer tells it, then what it means here.
+        throw platform::ZazudiError(platform::userErrorText(error) + "\n" + _("No se enviará el mail.").toStdString(),
                                     std::string(error.what()) + ": " + error.detail());
     }
     removeOldAttachments(folder, startOfToday());

@@ -76,9 +76,11 @@ TMemoryCardZazudiDevice::TMemoryCardZazudiDevice() {
     std::vector<std::filesystem::path> roots;
     try {
         roots = platform::removableDrives().roots();
-    } catch (const platform::ZazudiError& error) {
+    } catch (const platform::ZazudiError&) {
+        // The drives' own error names the mount table and why it could not be read, which the user
+        // is told; a text of the Windows call the design names would tell them nothing.
         logAdq("Error intentando enumerar las unidades de disco de la PC");
-        throw platform::ZazudiError("GetLogicalDriveStrings() failed", error.detail());
+        throw;
     }
     std::optional<platform::BinaryFile> card;
     // Why the last card file found holds no recording, for the error: a card file that is there but

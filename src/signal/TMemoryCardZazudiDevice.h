@@ -41,8 +41,8 @@ public:
     // start, duration and battery state. Throws the translation of "No se encontró ningún
     // dispositivo removible o tarjeta de memoria con grabación Zazudi." when no drive holds one
     // (its detail says why a card file found was refused), that of kIncompleteRecording when the
-    // only card files found are shorter than the sample area's offset, and "GetLogicalDriveStrings() failed"
-    // when the drives cannot be listed. The card file found must be a recorder's: a header field
+    // only card files found are shorter than the sample area's offset, and the drives' own error (the
+    // mount table's file and why) when the drives cannot be listed. The card file found must be a recorder's: a header field
     // that is no printable text, or a sampling rate that is not decimal digits, throws the
     // translation of kNotARecorderCard; a rate outside kLowestRecordingRateHz ..
     // kHighestRecordingRateHz that of kRateNotRecordable. A rate of blanks or 0 is the recorder's 250.

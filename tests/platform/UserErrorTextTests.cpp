@@ -9,6 +9,7 @@
 #include "platform/FileError.h"
 #include "platform/FileFaults.h"
 #include "platform/FileIO.h"
+#include "platform/Registry.h"
 #include "platform/Translator.h"
 #include "platform/UserErrorText.h"
 
@@ -128,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::filesystem::path& folder) {
                        std::filesystem::create_directory(folder / "HEADINGS");
                        readWholeFile(folder / "HEADINGS");
+                   },
+                   {"es una carpeta", "it is a folder", "è una cartella", "é uma pasta"},
+                   {"No se pudo abrir el archivo ", "The file ", "Impossibile aprire il file ",
+                    "Não foi possível abrir o arquivo "}},
+        FailureRow{"settings_lock_that_is_a_folder",
+                   [](const std::filesystem::path& folder) {
+                       std::filesystem::create_directory(folder / "registry.lock");
+                       RegistryStore(folder / "registry").createKey("Software");
                    },
                    {"es una carpeta", "it is a folder", "è una cartella", "é uma pasta"},
                    {"No se pudo abrir el archivo ", "The file ", "Impossibile aprire il file ",

@@ -7,6 +7,7 @@
 #include "TestLog.h"
 #include "TestSupport.h"
 #include "platform/FileIO.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "report/ReportMail.h"
 
@@ -146,8 +147,21 @@ TEST_F(MailReport, AFolderThatCannotBeMadeStopsBeforeAnythingIsWritten) {
         mail({5, "Ruiz", "Eva"}, launcher);
         ADD_FAILURE() << "no error";
     } catch (const platform::ZazudiError& error) {
-        EXPECT_STREQ(error.what(), "No se pudo crear el directorio. No se enviará el mail.");
+        // The folder and why, in the user's words, then that no mail goes.
+        const std::string said = error.what();
+        EXPECT_EQ(said.rfind("No se pudo crear la carpeta " + mailFolder().string() + ": ", 0), 0U) << said;
+        EXPECT_TRUE(said.ends_with("\nNo se enviará el mail.")) << said;
     }
+    platform::translator().setLanguage("en");
+    try {
+        mail({5, "Ruiz", "Eva"}, launcher);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::ZazudiError& error) {
+        const std::string said = error.what();
+        EXPECT_EQ(said.rfind("The folder " + mailFolder().string() + " could not be created: ", 0), 0U) << said;
+        EXPECT_TRUE(said.ends_with("\nThe mail will not be sent.")) << said;
+    }
+    platform::translator().setLanguage("es");
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(launcher.calls.empty());
     std::filesystem::remove(mailFolder());

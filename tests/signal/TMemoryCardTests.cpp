@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -14,12 +15,14 @@
 #include "ErrorText.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileTimes.h"
 #include "platform/LittleEndian.h"
 #include "platform/Numbers.h"
 #include "platform/RemovableDrives.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardSource.h"
 #include "signal/TMemoryCardZazudiDevice.h"
@@ -332,10 +335,20 @@ TEST_F(TMemoryCardTest, SearchFailures) {
 
     class UnreadableMounts : public platform::RemovableDrives {
     public:
-        std::vector<fs::path> roots() const override { throw platform::ZazudiError("error opening file"); }
+        std::vector<fs::path> roots() const override {
+            throw platform::FileError(platform::fileErrors::open, "/proc/self/mounts", EACCES);
+        }
     };
     platform::setRemovableDrives(std::make_shared<UnreadableMounts>());
-    EXPECT_EQ(errorText([] { TMemoryCardZazudiDevice(); }), "GetLogicalDriveStrings() failed");
+    // The mount table's own failure reaches the user, with its file and reason in their words.
+    try {
+        TMemoryCardZazudiDevice();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::ZazudiError& error) {
+        EXPECT_EQ(platform::userErrorText(error).rfind("No se pudo abrir el archivo /proc/self/mounts: no tiene permiso.\n", 0),
+                  0U)
+            << platform::userErrorText(error);
+    }
     EXPECT_GE(test::countLogged("Error intentando enumerar las unidades de disco de la PC"), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 
 #include "platform/FileIO.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "report/engine/ReportUnits.h"
 #include "report/engine/SheetRenderer.h"
@@ -54,7 +55,8 @@ QByteArray reportPdf(const PreparedReport& report, const PdfInfo& info) {
             pdf.setPageSize(sheetPageSize(sheets.front()));
         QPainter painter;
         if (!painter.begin(&pdf))
-            throw platform::ZazudiError("error writing file", "the PDF could not be started");
+            throw platform::ZazudiError(platform::tr("No se pudo preparar el PDF del informe."),
+                                        "QPdfWriter: QPainter::begin falla");
         const double scale = kPdfDpi / unitsPerInch;
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             if (i > 0) {

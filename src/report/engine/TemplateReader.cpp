@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
+#include <system_error>
+#include <unistd.h>
 
+#include "platform/FileError.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 #include "report/engine/LineObject.h"
@@ -279,8 +284,15 @@ ReportTemplate parseTemplate(std::string_view xml) {
 
 ReportTemplate loadTemplate(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::ZazudiError("error opening file", path.toStdString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        // QFile keeps the system's reason to itself: the file is asked again, for the user's message.
+        const std::filesystem::path name = path.toStdString();
+        std::error_code ignored;
+        const int error = std::filesystem::is_directory(name, ignored) ? EISDIR
+                          : ::access(name.c_str(), R_OK) == 0          ? EIO
+                                                                        : errno;
+        throw platform::FileError(platform::fileErrors::open, name, error);
+    }
     const QByteArray bytes = file.readAll();
     return parseTemplate(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/FileError.h"
 #include "platform/ZazudiError.h"
 #include "report/engine/LineObject.h"
 #include "report/engine/MemoObject.h"
@@ -118,8 +122,25 @@ TEST(TemplateReader, UndeclaredDataSetIsRefused) {
     EXPECT_THROW(parseTemplate("<report previewZoom=\"0\"><page name=\"Page1\"/></report>"), platform::ZazudiError);
 }
 
-TEST(TemplateReader, MissingResourceIsAnOpeningError) {
-    EXPECT_THROW(loadTemplate(":/report/templates/Missing.xml"), platform::ZazudiError);
+// A template that cannot be opened is a file-layer error with its path and the system's reason,
+// which the user's message names.
+TEST(TemplateReader, AnUnopenableTemplateNamesItsFileAndWhy) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const struct {
+        QString path;
+        int systemError;
+    } rows[] = {{QStringLiteral(":/report/templates/Missing.xml"), ENOENT},
+                {QString::fromStdString(folder.string()), EISDIR}};
+    for (const auto& row : rows) {
+        try {
+            loadTemplate(row.path);
+            ADD_FAILURE() << row.path.toStdString() << " was read";
+        } catch (const platform::FileError& error) {
+            EXPECT_STREQ(error.what(), platform::fileErrors::open);
+            EXPECT_EQ(error.path(), std::filesystem::path(row.path.toStdString()));
+            EXPECT_EQ(error.systemError(), row.systemError) << row.path.toStdString();
+        }
+    }
 }
 
 } // namespace
