@@ -1,14 +1,16 @@
 // What the report's graphic views put where: full-disclosure traces in their own strips and none
 // past the recording's end, histogram bars over their bins at their counts' heights, the 3-D
-// view's depth of 40 mm, printed scale labels apart from one another on a white ground, and
-// printed traces reaching a PDF as a 1-bit image.
+// view's depth of 40 mm, printed scale labels apart from one another on a white ground, printed
+// traces reaching a PDF as a 1-bit image, and a printed strip's calibration pulse.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MemorySignal.h"
@@ -16,6 +18,7 @@
 #include "analysis/TTrend.h"
 #include "components/ChartScalePainter.h"
 #include "components/HistogramRenderer.h"
+#include "report/graphics/TfrxEcgView.h"
 #include "report/graphics/TfrxFullDisclosureView.h"
 #include "report/graphics/TfrxHistogramView.h"
 #include "report/graphics/TfrxPlot3DView.h"
@@ -265,6 +268,57 @@ TEST(GraphicViewPixels, PrintedFullDisclosureReachesAPdfAsAOneBitImage) {
     }
     EXPECT_TRUE(file.data().contains("/BitsPerComponent 1"));
     EXPECT_LT(file.size(), 200000);
+}
+
+// The first and last rows of the columns [left, right) that hold a dark pixel; {-1, -1} for none.
+std::pair<int, int> darkRows(const QImage& image, int left, int right) {
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(0, left); x < std::min(right, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() >= 100 || c.green() >= 100 || c.blue() >= 100) continue;
+            if (rows.first < 0) rows.first = y;
+            rows.second = y;
+            break;
+        }
+    return rows;
+}
+
+// An event page's strip printed at 300 dpi, as the printer and the PDF get it: the flat trace
+// carries its 1-mV pulse at the right end, 10 mm high at 1 mV/cm. The pulse was drawn only where
+// samples were squeezed into fewer pixels, which a printed page never does, so no printed or PDF
+// strip had one.
+TEST(GraphicViewPixels, APrintedStripCarriesItsCalibrationPulse) {
+    MemorySignal signal({std::vector<signed char>(2500, 0)}, 250, 250);
+    signal.getChannel(0)->setRange(-2.5, 2.5);
+    TfrxEcgView view("Strip");
+    view.singleColumn = true;
+    view.showGrid = false;
+    view.showTimeLabels = false;
+    // 7.2 s on 180 mm, 25 mm/s: some 2,100 columns for 1,800 samples, more pixels than samples as on
+    // paper.
+    view.setDuration(7.2);
+    view.setBounds(QRectF(0, 0, 180 * 3.6, 40 * 3.6));
+    view.setSignal(signal, nullptr, {1});
+    const double scale = engine::DrawContext::kPrintTraceDpi / 25.4 / 3.6;
+    const double pxPerMm = scale * 3.6;
+    QImage image(static_cast<int>(180 * pxPerMm), static_cast<int>(40 * pxPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        view.draw(painter, engine::DrawContext{view.bounds(), scale, scale, true, engine::DrawContext::kPrintTraceDpi});
+    }
+    const auto mm = [pxPerMm](double millimetres) { return static_cast<int>(millimetres * pxPerMm); };
+    // Mid-strip the trace is one flat line, a trace's width deep.
+    const std::pair<int, int> trace = darkRows(image, mm(40), mm(140));
+    ASSERT_GE(trace.first, 0);
+    EXPECT_LT(trace.second - trace.first, mm(1));
+    // Over the strip's last 8 mm the pulse stands 10 mm tall across the trace.
+    const std::pair<int, int> pulse = darkRows(image, mm(172), mm(180));
+    EXPECT_NEAR(pulse.second - pulse.first, mm(10), mm(1));
+    EXPECT_LT(pulse.first, trace.first);
+    EXPECT_GT(pulse.second, trace.second);
 }
 
 } // namespace
