@@ -87,6 +87,34 @@ void drawTable(QPainter& painter, const QRect& band, const std::vector<std::pair
 
 } // namespace
 
+std::vector<components::LabelBox> AverageBeatRenderer::labelBoxes(const std::vector<AverageLabelSpan>& spans,
+                                                                  int left, int right, int top, int footTop,
+                                                                  int rowHeight) {
+    std::vector<components::LabelBox> boxes(spans.size());
+    // Placed from left to right, so that a row fills the way the eye reads it.
+    std::vector<std::size_t> order(spans.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&spans](std::size_t a, std::size_t b) { return spans[a].column < spans[b].column; });
+    std::vector<components::LabelBox> placed;
+    for (const std::size_t i : order) {
+        const AverageLabelSpan& span = spans[i];
+        int x = span.column + kLabelGapPx;
+        if (x + span.width > right + 1) x = span.column - kLabelGapPx - span.width;
+        if (x < left || span.width <= 0 || rowHeight <= 0) continue;
+        for (int y = footTop; y >= top; y -= rowHeight + kLabelGapPx) {
+            const components::LabelBox box{x, y, span.width, rowHeight};
+            if (std::none_of(placed.begin(), placed.end(),
+                             [&box](const components::LabelBox& other) { return box.meets(other, kLabelGapPx); })) {
+                boxes[i] = box;
+                placed.push_back(box);
+                break;
+            }
+        }
+    }
+    return boxes;
+}
+
 void AverageBeatRenderer::draw(QPainter& painter, const QRectF& target, const AverageBeatPicture& picture) const {
     painter.save();
     const QRect whole = target.toAlignedRect();
@@ -117,15 +145,34 @@ void AverageBeatRenderer::draw(QPainter& painter, const QRectF& target, const Av
     }
 
     QFont labelFont = painter.font();
+    QFont boldFont = labelFont;
+    boldFont.setBold(true);
+    const QFontMetrics labelMetrics(labelFont);
+    const QFontMetrics boldMetrics(boldFont);
+    std::vector<AverageLabelSpan> spans;
+    spans.reserve(picture.marks.size());
     for (const AverageBeatPicture::Mark& mark : picture.marks) {
         const int x = area.left() + truncated(area.width() * mark.positionS / windowS);
         painter.setPen(QPen(mark.colour, mark.highlighted ? 2 : 1));
         painter.drawLine(x, area.top() + area.height(), x, area.top());
-        if (mark.label.isEmpty()) continue;
-        labelFont.setBold(mark.highlighted);
-        painter.setFont(labelFont);
-        painter.drawText(QPoint(x + 2, area.bottom() - 20 + QFontMetrics(labelFont).ascent()), mark.label);
+        const QFontMetrics& metrics = mark.highlighted ? boldMetrics : labelMetrics;
+        spans.push_back({x, mark.label.isEmpty() ? 0 : metrics.horizontalAdvance(mark.label)});
     }
+    // The lines first: a label stands on the ground's colour over the lines it crosses.
+    const int rowHeight = std::max(labelMetrics.height(), boldMetrics.height());
+    const std::vector<components::LabelBox> boxes =
+        labelBoxes(spans, area.left(), area.right(), area.top(), area.bottom() - 20, rowHeight);
+    for (std::size_t i = 0; i < picture.marks.size(); ++i) {
+        const AverageBeatPicture::Mark& mark = picture.marks[i];
+        const components::LabelBox& box = boxes[i];
+        if (box.width <= 0) continue;
+        const QRect rect(box.left, box.top, box.width, box.height);
+        painter.fillRect(rect, picture.background);
+        painter.setPen(mark.colour);
+        painter.setFont(mark.highlighted ? boldFont : labelFont);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, mark.label);
+    }
+    painter.setFont(labelFont);
     if (!picture.cornerLabel.isEmpty()) {
         painter.setPen(Qt::darkGray);
         painter.drawText(QRect(area.left(), area.top() + 1, area.width() - 4, area.height()),

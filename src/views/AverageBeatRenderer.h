@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/LinearEcgGeometry.h"
 #include "components/Renderer.h"
 
 // One channel's average beat as the average view and the manual ST dialog draw it: the waveform
@@ -41,9 +42,26 @@ struct AverageBeatPicture {
     std::vector<std::pair<QString, QString>> table;
 };
 
+// A mark's label as the layout sees it: the column of its line and the width of its text, px.
+struct AverageLabelSpan {
+    int column = 0;
+    int width = 0;
+};
+
 class AverageBeatRenderer : public components::Renderer<AverageBeatPicture> {
 public:
     static constexpr int kTableBandPx = 300;
+    // Pixels kept free between two labels, and between a label and its line.
+    static constexpr int kLabelGapPx = 2;
+
+    // Where each label stands in the area [left, right] above footTop, the top of the lowest row:
+    // right of its line, or left of it where the area's right edge would cut it, and lifted a row at
+    // a time until it keeps kLabelGapPx from every label placed before it. Cursors a few
+    // milliseconds apart (QRSf and J, ST and T) would otherwise write their names over each other.
+    // A label with no free row below the area's top is left out (a box of width 0), as a label is
+    // never drawn over another.
+    static std::vector<components::LabelBox> labelBoxes(const std::vector<AverageLabelSpan>& spans, int left,
+                                                        int right, int top, int footTop, int rowHeight);
 
     void draw(QPainter& painter, const QRectF& target, const AverageBeatPicture& picture) const override;
 };
