@@ -139,7 +139,10 @@ void TfrxEcgView::drawGraphic(QPainter& painter, const QRect& device, const engi
     const int hx = metrics.horizontalAdvance(QStringLiteral("0")) / 2;
     const int hy = metrics.height() / 2;
     const QPoint at(grid.width() - heartRateHalfWidths_ * hx, heartRateTop_ + heartRateHalfHeights_ * hy);
-    painter.drawText(at + QPoint(0, metrics.ascent()), QString::fromStdString(platform::formatFloat("0 'bpm'", *rate)));
+    const QString text = QString::fromStdString(platform::formatFloat("0 'bpm'", *rate));
+    // On the paper's colour, as the clock labels: a tall wave of the top lead ran through the digits.
+    painter.fillRect(QRect(at.x(), at.y(), metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+    painter.drawText(at + QPoint(0, metrics.ascent()), text);
 }
 
 } // namespace zazudi::report::graphics

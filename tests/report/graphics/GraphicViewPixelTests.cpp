@@ -1,7 +1,8 @@
 // What the report's graphic views put where: full-disclosure traces in their own strips and none
 // past the recording's end, histogram bars over their bins at their counts' heights, the 3-D
 // view's depth of 40 mm, printed scale labels apart from one another on a white ground, printed
-// traces reaching a PDF as a 1-bit image, and a printed strip's calibration pulse.
+// traces reaching a PDF as a 1-bit image, a printed strip's calibration pulse, and its heart rate
+// clear of the traces.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -270,6 +271,16 @@ TEST(GraphicViewPixels, PrintedFullDisclosureReachesAPdfAsAOneBitImage) {
     EXPECT_LT(file.size(), 200000);
 }
 
+// Whether any pixel of the columns [left, right) between the rows [top, bottom) is dark.
+bool anyDark(const QImage& image, int left, int right, int top, int bottom) {
+    for (int x = std::max(0, left); x < std::min(right, image.width()); ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 100 && c.green() < 100 && c.blue() < 100) return true;
+        }
+    return false;
+}
+
 // The first and last rows of the columns [left, right) that hold a dark pixel; {-1, -1} for none.
 std::pair<int, int> darkRows(const QImage& image, int left, int right) {
     std::pair<int, int> rows{-1, -1};
@@ -319,6 +330,37 @@ TEST(GraphicViewPixels, APrintedStripCarriesItsCalibrationPulse) {
     EXPECT_NEAR(pulse.second - pulse.first, mm(10), mm(1));
     EXPECT_LT(pulse.first, trace.first);
     EXPECT_GT(pulse.second, trace.second);
+}
+
+// A lead swinging past the strip's top every sample fills the strip's top right with trace: the
+// heart rate written there stands on a white plate, where the trace ran through its digits
+// ("66 bpm" of record 119's event strips).
+TEST(GraphicViewPixels, TheHeartRateStandsClearOfTheTrace) {
+    std::vector<signed char> swing(2500);
+    for (std::size_t i = 0; i < swing.size(); ++i) swing[i] = static_cast<signed char>(i % 2 == 0 ? 120 : -120);
+    MemorySignal signal({swing}, 250, 250);
+    signal.getChannel(0)->setRange(-2.5, 2.5);
+    TfrxEcgView view("Strip");
+    view.singleColumn = true;
+    view.showGrid = false;
+    view.showTimeLabels = false;
+    view.setVerticalScale(0.5);
+    const std::vector<StripBeat> beats{{1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {4.0, 1.0}};
+    StripBeatList list(beats, &signal);
+    view.setSignal(signal, &list, {1});
+    view.setBounds(QRectF(0, 0, 800, 200));
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view.draw(painter, engine::DrawContext{QRectF(0, 0, 800, 200)});
+    }
+    // Left of the calibrator's columns, right of where the trace alone stands.
+    int white = 0;
+    for (int x = 740; x < 780; ++x)
+        for (int y = 0; y < 25; ++y) white += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_TRUE(anyDark(image, 600, 700, 0, 25));
+    EXPECT_GT(white, 100);
 }
 
 } // namespace
