@@ -33,7 +33,6 @@ std::optional<std::int32_t> parseInt32(std::string_view text);
 // of 32 bits or is negative (such a record could name no files).
 std::optional<std::int32_t> readRecordNumber(pugi::xml_node element);
 
-// Appends to the empty document its root element, with the attribute version "1".
 // A record element of a document, read as the index scan's records are: the records' readers are
 // written once for both.
 struct XmlRecordElement {
@@ -42,6 +41,17 @@ struct XmlRecordElement {
     std::string text(std::string_view name) const { return getChildText(element, name); }
 };
 
+// A document's element as the records' writers fill it, beside XmlRecordText's bytes: the
+// records' writers are written once for both.
+struct XmlElementWriter {
+    pugi::xml_node element;
+    void attribute(std::string_view name, std::string_view value) {
+        element.append_attribute(std::string(name).c_str()) = std::string(value).c_str();
+    }
+    void field(std::string_view name, std::string_view value) { appendTextElement(element, name, value); }
+};
+
+// Appends to the empty document its root element, with the attribute version "1".
 pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName);
 
 // Reads and parses the file. False, with the reason, when the file cannot be read, is larger than

@@ -41,6 +41,15 @@ bool readPatientFields(const Element& element, PatientData& record) {
     return true;
 }
 
+// The record into an element of either writer: its attribute(name, value) and field(name, value).
+template <typename Element>
+void writePatientFields(Element& element, const PatientData& record) {
+    element.attribute("id", platform::formatInt(record.id));
+    forEachTextField(record, [&element](const char* name, const auto& field) {
+        element.field(name, trimBlanks(field.str()));
+    });
+}
+
 } // namespace
 
 bool readPatientData(pugi::xml_node element, PatientData& record) {
@@ -52,11 +61,11 @@ bool readScannedPatient(const ScannedRecord& element, PatientData& record) {
 }
 
 void writePatientData(pugi::xml_node element, const PatientData& record) {
-    element.append_attribute("id") = platform::formatInt(record.id).c_str();
-    forEachTextField(record, [element](const char* name, const auto& field) {
-        appendTextElement(element, name, trimBlanks(field.str()));
-    });
+    XmlElementWriter writer{element};
+    writePatientFields(writer, record);
 }
+
+void formatPatientRecord(XmlRecordText& element, const PatientData& record) { writePatientFields(element, record); }
 
 bool readEcgHeaderPatient(const std::filesystem::path& file, PatientData& record) {
     pugi::xml_document document;

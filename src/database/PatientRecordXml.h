@@ -7,6 +7,7 @@
 
 #include "database/IndexScanner.h"
 #include "database/PatientData.h"
+#include "database/XmlRecordText.h"
 
 // The XML form of a patient record: a "patient" element of the patient index, and the "patient"
 // block of a recording header, from which the index is rebuilt.
@@ -25,6 +26,8 @@ bool readScannedPatient(const ScannedRecord& element, PatientData& record);
 // Sets the element's "id" attribute and appends the twelve text elements, each without surrounding
 // blanks.
 void writePatientData(pugi::xml_node element, const PatientData& record);
+// The same attribute and child elements into the bytes of an index file or its journal.
+void formatPatientRecord(XmlRecordText& element, const PatientData& record);
 
 // Reads the patient of a ".ecg" file from its 4096-byte header: the root's first "patient" child,
 // numbered by the first "studyID" below the root (0 when missing, not a number or negative). False,

@@ -245,10 +245,13 @@ std::string RecordIndex<Record>::encodeChanges() const {
             out.int32(change.record.id);
             continue;
         }
-        // The record as the index file writes it, so that a replayed record reads as one of the file.
-        pugi::xml_document document;
-        format_->write(document.append_child(format_->recordName), change.record);
-        const std::string bytes = platform::serializeCp1252Xml(document);
+        // The record as the index file writes it, so that a replayed record reads as one of the
+        // file, in a document of its own.
+        std::string bytes(platform::kCp1252XmlDeclaration);
+        XmlRecordText element(bytes, format_->recordName);
+        format_->write(element, change.record);
+        element.end();
+        bytes += "\r\n";
         out.uint32(static_cast<std::uint32_t>(bytes.size()));
         out.raw(bytes);
     }
@@ -418,10 +421,7 @@ void RecordIndex<Record>::save() {
 template <typename Record>
 void RecordIndex<Record>::saveWhole() {
     endWalk();
-    pugi::xml_document document;
-    pugi::xml_node root = startDocument(document, format_->rootName);
-    for (const Record& record : records_) format_->write(root.append_child(format_->recordName), record);
-    std::string bytes = platform::serializeCp1252Xml(document);
+    std::string bytes = wholeFileBytes();
     fileBytes_ = bytes.size();
     fileHash_ = IndexJournal::contentHash(bytes);
     // Only a small index, saved whole at every save, is kept to compare with: a large one is saved
@@ -441,6 +441,22 @@ void RecordIndex<Record>::saveWhole() {
         log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo eliminar %s: %s", format_->fileName,
                                         journal_.file().filename().c_str(), error.message().c_str());
     }
+}
+
+template <typename Record>
+std::string RecordIndex<Record>::wholeFileBytes() const {
+    std::string bytes;
+    // Room for the file as last read or written and an eighth more: the records grow it by copies
+    // of a hundred megabytes otherwise.
+    bytes.reserve(static_cast<std::size_t>(fileBytes_ + fileBytes_ / 8) + 4096);
+    XmlRecordText::beginDocument(bytes, format_->rootName);
+    for (const Record& record : records_) {
+        XmlRecordText element(bytes, format_->recordName);
+        format_->write(element, record);
+        element.end();
+    }
+    XmlRecordText::endDocument(bytes, format_->rootName);
+    return bytes;
 }
 
 template <typename Record>

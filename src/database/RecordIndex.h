@@ -14,6 +14,7 @@
 
 #include "database/IndexJournal.h"
 #include "database/IndexScanner.h"
+#include "database/XmlRecordText.h"
 
 // An index file of the database ("STUDIES", "PATIENTS") and the records it holds in memory, with
 // the one cursor that every walk over it shares.
@@ -26,7 +27,7 @@ struct IndexFormat {
     const char* recordName;   // one element per record, a direct child of the root
     bool (*read)(pugi::xml_node element, Record& record);
     bool (*readScanned)(const ScannedRecord& element, Record& record);  // the same, from the scan
-    void (*write)(pugi::xml_node element, const Record& record);
+    void (*write)(XmlRecordText& element, const Record& record);
     // The files of the data folder an index is rebuilt from, one record each.
     const char* sourceExtension;
     bool (*readSource)(const std::filesystem::path& file, Record& record);
@@ -129,6 +130,7 @@ private:
     void replayJournal();
     void setJournalAside(const char* why, const std::string& reason);
     std::string encodeChanges() const;
+    std::string wholeFileBytes() const;
     // Applies one journal entry whole, or nothing when it does not decode (then false).
     bool applyEntry(std::string_view entry);
 

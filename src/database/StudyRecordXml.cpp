@@ -62,6 +62,21 @@ bool readStudyFields(const Element& element, StudyData& record) {
     return true;
 }
 
+// The record into an element of either writer: its attribute(name, value) and field(name, value).
+template <typename Element>
+void writeStudyFields(Element& element, const StudyData& record) {
+    element.attribute("id", platform::formatInt(record.id));
+    element.field("patientId", platform::formatInt(record.patientId));
+    if (record.status >= 0 && static_cast<std::size_t>(record.status) < kStatusNames.size()) {
+        element.field("status", kStatusNames[static_cast<std::size_t>(record.status)]);
+    }
+    forEachRecordingField(record, [&element](const char* name, const auto& field) { element.field(name, field.str()); });
+    element.field("PaceMakerFlag", record.PaceMakerFlag ? "true" : "false");
+    forEachClinicalField(record, [&element](const char* name, const auto& field) {
+        element.field(name, trimBlanks(field.str()));
+    });
+}
+
 } // namespace
 
 bool readStudyData(pugi::xml_node element, StudyData& record) {
@@ -71,19 +86,11 @@ bool readStudyData(pugi::xml_node element, StudyData& record) {
 bool readScannedStudy(const ScannedRecord& element, StudyData& record) { return readStudyFields(element, record); }
 
 void writeStudyData(pugi::xml_node element, const StudyData& record) {
-    element.append_attribute("id") = platform::formatInt(record.id).c_str();
-    appendTextElement(element, "patientId", platform::formatInt(record.patientId));
-    if (record.status >= 0 && static_cast<std::size_t>(record.status) < kStatusNames.size()) {
-        appendTextElement(element, "status", kStatusNames[static_cast<std::size_t>(record.status)]);
-    }
-    forEachRecordingField(record, [element](const char* name, const auto& field) {
-        appendTextElement(element, name, field.str());
-    });
-    appendTextElement(element, "PaceMakerFlag", record.PaceMakerFlag ? "true" : "false");
-    forEachClinicalField(record, [element](const char* name, const auto& field) {
-        appendTextElement(element, name, trimBlanks(field.str()));
-    });
+    XmlElementWriter writer{element};
+    writeStudyFields(writer, record);
 }
+
+void formatStudyRecord(XmlRecordText& element, const StudyData& record) { writeStudyFields(element, record); }
 
 bool readStudyFile(const std::filesystem::path& file, StudyData& record) {
     pugi::xml_document document;

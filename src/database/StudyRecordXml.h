@@ -8,6 +8,7 @@
 
 #include "database/IndexScanner.h"
 #include "database/StudyData.h"
+#include "database/XmlRecordText.h"
 
 // The XML form of a study record: a "study" element of the study index, or the root "zazudiStudy"
 // of a ".study" file. Both hold the same child elements, one per field.
@@ -27,6 +28,8 @@ bool readScannedStudy(const ScannedRecord& element, StudyData& record);
 
 // Sets the element's "id" attribute and appends the record's child elements.
 void writeStudyData(pugi::xml_node element, const StudyData& record);
+// The same attribute and child elements into the bytes of an index file or its journal.
+void formatStudyRecord(XmlRecordText& element, const StudyData& record);
 
 // Reads a ".study" file; its patient number is the study's own, whatever the file says. False, with
 // the record untouched, when the file cannot be read, is not well-formed or its number is unusable.

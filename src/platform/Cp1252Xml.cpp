@@ -13,8 +13,6 @@
 namespace zazudi::platform {
 namespace {
 
-constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
-
 class StringWriter : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out) : out_(out) {}
@@ -162,12 +160,61 @@ void parseUtf8(std::string utf8, pugi::xml_document& document, std::string_view 
 } // namespace
 
 std::string serializeCp1252Xml(const pugi::xml_document& document) {
-    std::string utf8(kDeclaration);
+    std::string utf8(kCp1252XmlDeclaration);
     StringWriter writer(utf8);
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
                   pugi::encoding_utf8);
     utf8 += "\r\n";
     return toLatin1Xml(utf8);
+}
+
+void appendCp1252XmlText(std::string& out, std::string_view utf8, bool inAttribute) {
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    // pugixml escapes '&' and '<' everywhere, '>' in text, '"' in values, and writes the control
+    // characters as two-digit references: in text all but tab, line feed and carriage return.
+    const auto plain = [inAttribute](unsigned char c) {
+        if (c >= 0x80 || c == '&' || c == '<') return false;
+        if (c == '>') return inAttribute;
+        if (c == '"') return !inAttribute;
+        if (c < 32) return !inAttribute && (c == '\t' || c == '\n' || c == '\r');
+        return true;
+    };
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t run = pos;
+        while (run < utf8.size() && plain(static_cast<unsigned char>(utf8[run]))) ++run;
+        out.append(utf8.data() + pos, run - pos);
+        pos = run;
+        if (pos == utf8.size()) break;
+        const auto c = static_cast<unsigned char>(utf8[pos]);
+        if (c < 0x80) {
+            ++pos;
+            if (c == '&') {
+                out += "&amp;";
+            } else if (c == '<') {
+                out += "&lt;";
+            } else if (c == '>') {
+                out += "&gt;";
+            } else if (c == '"') {
+                out += "&quot;";
+            } else {
+                const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+                out.append(reference, sizeof reference);
+            }
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, cp);
+        if (length == 0) {
+            out += '?';
+            ++pos;
+        } else if (cp >= 0xA0 && cp <= 0xFF) {
+            out += static_cast<char>(cp);
+            pos += length;
+        } else {
+            appendCharacterReference(out, cp);
+            pos += length;
+        }
+    }
 }
 
 void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document) {

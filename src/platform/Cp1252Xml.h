@@ -19,6 +19,16 @@ namespace zazudi::platform {
 // declares itself. pugixml's own Latin-1 writer would turn those into '?'.
 std::string serializeCp1252Xml(const pugi::xml_document& document);
 
+// The declaration that begins every file serializeCp1252Xml writes, with nothing after it.
+inline constexpr std::string_view kCp1252XmlDeclaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+
+// Appends the text as serializeCp1252Xml writes it inside an element (inAttribute false) or inside
+// an attribute value in double quotes: pugixml's escapes, then each character outside ISO-8859-1 as
+// a character reference and each byte of invalid UTF-8 as '?'. A document's text ends at its first
+// zero byte, and so does this. For writers of large files that format their elements themselves
+// instead of building a document, byte for byte the same.
+void appendCp1252XmlText(std::string& out, std::string_view utf8, bool inAttribute);
+
 // Replaces the file whole and atomically; throws "error writing file" and keeps the old file.
 void writeCp1252XmlFile(const std::filesystem::path& file, const pugi::xml_document& document);
 

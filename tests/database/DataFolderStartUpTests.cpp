@@ -7,13 +7,13 @@
 #include <array>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
 #include "beats/BasicTypeLabels.h"
 #include "database/IndexFormats.h"
 #include "database/StudyRecordXml.h"
+#include "database/XmlRecordText.h"
 #include "study/TZazudiStudy.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Numbers.h"
@@ -172,12 +172,15 @@ void writeStudyOf(const DatabaseFolder& folder, std::int32_t id, std::int32_t st
 
 template <typename Record>
 void writeIndex(const DatabaseFolder& folder, const IndexFormat<Record>& format, const std::vector<Record>& records) {
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child(format.rootName);
-    for (const Record& record : records) format.write(root.append_child(format.recordName), record);
-    std::ostringstream text;
-    document.save(text, "", pugi::format_raw);
-    folder.write(format.fileName, text.str());
+    std::string text;
+    XmlRecordText::beginDocument(text, format.rootName);
+    for (const Record& record : records) {
+        XmlRecordText element(text, format.recordName);
+        format.write(element, record);
+        element.end();
+    }
+    XmlRecordText::endDocument(text, format.rootName);
+    folder.write(format.fileName, text);
 }
 
 // The study index as it stood before the interruption: study 1, and study 2 in the state when given.

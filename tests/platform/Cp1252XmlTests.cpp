@@ -141,3 +141,55 @@ TEST(Cp1252XmlWrite, WritesIso88591AsDeclaredAndEveryReaderReadsItBack) {
         EXPECT_EQ(textContent(readRoot.child("cdata")), "]]>" + text);
     }
 }
+
+namespace {
+
+struct AppendCase {
+    const char* name;
+    std::string utf8;
+    friend void PrintTo(const AppendCase& text, std::ostream* out) { *out << text.name; }
+};
+
+class Cp1252XmlAppendText : public ::testing::TestWithParam<AppendCase> {};
+
+std::string everyByte() {
+    std::string bytes;
+    for (int byte = 1; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+} // namespace
+
+// The index writers format their records without a document: each text, inside an element and
+// inside an attribute value, must come out exactly as the document's serializer writes it, or an
+// index written whole would differ from the one written before and its journal would not match.
+TEST_P(Cp1252XmlAppendText, WritesWhatTheDocumentSerializerWrites) {
+    const std::string& text = GetParam().utf8;
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("p");
+    element.append_attribute("v") = text.c_str();
+    element.append_child(pugi::node_pcdata).set_value(text.c_str());
+
+    std::string formatted(zazudi::platform::kCp1252XmlDeclaration);
+    formatted += "<p v=\"";
+    zazudi::platform::appendCp1252XmlText(formatted, text, true);
+    formatted += "\">";
+    zazudi::platform::appendCp1252XmlText(formatted, text, false);
+    formatted += "</p>\r\n";
+    EXPECT_EQ(formatted, serializeCp1252Xml(document));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp1252XmlAppendText,
+    ::testing::Values(AppendCase{"Empty", ""}, AppendCase{"Plain", "Ritmo sinusal 72 lpm"},
+                      AppendCase{"Escaped", "a & b < c > d \"e\" 'f' ]]> &amp;"},
+                      AppendCase{"ControlCharacters", "a\tb\nc\rd\x01" "e\x1F" "f\x7F"},
+                      AppendCase{"Latin1", "Núñez, 3º B, ¿sí? ÿ ¡ "},
+                      AppendCase{"Windows1252Only", "“Sur” € — … ‰ Œ ž"},
+                      AppendCase{"C1Controls", "\xC2\x80\xC2\x9F"},
+                      AppendCase{"BeyondWindows1252", "β 😀 \xEF\xBF\xBF"},
+                      AppendCase{"InvalidUtf8", "\xC3 \xC3\x28 \xE2\x82 \xF8\x88\x80\x80\x80 \xED\xA0\x80 \xC0\xAF"},
+                      AppendCase{"CutSequenceAtTheEnd", "fin \xE2\x82"},
+                      AppendCase{"EndsAtAZeroByte", std::string("antes\0después", 14)},
+                      AppendCase{"EveryByte", everyByte()}),
+    [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
