@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "database/DatabaseXml.h"
 #include "log/Traza.h"
+#include "platform/Cp1252Xml.h"
 #include "platform/Numbers.h"
+#include "platform/ZazudiError.h"
 
 namespace zazudi::database {
 namespace {
@@ -122,6 +127,35 @@ bool readColorTable(pugi::xml_node root, ColorTable& table) {
         std::string name = group.name;
         table.insert_or_assign(std::move(name), std::move(group));
     }
+    return true;
+}
+
+bool readColorTableBytes(std::string_view bytes, std::string_view source, ColorTable& table, std::string& reason) {
+    static std::mutex lastReadLock;
+    static std::optional<std::pair<std::string, ColorTable>> lastRead;
+    {
+        const std::lock_guard guard(lastReadLock);
+        if (lastRead && lastRead->first == bytes) {
+            for (const auto& [name, group] : lastRead->second) table.insert_or_assign(name, group);
+            return true;
+        }
+    }
+    pugi::xml_document document;
+    try {
+        platform::parseCp1252Xml(bytes, document, source);
+    } catch (const platform::ZazudiError& error) {
+        reason = std::string(error.what()) + ": " + error.detail();
+        return false;
+    }
+    ColorTable read;
+    const bool whole = document.document_element() && readColorTable(document.document_element(), read);
+    for (const auto& [name, group] : read) table.insert_or_assign(name, group);
+    if (!whole) {
+        reason = "COLORS: falta un atributo o el elemento raíz";
+        return false;
+    }
+    const std::lock_guard guard(lastReadLock);
+    lastRead.emplace(std::string(bytes), std::move(read));
     return true;
 }
 

@@ -27,6 +27,13 @@ const std::string& defaultColorTableText();
 // element lacks an attribute.
 bool readColorTable(pugi::xml_node root, ColorTable& table);
 
+// The table of a "COLORS" file's bytes, as readColorTable reads their document. False, with the
+// reason and the table partly filled, when the bytes are not well-formed (the source names them in
+// the reason), have no root, or a group or colour lacks an attribute. The bytes of the last table
+// read whole stay beside it for the whole run: every start-up of the database reads the same few
+// kilobytes, and their document is not parsed again.
+bool readColorTableBytes(std::string_view bytes, std::string_view source, ColorTable& table, std::string& reason);
+
 // Appends a "colorGroup" element per group, in table order, each with selected "0" and its base,
 // point and class colours in that order.
 void writeColorTable(pugi::xml_node root, const ColorTable& table);

@@ -427,17 +427,16 @@ void TRawFileZazudiDatabase::loadColorTable() {
     colorGroupCursor_ = colorTable_.end();
     const std::filesystem::path file = dataFolder_ / kColorsFile;
     if (!std::filesystem::exists(file)) platform::replaceFileAtomically(file, defaultColorTableText());
-    pugi::xml_document document;
     std::string reason;
-    if (loadXmlFile(file, document, reason)) {
-        if (document.document_element() && readColorTable(document.document_element(), colorTable_)) return;
-        reason = "COLORS: falta un atributo o el elemento raíz";
+    try {
+        if (readColorTableBytes(platform::readWholeFile(file), file.string(), colorTable_, reason)) return;
+    } catch (const platform::ZazudiError& error) {
+        reason = std::string(error.what()) + ": " + error.detail();
     }
     const std::filesystem::path keptAs = keepDamagedFileAside(file);
     platform::replaceFileAtomically(file, defaultColorTableText());
-    pugi::xml_document defaults;
-    platform::parseCp1252Xml(defaultColorTableText(), defaults, kColorsFile);
-    readColorTable(defaults.document_element(), colorTable_);
+    std::string ignored;
+    readColorTableBytes(defaultColorTableText(), kColorsFile, colorTable_, ignored);
     setConfigValue("colorGroup/name", "default");
     reportDamagedFile("Error al cargar La configuración de colores. Se volverá a generar.", reason,
                       "Error al recuperar la configuración de colores. Se reestablece la configuracion.", keptAs);

@@ -273,3 +273,29 @@ TEST_F(ColorTableTest, SelectedGroupOfAnEmptyTableIsNone) {
 }
 
 } // namespace
+
+// The start-ups of one run keep the last table they read beside its bytes: each must still read
+// the file as it is now, whatever an earlier one read.
+TEST_F(ColorTableTest, EachStartUpReadsTheFileAsItIsNow) {
+    const std::string mine = colorsFile("<colorGroup name='Mine' selected='0'><colorBase name='Grid' value='7'/></colorGroup>");
+    const std::string mineChanged =
+        colorsFile("<colorGroup name='Mine' selected='0'><colorBase name='Grid' value='8'/></colorGroup>");
+    const std::string damaged = colorsFile("<colorGroup selected='0'></colorGroup>");
+    const std::vector<std::string> builtIn = {"Blue", "Dark", "Green", "Negative", "default"};
+    struct Start {
+        const std::string* file;
+        std::vector<std::string> groups;
+        const char* grid;  // of the first group
+    };
+    const Start starts[] = {{&mine, {"Mine"}, "7"},        {&mine, {"Mine"}, "7"},
+                            {&mineChanged, {"Mine"}, "8"}, {&mine, {"Mine"}, "7"},
+                            {&damaged, builtIn, "13264386"}, {&mine, {"Mine"}, "7"}};
+    for (std::size_t start = 0; start < std::size(starts); ++start) {
+        folder_.write("COLORS", *starts[start].file);
+        TRawFileZazudiDatabase database;
+        EXPECT_EQ(groupNames(database), starts[start].groups) << "start " << start;
+        EXPECT_EQ(database.getColorGroup(starts[start].groups.front())->baseColors.value("Grid"), starts[start].grid)
+            << "start " << start;
+    }
+    EXPECT_EQ(folder_.read("COLORS.bad"), damaged);
+}
