@@ -140,6 +140,14 @@ bool replaceFileIfChanged(const std::filesystem::path& target, std::string conte
     return true;
 }
 
+bool makeDurableWhereItStands(const std::filesystem::path& file, std::uint64_t expectedBytes) {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) != expectedBytes || error) return false;
+    syncFile(file);
+    syncFolderOf(file);
+    return true;
+}
+
 bool isReplacementTemporary(std::string_view fileName) {
     const std::size_t marker = fileName.rfind(kTemporaryMarker);
     if (fileName.empty() || fileName.front() != '.' || marker == std::string_view::npos || marker < 2) return false;

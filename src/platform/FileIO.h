@@ -24,6 +24,13 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
 bool replaceFileIfChanged(const std::filesystem::path& target, std::string content,
                           std::optional<std::string>& lastStored);
 
+// For a writer about to save again the bytes it read from the file: false when the file no longer
+// holds as many bytes; else it syncs the file and its folder, and true. Bytes read count as stored
+// only once durable (see replaceFileIfChanged): a save that a crash stopped between its rename and
+// its folder's sync leaves a file that a power cut may still take back. Cheaper than writing them
+// again, and the file keeps its identity. Throws "error writing file" when a sync fails.
+bool makeDurableWhereItStands(const std::filesystem::path& file, std::uint64_t expectedBytes);
+
 // Whether the name is one that replaceFileAtomically gives its temporary files (".<target>.tmp" and
 // digits): a file of that name outlives only a save that a crash stopped.
 bool isReplacementTemporary(std::string_view fileName);

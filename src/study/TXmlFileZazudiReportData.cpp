@@ -1,6 +1,7 @@
 #include "study/TXmlFileZazudiReportData.h"
 
 #include <system_error>
+#include <utility>
 
 #include "log/Traza.h"
 #include "platform/FileIO.h"
@@ -84,8 +85,11 @@ void TXmlFileZazudiReportData::readFile() {
     // An empty file is made a document first; when it is the default options file, this ends the
     // redirection and the own file is the one read.
     if (isFileEmpty()) writeFile();
+    std::string bytes = platform::readWholeFile(fileName_);
     pugi::xml_document document;
-    platform::readCp1252XmlFile(fileName_, document);
+    platform::parseCp1252Xml(std::string_view(bytes), document, fileName_.string());
+    // The default options file read in place of the own file is never written by this store.
+    if (!redirected_) read_ = std::move(bytes);
     const pugi::xml_node root = document.document_element();
     readEntries(root, "userData", userData_);
     readEntries(root, "option", options_);
@@ -115,7 +119,13 @@ void TXmlFileZazudiReportData::writeFile() {
     appendEntries(userData_, false);
     trace.printDefault("Cantidad de opciones a guardar: %d", static_cast<int>(options_.size()));
     appendEntries(options_, true);
-    platform::replaceFileIfChanged(fileName_, platform::serializeCp1252Xml(document), stored_);
+    std::string bytes = platform::serializeCp1252Xml(document);
+    std::optional<std::string> read = std::exchange(read_, std::nullopt);
+    if (!stored_ && read && bytes == *read && platform::makeDurableWhereItStands(fileName_, bytes.size())) {
+        stored_ = std::move(bytes);
+    } else {
+        platform::replaceFileIfChanged(fileName_, std::move(bytes), stored_);
+    }
     trace.printDefault("Guardando archivo de reportes. Resultado: %s, fmCreate: %d", "true", kCreateMode);
 }
 

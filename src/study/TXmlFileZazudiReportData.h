@@ -48,6 +48,9 @@ private:
     // The bytes last made durable in fileName_: the road and every close save the options, mostly
     // unchanged, and a file that still holds them is not written again.
     std::optional<std::string> stored_;
+    // The bytes read from fileName_, until a save: a save that would write them again (a start-up
+    // and close that changed nothing) makes them durable where they stand instead.
+    std::optional<std::string> read_;
     TextMap userData_;
     TextMap options_;
     TextMap defaultOptions_;

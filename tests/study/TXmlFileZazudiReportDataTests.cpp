@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <ostream>
+
 #include "FailWrites.h"
 #include "TestSupport.h"
+#include "platform/FileFaults.h"
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "study/TXmlFileZazudiReportData.h"
@@ -215,4 +220,110 @@ TEST_F(ReportDataTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     }
     EXPECT_EQ(content(ownFile()), kEmptyFile);
     EXPECT_EQ(data.getOption("printFullDisclosure"), "true");
+}
+
+namespace {
+
+// Fails every file operation of one kind for its scope.
+class FailOperation : public platform::IFileFaultHook {
+public:
+    explicit FailOperation(platform::FileOperation operation) : operation_(operation) {
+        platform::setFileFaultHook(this);
+    }
+    ~FailOperation() override { platform::setFileFaultHook(nullptr); }
+    FailOperation(const FailOperation&) = delete;
+    FailOperation& operator=(const FailOperation&) = delete;
+    int beforeOperation(platform::FileOperation operation) override { return operation == operation_ ? EIO : 0; }
+
+private:
+    platform::FileOperation operation_;
+};
+
+struct UnchangedSaveCase {
+    const char* name;
+    const char* ownFile;       // nothing: the store reads the default options file in its place
+    const char* defaultsFile;
+    std::function<void(TXmlFileZazudiReportData&)> change;
+    bool writes;
+    friend void PrintTo(const UnchangedSaveCase& save, std::ostream* out) { *out << save.name; }
+};
+
+class ReportDataSave : public ReportDataTest, public ::testing::WithParamInterface<UnchangedSaveCase> {};
+
+const char* const kStoredOptions =
+    R"(<?xml version="1.0" encoding="ISO-8859-1"?><zazudiReport><userData key="HEART_RATE/avgBPMvalue">71</userData>)"
+    R"(<option key="printQTGraphic">false</option></zazudiReport>)"
+    "\r\n";
+
+} // namespace
+
+// Every start-up and close of the database saves the default options, and a road saves a study's
+// report at each stage: a file that already holds what the save would write is not written again
+// (a full disk does not fail the save), yet a file that would change, or that this store did not
+// read, is.
+TEST_P(ReportDataSave, WritesOnlyWhatWouldChange) {
+    const UnchangedSaveCase& row = GetParam();
+    if (row.ownFile) write(ownFile(), row.ownFile);
+    write(defaultsFile(), row.defaultsFile);
+    TXmlFileZazudiReportData data(ownFile(), false);
+    if (row.change) row.change(data);
+    const std::string before = std::filesystem::exists(ownFile()) ? content(ownFile()) : std::string();
+    bool failed = false;
+    {
+        test::FailWrites failure;
+        try {
+            data.save();
+        } catch (const platform::ZazudiError&) {
+            failed = true;
+        }
+    }
+    EXPECT_EQ(failed, row.writes);
+    if (!row.writes) {
+        EXPECT_EQ(content(ownFile()), before);
+    }
+    data.save();
+    const std::string saved = content(ownFile());
+    TXmlFileZazudiReportData again(ownFile(), false);
+    again.save();
+    EXPECT_EQ(content(ownFile()), saved) << "a store that read the file changed it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReportDataSave,
+    ::testing::Values(
+        UnchangedSaveCase{"AsThisWriterWritesIt", kStoredOptions, kStoredOptions, nullptr, false},
+        UnchangedSaveCase{"AnOptionChanged", kStoredOptions, kStoredOptions,
+                          [](TXmlFileZazudiReportData& data) { data.setOption("printQTGraphic", "true"); }, true},
+        UnchangedSaveCase{"ChangedAndChangedBack", kStoredOptions, kStoredOptions,
+                          [](TXmlFileZazudiReportData& data) {
+                              data.setOption("printQTGraphic", "true");
+                              data.setOption("printQTGraphic", "false");
+                          },
+                          false},
+        UnchangedSaveCase{"TheSameOptionsInAnotherLayout",
+                          "<?xml version='1.0' encoding='ISO-8859-1'?>\n<zazudiReport>\n"
+                          "  <userData key='HEART_RATE/avgBPMvalue'>71</userData>\n"
+                          "  <option key='printQTGraphic'>false</option>\n</zazudiReport>\n",
+                          kStoredOptions, nullptr, true},
+        UnchangedSaveCase{"ReadInPlaceOfItsOwnFile", nullptr, kStoredOptions, nullptr, true},
+        UnchangedSaveCase{"ReplacedSinceItWasRead", kStoredOptions, kStoredOptions,
+                          [](TXmlFileZazudiReportData&) {
+                              platform::replaceFileAtomically(platform::dataFolder() / "00000012.report",
+                                                              std::string(kStoredOptions) + " ");
+                          },
+                          true}),
+    [](const ::testing::TestParamInfo<UnchangedSaveCase>& info) { return std::string(info.param.name); });
+
+// Bytes read count as saved only once they are durable: the file and its folder are synced, and a
+// sync that fails fails the save as a write would.
+TEST_F(ReportDataTest, AnUnchangedSaveMakesTheFileDurable) {
+    write(ownFile(), kStoredOptions);
+    TXmlFileZazudiReportData data(ownFile(), false);
+    {
+        FailOperation failure(platform::FileOperation::Sync);
+        EXPECT_THROW(data.save(), platform::ZazudiError);
+    }
+    EXPECT_EQ(content(ownFile()), kStoredOptions);
+    data.save();
+    EXPECT_EQ(content(ownFile()), kStoredOptions);
 }
