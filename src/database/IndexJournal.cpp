@@ -1,5 +1,6 @@
 #include "database/IndexJournal.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -37,21 +38,45 @@ std::string header(std::uint64_t indexSize, std::uint64_t indexHash) {
 } // namespace
 
 std::uint64_t IndexJournal::contentHash(std::string_view bytes) noexcept {
+    ContentHasher hasher;
+    hasher.add(bytes);
+    return hasher.finish();
+}
+
+IndexJournal::ContentHasher::ContentHasher() noexcept : lanes_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1} {}
+
+void IndexJournal::ContentHasher::add(std::string_view bytes) noexcept {
+    size_ += bytes.size();
     // Four lanes over 32 bytes a step keep the multiplications independent of one another.
-    std::array<std::uint64_t, 4> lanes = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
-    std::size_t at = 0;
-    for (; at + 32 <= bytes.size(); at += 32) {
+    const auto step = [this](const char* block) {
         for (std::size_t lane = 0; lane < 4; ++lane) {
-            lanes[lane] = mixLane(lanes[lane], platform::getUInt64(bytes.data() + at + 8 * lane));
+            lanes_[lane] = mixLane(lanes_[lane], platform::getUInt64(block + 8 * lane));
         }
+    };
+    if (pendingBytes_ != 0) {
+        const std::size_t taken = std::min(bytes.size(), pending_.size() - pendingBytes_);
+        std::memcpy(pending_.data() + pendingBytes_, bytes.data(), taken);
+        pendingBytes_ += taken;
+        bytes.remove_prefix(taken);
+        if (pendingBytes_ < pending_.size()) return;
+        step(pending_.data());
+        pendingBytes_ = 0;
     }
-    std::uint64_t hash = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) +
-                         std::rotl(lanes[3], 18) + bytes.size();
-    for (; at + 8 <= bytes.size(); at += 8) {
-        hash = std::rotl(hash ^ mixLane(0, platform::getUInt64(bytes.data() + at)), 27) * kPrime1 + kPrime3;
+    std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) step(bytes.data() + at);
+    std::memcpy(pending_.data(), bytes.data() + at, bytes.size() - at);
+    pendingBytes_ = bytes.size() - at;
+}
+
+std::uint64_t IndexJournal::ContentHasher::finish() const noexcept {
+    std::uint64_t hash = std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) +
+                         std::rotl(lanes_[3], 18) + size_;
+    std::size_t at = 0;
+    for (; at + 8 <= pendingBytes_; at += 8) {
+        hash = std::rotl(hash ^ mixLane(0, platform::getUInt64(pending_.data() + at)), 27) * kPrime1 + kPrime3;
     }
-    for (; at < bytes.size(); ++at) {
-        hash = std::rotl(hash ^ (static_cast<unsigned char>(bytes[at]) * kPrime3), 11) * kPrime1;
+    for (; at < pendingBytes_; ++at) {
+        hash = std::rotl(hash ^ (static_cast<unsigned char>(pending_[at]) * kPrime3), 11) * kPrime1;
     }
     hash ^= hash >> 33;
     hash *= kPrime2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,20 @@ public:
     // The hash the journal keeps of the index file's bytes: eight bytes a step, so that it costs
     // little beside reading them.
     static std::uint64_t contentHash(std::string_view bytes) noexcept;
+
+    // The same hash over bytes given in pieces, for a file written a piece at a time.
+    class ContentHasher {
+    public:
+        ContentHasher() noexcept;
+        void add(std::string_view bytes) noexcept;
+        std::uint64_t finish() const noexcept;
+
+    private:
+        std::array<std::uint64_t, 4> lanes_;
+        std::uint64_t size_ = 0;
+        std::array<char, 32> pending_ = {};  // the bytes short of a whole step of 32
+        std::size_t pendingBytes_ = 0;
+    };
 
     // The entries, checked against the index file they continue. Nothing when there is no journal.
     // A journal larger than maxBytes is damage, refused before it is read. Throws the file errors of

@@ -421,16 +421,48 @@ void RecordIndex<Record>::save() {
 template <typename Record>
 void RecordIndex<Record>::saveWhole() {
     endWalk();
-    std::string bytes = wholeFileBytes();
-    fileBytes_ = bytes.size();
-    fileHash_ = IndexJournal::contentHash(bytes);
-    // Only a small index, saved whole at every save, is kept to compare with: a large one is saved
-    // whole only when its journal folds, and a copy of it would double what the index takes.
-    if (bytes.size() < limits_.wholeSaveBytes) {
-        platform::replaceFileIfChanged(file(), std::move(bytes), stored_);
+    // A large index goes to its temporary file a piece at a time as its records are formatted, and
+    // is hashed as it goes: fresh memory for a whole copy of 200 MB cost more than the formatting.
+    // A small one, saved whole at every save, is made whole and kept to compare with.
+    const std::size_t pieceBytes = std::max<std::size_t>(std::size_t{1} << 20, limits_.wholeSaveBytes);
+    std::string piece;
+    piece.reserve(pieceBytes + static_cast<std::size_t>(format_->largestRecordBytes) + 4096);
+    std::optional<platform::BinaryFile> out;
+    IndexJournal::ContentHasher hasher;
+    std::uint64_t written = 0;
+    const auto writePiece = [&] {
+        try {
+            if (!out) out.emplace(file(), platform::BinaryFile::Mode::CreateReplacement);
+        } catch (const platform::ZazudiError& error) {
+            // A save that fails says so in the words of every other failed save of the index.
+            throw platform::ZazudiError("error writing file", error.detail());
+        }
+        out->writeAt(written, piece.data(), piece.size());
+        hasher.add(piece);
+        written += piece.size();
+        piece.clear();
+    };
+    XmlRecordText::beginDocument(piece, format_->rootName);
+    for (const Record& record : records_) {
+        XmlRecordText element(piece, format_->recordName);
+        format_->write(element, record);
+        element.end();
+        if (piece.size() >= pieceBytes) writePiece();
+    }
+    XmlRecordText::endDocument(piece, format_->rootName);
+    if (!out && piece.size() < limits_.wholeSaveBytes) {
+        const std::uint64_t bytes = piece.size();
+        const std::uint64_t hash = IndexJournal::contentHash(piece);
+        platform::replaceFileIfChanged(file(), std::move(piece), stored_);
+        fileBytes_ = bytes;
+        fileHash_ = hash;
     } else {
         stored_.reset();
-        platform::replaceFileAtomically(file(), bytes);
+        writePiece();
+        out->commit();
+        out->close();
+        fileBytes_ = written;
+        fileHash_ = hasher.finish();
     }
     pending_.clear();
     wholeSaveNeeded_ = false;
@@ -441,22 +473,6 @@ void RecordIndex<Record>::saveWhole() {
         log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo eliminar %s: %s", format_->fileName,
                                         journal_.file().filename().c_str(), error.message().c_str());
     }
-}
-
-template <typename Record>
-std::string RecordIndex<Record>::wholeFileBytes() const {
-    std::string bytes;
-    // Room for the file as last read or written and an eighth more: the records grow it by copies
-    // of a hundred megabytes otherwise.
-    bytes.reserve(static_cast<std::size_t>(fileBytes_ + fileBytes_ / 8) + 4096);
-    XmlRecordText::beginDocument(bytes, format_->rootName);
-    for (const Record& record : records_) {
-        XmlRecordText element(bytes, format_->recordName);
-        format_->write(element, record);
-        element.end();
-    }
-    XmlRecordText::endDocument(bytes, format_->rootName);
-    return bytes;
 }
 
 template <typename Record>

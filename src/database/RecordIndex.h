@@ -130,7 +130,6 @@ private:
     void replayJournal();
     void setJournalAside(const char* why, const std::string& reason);
     std::string encodeChanges() const;
-    std::string wholeFileBytes() const;
     // Applies one journal entry whole, or nothing when it does not decode (then false).
     bool applyEntry(std::string_view entry);
 

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -21,8 +23,11 @@
 #include "database/PatientRecordXml.h"
 #include "database/RecordIndex.h"
 #include "database/StudyRecordXml.h"
+#include "database/XmlRecordText.h"
+#include "InstalledFileFaultHook.h"
 #include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
+#include "platform/ZazudiError.h"
 
 using namespace zazudi;
 using namespace zazudi::database;
@@ -223,6 +228,85 @@ TEST(RecordIndexJournalFold, KeepsTheJournalWithinItsSizeAndTheFileWhole) {
     std::vector<std::int32_t> ids;
     for (const StudyData& study : reread.records()) ids.push_back(study.id);
     EXPECT_EQ(ids, expected);
+}
+
+// A large index is written and hashed a piece at a time: the hash of the pieces is the hash of the
+// whole, wherever the pieces end, or every journal over it would be passed over as another file's.
+TEST(IndexJournalHash, OfPiecesIsTheHashOfTheWhole) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7 + 3);
+    const std::vector<std::vector<std::size_t>> splits = {
+        {}, {0}, {1}, {7, 8}, {31}, {32}, {33}, {31, 32, 33}, {1, 2, 3, 4, 5}, {64, 96, 128}, {299}, {300}};
+    for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{31}, std::size_t{32}, std::size_t{100},
+                             bytes.size()}) {
+        const std::string_view whole = std::string_view(bytes).substr(0, size);
+        for (const std::vector<std::size_t>& cuts : splits) {
+            IndexJournal::ContentHasher hasher;
+            std::size_t from = 0;
+            for (const std::size_t cut : cuts) {
+                const std::size_t to = std::min(cut, whole.size());
+                hasher.add(whole.substr(from, to - from));
+                from = std::max(from, to);
+            }
+            hasher.add(whole.substr(from));
+            EXPECT_EQ(hasher.finish(), IndexJournal::contentHash(whole)) << size << " bytes, " << cuts.size() << " cuts";
+        }
+    }
+}
+
+// An index of several megabytes goes to its file a megabyte at a time: the file is the bytes the
+// records make in one piece, a journal continues it, and a save that fails leaves the old file.
+TEST(RecordIndexJournalFold, AnIndexWrittenByPiecesIsTheWholeIndex) {
+    DatabaseFolder folder;
+    folder.create();
+    std::vector<StudyData> records;
+    std::string expected;
+    XmlRecordText::beginDocument(expected, kStudyIndexFormat.rootName);
+    {
+        RecordIndex<StudyData> index(folder.path(), kStudyIndexFormat, kJournalAlways);
+        for (std::int32_t id = 1; id <= 900; ++id) {
+            records.push_back(test::studyRecord(id, std::string(2500, 'a' + static_cast<char>(id % 26))));
+            index.append(records.back());
+            XmlRecordText element(expected, kStudyIndexFormat.recordName);
+            formatStudyRecord(element, records.back());
+            element.end();
+        }
+        index.saveWhole();
+        XmlRecordText::endDocument(expected, kStudyIndexFormat.rootName);
+        ASSERT_GT(expected.size(), std::size_t{2} << 20);
+        EXPECT_EQ(folder.read("STUDIES"), expected);
+
+        StudyData changed = records[450];
+        changed.comments = "Revisado";
+        index.replaceFirst(changed);
+        index.save();
+        records[450] = changed;
+        EXPECT_TRUE(std::filesystem::exists(folder / "STUDIES.journal"));
+
+        // The disk fills after two pieces are written: the temporary file goes with them.
+        struct FullAfterTwoPieces : platform::IFileFaultHook {
+            int writes = 0;
+            int beforeOperation(platform::FileOperation operation) override {
+                return operation == platform::FileOperation::Write && ++writes > 2 ? ENOSPC : 0;
+            }
+        } full;
+        index.replaceFirst(records[0]);
+        {
+            const test::InstalledFileFaultHook installed(full);
+            EXPECT_THROW(index.saveWhole(), platform::ZazudiError);
+        }
+        EXPECT_GT(full.writes, 2);
+        EXPECT_EQ(folder.read("STUDIES"), expected);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"STUDIES", "STUDIES.journal"}));
+    RecordIndex<StudyData> reread(folder.path(), kStudyIndexFormat, kJournalAlways);
+    reread.load();
+    EXPECT_EQ(reread.records(), records);
 }
 
 // Two programs on one folder (the workstation and zazudi-process): a save of one after the other's
