@@ -12,12 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <limits>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <unistd.h>
 
+#include "database/DatabaseXml.h"
 #include "database/IndexFormats.h"
 #include "database/PatientRecordXml.h"
 #include "database/RecordIndex.h"
@@ -232,9 +235,86 @@ void BM_SaveAddedStudy(benchmark::State& state) {
     reportSizes(state, indexes);
 }
 
+// Both indexes written whole as saveWhole wrote them before they were formatted straight into
+// their bytes: a document of every record, serialized to UTF-8, transcoded to ISO-8859-1, then
+// written to a temporary file, synced and renamed.
+template <typename Record>
+void writeThroughDocument(const std::filesystem::path& file, const IndexFormat<Record>& format,
+                          void (*write)(pugi::xml_node, const Record&), const std::vector<Record>& records) {
+    pugi::xml_document document;
+    pugi::xml_node root = startDocument(document, format.rootName);
+    for (const Record& record : records) write(root.append_child(format.recordName), record);
+    platform::replaceFileAtomically(file, platform::serializeCp1252Xml(document));
+}
+
+// The fold: both indexes written whole, as the close does once their journals have grown, and a
+// save whose journal would pass its bound; before, through the document.
+template <bool throughDocument>
+void BM_WriteWhole(benchmark::State& state) {
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat);
+    RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat);
+    studies.load();
+    patients.load();
+    for (auto _ : state) {
+        if (throughDocument) {
+            writeThroughDocument(studies.file(), kStudyIndexFormat, writeStudyData, studies.records());
+            writeThroughDocument(patients.file(), kPatientIndexFormat, writePatientData, patients.records());
+        } else {
+            studies.saveWhole();
+            patients.saveWhole();
+        }
+    }
+    reportSizes(state, indexes);
+}
+
+// The start-up's reading of both indexes with the largest journal a save leaves (a save that would
+// pass it folds): one changed study and patient per save, as many saves as fit.
+void BM_LoadWithFullJournal(benchmark::State& state) {
+    const auto records = static_cast<std::int32_t>(state.range(0));
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
+    constexpr IndexSaveLimits kNeverFoldAtClose{.foldAtCloseBytes = std::numeric_limits<std::uint64_t>::max()};
+    std::int64_t saves = 0;
+    {
+        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kNeverFoldAtClose);
+        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kNeverFoldAtClose);
+        studies.load();
+        patients.load();
+        const std::uintmax_t foldBytes = IndexSaveLimits{}.foldBytes;
+        std::uintmax_t journal = 0;
+        // Stops a save short of the fold: a save costs some 2 KB of the study journal.
+        while (journal + 16 * 1024 < foldBytes) {
+            StudyData study = *studies.find(1 + static_cast<std::int32_t>(saves % records));
+            study.comments = "Revisado " + std::to_string(saves);
+            studies.replaceFirst(study);
+            patients.replaceFirst(patientRecord(study.id));
+            saveBoth<false>(studies, patients);
+            std::error_code noJournal;
+            journal = std::filesystem::file_size(studies.journalFile(), noJournal);
+            ++saves;
+        }
+    }
+    for (auto _ : state) {
+        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kNeverFoldAtClose);
+        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kNeverFoldAtClose);
+        studies.load();
+        patients.load();
+        benchmark::DoNotOptimize(studies.records().data());
+    }
+    state.counters["saves"] = static_cast<double>(saves);
+    // Folded again, so that the benchmarks after this one start from the indexes alone.
+    RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat);
+    RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat);
+    studies.load();
+    patients.load();
+    studies.saveWhole();
+    patients.saveWhole();
+    reportSizes(state, indexes);
+}
+
 } // namespace
 
-// Each number of studies in turn, its three benchmarks over one folder before the next is made.
+// Each number of studies in turn, its benchmarks over one folder before the next is made.
 int main(int argc, char** argv) {
     for (const std::int64_t records : {std::int64_t{2000}, std::int64_t{10000}, std::int64_t{20000}, std::int64_t{50000},
                                        static_cast<std::int64_t>(RecordIndex<StudyData>::kMaxRecords)}) {
@@ -243,10 +323,17 @@ int main(int argc, char** argv) {
                                              std::pair{"BM_SaveChangedStudy", &BM_SaveChangedStudy<false>},
                                              std::pair{"BM_SaveChangedStudyWhole", &BM_SaveChangedStudy<true>},
                                              std::pair{"BM_SaveAddedStudy", &BM_SaveAddedStudy<false>},
-                                             std::pair{"BM_SaveAddedStudyWhole", &BM_SaveAddedStudy<true>}}) {
+                                             std::pair{"BM_SaveAddedStudyWhole", &BM_SaveAddedStudy<true>},
+                                             std::pair{"BM_WriteWhole", &BM_WriteWhole<false>},
+                                             std::pair{"BM_WriteWholeThroughDocument", &BM_WriteWhole<true>}}) {
             benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
+    // Some four thousand synced saves fill the journal: at the bound alone.
+    benchmark::RegisterBenchmark("BM_LoadWithFullJournal", &BM_LoadWithFullJournal)
+        ->Arg(static_cast<std::int64_t>(RecordIndex<StudyData>::kMaxRecords))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
