@@ -426,7 +426,10 @@ void RecordIndex<Record>::saveWhole() {
     // A small one, saved whole at every save, is made whole and kept to compare with.
     const std::size_t pieceBytes = std::max<std::size_t>(std::size_t{1} << 20, limits_.wholeSaveBytes);
     std::string piece;
-    piece.reserve(pieceBytes + static_cast<std::size_t>(format_->largestRecordBytes) + 4096);
+    // Room for a piece and the record that ends it, or for the whole file as it last stood and an
+    // eighth more when that is less: a small index saved at every save takes no megabyte each time.
+    piece.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        pieceBytes + format_->largestRecordBytes, fileBytes_ + fileBytes_ / 8 + 4096)));
     std::optional<platform::BinaryFile> out;
     IndexJournal::ContentHasher hasher;
     std::uint64_t written = 0;
