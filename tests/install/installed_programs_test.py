@@ -5,7 +5,8 @@ Installs the build into a temporary prefix ("cmake --install BUILD_DIR --prefix 
 what lands where: the workstation and its tools alone in bin/ (no test helper), the catalogues and
 the recordings in share/quenalt-zazudi/, the menu entry (checked by desktop-file-validate where it
 is installed) and its icons. Then it moves the prefix elsewhere, so that nothing can be found where
-it was installed or built, and runs the programs from there: each answers --version; zazudi-process
+it was installed or built, and runs the programs from there: each answers --version, and --help
+with its usage in the terminal's language, without a display; zazudi-process
 takes the installed demonstration recording through the road and labels the beat classes from the
 catalogues; the workstation starts offscreen, finds its catalogues, and on a termination request
 closes with its end line in the log.
@@ -101,6 +102,35 @@ def check_versions(prefix, version, environment):
             fail(f"{program} --version: status {result.returncode}, {result.stdout!r}{result.stderr!r}")
 
 
+# What --help prints first, by program and the terminal's language (LANGUAGE): the workstation's
+# usage comes from the installed catalogues, and none of them opens a window, even without a display.
+HELP_ROWS = (
+    ("quenalt-zazudi", "", "usage: quenalt-zazudi [-h | --help] [--version] [Qt options"),
+    ("quenalt-zazudi", "es", "uso: quenalt-zazudi [-h | --help] [--version] [opciones de Qt"),
+    ("quenalt-zazudi", "it", "uso: quenalt-zazudi [-h | --help] [--version] [opzioni di Qt"),
+    ("quenalt-zazudi", "pt", "uso: quenalt-zazudi [-h | --help] [--version] [opções do Qt"),
+    ("zazudi-process", "", "usage: zazudi-process"),
+    ("zazudi-snapshot", "", "usage: zazudi-snapshot"),
+)
+
+
+def check_help(prefix, environment):
+    terminal = {name: value for name, value in environment.items() if name not in ("QT_QPA_PLATFORM", "DISPLAY",
+                                                                                   "WAYLAND_DISPLAY")}
+    for program, language, first in HELP_ROWS:
+        for word in ("--help", "-h"):
+            run = dict(terminal, LANGUAGE=language) if language else terminal
+            try:
+                result = subprocess.run([str(prefix / "bin" / program), word], capture_output=True, text=True,
+                                        env=run, timeout=60)
+            except subprocess.TimeoutExpired:
+                fail(f"{program} {word} (LANGUAGE={language}) did not end: it waits as a window would")
+                continue
+            if result.returncode != 0 or not result.stdout.startswith(first) or result.stderr:
+                fail(f"{program} {word} (LANGUAGE={language}): status {result.returncode}, "
+                     f"{result.stdout!r}{result.stderr!r}, not a usage starting {first!r}")
+
+
 def check_process(prefix, work, environment):
     recording = prefix / RESOURCES / "demo" / "101.ecg"
     result = subprocess.run([str(prefix / "bin" / "zazudi-process"), str(recording), str(work / "processed")],
@@ -184,6 +214,7 @@ def main():
         environment.pop("LC_ALL", None)
         environment.pop("LANGUAGE", None)
         check_versions(prefix, version, environment)
+        check_help(prefix, environment)
         check_process(prefix, work, environment)
         check_workstation(prefix, work, environment)
         print(f"done in {time.monotonic() - started:.1f} s")
