@@ -52,7 +52,7 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
      "Reprocesar|Procesar todo el estudio nuevamente (se perderán los cambios realizados)", "",
      "Click en fMain.Reprocesar", StudyWindow, "", false},
     {StudyRecalcST, "StudyRecalcST", "Recalcular mediciones ST", "",
-     "Recalcular mediciones ST|Recallcular las mediciones de desnivel y pendiente ST manualmente",
+     "Recalcular mediciones ST|Recalcular las mediciones de desnivel y pendiente ST manualmente",
      "", "Click en fMain.Recalcular mediciones ST", StudyWindow, "", false},
 
     {ShowECG, "ShowECG", "ECG", "",

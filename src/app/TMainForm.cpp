@@ -650,8 +650,9 @@ void TMainForm::showHelp() {
     const std::filesystem::path folder = platform::translator().localeFolder();
     const std::optional<std::filesystem::path> page = manualPage(folder, platform::translator().language());
     if (!page) {
-        platform::userMessages().showInformation(platform::tr("No se encontró el manual: ") +
-                                                 (folder / platform::translator().language() / "manual").string());
+        platform::userMessages().showInformation(
+            platform::trWith("No se encontró el manual en %s. Vuelva a instalar el programa o pida el manual a su proveedor.",
+                             {(folder / platform::translator().language() / "manual").string()}));
         return;
     }
     const dialogs::WaitCursor busy;

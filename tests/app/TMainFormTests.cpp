@@ -370,6 +370,8 @@ TEST_F(MainFormTest, ToolbarButtonsShowTheHintsTooltipAndStatusText) {
     EXPECT_EQ(form->action(ShowECG)->statusTip(),
               QStringLiteral("Ver el electrocardiograma (24/48 horas en una sola tira)"));
     EXPECT_EQ(form->action(ActionNextView)->statusTip(), QStringLiteral("Vista siguiente"));
+    EXPECT_EQ(form->action(StudyRecalcST)->statusTip(),
+              QStringLiteral("Recalcular las mediciones de desnivel y pendiente ST manualmente"));
 }
 
 // The language is chosen before the window is made; its texts follow it, its caption never does.
@@ -754,8 +756,8 @@ TEST_F(MainFormTest, HelpOpensTheManualOfTheInterfaceLanguage) {
     std::filesystem::remove_all(locale / "en");
     form->action(HelpContents)->trigger();
     ASSERT_EQ(prompts->messages().size(), 2u);
-    EXPECT_EQ(prompts->messages()[1].rfind("No se encontró el manual: ", 0), 0u);
-    EXPECT_NE(prompts->messages()[1].find((locale / "it" / "manual").string()), std::string::npos);
+    EXPECT_EQ(prompts->messages()[1], "No se encontró el manual en " + (locale / "it" / "manual").string() +
+                                          ". Vuelva a instalar el programa o pida el manual a su proveedor.");
 }
 
 // Every language of the interface has its manual, installed beside its catalogues.
