@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -41,7 +42,12 @@
 #include "platform/Prompts.h"
 #include <QAction>
 #include "database/TRawFileZazudiDatabase.h"
+#include "database/DamagedFiles.h"
+#include "platform/FileError.h"
 #include "platform/FormatSettings.h"
+#include "platform/OfflineUpdateChecker.h"
+#include "platform/Registry.h"
+#include "platform/UserErrorText.h"
 #include "platform/Translator.h"
 #include "signal/TChannel.h"
 #include "signal/TSignal.h"
@@ -800,6 +806,51 @@ TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
             });
             dialogs::ScopedModalRunner scope(runner);
             dialogs::runModal(refusing);
+        }
+        // The messages that name what failed, on what, and what to do: the settings file found
+        // damaged at start-up, the data folder refused or not made, a full disk, the update check
+        // without a source, and Help without its manual.
+        const std::filesystem::path home = "/home/ana";
+        const std::filesystem::path settingsFile = home / ".config/Tobris/registry";
+        pictureOfBox(
+            [&] {
+                database::reportRefusedSettings({platform::RegistryRefusal{
+                    "damaged registry file", "line 2: neither a key nor a value", settingsFile,
+                    settingsFile.string() + ".bad"}});
+            },
+            fileOf("message-damaged-settings"));
+        const std::filesystem::path dataFolder = home / ".local/share/Tobris/QuenaltZazudi";
+        using platform::FileError;
+        const std::pair<FileError, const char*> fileFailures[] = {
+            {FileError(platform::fileErrors::create, dataFolder, ENOTDIR, FileError::Target::Folder),
+             "message-data-folder"},
+            {FileError(platform::fileErrors::foreignFolder, dataFolder, 0, FileError::Target::Folder),
+             "message-foreign-folder"},
+            {FileError(platform::fileErrors::sharedFolder, dataFolder, 0, FileError::Target::Folder),
+             "message-shared-folder"},
+            {FileError(platform::fileErrors::write, dataFolder / "00000001.beats", ENOSPC), "message-disk-full"}};
+        for (const auto& [failure, name] : fileFailures) {
+            pictureOfBox([&failure] { platform::prompts().showError(platform::userErrorText(failure)); },
+                         fileOf(name));
+        }
+        {
+            platform::RegistryStore updateSettings(store_.dataFolder() / "updates");
+            platform::OfflineUpdateChecker checker(updateSettings);
+            platform::setUpUpdateChecker(checker);
+            app::TMainForm form(database(), &checker);
+            pictureOfBox([&form] { form.checkForUpdatesAction()->trigger(); }, fileOf("message-updates"));
+            // The catalogues without the manuals beside them.
+            const std::filesystem::path locale = platform::translator().localeFolder();
+            const std::filesystem::path bare = store_.dataFolder() / "locale-without-manual";
+            std::filesystem::create_directories(bare / language);
+            std::filesystem::copy(locale / language / "LC_MESSAGES", bare / language / "LC_MESSAGES",
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+            platform::translator().setLocaleFolder(bare);
+            platform::translator().setLanguage(language);
+            pictureOfBox([&form] { form.action(app::Command::HelpContents)->trigger(); }, fileOf("message-manual"));
+            platform::translator().setLocaleFolder(locale);
+            platform::translator().setLanguage(language);
         }
         app::TFormColorCodeConfig colours(nullptr, database());
         picture(colours, "colours");
