@@ -12,6 +12,7 @@
 // language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). Exit status: 0 done (or the usage asked for), 1
 // failed, 2 a command line that cannot be run, 128 plus the signal's number when one ended the run.
 // A development and benchmark tool: the product itself reads no command line.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -35,9 +36,11 @@
 #include "database/TRawFileZazudiDatabase.h"
 #include "log/Traza.h"
 #include "platform/EnvironmentLanguage.h"
+#include "platform/FileError.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
 #include "platform/ProductVersion.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 #include "workflow/NewStudyRoad.h"
@@ -104,6 +107,17 @@ void process(const fs::path& input, const tools::OutputFolder& output, const fs:
 
 // The error on standard error, with what a ZazudiError says besides (the file, the reason).
 void report(const std::exception& error) {
+    // The file layer's error knows its file and the system's reason: told whole in the user's language,
+    // as the workstation tells it, instead of its English words and the system's reason for the log.
+    if (dynamic_cast<const platform::FileError*>(&error)) {
+        const std::string text = platform::userErrorText(error);
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            say(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return;
+    }
     const auto* zazudiError = dynamic_cast<const platform::ZazudiError*>(&error);
     if (zazudiError && !zazudiError->detail().empty()) {
         std::fprintf(stderr, "zazudi-process: %s (%s)\n", error.what(), zazudiError->detail().c_str());

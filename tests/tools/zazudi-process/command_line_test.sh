@@ -72,6 +72,17 @@ mkdir "$work/out3"
 run 1 "$work/missing.ecg" "$work/out3"
 grep -qF "$work/missing.ecg" "$work/err" || fail "missing input: not named: $(cat "$work/err")"
 [ -z "$(ls -A "$work/out3")" ] || fail "missing input: OUTDIR not left empty"
+# The file layer's failure is told whole in the user's language, the reason and the remedy too, with
+# no English word of the file layer or the system: LANGUAGE|WHAT FAILED|WHAT TO DO.
+while IFS='|' read -r language failed remedy; do
+    LANGUAGE="$language" run 1 "$work/missing.ecg" "$work/out3"
+    [ "$(cat "$work/err")" = "zazudi-process: $failed
+zazudi-process: $remedy" ] || fail "missing input, $language: said instead: $(cat "$work/err")"
+done <<EOF_CASES
+en|The file $work/missing.ecg could not be opened: it does not exist.|Check the path and that its drive is connected.
+es|No se pudo abrir el archivo $work/missing.ecg: no existe.|Compruebe la ruta y que su disco está conectado.
+it|Impossibile aprire il file $work/missing.ecg: non esiste.|Controlli il percorso e che il disco sia collegato.
+EOF_CASES
 
 # stop SIGNAL OUTDIR: starts a run on the long card in a process group of its own, sends the
 # signal to the whole group (as the terminal does with Ctrl-C) once the run has made OUTDIR's
