@@ -662,8 +662,12 @@ void TMainForm::showHelp() {
 }
 
 void TMainForm::checkForUpdates() {
+    // Start-up logged why the checker could not start; the user hears that nothing was looked for.
+    const std::string notStarted = platform::tr(
+        "No se ha buscado ninguna actualización: el comprobador de actualizaciones no se pudo iniciar al abrir el "
+        "programa (el registro de la aplicación dice por qué). Pida las nuevas versiones a su proveedor.");
     if (!updateChecker_) {
-        platform::userMessages().showInformation(platform::tr("No se pudo buscar actualizaciones."));
+        platform::userMessages().showInformation(notStarted);
         return;
     }
     switch (updateChecker_->checkNow()) {
@@ -674,7 +678,7 @@ void TMainForm::checkForUpdates() {
         platform::userMessages().showInformation(platform::tr("Hay una nueva versión de Quenalt Zazudi."));
         return;
     case platform::UpdateCheckResult::NotStarted:
-        platform::userMessages().showInformation(platform::tr("No se pudo buscar actualizaciones."));
+        platform::userMessages().showInformation(notStarted);
         return;
     case platform::UpdateCheckResult::NoSource:
         platform::userMessages().showInformation(

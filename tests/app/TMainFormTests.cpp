@@ -784,5 +784,31 @@ TEST_F(MainFormTest, CheckingForUpdatesWithoutASourceSaysNothingWasChecked) {
     EXPECT_EQ(prompts->messages()[0].rfind("No se ha buscado ninguna actualización", 0), 0u);
 }
 
+// A checker that could not start at start-up (or none at all) checked nothing either: the user hears
+// that, why, and what to do, in the interface language.
+TEST_F(MainFormTest, CheckingForUpdatesWithACheckerThatDidNotStartSaysNothingWasChecked) {
+    platform::RegistryStore store(folder.path() / "updates");
+    platform::OfflineUpdateChecker unstarted(store);
+    database = std::make_unique<database::TRawFileZazudiDatabase>();
+    TMainForm form(*database, &unstarted);
+    TMainForm withoutChecker(*database);
+    const auto prompts = std::make_shared<test::ScriptedPrompts>();
+    const platform::ScopedPrompts scoped(prompts);
+    form.checkForUpdatesAction()->trigger();
+    platform::translator().setLanguage("en");
+    form.checkForUpdatesAction()->trigger();
+    platform::translator().setLanguage("es");
+    withoutChecker.checkForUpdatesAction()->trigger();
+    const std::string spanish =
+        "No se ha buscado ninguna actualización: el comprobador de actualizaciones no se pudo iniciar al abrir el "
+        "programa (el registro de la aplicación dice por qué). Pida las nuevas versiones a su proveedor.";
+    EXPECT_EQ(prompts->messages(),
+              (std::vector<std::string>{spanish,
+                                        "No update was looked for: the update checker could not be started when the "
+                                        "program opened (the application log says why). Ask your supplier for new "
+                                        "versions.",
+                                        spanish}));
+}
+
 } // namespace
 } // namespace zazudi::app
