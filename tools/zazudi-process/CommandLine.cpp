@@ -7,6 +7,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 
 namespace zazudi::tools {
 namespace {
@@ -43,10 +44,10 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
                 line.threads = static_cast<int>(*count);
                 ++i;
             } else if (line.error.empty()) {
-                line.error = "--threads takes a number from 1 to 64";
+                line.error = platform::tr("--threads admite un número del 1 al 64");
             }
         } else if (options && word.size() > 1 && word.front() == '-') {
-            if (line.error.empty()) line.error = "unknown option " + std::string(word);
+            if (line.error.empty()) line.error = platform::trWith("opción desconocida %s", {word});
         } else {
             words.push_back(word);
         }
@@ -54,13 +55,15 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
     if (line.help || line.version) {
         line.error.clear();
     } else if (line.error.empty() && words.size() != 2) {
-        line.error = words.size() < 2 ? "INPUT and OUTDIR are both needed" : "more than INPUT and OUTDIR given";
+        line.error = words.size() < 2 ? platform::tr("se necesitan INPUT y OUTDIR")
+                                       : platform::tr("se dieron más palabras que INPUT y OUTDIR");
     } else if (line.error.empty() &&
                platform::equalIgnoringCase(std::filesystem::path(words[0]).filename().string(), "ZAZUDI.ECG")) {
         // The card's file alone is no recording file: the card is read from its folder.
         const std::string folder = std::filesystem::path(words[0]).parent_path().string();
-        line.error = "INPUT " + std::string(words[0]) + " is a memory card's file: give the card's folder (" +
-                     (folder.empty() ? std::string(".") : folder) + "), not ZAZUDI.ECG";
+        line.error = platform::trWith(
+            "INPUT %s es el archivo de una tarjeta de memoria: indique la carpeta de la tarjeta (%s), no ZAZUDI.ECG",
+            {words[0], folder.empty() ? std::string(".") : folder});
     } else if (line.error.empty()) {
         line.input = words[0];
         line.outputFolder = words[1];

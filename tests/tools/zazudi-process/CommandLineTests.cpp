@@ -23,6 +23,8 @@ struct LineCase {
     bool version = false;
 };
 
+// The refusals are in the program's language, Spanish until the user's is set (the shell test reads
+// them in the others).
 class CommandLineCase : public testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineCase, IsReadAsTheUserMeantIt) {
@@ -41,20 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LineCase{"InputAndOutput", {"card", "out"}, false, "", "card", "out"},
                     LineCase{"LongHelp", {"--help"}, true, "", "", ""},
                     LineCase{"ShortHelpWinsOverEverything", {"a", "-h", "--bogus", "b", "c"}, true, "", "", ""},
-                    LineCase{"UnknownOption", {"--bogus", "a", "b"}, false, "unknown option --bogus", "", ""},
-                    LineCase{"NothingGiven", {}, false, "INPUT and OUTDIR are both needed", "", ""},
-                    LineCase{"OnlyInput", {"a"}, false, "INPUT and OUTDIR are both needed", "", ""},
-                    LineCase{"ThreeWords", {"a", "b", "c"}, false, "more than INPUT and OUTDIR given", "", ""},
+                    LineCase{"UnknownOption", {"--bogus", "a", "b"}, false, "opción desconocida --bogus", "", ""},
+                    LineCase{"NothingGiven", {}, false, "se necesitan INPUT y OUTDIR", "", ""},
+                    LineCase{"OnlyInput", {"a"}, false, "se necesitan INPUT y OUTDIR", "", ""},
+                    LineCase{"ThreeWords", {"a", "b", "c"}, false, "se dieron más palabras que INPUT y OUTDIR", "", ""},
                     LineCase{"DashesEndTheOptions", {"--", "-h", "out"}, false, "", "-h", "out"},
                     LineCase{"ALoneDashIsAName", {"-", "out"}, false, "", "-", "out"},
                     LineCase{"Threads", {"--threads", "3", "card", "out"}, false, "", "card", "out", 3},
                     LineCase{"ThreadsAfterTheWords", {"card", "out", "--threads", "1"}, false, "", "card", "out", 1},
-                    LineCase{"NoThreadCount", {"card", "out", "--threads"}, false, "--threads takes a number from 1 to 64", "", ""},
-                    LineCase{"ZeroThreads", {"--threads", "0", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""},
+                    LineCase{"NoThreadCount", {"card", "out", "--threads"}, false, "--threads admite un número del 1 al 64", "", ""},
+                    LineCase{"ZeroThreads", {"--threads", "0", "card", "out"}, false, "--threads admite un número del 1 al 64", "", ""},
                     LineCase{"CardFileForItsFolder", {"/media/u/CARD/zazudi.ecg", "out"}, false,
-                             "INPUT /media/u/CARD/zazudi.ecg is a memory card's file: give the card's folder "
-                             "(/media/u/CARD), not ZAZUDI.ECG", "", ""},
-                    LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads takes a number from 1 to 64", "", ""},
+                             "INPUT /media/u/CARD/zazudi.ecg es el archivo de una tarjeta de memoria: indique la carpeta "
+                             "de la tarjeta (/media/u/CARD), no ZAZUDI.ECG", "", ""},
+                    LineCase{"ThreadsNotANumber", {"--threads", "many", "card", "out"}, false, "--threads admite un número del 1 al 64", "", ""},
                     LineCase{"Version", {"--version"}, false, "", "", "", 0, true},
                     LineCase{"VersionWithBadWords", {"a", "--version", "--bogus"}, false, "", "", "", 0, true},
                     LineCase{"HelpAndVersion", {"--version", "-h"}, true, "", "", "", 0, true},

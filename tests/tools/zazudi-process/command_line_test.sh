@@ -53,6 +53,22 @@ grep -q '^usage: zazudi-process' "$work/err" || fail "--bogus: no usage on stand
 
 run 2
 
+# A command line refused names the word at fault in the user's language: LANGUAGE|TEXT.
+mkdir -p "$work/cardfile"
+while IFS='|' read -r language text; do
+    LANGUAGE="$language" run 2 "$work/cardfile/ZAZUDI.ECG" "$work/out1"
+    [ "$(head -1 "$work/err")" = "zazudi-process: $text" ] ||
+        fail "card file, $language: said instead: $(head -1 "$work/err")"
+done <<EOF_CASES
+en|INPUT $work/cardfile/ZAZUDI.ECG is a memory card's file: give the card's folder ($work/cardfile), not ZAZUDI.ECG
+es|INPUT $work/cardfile/ZAZUDI.ECG es el archivo de una tarjeta de memoria: indique la carpeta de la tarjeta ($work/cardfile), no ZAZUDI.ECG
+it|INPUT $work/cardfile/ZAZUDI.ECG è il file di una scheda di memoria: indichi la cartella della scheda ($work/cardfile), non ZAZUDI.ECG
+pt|INPUT $work/cardfile/ZAZUDI.ECG é o arquivo de um cartão de memória: indique a pasta do cartão ($work/cardfile), não ZAZUDI.ECG
+EOF_CASES
+LANGUAGE=it run 2 --bogus "$work/card" "$work/out1"
+grep -qxF "zazudi-process: opzione sconosciuta --bogus" "$work/err" || fail "--bogus, it: $(head -1 "$work/err")"
+[ -e "$work/out1" ] && fail "a refused command line made OUTDIR"
+
 : >"$work/empty.ecg"
 run 1 "$work/empty.ecg" "$work/a/b/out"
 grep -qF "$work/empty.ecg: 0 bytes" "$work/err" || fail "empty recording: reason not given: $(cat "$work/err")"
