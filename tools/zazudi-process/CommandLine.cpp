@@ -16,14 +16,20 @@ constexpr long long kMaxThreads = 64;
 
 } // namespace
 
-const char* const kUsage =
-    "usage: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR\n"
-    "  INPUT        a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)\n"
-    "  OUTDIR       the study database's data folder, which receives the processed study\n"
-    "  --threads N  threads the road may use (1 to 64; by default one per processor core);\n"
-    "               the study is the same whatever the number\n"
-    "Each stage is named on standard error as it starts. A run that fails or is stopped takes back\n"
-    "what it added to OUTDIR.\n";
+std::string usage() {
+    // One translation a line, so that a translator keeps the columns.
+    const char* const lines[] = {
+        "uso: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR",
+        "  INPUT        la carpeta de una tarjeta de memoria (con ZAZUDI.ECG) o un archivo de grabación (.ecg)",
+        "  OUTDIR       la carpeta de datos de la base de estudios, que recibe el estudio procesado",
+        "  --threads N  hilos que puede usar el proceso (de 1 a 64; por omisión, uno por núcleo del procesador);",
+        "               el estudio es el mismo con cualquier número",
+        "Cada etapa se nombra en la salida de errores al empezar. Una ejecución que falla o se detiene retira",
+        "lo que había añadido a OUTDIR."};
+    std::string text;
+    for (const char* line : lines) text += platform::tr(line) + "\n";
+    return text;
+}
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;

@@ -21,7 +21,7 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);
 
-// The usage text, ending with a line break.
-extern const char* const kUsage;
+// The usage text in the program's language, ending with a line break.
+std::string usage();
 
 } // namespace zazudi::tools

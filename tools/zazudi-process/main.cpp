@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) {
     platform::translator().setLanguage(platform::environmentLanguage());
     const tools::CommandLine line = tools::parseCommandLine(argc, argv);
     if (line.help) {
-        std::fputs(tools::kUsage, stdout);
+        std::fputs(tools::usage().c_str(), stdout);
         return 0;
     }
     if (line.version) {
@@ -178,7 +178,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!line.error.empty()) {
-        std::fprintf(stderr, "zazudi-process: %s\n%s", line.error.c_str(), tools::kUsage);
+        std::fprintf(stderr, "zazudi-process: %s\n%s", line.error.c_str(), tools::usage().c_str());
         return 2;
     }
     try {

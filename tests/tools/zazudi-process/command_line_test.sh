@@ -40,6 +40,17 @@ for help in --help -h; do
     [ -s "$work/err" ] && fail "$help: wrote to standard error"
 done
 
+# The usage in the user's language: its first two lines.
+while IFS=';' read -r language first second; do
+    LANGUAGE="$language" run 0 --help
+    [ "$(head -2 "$work/out")" = "$first
+$second" ] || fail "--help, $language: $(head -2 "$work/out")"
+done <<'EOF_CASES'
+en;usage: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR;  INPUT        a memory-card folder (holding ZAZUDI.ECG) or a recording file (.ecg)
+es;uso: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR;  INPUT        la carpeta de una tarjeta de memoria (con ZAZUDI.ECG) o un archivo de grabación (.ecg)
+it;uso: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR;  INPUT        la cartella di una scheda di memoria (con ZAZUDI.ECG) o un file di registrazione (.ecg)
+EOF_CASES
+
 run 0 --version
 grep -qE '^zazudi-process \(Quenalt Zazudi\) [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$' "$work/out" ||
     fail "--version: no version line: $(cat "$work/out")"
