@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "components/Translate.h"
+
 namespace zazudi::dialogs::formParts {
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
@@ -27,6 +29,10 @@ void keepSelectionShown(QAbstractItemView& view) {
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     view.setPalette(palette);
+}
+
+void showCapacity(QWidget& field, std::size_t capacity) {
+    field.setToolTip(fillText(_("Hasta %s caracteres"), {QString::number(capacity)}));
 }
 
 } // namespace zazudi::dialogs::formParts

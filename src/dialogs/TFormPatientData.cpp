@@ -8,6 +8,7 @@
 
 #include "components/Guarded.h"
 #include "components/Translate.h"
+#include "dialogs/FormParts.h"
 
 namespace zazudi::dialogs {
 
@@ -21,6 +22,7 @@ TFormPatientData::TFormPatientData(QWidget* parent) : QDialog(parent) {
         edits[i] = new QLineEdit(this);
         edits[i]->setObjectName(QString::fromLatin1(patientFields()[i].editName));
         edits[i]->setMaxLength(static_cast<int>(patientFields()[i].capacity));
+        formParts::showCapacity(*edits[i], patientFields()[i].capacity);
         fields->addRow(_(patientFields()[i].label), edits[i]);
     }
     btOK = new QPushButton(_("Aceptar"), this);

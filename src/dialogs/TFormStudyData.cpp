@@ -70,6 +70,7 @@ std::string storedMemo(const QString& shown) {
 QLineEdit* lineEdit(QWidget* parent, std::size_t capacity) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(static_cast<int>(capacity));
+    formParts::showCapacity(*edit, capacity);
     return edit;
 }
 
@@ -101,6 +102,7 @@ QPlainTextEdit* memo(QWidget* parent, std::size_t capacity) {
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(lineHeight * kMemoLines + 2 * edit->frameWidth() + 8);
+    formParts::showCapacity(*edit, capacity);
     return edit;
 }
 
@@ -308,6 +310,7 @@ QGroupBox* TFormStudyData::makeStudyPanel() {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(20);
         combo->lineEdit()->setMaxLength(static_cast<int>(capacities[tag]));
+        formParts::showCapacity(*combo->lineEdit(), capacities[tag]);
         *combos[tag] = combo;
         auto* button = new QToolButton(panel);
         button->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));

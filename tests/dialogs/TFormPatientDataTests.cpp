@@ -32,6 +32,8 @@ TEST(TFormPatientData, EachEditTakesWhatItsFieldKeepsAndOkKeepsAllOfIt) {
         const auto capacity = static_cast<qsizetype>(patientFields()[i].capacity);
         typeText(dialog.edits[i], QStringLiteral("ñ") + QString(capacity + 4, u'x'));
         EXPECT_EQ(dialog.edits[i]->text().size(), capacity) << patientFields()[i].editName;
+        EXPECT_EQ(dialog.edits[i]->toolTip(), QStringLiteral("Hasta %1 caracteres").arg(capacity))
+            << patientFields()[i].editName;
     }
     dialog.btOKClick();
     for (std::size_t i = 0; i < dialog.edits.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
@@ -507,6 +508,9 @@ TEST_F(TFormStudyDataTest, EveryFieldTakesWhatItsRecordKeepsAndTheSavedStudyGive
             QTest::keyClicks(control, QString(static_cast<qsizetype>(field.capacity) + 4, u'x'));
             typed[field.property] = keptText(control);
             EXPECT_EQ(platform::utf8ToCp1252(typed[field.property]).size(), field.capacity) << field.name;
+            // The field says where it stops.
+            EXPECT_EQ(control->toolTip().toStdString(), "Hasta " + std::to_string(field.capacity) + " caracteres")
+                << field.name;
         }
         form.accept();
         return form.result();
