@@ -366,9 +366,11 @@ TEST_P(MeasuresOf, AreReadOnTheSamplesAgainstTheIsoelectricLevel) {
         return found[found.size() / 2];
     };
     // ST within 1 sample unit (0.3 mm at 4 mV full scale); intervals within 10 ms. The stored QRS
-    // width is still the wavelet record's, the classification's feature (the signal's own width is
-    // checked where the edges are found).
+    // width is the one the classification's width rules read: taken from the wavelet record's
+    // smeared edges, the deep S and QS beats read 24 ms too wide and the ventricular one 32 ms
+    // too narrow.
     EXPECT_NEAR(median(TBeat::StLevel), row.beat.stLevel, 1.0);
+    EXPECT_NEAR(median(TBeat::QrsDuration), row.beat.jPoint() / 250.0, 0.01);
     if (!row.beat.p.empty()) {
         EXPECT_NEAR(median(TBeat::PrInterval), -row.beat.p.front().start / 250.0, 0.01);
     }
