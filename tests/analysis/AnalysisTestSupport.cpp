@@ -126,12 +126,12 @@ void BeatStudy::addRate(double t, double bpm) {
     append(beat);
 }
 
-void BeatStudy::addWfdbBeats(const std::filesystem::path& annotationFile, double rate) {
+void BeatStudy::addWfdbBeats(const std::filesystem::path& annotationFile, double rate, double startS) {
     constexpr std::size_t kAveraged = 8;
     std::vector<double> recent;
     for (const WfdbAnnotation& annotation : readWfdbAnnotations(annotationFile)) {
         if (!isWfdbBeat(annotation.code)) continue;
-        beats::TBeat beat = make(kindOfWfdbBeat(annotation.code), static_cast<double>(annotation.sample) / rate);
+        beats::TBeat beat = make(kindOfWfdbBeat(annotation.code), startS + static_cast<double>(annotation.sample) / rate);
         const double rr = beat.getValue(beats::TBeat::RR);
         double averageRr = 0.0;
         if (rr > 0.0) {

@@ -49,8 +49,9 @@ public:
     // The beats of a WFDB annotation file on a time base of rate ticks per second (the 24-hour
     // nsr2db series): each beat annotation becomes a beat of its AAMI class (N, S, V, F; paced and
     // unknown beats unclassified) with RR the time since the previous beat (0 for the first),
-    // average RR the mean of the last 8 RR intervals and heart rate 60 / that mean.
-    void addWfdbBeats(const std::filesystem::path& annotationFile, double rate);
+    // average RR the mean of the last 8 RR intervals and heart rate 60 / that mean. The beats start
+    // startS seconds into the study, after those already added (series laid end to end).
+    void addWfdbBeats(const std::filesystem::path& annotationFile, double rate, double startS = 0.0);
 
     // Closes the beat and class files and opens them again, as a reopened study does.
     void reopen();

@@ -5,6 +5,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
@@ -18,6 +20,7 @@ using namespace zazudi::analysis;
 namespace {
 
 constexpr int kHours = 23;
+constexpr double kDayS = 86400.0;
 
 struct Nn {
     double time;      // s, of the beat that ends the interval
@@ -158,4 +161,44 @@ TEST(HrvNsrDay, TimeDomainMatchesAStraightforwardComputation) {
     EXPECT_GT(value("TINN_INDEX"), 200.0);
     EXPECT_GT(value("LF_POWER"), 0.0);
     EXPECT_GT(value("HF_POWER"), 0.0);
+}
+
+// Two days of the database laid end to end (nsr001, then the shared nsr004 a day later) as one
+// recording started at 14:00. A clock period is taken on each day it falls in and nowhere else:
+// the asleep period on both nights (36000-57600 s and 122400-144000 s), the awake one at either end
+// of the first day and across the second. Taken once from its first start, asleep ran on over the
+// whole second day.
+TEST(HrvNsrDay, PeriodsOfATwoDayRecordingAreTakenOnEachDay) {
+    ZAZUDI_SKIP_WITHOUT_SHARED_RECORDS();
+    const auto first = test::nsr2dbRecord("nsr001");
+    const auto second = test::sharedFolder() / "data" / "nsr2db" / "nsr004";
+    for (const auto& record : {first, second})
+        ASSERT_TRUE(std::filesystem::exists(record.string() + ".ecg")) << "no nsr2db record at " << record;
+    test::BeatStudy study;
+    study.addWfdbBeats(first.string() + ".ecg", test::wfdbRecordRate(first.string() + ".hea"));
+    study.addWfdbBeats(second.string() + ".ecg", test::wfdbRecordRate(second.string() + ".hea"), kDayS);
+    const int hours = static_cast<int>(std::ceil(study.beatList().getLastBeatTime() / 3600.0));
+    ASSERT_GT(hours, 40);
+
+    THRVAnalysis analysis(79200.0, 14400.0, 36000.0, 57600.0);
+    analysis.setHourCount(hours);
+    study.run({&analysis});
+
+    const std::vector<Nn> nn = nnIntervals(study.beatList());
+    ASSERT_EQ(analysis.findResult<TTrend>("NN_TREND")->count(), static_cast<int>(nn.size()));
+    // Strictly inside the six hours from `from` on some day, as an interval ending on a bound
+    // belongs to neither side.
+    const auto daily = [](double from) {
+        return [from](double t) {
+            const double intoPeriod = std::fmod(t - from + kDayS, kDayS);
+            return intoPeriod > 0.0 && intoPeriod < 21600.0;
+        };
+    };
+    const auto value = [&](const std::string& key) { return analysis.findResult<TValue>(key)->value; };
+    for (const auto& [suffix, from] : {std::pair<std::string, double>{"_AWAKE", 79200.0}, {"_ASLEEP", 36000.0}}) {
+        const Figures expected = figuresOf(nn, daily(from));
+        EXPECT_NEAR(value("AVGNN" + suffix), expected.mean, 1e-9 * expected.mean) << suffix;
+        EXPECT_NEAR(value("SDNN" + suffix), expected.sdnn, 1e-6 * expected.sdnn) << suffix;
+        EXPECT_NEAR(value("RMSSD" + suffix), expected.rmssd, 1e-9 * expected.rmssd) << suffix;
+    }
 }
