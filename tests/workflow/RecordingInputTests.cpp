@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "WorkflowTestSupport.h"
 #include "platform/RemovableDrives.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TMemoryCardZazudiDevice.h"
 #include "signal/TSource.h"
@@ -112,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HeaderNotXml", [](const auto& file) { writeRecording(file, "250", "20240309180000", "<a>"); },
                     "cabecera ilegible"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under another language the whole refusal is in it: the detail was Spanish under an English title.
+TEST_F(RecordingInputTest, TheRefusalsDetailSpeaksTheUsersLanguage) {
+    const std::filesystem::path empty = folder_ / "empty.ecg";
+    std::ofstream{empty};
+    const std::filesystem::path badRate = writeRecording(folder_ / "rate.ecg", "0", "20240309180000");
+    const std::filesystem::path notXml = writeRecording(folder_ / "xml.ecg", "250", "20240309180000", "<a>");
+    platform::translator().setLanguage("en");
+    const auto detail = [](const std::filesystem::path& file) {
+        try {
+            recordingFileInput(file);
+        } catch (const platform::ZazudiError& error) {
+            EXPECT_STREQ(error.what(), "The data of the selected study are not valid");
+            return error.detail();
+        }
+        return std::string("no exception");
+    };
+    EXPECT_EQ(detail(empty), empty.string() + ": 0 bytes, fewer than its 4096-byte header");
+    EXPECT_EQ(detail(badRate), badRate.string() + ": channels \"3\", sampling rate \"0\"");
+    EXPECT_EQ(detail(notXml), notXml.string() + ": unreadable header");
+    platform::translator().setLanguage("es");
+}
 
 // A recording without samples, or with too few to analyse, makes no study: it would open as
 // processed and flat.
