@@ -60,6 +60,8 @@ const std::vector<SnapshotRow>& snapshotRows() {
         {"report-progress", renderReportProgress},
         {"report-dialogs", renderReportDialogs},
         {"report-frame", renderReportFrame},
+        // Last: it edits the study.
+        {"review-edits", renderReviewEdits},
     };
     return rows;
 }

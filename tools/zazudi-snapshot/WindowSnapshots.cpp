@@ -1,6 +1,7 @@
 #include "WindowSnapshots.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -14,6 +15,9 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/WindowTable.h"
+#include "beats/TBeat.h"
+#include "beats/TBeatClass.h"
+#include "beats/TBeatClassification.h"
 #include "beats/TBeatList.h"
 #include "database/PhraseLibrary.h"
 #include "platform/Folders.h"
@@ -24,6 +28,8 @@
 #include "platform/OfflineUpdateChecker.h"
 #include "platform/ZazudiError.h"
 #include "study/TZazudiStudy.h"
+#include "views/ArrhythmiaCategories.h"
+#include "views/TFrameArrhythmia.h"
 #include "views/TFrameECG.h"
 
 namespace zazudi::tools {
@@ -73,6 +79,52 @@ void renderStudyWindow(SnapshotContext& context) {
         draw(context, window, "study-window-" + text);
     }
     // The close hands the study back to the database, as the user's close does.
+    if (window.closeStudy()) context.studyEnded();
+}
+
+void renderReviewEdits(SnapshotContext& context) {
+    app::TMDIChild window(context.database(), std::make_shared<database::PhraseLibrary>(platform::dataFolder(), "ES"));
+    window.resize(kWindowWidth, kWindowHeight);
+    study::TZazudiStudy& study = context.study();
+    window.setStudy(study, context.computedAnalyses());
+    window.show();
+    // The first beat of the usual label a tenth into the recording becomes the strip's beat and is
+    // relabelled V, as the strip's menu does; the main window then brings the results up to date.
+    beats::TBeatClassification& classification = *study.beatClassification;
+    for (std::int32_t id = study.beatList->getCount() / 10; id < study.beatList->getCount(); ++id) {
+        beats::TBeat beat;
+        const beats::TBeatClass* beatClass =
+            study.beatList->getBeat(id, beat) && beat.classId > 0 ? classification.getClass(beat.classId) : nullptr;
+        if (beatClass == nullptr || beatClass->getLabel() != "N") continue;
+        window.frameECG().showBeat(id);
+        study.moveBeatToNewClass(id, "V", true);
+        break;
+    }
+    study.updateResults(nullptr);
+    window.showView("conclusion");
+    draw(context, window, "review-relabelled");
+
+    // The second and third rows of the busiest category deleted, then the results brought up to date.
+    window.showView("arrhythmia");
+    views::TFrameArrhythmia& arrhythmia = window.frameArrhythmia();
+    int busiest = 0;
+    int most = 0;
+    for (int node = 0; node < static_cast<int>(views::ArrhythmiaCategories::kNodeCount); ++node) {
+        arrhythmia.selectNode(node);
+        if (views::ArrhythmiaCategories::find(arrhythmia.selectedCode()) && arrhythmia.listArrhythmia().count() > most) {
+            most = arrhythmia.listArrhythmia().count();
+            busiest = node;
+        }
+    }
+    arrhythmia.selectNode(busiest);
+    QListWidget& list = arrhythmia.listArrhythmia();
+    if (list.count() > 3) {
+        list.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        list.item(2)->setSelected(true);
+        arrhythmia.actionDelete().trigger();
+        study.updateResults(nullptr);
+    }
+    draw(context, window, "review-events-deleted");
     if (window.closeStudy()) context.studyEnded();
 }
 

@@ -12,6 +12,12 @@ void renderMainWindow(SnapshotContext& context);
 // The study window on the study, each view key shown in turn ("study-window-<key>": "ecg", "data",
 // "compressedEcg", ... "report"), the window then closed as the user closes it.
 void renderStudyWindow(SnapshotContext& context);
+// The review's edits in the study window, each followed by the results update: a beat relabelled V
+// on the strip, shown beside the report-data summary ("review-relabelled"), then the second and third
+// events of the busiest arrhythmia category deleted ("review-events-deleted"). The edits go to the
+// copy of the study, so the renderer is the table's last: every other picture shows the study as
+// stored.
+void renderReviewEdits(SnapshotContext& context);
 
 // Every dialog of the start-up table that is built so far, made as start-up makes them and drawn
 // one by one, each under its name in the table ("AboutBox", ...); the main window, the table's first
