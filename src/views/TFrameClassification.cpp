@@ -487,6 +487,9 @@ void TFrameClassification::editSubclassName() {
                                     platform::MessageButton::Ok, platform::MessageButton::Ok);
         return;
     }
+    // The classes' file is written now, as after every other edit of the classes: a crash before the
+    // study closes would otherwise bring the old name back.
+    classification.save();
     classDisplay_->control().setSelectedTypeLabel(classification.getLabel(data - morphologyNode::kFirstLabel));
     beatsDisplay_->control().setSelectedClassId(classDisplay_->control().selectedClassId());
     // The classes carry the new label: every view that names them is told, this one refilled with

@@ -19,6 +19,7 @@
 #include "components/TBeatClassDisplay.h"
 #include "components/TBeatSelectionDisplay.h"
 #include "dialogs/ModalRunner.h"
+#include "platform/FileIO.h"
 #include "platform/Prompts.h"
 #include "views/MorphologyTree.h"
 #include "views/TFormCreateBeatSubclass.h"
@@ -185,6 +186,8 @@ TEST_F(TFrameClassificationTest, ARenameRelabelsTheClassesAndKeepsTheNode) {
     EXPECT_EQ(classes().selectedTypeLabel(), "N/aberrante");
     EXPECT_EQ(beats().selectedClassId(), review_.subtypeClass);
     EXPECT_EQ(root(0).child(6)->text(0).toStdString().rfind("N/aberrante   [", 0), 0u);
+    // Already in the class file, as a crash before the close would leave it.
+    EXPECT_NE(platform::readWholeFile(review_.folder / "00000001.class").find("N/aberrante"), std::string::npos);
 }
 
 TEST_F(TFrameClassificationTest, ABasicLabelIsNotRenamed) {
