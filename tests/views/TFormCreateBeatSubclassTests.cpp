@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BeatTestSupport.h"
 #include "ScriptedModalRunner.h"
@@ -129,7 +130,8 @@ TEST_F(TFormCreateBeatSubclassTest, WhatTheClassFileCannotKeepIsRefusedAsTyped) 
             dialog_.edSubtype().setText(row.typed);
             EXPECT_EQ(dialog_.lbSubtypeLength().text().toStdString(), row.counter);
             dialog_.accept();
-            EXPECT_EQ(prompts_->messages().back(), row.refusal);
+            const std::vector<std::string> told = prompts_->messages();
+            EXPECT_EQ(told.empty() ? std::string("(nothing told)") : told.back(), row.refusal);
             EXPECT_TRUE(shown.isVisible());
             EXPECT_EQ(shown.focusWidget(), &dialog_.edSubtype());
             EXPECT_EQ(dialog_.edSubtype().text(), row.typed);
