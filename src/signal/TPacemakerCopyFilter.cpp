@@ -1,26 +1,48 @@
 #include "signal/TPacemakerCopyFilter.h"
 
+#include <algorithm>
+
 namespace zazudi::signal {
 
 template <typename In, typename Out>
 void TPacemakerCopyFilter<In, Out>::filterArrays(const In current[], Out out[], const In[], const In[],
                                                  int length) const {
-    for (int i = 0; i < length; ++i) out[i] = current ? static_cast<Out>(current[i]) : Out{};
+    if (current == nullptr) {
+        std::fill(out, out + std::max(length, 0), Out{});
+        return;
+    }
+    for (int i = 0; i < length; ++i) out[i] = static_cast<Out>(current[i]);
 }
 
+// Read through the blocks themselves rather than the window's element by element: one test of a
+// missing block per block instead of three per sample, and loops the compiler can widen.
 template <typename In, typename Out>
 void TPacemakerCopyFilter<In, Out>::filter(const TFilterWindow<In>* window, Out out[]) const {
     const int length = window->getLength();
     const int channel = window->getChannel();
+    const In* values = window->getCurrent();
     const bool marked = channel >= 0 && channel < 32 && (channelMask_ & (1 << channel)) != 0;
     if (!marked) {
-        for (int i = 0; i < length; ++i) out[i] = static_cast<Out>((*window)[i]);
+        filterArrays(values, out, nullptr, nullptr, length);
         return;
     }
     const TFilterWindow<In> source(source_, channel, window->getBlock());
-    for (int i = 0; i < length; ++i) {
-        out[i] = static_cast<signed char>(source[i]) == mark_ ? static_cast<Out>(mark_) : static_cast<Out>((*window)[i]);
+    const In* marks = source.getCurrent();
+    if (marks == nullptr) {
+        // A missing source block reads as zeros: only a mark of 0 would be met, and it is 0 itself.
+        if (mark_ == 0) {
+            std::fill(out, out + std::max(length, 0), Out{});
+        } else {
+            filterArrays(values, out, nullptr, nullptr, length);
+        }
+        return;
     }
+    const Out mark = static_cast<Out>(mark_);
+    if (values == nullptr) {
+        for (int i = 0; i < length; ++i) out[i] = static_cast<signed char>(marks[i]) == mark_ ? mark : Out{};
+        return;
+    }
+    for (int i = 0; i < length; ++i) out[i] = static_cast<signed char>(marks[i]) == mark_ ? mark : static_cast<Out>(values[i]);
 }
 
 template class TPacemakerCopyFilter<signed char, signed char>;

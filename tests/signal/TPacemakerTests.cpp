@@ -76,6 +76,41 @@ TEST(TPacemakerCopyFilter, PutsTheSourcesMarksBackOnMarkedChannels) {
     EXPECT_EQ(channel1, (std::vector<double>{-127, 20, 30, 40}));
 }
 
+// Blocks long enough to be taken many samples at a time, with a source longer and one shorter
+// than the filtered signal (a missing block on either side): every sample follows the rule read
+// sample by sample, the source's mark or the filtered sample, a missing block reading as zeros.
+TEST(TPacemakerCopyFilter, LongBlocksFollowTheRuleAtEverySample) {
+    constexpr int kBlock = 53;
+    std::mt19937 random(23u);
+    std::uniform_int_distribution<int> value(-128, 127);
+    std::bernoulli_distribution marked(0.3);
+    std::vector<signed char> marks(4 * kBlock);
+    std::vector<signed char> filtered(3 * kBlock);
+    for (auto& sample : marks) sample = static_cast<signed char>(marked(random) ? -128 : value(random));
+    for (auto& sample : filtered) sample = static_cast<signed char>(value(random));
+    MemorySignal input({filtered, filtered}, 250, kBlock);
+    for (const int sourceBlocks : {4, 2}) {
+        SCOPED_TRACE(sourceBlocks);
+        const std::vector<signed char> sourceMarks(marks.begin(), marks.begin() + sourceBlocks * kBlock);
+        MemorySignal source({sourceMarks, sourceMarks}, 250, kBlock);
+        const signal::TPacemakerCopyFilter<signed char, signed char> copy(-128, &source, 0x1);
+        for (int channel = 0; channel < 2; ++channel) {
+            for (int block = -1; block < 5; ++block) {
+                const TFilterWindow<signed char> window(&input, channel, block);
+                signed char out[kBlock];
+                copy.filter(&window, out);
+                for (int i = 0; i < kBlock; ++i) {
+                    const int k = block * kBlock + i;
+                    const int sample = k >= 0 && k < 3 * kBlock ? filtered[static_cast<std::size_t>(k)] : 0;
+                    const bool mark = channel == 0 && k >= 0 && k < sourceBlocks * kBlock &&
+                                      sourceMarks[static_cast<std::size_t>(k)] == -128;
+                    ASSERT_EQ(out[i], mark ? -128 : sample) << "channel " << channel << ", block " << block << ", sample " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(TPacemakerFinder, FindsTheFirstMarkOfTheLowestChannel) {
     std::vector<std::vector<signed char>> samples(2, std::vector<signed char>(5000, 0));
     samples[1][300] = -128;
