@@ -146,10 +146,13 @@ void TBeatClassificator::begin(TBeatList* beatList, signal::TSignal* signal, TQR
     if (detector_ != nullptr) detector_->addObserver(this);
 }
 
+// Saved once labelled: the study's close saves the classes again, and a file that already holds
+// their labels is then left as it is, where a day's classes saved before their labels were
+// rebuilt and written twice, megabytes each time.
 void TBeatClassificator::finish() {
-    classification_->save();
     if (detector_ != nullptr) detector_->removeObserver(this);
     labelClasses();
+    classification_->save();
 }
 
 void TBeatClassificator::setTypeDisabled(int code, bool disabled) {

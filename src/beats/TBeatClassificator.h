@@ -17,10 +17,10 @@ class TSignal;
 
 // The engine that turns the beats of a recording into labelled morphology classes. It observes the
 // QRS detector: every beat the detector hands on goes to the class of deleted beats when it is not
-// valid, otherwise to the subclass's classify. When detection is over, finish saves the
-// classification and labels every class with a basic type from its RR intervals, QRS durations and
-// the correlation of its template with the predominant class of the stretch of the recording where
-// its beats lie; indeterminate classes also get an RR subtype.
+// valid, otherwise to the subclass's classify. When detection is over, finish labels every class
+// with a basic type from its RR intervals, QRS durations and the correlation of its template with
+// the predominant class of the stretch of the recording where its beats lie (indeterminate classes
+// also get an RR subtype), and saves the classification.
 //
 // Calling order: construct; setClassification, thresholds and disabled types; begin; the detector
 // delivers its beats; finish; destroy. One run per object. Every call from one thread; the

@@ -161,6 +161,18 @@ TEST_F(TBeatClassificatorTest, WithoutClassesFinishSavesAndLabelsNothing) {
     EXPECT_EQ(std::filesystem::file_size(folder_ / "s.class"), 2u * (92 + 8 * 125 * 2 + 40));
 }
 
+// The study's close saves the classes again and leaves a file that holds them as it is: a file
+// saved before the labels would be written twice, and read back unlabelled after a crash.
+TEST_F(TBeatClassificatorTest, FinishSavesTheClassesWithTheirLabels) {
+    const std::int32_t first = addClass(normal);
+    const std::int32_t second = addClass(ectopic);
+    classificator_.begin(&beats_, signal_.get(), nullptr);
+    classificator_.finish();
+    TRawFileBeatClassification stored(signal_.get(), &beats_, folder_ / "s.class", OpenExisting);
+    EXPECT_EQ(stored.getClass(first)->getLabel(), "N");
+    EXPECT_EQ(stored.getClass(second)->getLabel(), "V");
+}
+
 TEST_F(TBeatClassificatorTest, EqualCountsKeepIdOrderSoTheLowerIdIsPredominant) {
     const std::int32_t first = addClass(normal);
     const std::int32_t second = addClass({.fiducialS = abnormalShapeS, .qrsWidthS = 0.14});
