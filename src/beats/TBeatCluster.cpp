@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "beats/Correlation.h"
@@ -113,8 +115,11 @@ void TBeatCluster::addBeat(const TBeat& beat, const ReversedWindows& known) {
     averageRRS_ = (1.0 - weight_) * averageRRS_ + weight_ * beat.getValue(TBeat::RR);
     rrRatio_ = (1.0 - weight_) * rrRatio_ + weight_ * rrRatioOf(beat);
     weight_ *= 0.5;
-    // Beats mostly come in ascending id: the end is then where the id goes.
-    beatIds_.insert(beatIds_.end(), beat.id);
+    if (beatIds_.empty() || beatIds_.back() < beat.id) {
+        beatIds_.push_back(beat.id);
+    } else if (const auto at = std::lower_bound(beatIds_.begin(), beatIds_.end(), beat.id); *at != beat.id) {
+        beatIds_.insert(at, beat.id);
+    }
 }
 
 void TBeatCluster::merge(const TBeatCluster& other) {
@@ -130,7 +135,11 @@ void TBeatCluster::merge(const TBeatCluster& other) {
     averageRRS_ = wa * averageRRS_ + wb * other.averageRRS_;
     rrRatio_ = wa * rrRatio_ + wb * other.rrRatio_;
     beatCount_ = total;
-    beatIds_.insert(other.beatIds_.begin(), other.beatIds_.end());
+    std::vector<std::int32_t> members;
+    members.reserve(beatIds_.size() + other.beatIds_.size());
+    std::set_union(beatIds_.begin(), beatIds_.end(), other.beatIds_.begin(), other.beatIds_.end(),
+                   std::back_inserter(members));
+    beatIds_ = std::move(members);
 }
 
 void TBeatCluster::assignTo(TBeatClass& beatClass) const {

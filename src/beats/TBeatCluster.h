@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <vector>
 
 #include "beats/TBeat.h"
 #include "signal/VectorPropio.h"
@@ -43,7 +43,8 @@ public:
     double getQRSWidth(int channel) const { return qrsWidthS_[static_cast<std::size_t>(channel)]; }
     const signal::VectorPropio& getTemplate(int channel) const { return templates_[static_cast<std::size_t>(channel)]; }
     double getWeight() const noexcept { return weight_; }
-    const std::set<std::int32_t>& getBeatIds() const noexcept { return beatIds_; }
+    // Ascending, each id once.
+    const std::vector<std::int32_t>& getBeatIds() const noexcept { return beatIds_; }
     int getChannelCount() const noexcept { return channelCount_; }
 
     // The beat's window on the channel, from preTime before its fiducial point to postTime after
@@ -91,7 +92,9 @@ private:
     int channelCount_;
     int windowLength_;
     std::int32_t beatCount_ = 0;
-    std::set<std::int32_t> beatIds_;
+    // A sorted vector rather than a set: a day's beats would each take a node of their own, and
+    // they come mostly in ascending id, so that nearly every one is appended.
+    std::vector<std::int32_t> beatIds_;
     std::array<bool, TBeat::maxChannels> channelUsed_{};
     std::array<int, TBeat::maxChannels> polarity_{};
     std::array<signal::VectorPropio, TBeat::maxChannels> templates_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ClusterTestSupport.h"
 #include "beats/TBeatClass.h"
@@ -87,11 +88,40 @@ TEST_F(TBeatClusterTest, MergeWeighsByBeatCountAndKeepsTheFoundingPattern) {
     EXPECT_DOUBLE_EQ(large.getAverageRR(), 0.75 * 1.0 + 0.25 * 0.6);
     EXPECT_DOUBLE_EQ(large.getRRRatio(), 0.75 * 1.0 + 0.25 * 0.6);
     EXPECT_DOUBLE_EQ(large.getQRSWidth(0), 0.75 * 0.08 + 0.25 * 0.12);
-    EXPECT_EQ(large.getBeatIds(), (std::set<std::int32_t>{0, 2, 4, 7}));
+    EXPECT_EQ(large.getBeatIds(), (std::vector<std::int32_t>{0, 2, 4, 7}));
     EXPECT_EQ(large.getPolarity(1), -1);
     EXPECT_FALSE(large.isPaced());
     EXPECT_EQ(large.getWeight(), 0.125);
     EXPECT_EQ(small.getBeatCount(), 1);
+}
+
+// Members are kept ascending and each once, however the beats come and whatever two merged
+// clusters share.
+TEST_F(TBeatClusterTest, MembersStayAscendingAndDistinct) {
+    struct Case {
+        const char* name;
+        std::vector<int> added;
+        std::vector<int> mergedIn;
+        std::vector<std::int32_t> members;
+    };
+    const std::vector<Case> cases = {
+        {"InOrder", {1, 4, 6}, {}, {1, 4, 6}},
+        {"OutOfOrderAndTwice", {5, 1, 3, 3, 9, 1}, {}, {1, 3, 5, 9}},
+        {"MergedInterleaved", {0, 4, 8}, {2, 6, 10}, {0, 2, 4, 6, 8, 10}},
+        {"MergedSharingIds", {1, 3, 5}, {3, 5, 7}, {1, 3, 5, 7}},
+        {"MergedIntoEmpty", {}, {2, 1}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBeatCluster made = cluster(1);
+        for (const int id : c.added) made.addBeat(beat(id, {}));
+        if (!c.mergedIn.empty()) {
+            TBeatCluster other = cluster(2);
+            for (const int id : c.mergedIn) other.addBeat(beat(id, {}));
+            made.merge(other);
+        }
+        EXPECT_EQ(made.getBeatIds(), c.members);
+    }
 }
 
 TEST_F(TBeatClusterTest, AssignToAddsTheMembersInAscendingIdOrder) {
