@@ -37,12 +37,18 @@ void TPacemakerCopyFilter<In, Out>::filter(const TFilterWindow<In>* window, Out 
         }
         return;
     }
-    const Out mark = static_cast<Out>(mark_);
+    // Held in locals: the output bytes may alias the filter's own, which would be read again for
+    // every sample, and a sample read only on one branch keeps the loop from being widened.
+    const signed char markByte = mark_;
+    const Out mark = static_cast<Out>(markByte);
     if (values == nullptr) {
-        for (int i = 0; i < length; ++i) out[i] = static_cast<signed char>(marks[i]) == mark_ ? mark : Out{};
+        for (int i = 0; i < length; ++i) out[i] = static_cast<signed char>(marks[i]) == markByte ? mark : Out{};
         return;
     }
-    for (int i = 0; i < length; ++i) out[i] = static_cast<signed char>(marks[i]) == mark_ ? mark : static_cast<Out>(values[i]);
+    for (int i = 0; i < length; ++i) {
+        const Out value = static_cast<Out>(values[i]);
+        out[i] = static_cast<signed char>(marks[i]) == markByte ? mark : value;
+    }
 }
 
 template class TPacemakerCopyFilter<signed char, signed char>;
