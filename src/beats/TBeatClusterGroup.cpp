@@ -50,13 +50,26 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, at the cost of its own moves.
     // Its entry among its kind's positions moves back one as it passes a cluster of its kind, and
-    // takes the position it moves to as it passes one of another kind.
+    // takes the position it moves to as it passes one of another kind, whose entry takes the
+    // position it leaves. The passed clusters stand side by side, so that those of one kind hold
+    // neighbouring entries of its positions: the first is searched for, and each next is the one
+    // before. A cluster that reaches two beats may pass thousands of single ones.
     std::vector<std::size_t>& ownKind = positionsOfKind_[kind];
     auto ownEntry = std::lower_bound(ownKind.begin(), ownKind.end(), position);
+    passedKinds_.clear();
     while (position > 0 && features_[position - 1].beatCount < cluster.getBeatCount()) {
         if (const Kind passed = kindOf(features_[position - 1]); passed != kind) {
             *ownEntry = position - 1;
-            renumber(passed, position - 1, position);
+            auto known = std::find_if(passedKinds_.begin(), passedKinds_.end(),
+                                      [&passed](const PassedKind& p) { return p.kind == passed; });
+            if (known == passedKinds_.end()) {
+                std::vector<std::size_t>& positions = positionsOfKind_[passed];
+                passedKinds_.push_back({passed, std::lower_bound(positions.begin(), positions.end(), position - 1)});
+                known = passedKinds_.end() - 1;
+            } else {
+                --known->entry;
+            }
+            *known->entry = position;
         } else {
             --ownEntry;
         }
@@ -110,11 +123,6 @@ void TBeatClusterGroup::refreshFeatures() {
         positionsOfKind_[kindOf(features_[i])].push_back(i);
     }
     featuresStale_ = false;
-}
-
-void TBeatClusterGroup::renumber(const Kind& kind, std::size_t from, std::size_t to) {
-    std::vector<std::size_t>& positions = positionsOfKind_[kind];
-    *std::lower_bound(positions.begin(), positions.end(), from) = to;
 }
 
 std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& reversedWindows) {

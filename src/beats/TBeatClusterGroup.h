@@ -97,8 +97,11 @@ private:
     // Paced state and polarities: a cluster accepts, and merges with, only what is of its kind.
     using Kind = std::pair<bool, std::array<int, TBeat::maxChannels>>;
     static Kind kindOf(const Features& features) { return {features.paced, features.polarity}; }
-    // The entry `from` of the kind's positions becomes `to`, which no other cluster of the kind holds.
-    void renumber(const Kind& kind, std::size_t from, std::size_t to);
+    // A kind whose clusters a growing cluster passes, and the entry of the last one passed.
+    struct PassedKind {
+        Kind kind;
+        std::vector<std::size_t>::iterator entry;
+    };
 
     // The position of the first cluster that accepts the beat, or the cluster count.
     std::size_t findPosition(const TBeat& beat, ReversedWindows& reversedWindows);
@@ -118,6 +121,8 @@ private:
     // against the clusters of its own kind only, the others failing the first test anyway.
     std::map<Kind, std::vector<std::size_t>> positionsOfKind_;
     bool featuresStale_ = false;
+    // The kinds passed by the cluster classify last moved, kept between calls for their room.
+    std::vector<PassedKind> passedKinds_;
     std::size_t cursor_ = 0;
     std::list<IBeatClusterGroupObserver*> observers_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,30 @@ TEST_F(TBeatClusterGroupTest, GrowingClusterPassingOthersLeavesEveryClusterFound
     EXPECT_EQ(group.classify(beat(5, inverted)), 1);
     EXPECT_EQ(group.classify(beat(6, slow)), 3);
     EXPECT_EQ(group.getClusterCount(), 3);
+}
+
+// A cluster that reaches two beats passes every single one in front of it, of several kinds
+// interleaved: each passed cluster is still found by its next beat, and the grown one by its third.
+TEST_F(TBeatClusterGroupTest, ClusterPassingManyOfSeveralKindsLeavesEveryClusterFound) {
+    const std::vector<std::array<int, 2>> kinds = {{1, -1}, {-1, 1}, {1, 1}};
+    const std::vector<double> rhythmsS = {0.6, 0.8, 1.0};
+    TBeatClusterGroup group(signal(), transform(), 1);
+    std::vector<std::pair<BeatMeasures, std::int32_t>> singles;
+    std::int32_t id = 0;
+    for (const double rrS : rhythmsS) {
+        for (const auto& polarity : kinds) {
+            const BeatMeasures measures{.rrS = rrS, .averageRRS = rrS, .polarity = polarity};
+            singles.emplace_back(measures, group.classify(beat(id++, measures)));
+        }
+    }
+    const BeatMeasures grower{.rrS = 1.2, .averageRRS = 1.2, .polarity = {-1, -1}};
+    const std::int32_t grown = group.classify(beat(id++, grower));
+    ASSERT_EQ(group.classify(beat(id++, grower)), grown);
+    // Walking the clusters would renew the group's bookkeeping: it is looked at last.
+    for (const auto& [measures, cluster] : singles) EXPECT_EQ(group.classify(beat(id++, measures)), cluster);
+    EXPECT_EQ(group.classify(beat(id++, grower)), grown);
+    EXPECT_EQ(group.getClusterCount(), static_cast<int>(singles.size()) + 1);
+    EXPECT_EQ(order(group).front(), grown);
 }
 
 TEST_F(TBeatClusterGroupTest, ClustersWithEqualCountsKeepTheirOrder) {
