@@ -3,23 +3,36 @@
 // any timing (ZAZUDI_DAY_CARD names its card, as for the component benchmarks; otherwise the
 // shared records are joined into one). Each iteration opens the stored study again from the
 // database, as the open command does, so no cache of an earlier iteration's study helps. The last
-// benchmark runs the open command itself, from the choice in the open-study dialog to the study
-// shown in its window under the main window.
+// two walk the user's own road: the click on the home page, the open-study dialog with its list,
+// "Aceptar", and the study drawn in its window under the main window; then each view's first
+// showing from its command.
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 #include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
 #include "app/TMDIChild.h"
+#include "app/IStudyWindow.h"
+#include "app/MainCommands.h"
 #include "app/TMainForm.h"
 #include "database/PhraseLibrary.h"
+#include "database/TRawFileZazudiDatabase.h"
 #include "database/TZazudiDatabase.h"
+#include "dialogs/StudyListWidget.h"
+#include "dialogs/TFormOpenStudy.h"
+#include "dialogs/TFrameHome.h"
 #include "platform/Folders.h"
 #include "signal/TSignal.h"
 #include "study/TZazudiStudy.h"
-#include "workflow/IRoadDialogs.h"
 #include "workflow/StudyAnalyses.h"
 
 namespace {
@@ -29,6 +42,13 @@ using namespace zazudi;
 constexpr const char* kViews[] = {"compressedEcg", "classification", "arrhythmia", "average", "graphics",
                                   "tables",        "events",         "conclusion", "pr",      "hrv",
                                   "qt",            "report",         "ecg",        "data"};
+// The same views by the main window's commands that show them.
+constexpr app::Command kViewCommands[] = {
+    app::Command::ShowCompressedECG, app::Command::ShowClassification, app::Command::ShowArrhythmia,
+    app::Command::ShowAverage,       app::Command::ShowGraphics,       app::Command::ShowTables,
+    app::Command::ShowEvents,        app::Command::ShowConclusion,     app::Command::ShowPR,
+    app::Command::ShowHRV,           app::Command::ShowQT,             app::Command::ShowReport,
+    app::Command::ShowECG,           app::Command::ShowData};
 
 using bench::processedDay;
 
@@ -89,54 +109,97 @@ void BM_StudyWindowClosed(benchmark::State& state) {
 }
 BENCHMARK(BM_StudyWindowClosed)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The open-study dialog choosing the day; the road of a processed study shows no other dialog.
-class ChooseTheDay : public workflow::IRoadDialogs {
-public:
-    explicit ChooseTheDay(std::int32_t studyId) : studyId_(studyId) {}
-    std::optional<std::int32_t> chooseStudy() override { return studyId_; }
-    std::optional<workflow::StudyDataAnswer> newStudyData(const workflow::NewStudyDataRequest&) override {
-        return std::nullopt;
-    }
-    workflow::DialogResult acquire(study::TZazudiStudy&, std::shared_ptr<signal::TSource>) override {
-        return workflow::DialogResult::cancel;
-    }
-    bool downloadEvents(study::TZazudiStudy&) override { return false; }
-    void clearRecorder() override {}
-    workflow::DialogResult preProcess(study::TZazudiStudy&, signal::TSignal&) override {
-        return workflow::DialogResult::cancel;
-    }
-    workflow::DialogResult process(study::TZazudiStudy&) override { return workflow::DialogResult::cancel; }
-    bool measureST(study::TZazudiStudy&) override { return false; }
+// The user's open, as the workstation's window takes it: the home page's "Abrir estudio" clicked,
+// the study chosen in the open-study dialog, which lists the studies of the database, and
+// "Aceptar" clicked. The dialog is answered from a zero timer, which runs inside its own loop.
+void chooseInTheDialog(std::int32_t studyId) {
+    QTimer::singleShot(0, [studyId] {
+        auto* dialog = qobject_cast<dialogs::TFormOpenStudy*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QTreeView& list = *dialog->studies().listStudies;
+        const QAbstractItemModel& model = *list.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.data(model.index(row, 0)).toString() == QString::number(studyId))
+                list.setCurrentIndex(model.index(row, 0));
+        }
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+}
 
-private:
-    std::int32_t studyId_;
+// The click, the dialog's answer, the road, and the main window drawn once the road is over.
+void openAsTheUserDoes(app::TMainForm& form, std::int32_t studyId) {
+    chooseInTheDialog(studyId);
+    QTest::mouseClick(form.frameHome()->sButtonOpen(), Qt::LeftButton);
+    QApplication::processEvents();
+    form.repaint();
+}
+
+void closeStudyWindows(app::TMainForm& form) {
+    form.fMain()->closeAllSubWindows();
+    // The home page comes back from a zero timer.
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The main window over a database of its own, opened on the day's data folder as the workstation
+// opens it at start; the day's own copy stays open in the road's database.
+struct UsersWindow {
+    UsersWindow() : form(database) {
+        form.resize(1920, 1040);
+        form.show();
+        QApplication::processEvents();
+    }
+    database::TRawFileZazudiDatabase database;
+    app::TMainForm form;
 };
 
+// The first iteration is the first open of the run: the dialog, the phrase library and the window's
+// resources are made then, as they are for the user's first open after starting the program.
 void BM_OpenStudyToShownWindow(benchmark::State& state) {
     tools::ProcessedStudy& day = processedDay();
-    // The road opens the stored study anew, as the other benchmarks do beside the day's own copy.
     const std::int32_t studyId = day.study().studyID;
     const double hours = day.study().signal->getDuration() / 3600;
-    ChooseTheDay dialogs(studyId);
-    app::TMainForm form(day.database());
-    form.setRoadDialogs(dialogs);
-    form.resize(1920, 1040);
-    form.show();
-    QApplication::processEvents();
+    UsersWindow user;
     for (auto _ : state) {
-        form.action(app::Command::FileOpen)->trigger();
-        QApplication::processEvents();
-        form.repaint();
+        openAsTheUserDoes(user.form, studyId);
         state.PauseTiming();
-        if (!form.activeStudy()) state.SkipWithError("no study window");
-        form.fMain()->closeAllSubWindows();
-        QApplication::processEvents();
+        if (!user.form.activeStudy()) state.SkipWithError("no study window");
+        closeStudyWindows(user.form);
         state.ResumeTiming();
     }
     state.counters["hours"] = hours;
 }
 BENCHMARK(BM_OpenStudyToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Each view's first showing in a study window just opened, from its command in the main window
+// to the window drawn.
+void BM_ViewFirstShown(benchmark::State& state) {
+    const app::Command command = kViewCommands[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(std::string(app::commandInfo(command).viewKey));
+    tools::ProcessedStudy& day = processedDay();
+    const std::int32_t studyId = day.study().studyID;
+    UsersWindow user;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openAsTheUserDoes(user.form, studyId);
+        app::IStudyWindow* window = user.form.activeStudyWindow();
+        if (!window) state.SkipWithError("no study window");
+        // A view the window shows from the start is shown again once hidden.
+        const bool shown = window && window->isViewVisible(app::commandInfo(command).viewKey);
+        if (shown) {
+            user.form.action(command)->trigger();
+            QApplication::processEvents();
+        }
+        state.ResumeTiming();
+        user.form.action(command)->trigger();
+        QApplication::processEvents();
+        user.form.repaint();
+        state.PauseTiming();
+        closeStudyWindows(user.form);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ViewFirstShown)->Unit(benchmark::kMillisecond)->DenseRange(0, std::size(kViewCommands) - 1)->Iterations(3);
 
 } // namespace
 
