@@ -206,13 +206,35 @@ TBeatClass* TRawFileBeatClassification::getDefaultClass() { return defaultClass_
 TBeatClass* TRawFileBeatClassification::getDeletedClass() { return deletedClass_.get(); }
 
 void TRawFileBeatClassification::save() {
-    std::string bytes = writeClasses();
-    // The road saves a study several times, its classes mostly unchanged in between: a file that
-    // already holds these bytes is left as it is, rather than rewritten and synced again.
+    // The road saves a study several times, and the study window's close twice, its classes mostly
+    // unchanged in between: a file that already holds these bytes is left as it is, rather than
+    // rewritten and synced again.
     std::error_code error;
-    if (bytes == stored_ && std::filesystem::file_size(path_, error) == stored_.size() && !error) return;
+    if (holdsStoredBytes() && std::filesystem::file_size(path_, error) == stored_.size() && !error) return;
+    std::string bytes = writeClasses();
     platform::replaceFileAtomically(path_, bytes);
     stored_ = std::move(bytes);
+}
+
+// Compared class by class: a day's classes make some 20 MB, which built whole for nothing took as
+// long as reading them.
+bool TRawFileBeatClassification::holdsStoredBytes() const {
+    const std::string_view stored = stored_;
+    std::size_t offset = 0;
+    const auto matches = [&](const TBeatClass& beatClass) {
+        platform::ByteWriter writer;
+        writeClass(writer, beatClass);
+        const std::string& bytes = writer.bytes();
+        // The offset never passes the end: it only moves over bytes that matched.
+        if (stored.substr(offset, bytes.size()) != bytes) return false;
+        offset += bytes.size();
+        return true;
+    };
+    if (!matches(*deletedClass_) || !matches(*defaultClass_)) return false;
+    for (const auto& [id, beatClass] : classes_) {
+        if (!matches(*beatClass)) return false;
+    }
+    return offset == stored.size();
 }
 
 void TRawFileBeatClassification::readClasses(std::string_view bytes) {

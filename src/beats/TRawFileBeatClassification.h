@@ -70,6 +70,8 @@ private:
     void readLabel(TBeatClass& beatClass, const std::string& label);
     void writeClass(platform::ByteWriter& writer, const TBeatClass& beatClass) const;
     std::string writeClasses() const;
+    // Whether writeClasses would give the bytes kept in stored_.
+    bool holdsStoredBytes() const;
 
     std::filesystem::path path_;
     std::map<std::int32_t, std::unique_ptr<TBeatClass>> classes_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <limits>
 
 #include "BeatTestSupport.h"
@@ -259,6 +260,62 @@ TEST_F(TRawFileBeatClassificationTest, SavingWhatTheFileHoldsWritesNothing) {
     std::filesystem::remove(path());
     classification->save();
     EXPECT_EQ(open()->getFirstClass()->getBasicType(), 3);
+}
+
+// The save compares the classes with the file's bytes class by class: an edit anywhere, the first
+// record and the last included, and a file that grew or shrank by a whole class, is written.
+TEST_F(TRawFileBeatClassificationTest, AnEditAnywhereIsWritten) {
+    struct Edit {
+        const char* name;
+        std::function<void(TRawFileBeatClassification&)> make;
+        std::function<bool(TRawFileBeatClassification&)> kept;
+    };
+    const std::vector<double> changedTemplate(templateLength, 0.75);
+    const std::vector<Edit> edits = {
+        {"a beat of the deleted beats", [](auto& c) { c.getDeletedClass()->addBeat(12); },
+         [](auto& c) { return c.getDeletedClass()->getBeatIds() == std::vector<std::int32_t>{12}; }},
+        {"the last class's template", [&](auto& c) { c.getClass(9)->setTemplateData(1, changedTemplate); },
+         [](auto& c) { return c.getClass(9)->getTemplateData(1).back() == 0.75; }},
+        {"the last class's polarity", [](auto& c) { c.getClass(9)->setPolaritySum(1, 7); },
+         [](auto& c) { return c.getClass(9)->getPolaritySum(1) == 7; }},
+        {"a member of a middle class", [](auto& c) { c.getClass(4)->addBeat(13); },
+         [](auto& c) { return c.getClass(4)->getBeatIds().size() == 2; }},
+        {"a class added at the end", [](auto& c) { c.createNewClass()->setLabel(1); },
+         [](auto& c) { return c.getClassCount() == 4; }},
+        {"the last class deleted", [](auto& c) { c.deleteClass(9); },
+         [](auto& c) { return c.getClassCount() == 2 && c.getClass(9) == nullptr; }},
+    };
+    class CountRenames : public zazudi::platform::IFileFaultHook {
+    public:
+        CountRenames() { zazudi::platform::setFileFaultHook(this); }
+        ~CountRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
+        int beforeOperation(zazudi::platform::FileOperation operation) override {
+            renames += operation == zazudi::platform::FileOperation::Rename;
+            return 0;
+        }
+        int renames = 0;
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        {
+            auto made = open(CreateNew);
+            for (const int id : {1, 4, 9}) made->createClass(id)->addBeat(id);
+            made->save();
+        }
+        const std::string before = readWholeFile(path());
+        {
+            auto classification = open();
+            edit.make(*classification);
+            const CountRenames counted;
+            classification->save();
+            EXPECT_EQ(counted.renames, 1);
+            classification->save();
+            EXPECT_EQ(counted.renames, 1);
+        }
+        EXPECT_NE(readWholeFile(path()), before);
+        auto reopened = open();
+        EXPECT_TRUE(edit.kept(*reopened));
+    }
 }
 
 TEST_F(TRawFileBeatClassificationTest, OpenModesAndTheirErrors) {
