@@ -227,33 +227,36 @@ private:
     std::vector<std::pair<std::string, long long>> times_;
 };
 
-// The lines the program logged today, from the given line on.
-void printLog(std::size_t fromLine) {
+// The log file written last, and how many lines it holds.
+struct LogMark {
+    fs::path file;
+    std::size_t lines = 0;
+};
+
+LogMark logMark() {
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator it(platform::logFolder(), error), end; !error && it != end; it.increment(error))
         files.push_back(it->path());
-    if (files.empty()) return;
+    if (files.empty()) return {};
     std::sort(files.begin(), files.end());
-    std::ifstream log(files.back());
-    std::string line;
-    std::printf("\nthe program's log:\n");
-    for (std::size_t number = 0; std::getline(log, line); ++number) {
-        if (number >= fromLine) std::printf("  %s\n", line.c_str());
-    }
+    LogMark mark{files.back()};
+    std::ifstream log(mark.file);
+    for (std::string line; std::getline(log, line);) ++mark.lines;
+    return mark;
 }
 
-std::size_t logLines() {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(platform::logFolder(), error), end; !error && it != end; it.increment(error))
-        files.push_back(it->path());
-    if (files.empty()) return 0;
-    std::sort(files.begin(), files.end());
-    std::ifstream log(files.back());
-    std::size_t count = 0;
-    for (std::string line; std::getline(log, line);) ++count;
-    return count;
+// What the program logged since the mark; the day's file may be another one than at the mark.
+void printLogSince(const LogMark& before) {
+    const LogMark after = logMark();
+    if (after.file.empty()) return;
+    const std::size_t from = after.file == before.file ? before.lines : 0;
+    std::ifstream log(after.file);
+    std::printf("\nthe program's log:\n");
+    std::size_t number = 0;
+    for (std::string line; std::getline(log, line); ++number) {
+        if (number >= from) std::printf("  %s\n", line.c_str());
+    }
 }
 
 } // namespace
@@ -263,7 +266,7 @@ int main(int argc, char** argv) {
     const fs::path pictures = argc > 2 ? fs::absolute(argv[2]) : fs::path();
     if (!pictures.empty()) fs::create_directories(pictures);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::size_t firstLine = logLines();
+    const LogMark start = logMark();
 
     app::StartUpServices services = app::workstationServices();
     bool passed = false;
@@ -281,6 +284,6 @@ int main(int argc, char** argv) {
     char* arguments[] = {program, nullptr};
     int count = 1;
     app::runApplication(count, arguments, std::move(services));
-    printLog(firstLine);
+    printLogSince(start);
     return passed ? 0 : 1;
 }
