@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "BoxPicture.h"
 #include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -56,6 +57,7 @@
 
 using namespace zazudi;
 using app::AnalysisSettings;
+using test::pictureOfBox;
 using app::FilterSettings;
 using app::GainSettings;
 using app::LanguageSettings;
@@ -682,21 +684,6 @@ TEST_F(SettingsDialogsTest, TheMainWindowsCommandsShowTheirDialogs) {
 
 // ---- Pictures to look at: ZAZUDI_DIALOG_PNG=<folder> writes each dialog in English, Spanish and
 // Italian, and the boxes that refuse a typed number ----
-
-// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
-void pictureOfBox(const std::function<void()>& ask, const QString& file) {
-    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&file] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        EXPECT_TRUE(box->grab().save(file));
-        box->done(0);
-    });
-    answer.start();
-    ask();
-}
 
 TEST_F(SettingsDialogsTest, PicturesOfTheDialogs) {
     const char* folder = std::getenv("ZAZUDI_DIALOG_PNG");

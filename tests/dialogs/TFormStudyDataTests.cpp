@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "BoxPicture.h"
 #include "ScriptedModalRunner.h"
 #include "WorkflowTestSupport.h"
 #include "components/Guarded.h"
@@ -39,6 +40,7 @@
 using namespace zazudi;
 using dialogs::TFormStudyData;
 using test::ScriptedModalRunner;
+using test::pictureOfBox;
 
 namespace {
 
@@ -283,21 +285,6 @@ INSTANTIATE_TEST_SUITE_P(Locales, TFormStudyDataLocaleBirthDates, ::testing::Val
 // ---- Pictures to look at: ZAZUDI_MESSAGE_PNG=<folder> writes, in Spanish and English, the dialog
 // shown again after a birth date typed with two-digit day and month was stored, and the boxes of a
 // study step the database refuses, shown by the real prompts ----
-
-// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
-void pictureOfBox(const std::function<void()>& ask, const QString& file) {
-    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&file] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        EXPECT_TRUE(box->grab().save(file));
-        box->done(0);
-    });
-    answer.start();
-    ask();
-}
 
 TEST_F(TFormStudyDataTest, PicturesOfTheKeptDateAndTheRefusals) {
     const char* folder = std::getenv("ZAZUDI_MESSAGE_PNG");

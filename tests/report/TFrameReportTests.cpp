@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BoxPicture.h"
 #include "ScriptedPrompts.h"
 #include "SmallReport.h"
 #include "TestLog.h"
@@ -36,6 +37,7 @@ namespace zazudi::report {
 namespace {
 
 using Action = TFrameReport::Action;
+using zazudi::test::pictureOfBox;
 
 // The study database, noting every setting written, in order.
 class NotingDatabase : public database::TRawFileZazudiDatabase {
@@ -384,21 +386,6 @@ TEST_F(TFrameReportTest, AFailedPrintNamesThePrinterAndWhy) {
 
 // ---- Pictures to look at: ZAZUDI_MESSAGE_PNG=<folder> writes the boxes of a failed print and of a
 // mail whose folder cannot be made, in Spanish and English, shown by the real prompts ----
-
-// The real prompts' box that ask() raises, pictured into the file and closed once it is up.
-void pictureOfBox(const std::function<void()>& ask, const QString& file) {
-    const platform::ScopedPrompts boxes(std::make_shared<components::QtPrompts>());
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&file] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        EXPECT_TRUE(box->grab().save(file));
-        box->done(0);
-    });
-    answer.start();
-    ask();
-}
 
 TEST_F(TFrameReportTest, PicturesOfTheFailureMessages) {
     const char* folder = std::getenv("ZAZUDI_MESSAGE_PNG");
