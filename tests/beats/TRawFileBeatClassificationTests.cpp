@@ -225,19 +225,23 @@ TEST_F(TRawFileBeatClassificationTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(readWholeFile(path()), saved);
 }
 
+namespace {
+// Counts the renames by which a save replaces a file, from its construction to its end.
+class CountRenames : public zazudi::platform::IFileFaultHook {
+public:
+    CountRenames() { zazudi::platform::setFileFaultHook(this); }
+    ~CountRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
+    int beforeOperation(zazudi::platform::FileOperation operation) override {
+        renames += operation == zazudi::platform::FileOperation::Rename;
+        return 0;
+    }
+    int renames = 0;
+};
+} // namespace
+
 // A study is saved several times on its road: a save that would write what the file holds is
 // skipped, whether the object wrote or read those bytes; a change, or a file gone, is written.
 TEST_F(TRawFileBeatClassificationTest, SavingWhatTheFileHoldsWritesNothing) {
-    class CountRenames : public zazudi::platform::IFileFaultHook {
-    public:
-        CountRenames() { zazudi::platform::setFileFaultHook(this); }
-        ~CountRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
-        int beforeOperation(zazudi::platform::FileOperation operation) override {
-            renames += operation == zazudi::platform::FileOperation::Rename;
-            return 0;
-        }
-        int renames = 0;
-    };
     {
         auto classification = open(CreateNew);
         classification->createNewClass()->setLabel(1);
@@ -284,16 +288,6 @@ TEST_F(TRawFileBeatClassificationTest, AnEditAnywhereIsWritten) {
          [](auto& c) { return c.getClassCount() == 4; }},
         {"the last class deleted", [](auto& c) { c.deleteClass(9); },
          [](auto& c) { return c.getClassCount() == 2 && c.getClass(9) == nullptr; }},
-    };
-    class CountRenames : public zazudi::platform::IFileFaultHook {
-    public:
-        CountRenames() { zazudi::platform::setFileFaultHook(this); }
-        ~CountRenames() override { zazudi::platform::setFileFaultHook(nullptr); }
-        int beforeOperation(zazudi::platform::FileOperation operation) override {
-            renames += operation == zazudi::platform::FileOperation::Rename;
-            return 0;
-        }
-        int renames = 0;
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
