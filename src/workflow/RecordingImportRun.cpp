@@ -37,6 +37,9 @@ bool RecordingImportRun::run(const std::function<RecordingInput()>& open) noexce
         const RoadBusy busy(host_);
         RecordingInput input = open();
         return prepare(input);
+    } catch (const RecordingRefused& refusal) {
+        logLine(logContext_ + ".Error al crear estudio: " + refusal.what() + " (" + refusal.detail() + ")");
+        platform::prompts().showError(platform::tr("Error al crear estudio: ") + refusal.what() + "\n" + refusal.detail());
     } catch (const platform::ZazudiError& error) {
         const std::string detail = error.detail().empty() ? std::string() : " (" + error.detail() + ")";
         logLine(logContext_ + ".Error al crear estudio: " + error.what() + detail);

@@ -156,13 +156,13 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     // Each refusal names the file and why: the user sees the detail, not only the log.
     const std::uint64_t size = platform::BinaryFile(ecgFile, platform::BinaryFile::Mode::ReadOnly).size();
     if (size < database::kEcgHeaderBytes) {
-        throw platform::ZazudiError(
+        throw RecordingRefused(
             invalid, platform::trWith("%s: %s bytes, menos que su cabecera de %s",
                                       {ecgFile.string(), platform::formatInt(static_cast<long long>(size)),
                                        platform::formatInt(static_cast<long long>(database::kEcgHeaderBytes))}));
     }
     if (!database::readEcgHeader(ecgFile, input.study, input.patient)) {
-        throw platform::ZazudiError(invalid, platform::trWith("%s: cabecera ilegible", {ecgFile.string()}));
+        throw RecordingRefused(invalid, platform::trWith("%s: cabecera ilegible", {ecgFile.string()}));
     }
     study::TZazudiStudy header;
     database::readEcgHeaderApplication(ecgFile, header);
@@ -184,7 +184,7 @@ RecordingInput recordingFileInput(const std::filesystem::path& ecgFile) {
     const long long rate = platform::scanInt(record.ECGSamplingRate);
     if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < signal::kLowestRecordingRateHz ||
         rate > signal::kHighestRecordingRateHz) {
-        throw platform::ZazudiError(invalid, platform::trWith("%s: canales \"%s\", frecuencia \"%s\"",
+        throw RecordingRefused(invalid, platform::trWith("%s: canales \"%s\", frecuencia \"%s\"",
                                                               {ecgFile.string(), record.ECGChannels.str(),
                                                                record.ECGSamplingRate.str()}));
     }

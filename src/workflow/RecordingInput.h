@@ -7,6 +7,7 @@
 
 #include "database/PatientData.h"
 #include "database/StudyData.h"
+#include "platform/ZazudiError.h"
 #include "signal/TSource.h"
 #include "study/TZazudiStudy.h"
 
@@ -75,13 +76,21 @@ study::TZazudiStudy::TextMap cardDeviceData(const signal::TSource& source);
 // card device's errors reach the caller.
 RecordingInput memoryCardInput(const database::TZazudiDatabase& database);
 
+// A recording file refused as input. Its detail, unlike a file layer's, is for the user: it names
+// the file and says why, in the user's language, and goes into the message beside the title.
+class RecordingRefused : public platform::ZazudiError {
+public:
+    using ZazudiError::ZazudiError;
+};
+
 // A recording file (".ecg": its XML header in the first 4096 bytes, then the frames), as the import
 // takes it: the study and patient records, the recorder values and the analysis parameters of its
 // header. A recording start that is no valid date and time becomes "20010101000000" (logged and
 // marked in recordingStartReplaced). A
 // file shorter than its header, a header that is not well-formed, or one whose channel count (1 to
 // 4) or rate (one a recorder records, kLowestRecordingRateHz to kHighestRecordingRateHz) is not
-// usable, throws the translation of "Los datos del estudio seleccionado no son válidos", its detail
+// usable, throws RecordingRefused: the translation of "Los datos del estudio seleccionado no son
+// válidos", its detail
 // the file and the reason; a file that cannot be opened, the file layer's error; one whose frames
 // last too little, requireAnalysableLength's error.
 RecordingInput recordingFileInput(const std::filesystem::path& ecgFile);

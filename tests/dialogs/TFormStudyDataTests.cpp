@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,12 +22,14 @@
 
 #include "BoxPicture.h"
 #include "ScriptedModalRunner.h"
+#include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
 #include "components/Guarded.h"
 #include "components/LocaleFormats.h"
 #include "components/QtPrompts.h"
 #include "dialogs/TFormOpenStudy.h"
 #include "dialogs/TFormStudyData.h"
+#include "workflow/RecordingImportRun.h"
 #include "workflow/ReopenedStudy.h"
 #include "workflow/StudyDataExchange.h"
 #include "database/FixedText.h"
@@ -335,6 +338,18 @@ TEST_F(TFormStudyDataTest, PicturesOfTheKeptDateAndTheRefusals) {
         pictureOfBox(
             [&] { components::guarded([&] { database::filesWithExtension(store_.dataFolder() / "copia", ".study"); }); },
             fileOf("folder-unlisted"));
+        // A recording file to import that holds nothing, and one whose header is not a header.
+        const std::filesystem::path empty = store_.dataFolder() / "empty.ecg";
+        const std::filesystem::path blank = store_.dataFolder() / "blank.ecg";
+        std::ofstream{empty};
+        std::ofstream{blank} << std::string(database::kEcgHeaderBytes, '\0');
+        const auto import = [&](const std::filesystem::path& file) {
+            test::ScriptedRoadDialogs road;
+            test::FakeWindowHost host(store_.database());
+            workflow::RecordingImportRun(store_.database(), road, host, "Importar Estudio").importRecording(file);
+        };
+        pictureOfBox([&] { import(empty); }, fileOf("recording-empty"));
+        pictureOfBox([&] { import(blank); }, fileOf("recording-unreadable-header"));
     }
     platform::setFormatSettings(previous);
     platform::translator().setLanguage("es");

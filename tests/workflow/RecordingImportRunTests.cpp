@@ -170,6 +170,12 @@ TEST_P(RecordingImportEnd, LeavesWhatItsEndPromises) {
                                 [&row](const std::string& box) { return box.rfind(row.message, 0) == 0; }))
             << row.message;
     }
+    // A refused file is named in the box, with why, not only in the log.
+    if (std::string_view(row.message) == kRefused) {
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&file](const std::string& box) {
+            return box.find("\n" + file.string() + ": ") != std::string::npos;
+        })) << "the refused file is not named";
+    }
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kStartWarning), row.warned ? 1 : 0);
     EXPECT_EQ(refusalsInTheLog() - refusalsLogged,
               std::string_view(row.message) == kRefused ? 1 : 0);
