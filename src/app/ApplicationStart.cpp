@@ -93,6 +93,17 @@ int runApplication(int& argc, char** argv, StartUpServices services) {
         return 0;
     }
 
+    // The user named that folder for the log: nothing in it was touched, and the log went elsewhere.
+    if (!traza.refusedFolder().empty()) {
+        platform::prompts().message(
+            platform::MessageKind::Warning,
+            platform::trWith("La carpeta de la traza %s no se usa: guarda archivos que no son de la traza, o no es solo "
+                             "suya. No se borró nada en ella ni se cambiaron sus permisos.\nLa traza se escribe en %s. "
+                             "Para usar otra carpeta, indique una vacía.",
+                             {traza.refusedFolder(), traza.configuration().folder}),
+            platform::MessageButton::Ok, platform::MessageButton::Ok);
+    }
+
     std::unique_ptr<platform::IUpdateChecker> updateChecker = services.makeUpdateChecker();
     try {
         platform::setUpUpdateChecker(*updateChecker);

@@ -228,8 +228,11 @@ void Traza::readConfiguration(const std::string& registryKey) {
 void Traza::createFolder(const std::string& fallback) {
     if (configuration_.folder.empty() || takeFolder(configuration_.folder)) return;
     if (fallback.empty() || sameFolder(fallback, configuration_.folder)) return;
+    const std::string refused = configuration_.folder;
     configuration_.folder = fallback;
-    if (takeFolder(fallback)) notices_.push_back("La traza se escribe en " + fallback);
+    if (!takeFolder(fallback)) return;
+    notices_.push_back("La traza se escribe en " + fallback);
+    refusedFolder_ = refused;
 }
 
 bool Traza::takeFolder(const std::string& folder) {

@@ -64,6 +64,9 @@ public:
     void printDefault(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     const ConfiguracionTraza& configuration() const noexcept { return configuration_; }
+    // The configured folder init refused for one not the log's own, the log written to the
+    // configuration's folder instead; empty when it was taken or nothing else could be.
+    const std::string& refusedFolder() const noexcept { return refusedFolder_; }
     const std::vector<ConfiguracionModulo>& moduleList() const noexcept { return modules_; }
 
     // Windows file times: 100-ns units since 1601-01-01 UTC.
@@ -92,6 +95,7 @@ private:
     std::FILE* dayFile_ = nullptr;
     bool folderRefused_ = false;  // not the log's own: no file is written there
     std::vector<std::string> notices_;  // what start-up has to say, written once the day file is open
+    std::string refusedFolder_;
 };
 
 // "path/" for "path" and for "path/"; "/" for an empty path.

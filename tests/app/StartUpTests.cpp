@@ -305,6 +305,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// A log folder the user named that holds the user's own files: the log leaves it as it was, writes
+// to its own folder, and the user is told so on the screen, not only in the log.
+TEST_F(StartUp, ALogFolderThatIsNotTheLogsOwnIsToldOnTheScreen) {
+    const fs::path notes = root_ / "notes";
+    fs::create_directories(notes);
+    std::ofstream(notes / "notes.txt") << "mine\n";
+    const fs::path registry = root_ / "config" / "Tobris" / "registry";
+    fs::create_directories(registry.parent_path());
+    std::ofstream(registry) << "QUENALT-REGISTRY 1\n"
+                               "K \"Software\\\\Tobris\\\\Quenalt Zazudi 3\\\\TrazaAplicacion\"\n"
+                               "V S \"PathArchivo\" \""
+                            << notes.string() << "\\x00\"\n";
+    for (const auto& [locale, said] :
+         {std::pair<const char*, const char*>{"es_ES.UTF-8", "La carpeta de la traza "},
+          {"en_US.UTF-8", "The log folder "}}) {
+        const pid_t pid = start(locale, "run", locale);
+        ASSERT_TRUE(waitFor(facts(locale) / "ready"));
+        std::ofstream(facts(locale) / "quit");
+        EXPECT_EQ(finish(pid), 0);
+        const auto shown = lines(facts(locale) / "prompts.txt");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].rfind(said + notes.string() + " ", 0), 0U) << shown[0];
+    }
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(notes), {}), std::vector<fs::path>{notes / "notes.txt"});
+}
+
 struct DamagedSettingsRow {
     const char* name;
     const char* locale;

@@ -291,6 +291,7 @@ TEST_F(TrazaTest, AFolderThatHoldsOtherFilesIsRefusedUntouched) {
         EXPECT_THAT(lines[0], testing::HasSubstr("rechazada: " + user.string()));
         EXPECT_THAT(lines[0], testing::HasSubstr(std::string("\"") + entry.name + "\""));
         EXPECT_THAT(lines[1], testing::HasSubstr("La traza se escribe en " + logFolder().string()));
+        EXPECT_EQ(traza.refusedFolder(), user.string());
         EXPECT_THAT(lines.back(), testing::EndsWith("  line"));
     }
 }
