@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewCommands.h"
 #include "app/ApplicationStart.h"
 #include "app/IStudyWindow.h"
 #include "app/MainCommands.h"
@@ -49,14 +50,7 @@ namespace {
 using namespace zazudi;
 namespace fs = std::filesystem;
 
-// Each view of the study window once, in the order of the View menu; the report last of the view
-// area, as it is the slowest to build.
-constexpr app::Command kViewCommands[] = {
-    app::Command::ShowCompressedECG, app::Command::ShowClassification, app::Command::ShowArrhythmia,
-    app::Command::ShowAverage,       app::Command::ShowGraphics,       app::Command::ShowTables,
-    app::Command::ShowEvents,        app::Command::ShowConclusion,     app::Command::ShowPR,
-    app::Command::ShowHRV,           app::Command::ShowQT,             app::Command::ShowReport,
-    app::Command::ShowECG,           app::Command::ShowData};
+using bench::kViewCommands;
 // A walk that has not ended by then is stuck in front of some window.
 constexpr qint64 kWalkLimitMs = 180000;
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "ViewCommands.h"
 #include "DayBenchmark.h"
 #include "OffscreenBenchmarks.h"
 #include "app/TMDIChild.h"
@@ -39,16 +40,7 @@ namespace {
 
 using namespace zazudi;
 
-constexpr const char* kViews[] = {"compressedEcg", "classification", "arrhythmia", "average", "graphics",
-                                  "tables",        "events",         "conclusion", "pr",      "hrv",
-                                  "qt",            "report",         "ecg",        "data"};
-// The same views by the main window's commands that show them.
-constexpr app::Command kViewCommands[] = {
-    app::Command::ShowCompressedECG, app::Command::ShowClassification, app::Command::ShowArrhythmia,
-    app::Command::ShowAverage,       app::Command::ShowGraphics,       app::Command::ShowTables,
-    app::Command::ShowEvents,        app::Command::ShowConclusion,     app::Command::ShowPR,
-    app::Command::ShowHRV,           app::Command::ShowQT,             app::Command::ShowReport,
-    app::Command::ShowECG,           app::Command::ShowData};
+using bench::kViewCommands;
 
 using bench::processedDay;
 
@@ -69,8 +61,8 @@ std::unique_ptr<app::TMDIChild> openWindow(database::TZazudiDatabase& database, 
 
 // Each view shown in turn and drawn once.
 void showEveryView(app::TMDIChild& window) {
-    for (const char* key : kViews) {
-        window.showView(key);
+    for (const app::Command command : kViewCommands) {
+        window.showView(app::commandInfo(command).viewKey);
         QApplication::processEvents();
         window.repaint();
     }
