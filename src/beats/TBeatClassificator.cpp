@@ -292,9 +292,10 @@ bool similarRhythm(double earlierRRS, double earlierDifferenceS, double targetRR
 // still pass across the premature ratio: atrial beats just later than it keep the label of their
 // earlier fellows, and a ventricular shape is ventricular whenever it comes.
 bool TBeatClassificator::mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const {
-    const auto early = [this](double ratio) { return ratio > 0.0 && ratio < prematureRRRatio_; };
-    return type != normalType || early(earlier.rrRatio) || !early(target.rrRatio);
+    return type != normalType || isPremature(earlier.rrRatio) || !isPremature(target.rrRatio);
 }
+
+bool TBeatClassificator::isPremature(double rrRatio) const { return rrRatio > 0.0 && rrRatio < prematureRRRatio_; }
 
 bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
     const int channels = channelCount();
@@ -392,7 +393,7 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
     const bool narrow = maxQRSS > 0.0 && (maxQRSS < normalQRSIntervalS_ || aboutReferenceWidth);
     const bool wide = maxQRSS > wideQRSIntervalS_ && !aboutReferenceWidth;
     const double ratio = summary.rrRatio;
-    const bool early = ratio > 0.0 && ratio < prematureRRRatio_;
+    const bool early = isPremature(ratio);
     // The rhythm around the usual beats: the mean running average at them, not their own mean RR,
     // which in bigeminy is the compensatory pause.
     const double usualRhythmS = meanAverageRRS(predominant.meanRRS, predominant.meanRRDifferenceS);

@@ -116,6 +116,8 @@ private:
     int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
                            const std::vector<bool>& known) const;
     bool mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const;
+    // A class RR ratio above 0 (known) and below the premature ratio.
+    bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
     void labelLoneBeats(const std::vector<ClassSummary>& classes);
