@@ -121,13 +121,16 @@ double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) con
 // fibrillation go to a class of their own, labelled N, and the others keep the class's S.
 void TBeatClassificator::separateIrregular(TBeatClass& beatClass) {
     std::vector<std::int32_t> irregular;
+    std::size_t seen = 0;
     for (const std::int32_t id : beatClass.getBeatIds()) {
         const auto at = static_cast<std::size_t>(id);
         if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) continue;
+        ++seen;
         if (irregularRhythm_.irregularAt(beatTimeS_[at])) irregular.push_back(id);
     }
     if (irregular.empty()) return;
-    if (2 * irregular.size() > beatClass.getBeatIds().size()) {
+    // Most of the members this run saw lie in fibrillation: the class is N whole.
+    if (2 * irregular.size() > seen) {
         beatClass.setLabel(normalType);
         return;
     }
