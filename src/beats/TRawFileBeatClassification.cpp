@@ -230,11 +230,15 @@ bool TRawFileBeatClassification::holdsStoredBytes() const {
         offset += bytes.size();
         return true;
     };
-    if (!matches(*deletedClass_) || !matches(*defaultClass_)) return false;
+    return everyClassInFileOrder(matches) && offset == stored.size();
+}
+
+bool TRawFileBeatClassification::everyClassInFileOrder(const std::function<bool(const TBeatClass&)>& visit) const {
+    if (!visit(*deletedClass_) || !visit(*defaultClass_)) return false;
     for (const auto& [id, beatClass] : classes_) {
-        if (!matches(*beatClass)) return false;
+        if (!visit(*beatClass)) return false;
     }
-    return offset == stored.size();
+    return true;
 }
 
 void TRawFileBeatClassification::readClasses(std::string_view bytes) {
@@ -315,12 +319,15 @@ std::string TRawFileBeatClassification::writeClasses() const {
                (8 * static_cast<std::size_t>(beatClass.getTemplateLength()) + 64) *
                    static_cast<std::size_t>(beatClass.getChannelCount());
     };
-    bytes += room(*deletedClass_) + room(*defaultClass_);
-    for (const auto& [id, beatClass] : classes_) bytes += room(*beatClass);
+    everyClassInFileOrder([&](const TBeatClass& beatClass) {
+        bytes += room(beatClass);
+        return true;
+    });
     writer.reserve(bytes);
-    writeClass(writer, *deletedClass_);
-    writeClass(writer, *defaultClass_);
-    for (const auto& [id, beatClass] : classes_) writeClass(writer, *beatClass);
+    everyClassInFileOrder([&](const TBeatClass& beatClass) {
+        writeClass(writer, beatClass);
+        return true;
+    });
     return writer.take();
 }
 

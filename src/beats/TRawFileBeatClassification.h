@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ private:
     std::string writeClasses() const;
     // Whether writeClasses would give the bytes kept in stored_.
     bool holdsStoredBytes() const;
+    // Visits the classes in the file's order (the deleted beats', the unclassified beats', then by
+    // id) while visit returns true; whether it visited them all.
+    bool everyClassInFileOrder(const std::function<bool(const TBeatClass&)>& visit) const;
 
     std::filesystem::path path_;
     std::map<std::int32_t, std::unique_ptr<TBeatClass>> classes_;
