@@ -2,8 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "platform/Translator.h"
 
 namespace zazudi::tools {
 namespace {
@@ -27,7 +30,7 @@ bool parseStudyId(std::string_view text, std::int32_t& id) {
 void readLanguage(int argc, const char* const argv[], int& i, std::string& into, SnapshotCommandLine& line) {
     const std::string_view option = argv[i];
     if (i + 1 >= argc) {
-        if (line.error.empty()) line.error = std::string(option) + " needs a language";
+        if (line.error.empty()) line.error = platform::trWith("%s necesita un idioma", {option});
         return;
     }
     const std::string_view language = argv[++i];
@@ -36,22 +39,30 @@ void readLanguage(int argc, const char* const argv[], int& i, std::string& into,
     if (known) {
         into = language;
     } else if (line.error.empty()) {
-        line.error = "unknown language \"" + std::string(language) + "\" (en, es, it or pt)";
+        line.error = platform::trWith("idioma desconocido «%s» (en, es, it o pt)", {language});
     }
 }
 
+// One translation a line, so that a translator keeps the columns; the second line too, whose
+// indent follows the length of the first one's "usage:" in each language.
+constexpr const char* kUsageLines[] = {
+    "uso: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]",
+    "     zazudi-snapshot -h | --help | --version",
+    "  DATA     la carpeta de datos de una base de estudios; se copia, y solo se abre la copia",
+    "  STUDY    el número de un estudio procesado que hay en ella (12 o 00000012)",
+    "  OUTDIR   la carpeta que recibe los archivos PNG (se crea si falta)",
+    "  --lang   el idioma de las ventanas: en, es (por omisión), it o pt",
+    "  --report-lang      el idioma propio del informe (sin fijar por omisión: el del sistema)",
+    "  --printed-events   antes, da al estudio de la copia dos eventos impresos en el informe y el ECG",
+    "                     comprimido de su primera hora, para que el informe muestre esas páginas"};
+
 } // namespace
 
-const char* const kSnapshotUsage =
-    "usage: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events]\n"
-    "       zazudi-snapshot -h | --help | --version\n"
-    "  DATA     a study database's data folder; it is copied, and only the copy is opened\n"
-    "  STUDY    the number of a processed study in it (12 or 00000012)\n"
-    "  OUTDIR   the folder that receives the PNG files (created when missing)\n"
-    "  --lang   the language of the windows: en, es (the default), it or pt\n"
-    "  --report-lang      the report's own language setting (unset by default: the system's)\n"
-    "  --printed-events   first give the copy's study two events printed in the report and full\n"
-    "                     disclosure over its first hour, so the report shows those pages\n";
+std::string snapshotUsage() {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(kUsageLines); ++i) text += platform::tr(kUsageLines[i]) + "\n";
+    return text;
+}
 
 SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[]) {
     SnapshotCommandLine line;
@@ -78,19 +89,20 @@ SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[])
         } else if (options && word == "--printed-events") {
             line.printedEvents = true;
         } else if (options && word.size() > 1 && word[0] == '-') {
-            if (line.error.empty()) line.error = "unknown option " + std::string(word);
+            if (line.error.empty()) line.error = platform::trWith("opción desconocida %s", {word});
         } else {
             positional.push_back(word);
         }
     }
     if (!line.error.empty()) return line;
     if (positional.size() != 3) {
-        line.error = positional.size() < 3 ? "DATA, STUDY and OUTDIR are needed" : "too many arguments";
+        line.error = positional.size() < 3 ? platform::tr("se necesitan DATA, STUDY y OUTDIR")
+                                           : platform::tr("se dieron más palabras que DATA, STUDY y OUTDIR");
         return line;
     }
     line.dataFolder = positional[0];
     if (!parseStudyId(positional[1], line.studyId)) {
-        line.error = "STUDY is not a study number: " + std::string(positional[1]);
+        line.error = platform::trWith("STUDY no es un número de estudio: %s", {positional[1]});
         return line;
     }
     line.outputFolder = positional[2];

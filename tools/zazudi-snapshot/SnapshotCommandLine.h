@@ -12,7 +12,7 @@ namespace zazudi::tools {
 struct SnapshotCommandLine {
     bool help = false;
     bool version = false;
-    std::string error;  // why the words cannot be run; empty when they can
+    std::string error;  // why the words cannot be run, in the program's language; empty when they can
     std::filesystem::path dataFolder;
     std::int32_t studyId = 0;
     std::filesystem::path outputFolder;
@@ -23,7 +23,7 @@ struct SnapshotCommandLine {
 
 SnapshotCommandLine parseSnapshotCommandLine(int argc, const char* const argv[]);
 
-// The usage text, ending with a line break.
-extern const char* const kSnapshotUsage;
+// The usage text in the program's language, ending with a line break.
+std::string snapshotUsage();
 
 } // namespace zazudi::tools

@@ -124,7 +124,7 @@ int main(int argc, char* argv[]) {
     platform::translator().setLanguage(platform::environmentLanguage());
     const tools::SnapshotCommandLine line = tools::parseSnapshotCommandLine(argc, argv);
     if (line.help) {
-        std::fputs(tools::kSnapshotUsage, stdout);
+        std::fputs(tools::snapshotUsage().c_str(), stdout);
         return 0;
     }
     if (line.version) {
@@ -132,7 +132,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!line.error.empty()) {
-        std::fprintf(stderr, "zazudi-snapshot: %s\n%s", line.error.c_str(), tools::kSnapshotUsage);
+        std::fprintf(stderr, "zazudi-snapshot: %s\n%s", line.error.c_str(), tools::snapshotUsage().c_str());
         return 2;
     }
     for (const fs::path& folder : tools::WorkFolder::removeAbandoned(kScratchPrefix)) {

@@ -3,7 +3,7 @@
 # MIT-BIH record 101: every renderer writes its pictures, whose texts are in the language asked for;
 # the data folder given is left exactly as it was (only a copy is opened); a missing study, an
 # unreadable DATA, an unwritable OUTDIR and a bad command line are refused in one line that names the
-# user's folder, in the user's language; a run stopped by a signal, or killed, leaves no copy of the
+# user's folder, in the user's language, the usage after a bad command line in the same; a run stopped by a signal, or killed, leaves no copy of the
 # data in the temporary folder.
 # Usage: snapshot_test.sh ZAZUDI-PROCESS ZAZUDI-SNAPSHOT CARD-FOLDER PICTURE...
 set -u
@@ -133,6 +133,37 @@ EOF_CASES
 "$snapshot" "$work/data" "$study" >/dev/null 2>"$work/err"
 [ $? -eq 2 ] || fail "two words: not exit status 2"
 grep -q '^usage: zazudi-snapshot' "$work/err" || fail "two words: no usage on standard error"
+
+# The usage in the user's language: its first two lines, the second lined up under the first.
+while IFS=';' read -r language first second; do
+    LANGUAGE="$language" "$snapshot" --help >"$work/out" 2>"$work/err"
+    [ $? -eq 0 ] || fail "--help, $language: not exit status 0"
+    [ "$(head -2 "$work/out")" = "$first
+$second" ] || fail "--help, $language: $(head -2 "$work/out")"
+    [ -s "$work/err" ] && fail "--help, $language: wrote to standard error"
+done <<'EOF_USAGE'
+en;usage: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events];       zazudi-snapshot -h | --help | --version
+es;uso: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events];     zazudi-snapshot -h | --help | --version
+pt;uso: zazudi-snapshot DATA STUDY OUTDIR [--lang xx] [--report-lang xx] [--printed-events];     zazudi-snapshot -h | --help | --version
+EOF_USAGE
+
+# A command line refused in the user's language, the usage after it in the same:
+# LANGUAGE|WORDS|WHAT IS SAID|THE USAGE'S FIRST WORD.
+while IFS='|' read -r language words text usage; do
+    # The words unquoted: split as the shell splits what the user types.
+    LANGUAGE="$language" "$snapshot" $words >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$text: exited $status, not 2"
+    [ "$(head -1 "$work/err")" = "zazudi-snapshot: $text" ] || fail "$text: said instead: $(head -1 "$work/err")"
+    [ "$(sed -n '2s/ .*//p' "$work/err")" = "$usage" ] || fail "$text: the usage not in $language: $(sed -n 2p "$work/err")"
+    [ -s "$work/out" ] && fail "$text: wrote to standard output"
+done <<EOF_REFUSED
+en|$work/data x1 $work/none|STUDY is not a study number: x1|usage:
+es|--lang fr $work/data $study $work/none|idioma desconocido «fr» (en, es, it o pt)|uso:
+es|$work/data $study $work/none more|se dieron más palabras que DATA, STUDY y OUTDIR|uso:
+pt|$work/data $study|são necessários DATA, STUDY e OUTDIR|uso:
+it|--size 2 $work/data $study $work/none|opzione sconosciuta --size|uso:
+EOF_REFUSED
 
 "$snapshot" "$work/missing" "$study" "$work/none" >/dev/null 2>"$work/err"
 [ $? -eq 1 ] || fail "a missing data folder: not exit status 1"
