@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,20 +15,21 @@ namespace {
 
 constexpr long long kMaxThreads = 64;
 
+// One translation a line, so that a translator keeps the columns.
+constexpr const char* kUsageLines[] = {
+    "uso: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR",
+    "  INPUT        la carpeta de una tarjeta de memoria (con ZAZUDI.ECG) o un archivo de grabación (.ecg)",
+    "  OUTDIR       la carpeta de datos de la base de estudios, que recibe el estudio procesado",
+    "  --threads N  hilos que puede usar el proceso (de 1 a 64; por omisión, uno por núcleo del procesador);",
+    "               el estudio es el mismo con cualquier número",
+    "Cada etapa se nombra en la salida de errores al empezar. Una ejecución que falla o se detiene retira",
+    "lo que había añadido a OUTDIR."};
+
 } // namespace
 
 std::string usage() {
-    // One translation a line, so that a translator keeps the columns.
-    const char* const lines[] = {
-        "uso: zazudi-process [-h | --help] [--version] [--threads N] [--] INPUT OUTDIR",
-        "  INPUT        la carpeta de una tarjeta de memoria (con ZAZUDI.ECG) o un archivo de grabación (.ecg)",
-        "  OUTDIR       la carpeta de datos de la base de estudios, que recibe el estudio procesado",
-        "  --threads N  hilos que puede usar el proceso (de 1 a 64; por omisión, uno por núcleo del procesador);",
-        "               el estudio es el mismo con cualquier número",
-        "Cada etapa se nombra en la salida de errores al empezar. Una ejecución que falla o se detiene retira",
-        "lo que había añadido a OUTDIR."};
     std::string text;
-    for (const char* line : lines) text += platform::tr(line) + "\n";
+    for (std::size_t i = 0; i < std::size(kUsageLines); ++i) text += platform::tr(kUsageLines[i]) + "\n";
     return text;
 }
 
