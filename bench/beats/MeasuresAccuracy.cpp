@@ -137,12 +137,13 @@ struct MeasureErrors {
     Errors amplitude;  // mm
 };
 
-// The height of the wave named R at s: the clean wave's extreme within 15 ms of s on the side
-// the wave lies on at s.
-double peakNear(const bench::Morphology& m, double s) {
-    const double side = m.valueMv(s) >= 0.0 ? 1.0 : -1.0;
+// The height of the wave named R at s: the clean wave's highest point within 15 ms of s above the
+// baseline, 0 where none rises above it. The delineation names an r at the very onset of some QS
+// complexes, where the wave is a hair below the baseline: the R there has no height, however deep
+// the QS runs 15 ms later.
+double rHeightNear(const bench::Morphology& m, double s) {
     double best = 0.0;
-    for (int k = -15; k <= 15; ++k) best = std::max(best, side * m.valueMv(s + k / 1000.0));
+    for (int k = -15; k <= 15; ++k) best = std::max(best, m.valueMv(s + k / 1000.0));
     return best;
 }
 
@@ -193,7 +194,7 @@ void scoreSynthetic(std::map<std::string, MeasureErrors>& byMorphology) {
                 }
                 if (const auto r = measure(*detected, c, TBeat::RTime)) {
                     errors.amplitude.add(measure(*detected, c, TBeat::QrsAmplitude),
-                                         peakNear(m, *r - beat.onsetS) * bench::kUnitsPerMv, kMmPerUnit);
+                                         rHeightNear(m, *r - beat.onsetS) * bench::kUnitsPerMv, kMmPerUnit);
                 }
             }
         }
