@@ -182,6 +182,50 @@ void findQRS(const DelineationScales& s, std::int32_t f, BeatData& r) {
     }
 }
 
+// Whether the lobes at a and b (a < b) are the two halves of one wave: w3 passes from one to the
+// other without resting near zero, within a quarter of the smaller lobe for 16 ms or more. Two
+// lobes with such a rest between them are the ends of two waves with a flat stretch between.
+bool lobesMeet(const ScaleSamples& w3, std::int32_t a, std::int32_t b, double rate) {
+    const double nearZero = 0.25 * std::min(std::abs(w3[a]), std::abs(w3[b]));
+    const int rest = std::max(1, static_cast<int>(std::lround(0.016 * rate)));
+    int within = 0;
+    for (std::int32_t k = a + 1; k < b; ++k) {
+        within = std::abs(w3[k]) <= nearZero ? within + 1 : 0;
+        if (within >= rest) return false;
+    }
+    return true;
+}
+
+// The P wave's two lobes in first .. last: the largest positive and most negative extrema beyond
+// the threshold when they meet. The QRS onset bounding the search misses the small initial r of an
+// rSR' complex, whose rising lobe, a few samples before the true onset, can be as deep as the P
+// wave's own: paired with the P wave's falling lobe across the PR segment it put the P onset at
+// the P peak. When the largest lobes do not meet, the neighbouring pair that meets with the larger
+// smaller lobe is the P wave; with none, the largest stay.
+Lobes pWaveLobes(const ScaleSamples& w3, std::int32_t first, std::int32_t last, double threshold, double rate) {
+    const Lobes largest = waveLobes(w3, first, last, threshold);
+    if (!largest.pos || !largest.neg ||
+        lobesMeet(w3, std::min(*largest.pos, *largest.neg), std::max(*largest.pos, *largest.neg), rate)) {
+        return largest;
+    }
+    std::optional<std::int32_t> previous;
+    Lobes best;
+    double bestSize = 0.0;
+    for (const std::int32_t j : extremaWithin(w3, first, last, threshold, 2)) {
+        if (!(std::abs(w3[j]) > threshold)) continue;
+        if (previous && (w3[*previous] > 0) != (w3[j] > 0) && lobesMeet(w3, *previous, j, rate)) {
+            const double size = std::min(std::abs(w3[*previous]), std::abs(w3[j]));
+            if (size > bestSize) {
+                bestSize = size;
+                best.pos = w3[j] > 0 ? j : *previous;
+                best.neg = w3[j] > 0 ? *previous : j;
+            }
+        }
+        previous = j;
+    }
+    return best.pos ? best : largest;
+}
+
 // The P wave starts where its first lobe on w3 has fallen, walking back, to 0.6 of its extreme:
 // a fixed distance from the lobe put the onset late by 10 to 15 ms, the lobe lying on the
 // steepest part of the wave's rise rather than at its start. The walk stops at the search start.
@@ -209,7 +253,7 @@ void findP(const DelineationScales& s, std::int32_t f, std::optional<std::int32_
     const std::int32_t last = present(r.qrsOnset) ? trunc(r.qrsOnset - 0.005 * rate)
                               : present(r.qPeak)  ? trunc(r.qPeak - 0.01 * rate)
                                                   : trunc(x - 0.05 * rate);
-    const Lobes lobes = waveLobes(w3, first, last, 0.3 * s.thr3);
+    const Lobes lobes = pWaveLobes(w3, first, last, 0.3 * s.thr3, rate);
     if (!lobes.pos || !lobes.neg) return;
     // Walking back from the later lobe.
     const std::int32_t early = std::min(*lobes.pos, *lobes.neg);

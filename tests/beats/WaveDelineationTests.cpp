@@ -174,5 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                     PStartCase{"TEnd60SamplesBefore", 500, -60, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DelineationTest, TheInitialRLobeOfAnRsrPrimeComplexIsNotHalfOfThePWave) {
+    // The QRS onset on w1 lies at f - 18, after the small initial r that the onset misses; the r's
+    // rising lobe on w3, at f - 24, is deeper than the P wave's rising lobe and rests 12 samples of
+    // PR segment away from the P wave's falling lobe.
+    const int f = 500;
+    drawQrs(w1, kLength, f, 60.0);
+    wave3(f - 60, f - 48, 20.0);
+    lines(w3, {{f - 30, 0.0}, {f - 24, -22.0}, {f - 18, 0.0}});
+    const BeatData r = delineate(f, f + 250).record;
+    EXPECT_EQ(r.pPolarity, 1);
+    EXPECT_EQ(r.pPeak, f - 54);
+    // Where the rising lobe (20 at f - 60) falls, walking back, to 0.6 of it: 13.3 at f - 62.
+    EXPECT_EQ(r.pOnset, f - 62);
+    EXPECT_EQ(r.pEnd, f - 46);  // trunc(f - 48 + 2.5)
+}
+
 } // namespace
 } // namespace zazudi::beats
