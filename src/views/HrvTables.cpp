@@ -1,6 +1,7 @@
 #include "views/HrvTables.h"
 
 #include "analysis/AnalysisNames.h"
+#include "analysis/HrvFigures.h"
 #include "analysis/TTrend.h"
 #include "analysis/TZazudiAnalysis.h"
 #include "platform/FormatDateTime.h"
@@ -55,6 +56,7 @@ std::string hrvCellText(const char* pattern, double value) {
 std::vector<std::vector<std::string>> hrvTableRows(const study::TZazudiStudy& study, HrvTable table,
                                                    double recordingStart) {
     const std::vector<HrvColumn>& columns = hrvColumns(table);
+    const analysis::TZazudiAnalysis* hrv = study.getAnalysis(analysis::analysisNames::hrv);
     std::vector<std::vector<std::string>> rows;
     for (int period = 0; period < 3; ++period) {
         std::vector<std::string>& row = rows.emplace_back();
@@ -62,9 +64,9 @@ std::vector<std::vector<std::string>> hrvTableRows(const study::TZazudiStudy& st
                                   : platform::tr(kSummaryCaptions[period]));
         for (std::size_t c = 1; c < columns.size(); ++c) {
             const HrvColumn& column = columns[c];
-            row.push_back(column.hourly ? "-"
-                                        : hrvCellText(column.pattern,
-                                                      hrvValue(study, std::string(column.stem) + kSummarySuffixes[period])));
+            const std::string key = std::string(column.stem) + kSummarySuffixes[period];
+            const bool measured = !column.hourly && hrv && analysis::hrvFigureMeasured(*hrv, key);
+            row.push_back(measured ? platform::formatFloat(column.pattern, hrvValue(study, key)) : "-");
         }
     }
     std::vector<const analysis::TTrend*> series(columns.size(), nullptr);

@@ -9,7 +9,9 @@ class TZazudiStudy;
 
 // The two tables of the HRV view, time domain and frequency domain: the whole recording, the awake
 // period and the asleep period, then one row per hour. Every cell is the "HRV" analysis' own value
-// (the study's edited results are not read); a value that is not above 0 shows "-".
+// (the study's edited results are not read). A figure of the three summary rows shows "-" when the
+// analysis could not measure it (analysis/HrvFigures.h), its value otherwise, as the printed report
+// has it; an hour's value that is not above 0 shows "-".
 namespace zazudi::views {
 
 enum class HrvTable { Time, Frequency };
@@ -33,8 +35,9 @@ std::string hrvCellText(const char* pattern, double value);
 
 // Every row's texts: row 0 the whole recording ("%d hs." with the study's hour count), rows 1 and 2
 // the awake and asleep periods, then one row per point of "AVGNN_PER_HOUR", labelled with the
-// clock time ("hh:nn") of its hour's start from recordingStart (days since 1899-12-30). A result
-// the study lacks, or a per-hour series shorter than "AVGNN_PER_HOUR", shows "-".
+// clock time ("hh:nn") of its hour's start from recordingStart (days since 1899-12-30). A figure
+// not measured, a result the study lacks, or a per-hour series shorter than "AVGNN_PER_HOUR",
+// shows "-".
 std::vector<std::vector<std::string>> hrvTableRows(const study::TZazudiStudy& study, HrvTable table,
                                                    double recordingStart);
 

@@ -59,7 +59,7 @@ protected:
     void SetUp() override { chart_.addHrvResults(); }
     test::ResultsAnalysis& hrv() { return chart_.analysis(names::hrv); }
     template <typename T>
-    T& result(const char* key) {
+    T& result(const std::string& key) {
         return *hrv().findResult<T>(key);
     }
     double startAt(const char* text) { return *platform::parseStudyDate(text); }
@@ -83,8 +83,8 @@ TEST_F(HrvTableRowsTest, HourRowsAreLabelledFromTheStartAndRow0ReadsTheHourCount
     for (int h = 0; h < 2; ++h) result<analysis::TTrend>("AVGNN_PER_HOUR").add(3600.0 * h, 800.0 + h);
     result<analysis::TCountGroupTrend>("NN_COUNT_PER_HOUR").add(3700.0, 1.0);
     result<analysis::TTrend>("LF_HF_RATIO_PER_HOUR").add(0.0, 1.237);
+    result<analysis::TValue>("AVGNN").value = 812.0;
     result<analysis::TValue>("SDNN").value = 131.6;
-    result<analysis::TValue>("PNN50_ASLEEP").value = 0.0;
     const double start = startAt("20240310234015");
 
     const auto time = hrvTableRows(chart_.study, HrvTable::Time, start);
@@ -104,14 +104,34 @@ TEST_F(HrvTableRowsTest, HourRowsAreLabelledFromTheStartAndRow0ReadsTheHourCount
 
 // The cells are the analysis' own numbers: the summary rows read their values by period.
 TEST_F(HrvTableRowsTest, SummaryRowsReadTheirPeriodsValues) {
+    result<analysis::TValue>("TOTAL_POWER").value = 1500.0;
     result<analysis::TValue>("LF_NORM").value = 61.2;
+    result<analysis::TValue>("TOTAL_POWER_AWAKE").value = 900.0;
     result<analysis::TValue>("HF_POWER_AWAKE").value = 250.5;
     result<analysis::TValue>("TOTAL_POWER_ASLEEP").value = 3100.2;
     const auto rows = hrvTableRows(chart_.study, HrvTable::Frequency, 0.0);
     EXPECT_EQ(rows[0][6], "61");
     EXPECT_EQ(rows[1][7], "251");
     EXPECT_EQ(rows[2][10], "3100");
-    EXPECT_EQ(rows[0][7], "-");
+}
+
+// A study of half an hour after midnight has no awake period: its figures stay 0, which must not
+// read as measures, while a measured 0 (no successive difference above 50 ms) is one.
+TEST_F(HrvTableRowsTest, APeriodWithoutDataShowsDashesAndAMeasuredZeroShowsZero) {
+    for (const char* suffix : {"", "_ASLEEP"}) {
+        result<analysis::TValue>(std::string("AVGNN") + suffix).value = 760.0;
+        result<analysis::TValue>(std::string("SDNN") + suffix).value = 21.0;
+        result<analysis::TValue>(std::string("RMSSD") + suffix).value = 18.0;
+        result<analysis::TValue>(std::string("TOTAL_POWER") + suffix).value = 480.0;
+        result<analysis::TValue>(std::string("LF_HF_RATIO") + suffix).value = 1.8;
+    }
+    const auto time = hrvTableRows(chart_.study, HrvTable::Time, 0.0);
+    EXPECT_EQ(time[1], (std::vector<std::string>{"Vigilia", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(time[2], (std::vector<std::string>{"Sueño", "-", "760", "21", "18", "0"}));
+    const auto frequency = hrvTableRows(chart_.study, HrvTable::Frequency, 0.0);
+    EXPECT_EQ(frequency[1], (std::vector<std::string>{"Vigilia", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(frequency[0][9], "1.80");
+    EXPECT_EQ(frequency[2][10], "480");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "analysis/HrvFigures.h"
 #include "analysis/TArrhythmiaAnalysis.h"
 #include "analysis/TChannelResult.h"
 #include "analysis/TEventList.h"
@@ -51,6 +52,7 @@ constexpr const char* kTotalLine = "\nTotal de latidos clasificados: %i\n";
 // Where a result variable takes its number.
 enum class Read {
     value,             // the TValue's number
+    hrvFigure,         // the TValue's number, "-" when the HRV analysis could not measure it (HrvFigures.h)
     eventValue,        // the TEvento's value
     eventTime,         // the TEvento's time, as the clock time
     runStart,          // the TEvento's time as the clock time when its value (a run's beats) is above 0, else "---"
@@ -153,19 +155,19 @@ constexpr std::array kPauseRows{
 #define ZAZUDI_HRV(key) "HRV/" key, "HRV", key
 constexpr std::array kHrvRows{
     // Time domain: the whole recording, awake and asleep.
-    ResultRow{ZAZUDI_HRV("SDNN"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("SDNN_IDX"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("SDANN_IDX"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("RMSSD"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("PNN50"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("TINN_INDEX"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HRV_INDEX"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("SDNN_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("RMSSD_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("PNN50_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("SDNN_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("RMSSD_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("PNN50_ASLEEP"), Read::value, "0", false},
+    ResultRow{ZAZUDI_HRV("SDNN"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("SDNN_IDX"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("SDANN_IDX"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("RMSSD"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("PNN50"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("TINN_INDEX"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HRV_INDEX"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("SDNN_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("RMSSD_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("PNN50_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("SDNN_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("RMSSD_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("PNN50_ASLEEP"), Read::hrvFigure, "0", false},
     // Time domain per hour: the analysis' own hourly figures, which no edit reaches.
     ResultRow{ZAZUDI_HRV("NN_COUNT_PER_HOUR"), Read::ownHourValue, "", true},
     ResultRow{ZAZUDI_HRV("AVGNN_PER_HOUR"), Read::ownHourValue, "0", true},
@@ -173,30 +175,30 @@ constexpr std::array kHrvRows{
     ResultRow{ZAZUDI_HRV("RMSSD_PER_HOUR"), Read::ownHourValue, "0", true},
     ResultRow{ZAZUDI_HRV("PNN50_PER_HOUR"), Read::ownHourValue, "0", true},
     // Frequency domain: the whole recording, awake and asleep.
-    ResultRow{ZAZUDI_HRV("ULF_POWER"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("VLF_POWER"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_POWER"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_NORM"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_POWER"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_NORM"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_HF_RATIO"), Read::value, "0.00", false},
-    ResultRow{ZAZUDI_HRV("TOTAL_POWER"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("ULF_POWER_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("VLF_POWER_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_POWER_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_NORM_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_POWER_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_NORM_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_HF_RATIO_AWAKE"), Read::value, "0.00", false},
-    ResultRow{ZAZUDI_HRV("TOTAL_POWER_AWAKE"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("ULF_POWER_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("VLF_POWER_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_POWER_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_NORM_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_POWER_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("HF_NORM_ASLEEP"), Read::value, "0", false},
-    ResultRow{ZAZUDI_HRV("LF_HF_RATIO_ASLEEP"), Read::value, "0.00", false},
-    ResultRow{ZAZUDI_HRV("TOTAL_POWER_ASLEEP"), Read::value, "0", false},
+    ResultRow{ZAZUDI_HRV("ULF_POWER"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("VLF_POWER"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_POWER"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_NORM"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_POWER"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_NORM"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_HF_RATIO"), Read::hrvFigure, "0.00", false},
+    ResultRow{ZAZUDI_HRV("TOTAL_POWER"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("ULF_POWER_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("VLF_POWER_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_POWER_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_NORM_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_POWER_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_NORM_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_HF_RATIO_AWAKE"), Read::hrvFigure, "0.00", false},
+    ResultRow{ZAZUDI_HRV("TOTAL_POWER_AWAKE"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("ULF_POWER_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("VLF_POWER_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_POWER_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_NORM_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_POWER_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("HF_NORM_ASLEEP"), Read::hrvFigure, "0", false},
+    ResultRow{ZAZUDI_HRV("LF_HF_RATIO_ASLEEP"), Read::hrvFigure, "0.00", false},
+    ResultRow{ZAZUDI_HRV("TOTAL_POWER_ASLEEP"), Read::hrvFigure, "0", false},
     // Frequency domain per hour.
     ResultRow{ZAZUDI_HRV("ULF_POWER_PER_HOUR"), Read::ownHourValue, "0", true},
     ResultRow{ZAZUDI_HRV("VLF_POWER_PER_HOUR"), Read::ownHourValue, "0", true},
@@ -357,7 +359,13 @@ ReportValue Answer::resultRow(const ResultRow& row, std::string_view name) {
     if (result == nullptr) return std::string();
     switch (row.read) {
     case Read::value:
-        if (const auto* value = dynamic_cast<const analysis::TValue*>(result)) return numberText(row, value->value);
+    case Read::hrvFigure:
+        if (const auto* value = dynamic_cast<const analysis::TValue*>(result)) {
+            // A period with nothing to measure leaves its figures at 0, which would read as a measure.
+            const bool unmeasured = row.read == Read::hrvFigure &&
+                                    !analysis::hrvFigureMeasured(*lookup_.findAnalysis(row.analysis, row.name), row.key);
+            return unmeasured ? std::string(kNoValue) : numberText(row, value->value);
+        }
         break;
     case Read::eventValue:
     case Read::eventTime:

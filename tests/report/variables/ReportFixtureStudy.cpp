@@ -132,10 +132,13 @@ ReportFixtureStudy::ReportFixtureStudy(std::string_view unregistered) {
     }
     value(pause, "PAUSE_COUNT", 3.0);
 
-    // Heart-rate variability.
+    // Heart-rate variability: the whole recording and the asleep period measured, the awake period empty.
+    value(hrv, "AVGNN", 812.4);
     value(hrv, "SDNN", 142.5);
     value(hrv, "RMSSD", 142.4);
     value(hrv, "TOTAL_POWER", 1234.6);
+    value(hrv, "AVGNN_ASLEEP", 905.0);
+    value(hrv, "TOTAL_POWER_ASLEEP", 15020.0);
     value(hrv, "ULF_POWER_ASLEEP", 12345.6);
     value(hrv, "LF_HF_RATIO", 1.5);
     hourBins(hrv, "NN_COUNT_PER_HOUR").setY(0, 3875.0);
