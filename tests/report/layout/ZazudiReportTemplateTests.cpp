@@ -12,6 +12,7 @@
 #include "platform/MoCatalog.h"
 #include "platform/Translator.h"
 #include "report/engine/Band.h"
+#include "report/engine/LineObject.h"
 #include "report/engine/MemoObject.h"
 #include "report/engine/PictureObject.h"
 #include "report/engine/ReportUnits.h"
@@ -288,9 +289,11 @@ TEST(ZazudiReportTemplate, EveryObjectInsideThePrintableWidth) {
     });
 }
 
-// Every page's header prints the study line flush with the right margin, as the reader finds it on
-// each sheet (page 9's once stood in the middle).
+// Every page's header prints the study line flush with the same right edge of the paper, 10 mm in,
+// as the reader finds it on each sheet (page 9's once stood in the middle, the event pages' 5 mm
+// further out).
 TEST(ZazudiReportTemplate, EveryHeaderPutsTheStudyLineAtTheRightMargin) {
+    const double rightEdge = engine::mmToUnits(210.0 - 10.0);
     int headers = 0;
     for (const auto& page : shippedTemplate().pages())
         for (const auto& band : page->bands()) {
@@ -300,10 +303,35 @@ TEST(ZazudiReportTemplate, EveryHeaderPutsTheStudyLineAtTheRightMargin) {
                 if (!memo || !memo->text.starts_with("Estudio:")) continue;
                 ++headers;
                 EXPECT_EQ(memo->hAlign, engine::HAlign::right) << page->name();
-                EXPECT_NEAR(memo->left() + memo->width(), page->printableArea().width(), 1.0) << page->name();
+                EXPECT_NEAR(page->printableArea().left() + memo->left() + memo->width(), rightEdge, 1.0)
+                    << page->name();
             }
         }
     EXPECT_EQ(headers, 12);
+}
+
+// The rules of the page headers and footers run over one stretch of paper on every sheet, the event
+// pages' too, whose wider margins are there for longer strips and once stretched their rules.
+TEST(ZazudiReportTemplate, EverySheetsHeaderAndFooterRulesSpanTheSameStretchOfPaper) {
+    std::set<std::string> rules;
+    for (const auto& page : shippedTemplate().pages())
+        for (const auto& band : page->bands()) {
+            if (band->kind() != engine::BandKind::pageHeader && band->kind() != engine::BandKind::pageFooter) continue;
+            for (const auto& object : band->objects())
+                if (dynamic_cast<const engine::LineObject*>(object.get())) rules.insert(object->name());
+        }
+    test::FixtureReport report;
+    const auto prepared = report.prepare(shippedTemplate());
+    ASSERT_NE(prepared, nullptr);
+    std::set<std::string> pagesWithRules;
+    for (const engine::PreparedSheet& sheet : prepared->sheets())
+        for (const engine::PreparedItem& item : sheet.items) {
+            if (!rules.contains(item.name)) continue;
+            pagesWithRules.insert(sheet.pageName);
+            EXPECT_NEAR(item.rect.left(), engine::mmToUnits(20.0), 0.01) << sheet.pageName << " " << item.name;
+            EXPECT_NEAR(item.rect.right(), engine::mmToUnits(20.0) + 680.0, 0.01) << sheet.pageName << " " << item.name;
+        }
+    EXPECT_EQ(pagesWithRules.size(), 12u);
 }
 
 // The report variables the template prints, each somewhere; the sheet number "[PAGE#]" is the engine's own.
