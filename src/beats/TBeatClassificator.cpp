@@ -45,6 +45,9 @@ constexpr double loneBeatWideQRSS = 0.14;
 constexpr double fasterRhythmRatio = 0.7;
 // A class's QRS this much wider than its reference's is still the reference's width.
 constexpr double sameWidthToleranceS = 0.015;
+// A ventricular beat on time: its QRS turned against the usual beat's on some channel and of a
+// shape far from it there.
+constexpr double turnedShapeCorrelation = 0.6;
 // RR subtypes of indeterminate classes.
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
@@ -217,7 +220,9 @@ void TBeatClassificator::labelClasses() {
             continue;
         }
         if (reference[p] == p) continue;
-        int type = similarEarlierType(classes, p, p < known.size() ? known[p] : none);
+        int type = isVentricularOnTime(classes[p], classes[reference[p]])
+                       ? ventricularType
+                       : similarEarlierType(classes, p, p < known.size() ? known[p] : none);
         if (type < 0) type = basicTypeByRules(flagsOf(classes[p], classes[reference[p]]), typeDisabled_);
         beatClass.setLabel(type);
         if (p % progressEvery == 0) notifyProgress("labeling", static_cast<double>(p) * 100.0 / count);
@@ -340,6 +345,50 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
     work(0, step);
     for (std::thread& helper : helpers) helper.join();
     return known;
+}
+
+// A ventricular beat that comes on time looks to the rules like the usual beat with a bundle branch
+// block, and its shape may match the usual beat's on the channels that see it from the side, so
+// neither its timing nor its width nor its best channel tells it apart; an earlier class of the
+// usual beat would lend it N. It has no P wave of its own, which the usual beat, a conducted beat
+// of another shape (pre-excitation, a block) and an aberrant atrial beat all have. In fibrillation
+// no beat has one, so members there say nothing.
+bool TBeatClassificator::isVentricularOnTime(const ClassSummary& summary, const ClassSummary& reference) const {
+    if (summary.beatCount < 2 || typeDisabled_[ventricularType]) return false;
+    const TBeatClass& beatClass = *summary.beatClass;
+    bool turned = false;
+    for (int c = 0; c < channelCount() && !turned; ++c) {
+        const int polarity = beatClass.getPolarity(c);
+        const int referencePolarity = reference.beatClass->getPolarity(c);
+        turned = polarity != 0 && referencePolarity != 0 && polarity != referencePolarity &&
+                 maxConvolution(reference.reversedTemplates[c], summary.templates[c]) < turnedShapeCorrelation;
+    }
+    return turned && mostlyWithoutPWave(beatClass);
+}
+
+// A class lying mostly in fibrillation says nothing, even with a few members in a stretch too short
+// to be judged irregular.
+bool TBeatClassificator::mostlyWithoutPWave(const TBeatClass& beatClass) const {
+    int withPWave = 0;
+    int withoutPWave = 0;
+    int inFibrillation = 0;
+    const int channels = channelCount();
+    for (const std::int32_t id : beatClass.getBeatIds()) {
+        const auto at = static_cast<std::size_t>(id);
+        const bool seen = id >= 0 && at < beatTimeS_.size() && beatTimeS_[at] >= 0.0;
+        if (seen && irregularRhythm_.irregularAt(beatTimeS_[at])) {
+            ++inFibrillation;
+            continue;
+        }
+        TBeat beat;
+        if (!beatList_->getBeat(id, beat)) continue;
+        bool pWave = false;
+        for (int c = 0; c < channels && !pWave; ++c) {
+            pWave = beat.hasMeasure(c, TBeat::PPolarity) && beat.getMeasure(c, TBeat::PPolarity) != 0.0;
+        }
+        ++(pWave ? withPWave : withoutPWave);
+    }
+    return withoutPWave > withPWave && withoutPWave + withPWave > inFibrillation;
 }
 
 // The list is sorted by member count, so the walk ends at the first class with fewer than two.

@@ -119,6 +119,12 @@ private:
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
+    // A class of several members whose QRS is turned and of another shape on some channel and whose
+    // members mostly show no P wave: ventricular, whatever its timing and its resemblances.
+    bool isVentricularOnTime(const ClassSummary& summary, const ClassSummary& reference) const;
+    // Whether most of the class's members outside fibrillation show a P wave on no channel, and
+    // most of its members lie outside fibrillation.
+    bool mostlyWithoutPWave(const TBeatClass& beatClass) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
     void labelLoneBeats(const std::vector<ClassSummary>& classes);
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);

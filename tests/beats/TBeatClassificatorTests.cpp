@@ -53,6 +53,7 @@ struct ClassMembers {
     std::array<int, 2> polarity = {1, 1};
     double qrsWidthS = 0.08;
     bool paced = false;
+    bool pWave = true;
 };
 
 // Puts the beats of the normal shape into one class and every other beat into another; with a pause
@@ -86,6 +87,7 @@ protected:
         for (int c = 0; c < 2; ++c) {
             made.setMeasure(c, TBeat::Fiducial, members.fiducialS);
             made.setMeasure(c, TBeat::QrsPolarity, members.polarity[static_cast<std::size_t>(c)]);
+            made.setMeasure(c, TBeat::PPolarity, members.pWave ? 1.0 : 0.0);
             if (members.qrsWidthS > 0.0) made.setMeasure(c, TBeat::QrsDuration, members.qrsWidthS);
         }
         return made;
@@ -222,6 +224,28 @@ TEST_F(TBeatClassificatorTest, PrematureClassesAreVentricularOrSupraventricularB
     label();
     EXPECT_EQ(labelOf(ventricular), "V");
     EXPECT_EQ(labelOf(supraventricular), "S");
+}
+
+// Ventricular beats on time, turned on one channel and of the usual rhythm and width: only the
+// missing P wave tells them from conducted beats of another shape, and it must also outweigh a
+// larger class of the same shape with P waves, which would lend them N.
+TEST_F(TBeatClassificatorTest, OnTimeBeatsTurnedOnAChannelWithoutPWavesAreVentricular) {
+    const ClassMembers turned = {.fiducialS = abnormalShapeS, .polarity = {-1, 1}, .pWave = false};
+    const struct {
+        const char* what;
+        ClassMembers members;
+        const char* expected;
+    } cases[] = {
+        {"turned, without P waves", turned, "V"},
+        {"turned, with P waves", {.count = 4, .fiducialS = abnormalShapeS, .polarity = {-1, 1}}, "N"},
+        {"of another shape but not turned", {.fiducialS = abnormalShapeS, .pWave = false}, "N"},
+        {"turned, a lone beat", {.count = 1, .fiducialS = abnormalShapeS, .polarity = {-1, 1}, .pWave = false}, "N"},
+    };
+    addClass({.count = 200});
+    std::vector<std::int32_t> ids;
+    for (const auto& c : cases) ids.push_back(addClass(c.members));
+    label();
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(labelOf(ids[i]), cases[i].expected) << cases[i].what;
 }
 
 // Clustering parts beats by their prematurity in steps, and each step lies within the RR
@@ -433,6 +457,31 @@ TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyO
     EXPECT_EQ(usual->getLabel(), "N");
     EXPECT_EQ(earlyInSinus->getLabel(), "S");
     EXPECT_EQ(earlyInFibrillation->getLabel(), "N");
+}
+
+// In fibrillation no beat has a P wave, so its missing P wave does not make a turned class
+// ventricular there.
+TEST_F(TBeatClassificatorTest, TurnedBeatsInFibrillationAreNotVentricularForWantOfPWaves) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "turned.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* turned = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) { return beat.getMeasure(0, TBeat::QrsPolarity) > 0.0 ? usual : turned; };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    Detection detection{sorter, beats_};
+    while (detection.timeS < IrregularRhythm::stretchS - 2.0) detect(detection, normal);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> interval(0.4, 1.2);
+    for (int i = 0; detection.timeS < 2 * IrregularRhythm::stretchS; ++i) {
+        ClassMembers members = {.polarity = {i % 10 == 9 ? -1 : 1, 1}, .pWave = false};
+        if (i % 10 == 9) members.fiducialS = abnormalShapeS;
+        members.rrS = members.averageRRS = interval(generator);
+        detect(detection, members);
+    }
+    sorter.labelClasses();
+    EXPECT_EQ(usual->getLabel(), "N");
+    EXPECT_NE(turned->getLabel(), "V");
 }
 
 // One class may hold the early beats of a sinus stretch and, fewer, those of a stretch in
