@@ -48,6 +48,12 @@ constexpr double sameWidthToleranceS = 0.015;
 // A ventricular beat on time: its QRS turned against the usual beat's on some channel and of a
 // shape far from it there.
 constexpr double turnedShapeCorrelation = 0.6;
+// A lone premature beat followed by a full compensatory pause: its interval and the next together
+// within these shares of two underlying intervals, and its shape below this correlation with the
+// usual beat's on every channel.
+constexpr double compensatedMinRatio = 0.95;
+constexpr double compensatedMaxRatio = 1.2;
+constexpr double farShapeCorrelation = 0.7;
 // RR subtypes of indeterminate classes.
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
@@ -233,7 +239,7 @@ void TBeatClassificator::labelClasses() {
         TBeatClass& beatClass = *summary.beatClass;
         if (beatClass.getBasicType() == supraventricularType) separateIrregular(beatClass);
     }
-    labelLoneBeats(classes);
+    labelLoneBeats(classes, reference);
     labelRRSubtypes(classes);
 }
 
@@ -464,13 +470,16 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
     return flags;
 }
 
-void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes) {
-    for (const ClassSummary& summary : classes) {
+void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes,
+                                        const std::vector<std::size_t>& reference) {
+    for (std::size_t p = 0; p < classes.size(); ++p) {
+        const ClassSummary& summary = classes[p];
         TBeatClass& beatClass = *summary.beatClass;
         if (summary.beatCount > 1 || beatClass.getBasicType() != unknownType) continue;
         TBeat beat;
         if (!beatClass.getBeat(0, beat)) continue;
-        const int type = classifyRhythm(beat);
+        const int type = isCompensatedEctopic(beat, summary, classes[reference[p]]) ? ventricularType
+                                                                                     : classifyRhythm(beat);
         if (!typeDisabled_[static_cast<std::size_t>(type)]) beatClass.setLabel(type);
     }
 }
@@ -493,6 +502,32 @@ void TBeatClassificator::labelRRSubtypes(const std::vector<ClassSummary>& classe
         }
         summary.beatClass->setLabel(unknownType, *subtype);
     }
+}
+
+// An atrial premature beat resets the sinus node, so the sinus beat after it comes one usual interval
+// later and the coupling interval and the pause together fall short of two usual intervals. A
+// ventricular one leaves the sinus node alone: the next sinus beat comes on its time, and the two
+// intervals make up two usual ones. In fibrillation there is no sinus rhythm to keep. A lone beat
+// says nothing more, so its shape must be clearly far from the usual beat's too.
+bool TBeatClassificator::isCompensatedEctopic(const TBeat& beat, const ClassSummary& summary,
+                                              const ClassSummary& reference) const {
+    const auto at = static_cast<std::size_t>(beat.id);
+    if (typeDisabled_[ventricularType] || beat.id < 0 || at >= rhythmReferenceS_.size() ||
+        !(rhythmReferenceS_[at] > 0.0) || irregularRhythm_.irregularAt(beatTimeS_[at])) {
+        return false;
+    }
+    const double usualS = rhythmReferenceS_[at];
+    const double rrS = beat.getValue(TBeat::RR);
+    TBeat next;
+    if (!isPremature(rrS / usualS) || !beatList_->getNextValidBeat(beat.id, next)) return false;
+    const double pairRatio = (rrS + next.getValue(TBeat::RR)) / (2.0 * usualS);
+    if (pairRatio < compensatedMinRatio || pairRatio > compensatedMaxRatio) return false;
+    double maxCorrelation = 0.0;
+    for (int c = 0; c < channelCount(); ++c) {
+        if (summary.beatClass->getPolarity(c) == 0 || reference.beatClass->getPolarity(c) == 0) continue;
+        maxCorrelation = std::max(maxCorrelation, maxConvolution(reference.reversedTemplates[c], summary.templates[c]));
+    }
+    return maxCorrelation > 0.0 && maxCorrelation < farShapeCorrelation;
 }
 
 bool TBeatClassificator::isRegular(const TBeat& beat) const {

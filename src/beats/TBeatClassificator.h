@@ -126,7 +126,10 @@ private:
     // most of its members lie outside fibrillation.
     bool mostlyWithoutPWave(const TBeatClass& beatClass) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
-    void labelLoneBeats(const std::vector<ClassSummary>& classes);
+    // Lone beats still indeterminate: V when premature with a compensatory pause and of a shape far
+    // from their reference's, else typed by their rhythm (classifyRhythm).
+    void labelLoneBeats(const std::vector<ClassSummary>& classes, const std::vector<std::size_t>& reference);
+    bool isCompensatedEctopic(const TBeat& beat, const ClassSummary& summary, const ClassSummary& reference) const;
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;
     int channelCount() const;

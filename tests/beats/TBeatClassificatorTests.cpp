@@ -484,6 +484,37 @@ TEST_F(TBeatClassificatorTest, TurnedBeatsInFibrillationAreNotVentricularForWant
     EXPECT_NE(turned->getLabel(), "V");
 }
 
+// A lone early beat of another shape is ventricular when the pause after it makes up for its
+// earliness, the sinus rhythm going on undisturbed; after a shorter pause (an atrial beat resets the
+// sinus node) it stays indeterminate.
+TEST_F(TBeatClassificatorTest, ALoneEarlyBeatFollowedByACompensatoryPauseIsVentricular) {
+    const struct {
+        double pauseS;
+        const char* expected;
+    } cases[] = {{1.1, "V"}, {1.3, "V"}, {0.85, "U/RR prematuro"}, {1.6, "U/RR prematuro"}};
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "lone.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    std::vector<TBeatClass*> lone;
+    sorter.route = [&](const TBeat& beat) {
+        if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return usual;
+        lone.push_back(classification.createNewClass());
+        return lone.back();
+    };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    Detection detection{sorter, beats_};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 40; ++i) detect(detection, normal);
+        detect(detection, {.fiducialS = abnormalShapeS, .rrS = 0.5});
+        detect(detection, {.rrS = c.pauseS});
+    }
+    for (int i = 0; i < 40; ++i) detect(detection, normal);
+    sorter.labelClasses();
+    ASSERT_EQ(lone.size(), std::size(cases));
+    for (std::size_t i = 0; i < lone.size(); ++i) EXPECT_EQ(lone[i]->getLabel(), cases[i].expected) << cases[i].pauseS;
+}
+
 // One class may hold the early beats of a sinus stretch and, fewer, those of a stretch in
 // fibrillation: the ones in fibrillation leave for a class of their own, labelled N.
 TEST_F(TBeatClassificatorTest, TheEarlyBeatsOfAClassThatLieInFibrillationBecomeAClassOfNormalBeats) {
