@@ -46,8 +46,9 @@ constexpr double fasterRhythmRatio = 0.7;
 // A class's QRS this much wider than its reference's is still the reference's width.
 constexpr double sameWidthToleranceS = 0.015;
 // A ventricular beat on time: its QRS turned against the usual beat's on some channel and of a
-// shape far from it there.
+// shape far from it there, while it still matches the usual beat on another.
 constexpr double turnedShapeCorrelation = 0.6;
+constexpr double matchedShapeCorrelation = 0.8;
 // A lone premature beat followed by a full compensatory pause: its interval and the next together
 // within these shares of two underlying intervals, and its shape below this correlation with the
 // usual beat's on every channel.
@@ -358,18 +359,24 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
 // neither its timing nor its width nor its best channel tells it apart; an earlier class of the
 // usual beat would lend it N. It has no P wave of its own, which the usual beat, a conducted beat
 // of another shape (pre-excitation, a block) and an aberrant atrial beat all have. In fibrillation
-// no beat has one, so members there say nothing.
+// no beat has one, so members there say nothing. A class far from its reference on every channel
+// may be measured against the usual beat of another rhythm (a stretch of a block whose own beats
+// cannot predominate), and conducted beats whose P wave the detector misses would turn ventricular;
+// one that still matches the reference on a channel is measured against its own usual beat.
 bool TBeatClassificator::isVentricularOnTime(const ClassSummary& summary, const ClassSummary& reference) const {
     if (summary.beatCount < 2 || typeDisabled_[ventricularType]) return false;
     const TBeatClass& beatClass = *summary.beatClass;
     bool turned = false;
-    for (int c = 0; c < channelCount() && !turned; ++c) {
+    bool matched = false;
+    for (int c = 0; c < channelCount(); ++c) {
         const int polarity = beatClass.getPolarity(c);
         const int referencePolarity = reference.beatClass->getPolarity(c);
-        turned = polarity != 0 && referencePolarity != 0 && polarity != referencePolarity &&
-                 maxConvolution(reference.reversedTemplates[c], summary.templates[c]) < turnedShapeCorrelation;
+        if (polarity == 0 || referencePolarity == 0) continue;
+        const double correlation = maxConvolution(reference.reversedTemplates[c], summary.templates[c]);
+        turned = turned || (polarity != referencePolarity && correlation < turnedShapeCorrelation);
+        matched = matched || correlation > matchedShapeCorrelation;
     }
-    return turned && mostlyWithoutPWave(beatClass);
+    return turned && matched && mostlyWithoutPWave(beatClass);
 }
 
 // A class lying mostly in fibrillation says nothing, even with a few members in a stretch too short

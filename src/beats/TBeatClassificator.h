@@ -119,8 +119,9 @@ private:
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
-    // A class of several members whose QRS is turned and of another shape on some channel and whose
-    // members mostly show no P wave: ventricular, whatever its timing and its resemblances.
+    // A class of several members whose QRS is turned and of another shape on some channel, that
+    // matches its reference on another and whose members mostly show no P wave: ventricular,
+    // whatever its timing and its resemblances.
     bool isVentricularOnTime(const ClassSummary& summary, const ClassSummary& reference) const;
     // Whether most of the class's members outside fibrillation show a P wave on no channel, and
     // most of its members lie outside fibrillation.

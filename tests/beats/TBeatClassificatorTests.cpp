@@ -30,12 +30,16 @@ namespace {
 constexpr int rate = 250;
 constexpr double normalShapeS = 10.0;    // fiducial times below 100 s: a narrow upright spike
 constexpr double abnormalShapeS = 150.0; // 100 s to 200 s: a broad biphasic wave
+constexpr double oneChannelShapeS = 250.0; // 200 s to 300 s: the wave on channel 0, the spike on channel 1
 
-int shapes(int, int index) {
+int shapes(int channel, int index) {
     int offset = index % rate;
     if (offset > rate / 2) offset -= rate;
-    if (index < 100 * rate) return std::max(0, 100 - 25 * std::abs(offset));
-    if (index < 200 * rate) return offset >= -20 && offset < 0 ? -40 : (offset >= 0 && offset < 20 ? 40 : 0);
+    const int spike = std::max(0, 100 - 25 * std::abs(offset));
+    const int wave = offset >= -20 && offset < 0 ? -40 : (offset >= 0 && offset < 20 ? 40 : 0);
+    if (index < 100 * rate) return spike;
+    if (index < 200 * rate) return wave;
+    if (index < 300 * rate) return channel == 0 ? wave : spike;
     return 0;
 }
 
@@ -73,7 +77,7 @@ public:
 class TBeatClassificatorTest : public ::testing::Test {
 protected:
     TBeatClassificatorTest()
-        : signal_(zazudi::test::makeSignal(folder_ / "s.ecg", 2, 200 * rate, shapes)),
+        : signal_(zazudi::test::makeSignal(folder_ / "s.ecg", 2, 300 * rate, shapes)),
           classification_(signal_.get(), &beats_, folder_ / "s.class", CreateNew) {
         classificator_.setClassification(&classification_);
         classificator_.addObserver(&progress_);
@@ -226,20 +230,22 @@ TEST_F(TBeatClassificatorTest, PrematureClassesAreVentricularOrSupraventricularB
     EXPECT_EQ(labelOf(supraventricular), "S");
 }
 
-// Ventricular beats on time, turned on one channel and of the usual rhythm and width: only the
-// missing P wave tells them from conducted beats of another shape, and it must also outweigh a
-// larger class of the same shape with P waves, which would lend them N.
+// Ventricular beats on time, turned on one channel, like the usual beat on the other and of the
+// usual rhythm and width: only the missing P wave tells them from conducted beats of another shape,
+// and it must also outweigh a larger class of the same shape with P waves, which would lend them N.
 TEST_F(TBeatClassificatorTest, OnTimeBeatsTurnedOnAChannelWithoutPWavesAreVentricular) {
-    const ClassMembers turned = {.fiducialS = abnormalShapeS, .polarity = {-1, 1}, .pWave = false};
+    const ClassMembers turned = {.fiducialS = oneChannelShapeS, .polarity = {-1, 1}, .pWave = false};
     const struct {
         const char* what;
         ClassMembers members;
         const char* expected;
     } cases[] = {
         {"turned, without P waves", turned, "V"},
-        {"turned, with P waves", {.count = 4, .fiducialS = abnormalShapeS, .polarity = {-1, 1}}, "N"},
-        {"of another shape but not turned", {.fiducialS = abnormalShapeS, .pWave = false}, "N"},
-        {"turned, a lone beat", {.count = 1, .fiducialS = abnormalShapeS, .polarity = {-1, 1}, .pWave = false}, "N"},
+        {"turned, with P waves", {.count = 4, .fiducialS = oneChannelShapeS, .polarity = {-1, 1}}, "N"},
+        {"of another shape but not turned", {.fiducialS = oneChannelShapeS, .pWave = false}, "N"},
+        {"turned, a lone beat", {.count = 1, .fiducialS = oneChannelShapeS, .polarity = {-1, 1}, .pWave = false}, "N"},
+        // Measured against the usual beat of another rhythm, perhaps.
+        {"turned, far on every channel", {.fiducialS = abnormalShapeS, .polarity = {-1, 1}, .pWave = false}, "N"},
     };
     addClass({.count = 200});
     std::vector<std::int32_t> ids;
@@ -475,7 +481,7 @@ TEST_F(TBeatClassificatorTest, TurnedBeatsInFibrillationAreNotVentricularForWant
     std::uniform_real_distribution<double> interval(0.4, 1.2);
     for (int i = 0; detection.timeS < 2 * IrregularRhythm::stretchS; ++i) {
         ClassMembers members = {.polarity = {i % 10 == 9 ? -1 : 1, 1}, .pWave = false};
-        if (i % 10 == 9) members.fiducialS = abnormalShapeS;
+        if (i % 10 == 9) members.fiducialS = oneChannelShapeS;
         members.rrS = members.averageRRS = interval(generator);
         detect(detection, members);
     }
