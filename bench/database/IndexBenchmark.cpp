@@ -11,11 +11,14 @@
 // file the reader takes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <limits>
+#include <thread>
 #include <vector>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unistd.h>
@@ -268,35 +271,123 @@ void BM_WriteWhole(benchmark::State& state) {
     reportSizes(state, indexes);
 }
 
+// One save of a reviewed study, the save-th of a run: its record and its patient's changed.
+void saveReviewed(RecordIndex<StudyData>& studies, RecordIndex<PatientData>& patients, std::int64_t save) {
+    const auto records = static_cast<std::int64_t>(studies.records().size());
+    StudyData study = *studies.find(1 + static_cast<std::int32_t>(save % records));
+    study.comments = "Revisado " + std::to_string(save);
+    studies.replaceFirst(study);
+    patients.replaceFirst(patientRecord(study.id));
+    saveBoth<false>(studies, patients);
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The journals' bound lowered, so that a few saves reach the fold: the fold costs what the
+// records make, not what the journal holds.
+constexpr IndexSaveLimits kFoldSoon{.foldBytes = 64 * 1024};
+
+std::uintmax_t journalBytes(const std::filesystem::path& journal) {
+    std::error_code noJournal;
+    const std::uintmax_t bytes = std::filesystem::file_size(journal, noJournal);
+    return noJournal ? 0 : bytes;
+}
+
+// Saves one study at a time, a tenth of a second apart, until both indexes have begun a fold and
+// its file has taken the index's name (the journal shrinks): the iteration's time is the longest
+// save; the counters give the saves made and the time from the fold's first save to the last.
+void BM_SavesThroughAFold(benchmark::State& state) {
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kFoldSoon);
+    RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kFoldSoon);
+    studies.load();
+    patients.load();
+    std::int64_t save = 0;
+    double longestMs = 0;
+    for (auto _ : state) {
+        const std::int64_t first = save;
+        std::optional<std::chrono::steady_clock::time_point> foldBegun;
+        bool studiesFolded = false;
+        bool patientsFolded = false;
+        double worstMs = 0;
+        while (!studiesFolded || !patientsFolded) {
+            const std::uintmax_t studyJournal = journalBytes(studies.journalFile());
+            const std::uintmax_t patientJournal = journalBytes(patients.journalFile());
+            const auto start = std::chrono::steady_clock::now();
+            saveReviewed(studies, patients, save++);
+            worstMs = std::max(worstMs, millisecondsSince(start));
+            if (!foldBegun && journalBytes(studies.journalFile()) >= kFoldSoon.foldBytes / 2) foldBegun = start;
+            studiesFolded = studiesFolded || journalBytes(studies.journalFile()) < studyJournal;
+            patientsFolded = patientsFolded || journalBytes(patients.journalFile()) < patientJournal;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        state.SetIterationTime(worstMs / 1000);
+        longestMs = std::max(longestMs, worstMs);
+        state.counters["saves"] = static_cast<double>(save - first);
+        state.counters["fold_round_ms"] = foldBegun ? millisecondsSince(*foldBegun) : 0;
+    }
+    state.counters["longest_save_ms"] = longestMs;
+    reportSizes(state, indexes);
+}
+
+// The close of both indexes as their folds write: each fold stopped, its file removed.
+void BM_CloseDuringFold(benchmark::State& state) {
+    const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    std::int64_t save = 0;
+    for (auto _ : state) {
+        auto studies = std::make_unique<RecordIndex<StudyData>>(indexes.folder(), kStudyIndexFormat, kFoldSoon);
+        auto patients = std::make_unique<RecordIndex<PatientData>>(indexes.folder(), kPatientIndexFormat, kFoldSoon);
+        studies->load();
+        patients->load();
+        while (journalBytes(studies->journalFile()) < kFoldSoon.foldBytes / 2 ||
+               journalBytes(patients->journalFile()) < kFoldSoon.foldBytes / 2) {
+            saveReviewed(*studies, *patients, save++);
+        }
+        // Some records into the fold, the file begun.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = std::chrono::steady_clock::now();
+        studies.reset();
+        patients.reset();
+        state.SetIterationTime(millisecondsSince(start) / 1000);
+        // Folded again, so that the next iteration begins with the indexes alone.
+        RecordIndex<StudyData> studiesAgain(indexes.folder(), kStudyIndexFormat);
+        RecordIndex<PatientData> patientsAgain(indexes.folder(), kPatientIndexFormat);
+        studiesAgain.load();
+        patientsAgain.load();
+        studiesAgain.saveWhole();
+        patientsAgain.saveWhole();
+    }
+    reportSizes(state, indexes);
+}
+
 // The start-up's reading of both indexes with the largest journal a save leaves (a save that would
 // pass it folds): one changed study and patient per save, as many saves as fit.
 void BM_LoadWithFullJournal(benchmark::State& state) {
     const auto records = static_cast<std::int32_t>(state.range(0));
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(records));
-    constexpr IndexSaveLimits kNeverFoldAtClose{.foldAtCloseBytes = std::numeric_limits<std::uint64_t>::max()};
+    // The fold, begun at half of its bound, kept from emptying the journal being filled.
+    constexpr IndexSaveLimits kNoFold{.foldBytes = 2 * IndexSaveLimits{}.foldBytes};
     std::int64_t saves = 0;
     {
-        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kNeverFoldAtClose);
-        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kNeverFoldAtClose);
+        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kNoFold);
+        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kNoFold);
         studies.load();
         patients.load();
         const std::uintmax_t foldBytes = IndexSaveLimits{}.foldBytes;
         std::uintmax_t journal = 0;
         // Stops a save short of the fold: a save costs some 2 KB of the study journal.
         while (journal + 16 * 1024 < foldBytes) {
-            StudyData study = *studies.find(1 + static_cast<std::int32_t>(saves % records));
-            study.comments = "Revisado " + std::to_string(saves);
-            studies.replaceFirst(study);
-            patients.replaceFirst(patientRecord(study.id));
-            saveBoth<false>(studies, patients);
+            saveReviewed(studies, patients, saves);
             std::error_code noJournal;
             journal = std::filesystem::file_size(studies.journalFile(), noJournal);
             ++saves;
         }
     }
     for (auto _ : state) {
-        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kNeverFoldAtClose);
-        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat, kNeverFoldAtClose);
+        RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat);
+        RecordIndex<PatientData> patients(indexes.folder(), kPatientIndexFormat);
         studies.load();
         patients.load();
         benchmark::DoNotOptimize(studies.records().data());
@@ -327,6 +418,10 @@ int main(int argc, char** argv) {
                                              std::pair{"BM_WriteWhole", &BM_WriteWhole<false>},
                                              std::pair{"BM_WriteWholeThroughDocument", &BM_WriteWhole<true>}}) {
             benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+        for (const auto& [name, function] : {std::pair{"BM_SavesThroughAFold", &BM_SavesThroughAFold},
+                                             std::pair{"BM_CloseDuringFold", &BM_CloseDuringFold}}) {
+            benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseManualTime();
         }
     }
     // Some four thousand synced saves fill the journal: at the bound alone.

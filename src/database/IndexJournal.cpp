@@ -7,12 +7,14 @@
 
 #include "platform/FileIO.h"
 #include "platform/LittleEndian.h"
+#include "platform/ZazudiError.h"
 
 namespace zazudi::database {
 namespace {
 
 constexpr std::string_view kMagic = "ZZIDXJ01";
 constexpr std::uint32_t kEntryMark = 0x4559524Eu;  // "NRYE" on disk: where an entry must begin
+constexpr std::uint32_t kFoldMark = 0x444C4F46u;   // "FOLD" on disk: a fold mark in place of an entry
 
 constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
@@ -111,55 +113,95 @@ std::optional<IndexJournal::Contents> IndexJournal::read(std::uint64_t indexSize
         contents.reason = "no journal header";
         return contents;
     }
-    if (platform::getUInt64(bytes.data() + 8) != indexSize || platform::getUInt64(bytes.data() + 16) != indexHash) {
-        contents.end = End::Stale;
-        contents.reason = "written over another index file";
-        return contents;
-    }
+    const bool overThisFile =
+        platform::getUInt64(bytes.data() + 8) == indexSize && platform::getUInt64(bytes.data() + 16) == indexHash;
+    std::vector<std::pair<std::size_t, std::string_view>> entries;  // each with where it begins
+    std::optional<std::uint64_t> foldedBytes;  // from the last fold mark naming this index file
+    // Whatever ended the reading, the entries that apply are those the header or a fold mark gives.
+    const auto settle = [&](End end, std::string reason) {
+        if (!overThisFile && !foldedBytes) {
+            Contents stale;
+            stale.end = End::Stale;
+            stale.reason = "written over another index file";
+            return stale;
+        }
+        for (const auto& [at, entry] : entries) {
+            if (!foldedBytes || at >= *foldedBytes) contents.entries.emplace_back(entry);
+        }
+        contents.end = end;
+        contents.reason = std::move(reason);
+        return std::move(contents);
+    };
     std::size_t at = kHeaderBytes;
     contents.validBytes = at;
     while (at < bytes.size()) {
         const std::size_t left = bytes.size() - at;
-        if (left < kEntryHeaderBytes) {
-            contents.end = End::Torn;
-            contents.reason = "entry header cut short at byte " + std::to_string(at);
-            return contents;
-        }
+        if (left < kEntryHeaderBytes) return settle(End::Torn, "entry header cut short at byte " + std::to_string(at));
         const std::uint32_t mark = platform::getUInt32(bytes.data() + at);
         const std::uint64_t length = platform::getUInt32(bytes.data() + at + 4);
         const std::uint64_t hash = platform::getUInt64(bytes.data() + at + 8);
-        if (mark != kEntryMark) {
-            contents.end = End::Damaged;
-            contents.reason = "no entry at byte " + std::to_string(at);
-            return contents;
+        if (mark != kEntryMark && (mark != kFoldMark || length != kFoldMarkBytes - kEntryHeaderBytes)) {
+            return settle(End::Damaged, "no entry at byte " + std::to_string(at));
         }
-        if (length > left - kEntryHeaderBytes) {
-            contents.end = End::Torn;
-            contents.reason = "entry cut short at byte " + std::to_string(at);
-            return contents;
-        }
+        if (length > left - kEntryHeaderBytes) return settle(End::Torn, "entry cut short at byte " + std::to_string(at));
         const std::string_view entry(bytes.data() + at + kEntryHeaderBytes, static_cast<std::size_t>(length));
         if (contentHash(entry) != hash) {
             // The last entry's pages may reach the disk in any order before its sync: its bytes
             // are then no save. One with entries after it was synced whole and has been damaged since.
             const bool last = at + kEntryHeaderBytes + length == bytes.size();
-            contents.end = last ? End::Torn : End::Damaged;
-            contents.reason = "entry at byte " + std::to_string(at) + " does not match its hash";
-            return contents;
+            return settle(last ? End::Torn : End::Damaged,
+                          "entry at byte " + std::to_string(at) + " does not match its hash");
         }
-        contents.entries.emplace_back(entry);
+        if (mark == kEntryMark) {
+            entries.emplace_back(at, entry);
+        } else if (platform::getUInt64(entry.data()) == indexSize && platform::getUInt64(entry.data() + 8) == indexHash) {
+            foldedBytes = platform::getUInt64(entry.data() + 16);
+        }
         at += kEntryHeaderBytes + static_cast<std::size_t>(length);
         contents.validBytes = at;
     }
-    return contents;
+    return settle(End::Whole, {});
 }
 
 std::uint64_t IndexJournal::append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
                                    std::string_view entry) {
+    return appendRecord(validBytes, kEntryMark, entry, indexSize, indexHash);
+}
+
+std::uint64_t IndexJournal::appendFoldMark(std::uint64_t validBytes, std::uint64_t foldedBytes,
+                                           std::uint64_t indexSize, std::uint64_t indexHash) {
+    std::array<char, kFoldMarkBytes - kEntryHeaderBytes> fold{};
+    platform::putUInt64(fold.data(), indexSize);
+    platform::putUInt64(fold.data() + 8, indexHash);
+    platform::putUInt64(fold.data() + 16, foldedBytes);
+    // The journal has its header: a journal never begins with a mark.
+    return appendRecord(validBytes, kFoldMark, std::string_view(fold.data(), fold.size()), 0, 0);
+}
+
+std::uint64_t IndexJournal::continueOnly(std::uint64_t from, std::uint64_t to, std::uint64_t indexSize,
+                                         std::uint64_t indexHash) {
+    std::string bytes = header(indexSize, indexHash);
+    const std::size_t kept = static_cast<std::size_t>(to - from);
+    {
+        const platform::BinaryFile in(file_, platform::BinaryFile::Mode::ReadOnly);
+        bytes.resize(kHeaderBytes + kept);
+        if (in.readAt(from, bytes.data() + kHeaderBytes, kept) != kept) {
+            throw platform::ZazudiError("error writing file", file_.string() + ": shorter than its saves");
+        }
+    }
+    platform::BinaryFile out(file_, platform::BinaryFile::Mode::CreateReplacement);
+    out.writeAt(0, bytes.data(), bytes.size());
+    out.commit();
+    out.close();
+    return bytes.size();
+}
+
+std::uint64_t IndexJournal::appendRecord(std::uint64_t validBytes, std::uint32_t mark, std::string_view entry,
+                                         std::uint64_t indexSize, std::uint64_t indexHash) {
     std::string bytes;
     if (validBytes == 0) bytes = header(indexSize, indexHash);
     std::array<char, kEntryHeaderBytes> entryHeader{};
-    platform::putUInt32(entryHeader.data(), kEntryMark);
+    platform::putUInt32(entryHeader.data(), mark);
     platform::putUInt32(entryHeader.data() + 4, static_cast<std::uint32_t>(entry.size()));
     platform::putUInt64(entryHeader.data() + 8, contentHash(entry));
     bytes.append(entryHeader.data(), entryHeader.size());

@@ -15,6 +15,10 @@
 // over, never applied twice. Each entry is one save, with its length and the hash of its bytes,
 // written and synced before the save returns: an entry a kill cut short, the last one, is no save
 // and is dropped; a bad entry with entries after it is damage.
+//
+// A fold written while saves went on holds the entries up to where it began, not those after: a
+// fold mark, appended before the fold's file takes the index's name, names that file and where its
+// entries end, so that the journal continues it from there until it is written again for it alone.
 namespace zazudi::database {
 
 class IndexJournal {
@@ -23,7 +27,7 @@ public:
         Whole,    // every entry read
         Torn,     // the last entry cut short or its bytes not those written: dropped
         Damaged,  // an entry that is not one, with bytes after it; the entries before it read
-        Stale,    // written over another index file: no entry applies
+        Stale,    // written over another index file, and no fold mark names this one: no entry applies
     };
 
     struct Contents {
@@ -55,7 +59,8 @@ public:
         std::size_t pendingBytes_ = 0;
     };
 
-    // The entries, checked against the index file they continue. Nothing when there is no journal.
+    // The entries, checked against the index file they continue: all of them when the header names
+    // it, those after the last fold mark that names it otherwise. Nothing when there is no journal.
     // A journal larger than maxBytes is damage, refused before it is read. Throws the file errors of
     // platform::BinaryFile when it cannot be read.
     std::optional<Contents> read(std::uint64_t indexSize, std::uint64_t indexHash, std::uint64_t maxBytes) const;
@@ -65,6 +70,15 @@ public:
     // Throws "error writing file"; the entries before validBytes stay as they were.
     std::uint64_t append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
                          std::string_view entry);
+    // Appends, after the first validBytes bytes, the mark of a fold that holds the entries before
+    // byte foldedBytes, written as the index file of that size and hash; returns the new size.
+    std::uint64_t appendFoldMark(std::uint64_t validBytes, std::uint64_t foldedBytes, std::uint64_t indexSize,
+                                 std::uint64_t indexHash);
+    // Replaces the journal with a new one over the index file of that size and hash, holding the
+    // entries between byte from and byte to (a fold's saves made while it was written, without its
+    // mark); returns its size. Throws "error writing file", the journal as it was.
+    std::uint64_t continueOnly(std::uint64_t from, std::uint64_t to, std::uint64_t indexSize,
+                               std::uint64_t indexHash);
     // Cuts the journal back to its first validBytes bytes (a torn entry dropped) and syncs it.
     void truncate(std::uint64_t validBytes);
     // Removes the journal; false, with the error set, when it was there and could not be removed.
@@ -72,8 +86,12 @@ public:
 
     static constexpr std::size_t kHeaderBytes = 32;
     static constexpr std::size_t kEntryHeaderBytes = 16;
+    static constexpr std::size_t kFoldMarkBytes = kEntryHeaderBytes + 24;
 
 private:
+    std::uint64_t appendRecord(std::uint64_t validBytes, std::uint32_t mark, std::string_view bytes,
+                               std::uint64_t indexSize, std::uint64_t indexHash);
+
     std::filesystem::path file_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "database/DamagedFiles.h"
 #include "database/DatabaseXml.h"
+#include "database/IndexFileWriter.h"
 #include "database/PatientData.h"
 #include "database/StudyData.h"
 #include "database/StudyFiles.h"
@@ -119,13 +120,10 @@ RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat
 
 template <typename Record>
 RecordIndex<Record>::~RecordIndex() {
-    if (journalBytes_ == 0 || journalBytes_ < limits_.foldAtCloseBytes || !pending_.empty() || wholeSaveNeeded_) return;
     try {
-        saveWhole();
-    } catch (const platform::ZazudiError& error) {
-        log::Traza::getInstance().print(log::modules::GUI, "%s: %s", error.what(), error.detail().c_str());
+        finishFold(false);
     } catch (...) {
-        log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo escribir entero al cerrar",
+        log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo tomar el indice plegado al cerrar",
                                         format_->fileName);
     }
 }
@@ -248,9 +246,7 @@ std::string RecordIndex<Record>::encodeChanges() const {
         // The record as the index file writes it, so that a replayed record reads as one of the
         // file, in a document of its own.
         std::string bytes(platform::kCp1252XmlDeclaration);
-        XmlRecordText element(bytes, format_->recordName);
-        format_->write(element, change.record);
-        element.end();
+        appendRecordText(bytes, *format_, change.record);
         bytes += "\r\n";
         out.uint32(static_cast<std::uint32_t>(bytes.size()));
         out.raw(bytes);
@@ -395,82 +391,141 @@ void RecordIndex<Record>::save() {
         saveWhole();
         return;
     }
+    finishFold(false);
     if (pending_.empty()) return;
-    // Another program on the folder (zazudi-process) wrote the index or its journal since they were
-    // read: an entry would continue what this one never saw, so the records are written whole, the
-    // last save winning as it always did.
-    std::error_code error;
-    const std::uintmax_t indexSize = std::filesystem::file_size(file(), error);
-    const std::uintmax_t journalSize =
-        error ? 0 : std::filesystem::file_size(journal_.file(), error);
-    if (indexSize != fileBytes_ || (error ? journalBytes_ != 0 : journalSize != journalBytes_)) {
+    // An entry would continue what this index never saw: the records are written whole, the last
+    // save winning as it always did.
+    if (!unchangedOnDisk()) {
         saveWhole();
         return;
     }
     const std::string entry = encodeChanges();
-    const std::uint64_t headers =
-        IndexJournal::kEntryHeaderBytes + (journalBytes_ == 0 ? IndexJournal::kHeaderBytes : 0);
-    if (journalBytes_ + headers + entry.size() > limits_.foldBytes) {
+    // Room is left for the mark of a fold that ends with the journal at its largest.
+    const auto journalTakesEntry = [&] {
+        const std::uint64_t headers =
+            IndexJournal::kEntryHeaderBytes + (journalBytes_ == 0 ? IndexJournal::kHeaderBytes : 0);
+        return journalBytes_ + headers + entry.size() + IndexJournal::kFoldMarkBytes <= limits_.foldBytes;
+    };
+    if (!journalTakesEntry()) finishFold(true);
+    if (!journalTakesEntry()) {
         saveWhole();
         return;
     }
     journalBytes_ = journal_.append(journalBytes_, fileBytes_, fileHash_, entry);
     pending_.clear();
+    if (!fold_ && journalBytes_ >= limits_.foldBytes / 2) beginFold();
+}
+
+template <typename Record>
+bool RecordIndex<Record>::unchangedOnDisk() const {
+    std::error_code error;
+    const std::uintmax_t indexSize = std::filesystem::file_size(file(), error);
+    if (error || indexSize != fileBytes_) return false;
+    const std::uintmax_t journalSize = std::filesystem::file_size(journal_.file(), error);
+    return error ? journalBytes_ == 0 : journalSize == journalBytes_;
+}
+
+template <typename Record>
+void RecordIndex<Record>::foldInBackground() {
+    if (!fold_ && !wholeSaveNeeded_ && pending_.empty() && journalBytes_ != 0 &&
+        journalBytes_ >= limits_.foldAtStartUpBytes) {
+        beginFold();
+    }
+}
+
+template <typename Record>
+void RecordIndex<Record>::beginFold() {
+    try {
+        fold_ = std::make_unique<IndexFold<Record>>(file(), *format_, records_, journalBytes_, pieceBytes());
+    } catch (const std::system_error& error) {
+        // No thread: the journal goes on, and a save that would pass its bound writes the index whole.
+        log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo plegar el diario: %s", format_->fileName,
+                                        error.what());
+    }
+}
+
+template <typename Record>
+void RecordIndex<Record>::finishFold(bool wait) {
+    if (!fold_ || (!wait && !fold_->done())) return;
+    const std::unique_ptr<IndexFold<Record>> fold = std::move(fold_);
+    log::Traza& traza = log::Traza::getInstance();
+    try {
+        typename IndexFold<Record>::Written written = fold->finish();
+        if (!unchangedOnDisk()) {
+            traza.print(log::modules::GUI, "%s: se descarta el indice plegado: otro programa escribio entretanto",
+                        format_->fileName);
+            return;
+        }
+        // The saves made while the fold was written follow its entries in the journal: the mark,
+        // made durable before the fold's file takes the index's name, lets the journal continue
+        // either file, whatever a kill leaves.
+        const std::uint64_t savesEnd = journalBytes_;
+        const bool savedMeanwhile = savesEnd > written.journalBytes;
+        if (savedMeanwhile) {
+            journalBytes_ = journal_.appendFoldMark(journalBytes_, written.journalBytes, written.bytes, written.hash);
+        }
+        written.file.commit();
+        fileBytes_ = written.bytes;
+        fileHash_ = written.hash;
+        stored_.reset();
+        written.file.close();
+        if (savedMeanwhile) {
+            journalBytes_ = journal_.continueOnly(written.journalBytes, savesEnd, fileBytes_, fileHash_);
+        } else {
+            journalBytes_ = 0;
+            removeJournal();
+        }
+    } catch (const platform::ZazudiError& error) {
+        traza.print(log::modules::GUI, "%s: %s: %s", format_->fileName, error.what(), error.detail().c_str());
+    }
+}
+
+template <typename Record>
+std::size_t RecordIndex<Record>::pieceBytes() const {
+    // A file smaller than wholeSaveBytes is made in one piece, to be compared with what it holds.
+    return std::max<std::size_t>(std::size_t{1} << 20, limits_.wholeSaveBytes);
 }
 
 template <typename Record>
 void RecordIndex<Record>::saveWhole() {
+    fold_.reset();
     endWalk();
-    // A large index goes to its temporary file a piece at a time as its records are formatted, and
-    // is hashed as it goes: fresh memory for a whole copy of 200 MB cost more than the formatting.
-    // A small one, saved whole at every save, is made whole and kept to compare with.
-    const std::size_t pieceBytes = std::max<std::size_t>(std::size_t{1} << 20, limits_.wholeSaveBytes);
-    std::string piece;
-    // Room for a piece and the record that ends it, or for the whole file as it last stood and an
-    // eighth more when that is less: a small index saved at every save takes no megabyte each time.
-    piece.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        pieceBytes + format_->largestRecordBytes, fileBytes_ + fileBytes_ / 8 + 4096)));
-    std::optional<platform::BinaryFile> out;
-    IndexJournal::ContentHasher hasher;
-    std::uint64_t written = 0;
-    const auto writePiece = [&] {
-        try {
-            if (!out) out.emplace(file(), platform::BinaryFile::Mode::CreateReplacement);
-        } catch (const platform::ZazudiError& error) {
-            // A save that fails says so in the words of every other failed save of the index.
-            throw platform::ZazudiError("error writing file", error.detail());
-        }
-        out->writeAt(written, piece.data(), piece.size());
-        hasher.add(piece);
-        written += piece.size();
-        piece.clear();
-    };
-    XmlRecordText::beginDocument(piece, format_->rootName);
+    // A large index goes to its temporary file a piece at a time; a small one, saved whole at every
+    // save, is made whole and kept to compare with. Room for a piece and the record that ends it,
+    // or for the whole file as it last stood and an eighth more when that is less: a small index
+    // saved at every save takes no megabyte each time.
+    IndexFileWriter writer(file(), pieceBytes(),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(
+                               pieceBytes() + format_->largestRecordBytes, fileBytes_ + fileBytes_ / 8 + 4096)));
+    XmlRecordText::beginDocument(writer.text(), format_->rootName);
     for (const Record& record : records_) {
-        XmlRecordText element(piece, format_->recordName);
-        format_->write(element, record);
-        element.end();
-        if (piece.size() >= pieceBytes) writePiece();
+        appendRecordText(writer.text(), *format_, record);
+        writer.writeIfFull();
     }
-    XmlRecordText::endDocument(piece, format_->rootName);
-    if (!out && piece.size() < limits_.wholeSaveBytes) {
-        const std::uint64_t bytes = piece.size();
-        const std::uint64_t hash = IndexJournal::contentHash(piece);
-        platform::replaceFileIfChanged(file(), std::move(piece), stored_);
+    XmlRecordText::endDocument(writer.text(), format_->rootName);
+    if (!writer.started() && writer.text().size() < limits_.wholeSaveBytes) {
+        const std::uint64_t bytes = writer.text().size();
+        const std::uint64_t hash = IndexJournal::contentHash(writer.text());
+        platform::replaceFileIfChanged(file(), std::move(writer.text()), stored_);
         fileBytes_ = bytes;
         fileHash_ = hash;
     } else {
         stored_.reset();
-        writePiece();
-        out->commit();
-        out->close();
-        fileBytes_ = written;
-        fileHash_ = hasher.finish();
+        writer.write();
+        writer.file().commit();
+        writer.file().close();
+        fileBytes_ = writer.bytes();
+        fileHash_ = writer.hash();
     }
     pending_.clear();
     wholeSaveNeeded_ = false;
     journalBytes_ = 0;
     // A kill before this leaves a journal of the file replaced: its header tells, and it is passed over.
+    removeJournal();
+}
+
+template <typename Record>
+void RecordIndex<Record>::removeJournal() {
     std::error_code error;
     if (!journal_.remove(error)) {
         log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo eliminar %s: %s", format_->fileName,
@@ -527,6 +582,7 @@ const Record* RecordIndex<Record>::find(std::int32_t id) const {
 
 template <typename Record>
 void RecordIndex<Record>::add(const Record& record) {
+    const std::unique_lock held = fold_ ? fold_->change() : std::unique_lock<std::mutex>();
     records_.push_back(record);
     firstById_.try_emplace(record.id, records_.size() - 1);
 }
@@ -541,7 +597,10 @@ template <typename Record>
 bool RecordIndex<Record>::replaceFirst(const Record& record) {
     const auto found = firstById_.find(record.id);
     if (found == firstById_.end()) return false;
-    records_[found->second] = record;
+    {
+        const std::unique_lock held = fold_ ? fold_->change(found->second, false) : std::unique_lock<std::mutex>();
+        records_[found->second] = record;
+    }
     pending_.push_back({Change::Replace, record});
     return true;
 }
@@ -550,7 +609,10 @@ template <typename Record>
 bool RecordIndex<Record>::removeFirst(std::int32_t id) {
     const auto found = firstById_.find(id);
     if (found == firstById_.end()) return false;
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    {
+        const std::unique_lock held = fold_ ? fold_->change(found->second, true) : std::unique_lock<std::mutex>();
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    }
     reindex();
     Record removed;
     removed.id = id;
@@ -597,6 +659,7 @@ bool RecordIndex<Record>::seek(std::int32_t id, Record& out) {
 
 template <typename Record>
 void RecordIndex<Record>::clear() {
+    fold_.reset();
     records_.clear();
     firstById_.clear();
     pending_.clear();

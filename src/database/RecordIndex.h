@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "database/IndexFold.h"
 #include "database/IndexJournal.h"
 #include "database/IndexScanner.h"
 #include "database/XmlRecordText.h"
@@ -40,15 +42,25 @@ struct IndexFormat {
     std::uint64_t largestRecordBytes;
 };
 
+// The record as its index file holds it, appended to out.
+template <typename Record>
+void appendRecordText(std::string& out, const IndexFormat<Record>& format, const Record& record) {
+    XmlRecordText element(out, format.recordName);
+    format.write(element, record);
+    element.end();
+}
+
 // When a save writes its index whole rather than to the journal.
 struct IndexSaveLimits {
     // An index file smaller than this is written whole at every save, as cheap as a journal entry.
     std::uint64_t wholeSaveBytes = 512 * 1024;
-    // The journal a start-up replays at most (a few thousand changed records): the save that would
-    // pass it writes the index whole instead.
+    // The journal a start-up replays at most (a few thousand changed records). A save that takes
+    // the journal past half of it begins the fold, the index written whole on a thread of its own
+    // while saves go on to the journal; a save that would pass it waits for that fold, or writes
+    // the index whole when there is none.
     std::uint64_t foldBytes = 8 * 1024 * 1024;
-    // The close writes the index whole from this size of journal on.
-    std::uint64_t foldAtCloseBytes = 256 * 1024;
+    // The start-up begins the fold from this size of journal on (foldInBackground).
+    std::uint64_t foldAtStartUpBytes = 256 * 1024;
 };
 
 template <typename Record>
@@ -61,8 +73,8 @@ public:
 
     // Tests lower the limits to reach the journal and its folds with a few records.
     RecordIndex(std::filesystem::path folder, const IndexFormat<Record>& format, IndexSaveLimits limits = {});
-    // Writes the index whole when its journal has reached foldAtCloseBytes and nothing is left
-    // unsaved; a failure is logged.
+    // Gives the index file a fold that has finished its file; one still writing it is stopped and
+    // left to the next start-up. A failure is logged.
     ~RecordIndex();
     RecordIndex(const RecordIndex&) = delete;
     RecordIndex& operator=(const RecordIndex&) = delete;
@@ -83,6 +95,9 @@ public:
     void save();
     // Replaces the file atomically with the records and removes the journal.
     void saveWhole();
+    // Begins the fold of a journal of foldAtStartUpBytes or more, when nothing is left unsaved. For
+    // the start-up, once the folder's leftovers are gone: the fold's temporary file is one.
+    void foldInBackground();
     // Refills the records from the source files of the folder, in name order, and writes the file
     // even when it holds them already. A source file that cannot be read gives no record and is
     // logged, as does one whose number an earlier file gave, in an index of one record per number,
@@ -130,6 +145,17 @@ private:
     void replayJournal();
     void setJournalAside(const char* why, const std::string& reason);
     std::string encodeChanges() const;
+    // Whether the index file and its journal are still as this index last left them: another
+    // program on the folder (zazudi-process) may have written them since.
+    bool unchangedOnDisk() const;
+    void beginFold();
+    // Takes a fold that has finished its file (or, with wait, the fold under way once finished):
+    // its file replaces the index file and the journal keeps the saves made while it was written.
+    // A fold that failed, or that another program's writes overtook, is dropped and logged.
+    void finishFold(bool wait);
+    std::size_t pieceBytes() const;
+    // Removes the journal; a failure is logged, and the next save, finding it, writes the index whole.
+    void removeJournal();
     // Applies one journal entry whole, or nothing when it does not decode (then false).
     bool applyEntry(std::string_view entry);
 
@@ -154,6 +180,7 @@ private:
     std::unordered_map<std::int32_t, std::size_t> firstById_;
     std::size_t cursor_ = kPastEnd;
     std::optional<std::string> stored_;  // the bytes the last save made durable
+    std::unique_ptr<IndexFold<Record>> fold_;  // under way; reads records_, so goes before it
 };
 
 } // namespace zazudi::database

@@ -84,6 +84,10 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     patients_.load();
     settleInterruptedWork(
         removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; }));
+    // The journals that grew in the last runs are folded once the fold's temporary files are no
+    // longer taken for leftovers.
+    studies_.foldInBackground();
+    patients_.foldInBackground();
     loadHeadings();
     loadColorTable();
     loadAuxTables();

@@ -36,7 +36,7 @@ using test::DatabaseFolder;
 namespace {
 
 // Every save to the journal, however small the index.
-constexpr IndexSaveLimits kJournalAlways{.wholeSaveBytes = 0, .foldBytes = 1 << 20, .foldAtCloseBytes = 1 << 20};
+constexpr IndexSaveLimits kJournalAlways{.wholeSaveBytes = 0, .foldBytes = 1 << 20, .foldAtStartUpBytes = 1 << 20};
 
 using Patients = std::vector<std::pair<std::int32_t, std::string>>;
 
@@ -198,7 +198,7 @@ TEST(RecordIndexJournalAlone, IsKeptAsideAndTheIndexRebuilt) {
 TEST(RecordIndexJournalFold, KeepsTheJournalWithinItsSizeAndTheFileWhole) {
     DatabaseFolder folder;
     folder.create();
-    constexpr IndexSaveLimits kSmallFold{.wholeSaveBytes = 0, .foldBytes = 4096, .foldAtCloseBytes = 2048};
+    constexpr IndexSaveLimits kSmallFold{.wholeSaveBytes = 0, .foldBytes = 4096, .foldAtStartUpBytes = 2048};
     std::vector<std::int32_t> expected;
     {
         RecordIndex<StudyData> index(folder.path(), kStudyIndexFormat, kSmallFold);
@@ -213,7 +213,7 @@ TEST(RecordIndexJournalFold, KeepsTheJournalWithinItsSizeAndTheFileWhole) {
             }
         }
     }
-    // Closed with a journal past foldAtCloseBytes or none: the file holds them all.
+    // Closed without a journal: the file holds them all.
     pugi::xml_document document;
     platform::readCp1252XmlFile(folder / "STUDIES", document);
     std::vector<std::int32_t> inFile;
@@ -228,6 +228,46 @@ TEST(RecordIndexJournalFold, KeepsTheJournalWithinItsSizeAndTheFileWhole) {
     std::vector<std::int32_t> ids;
     for (const StudyData& study : reread.records()) ids.push_back(study.id);
     EXPECT_EQ(ids, expected);
+}
+
+// The start-up's fold reads the records on its thread while the index goes on changing them: a
+// record changed or removed before the fold read it is written as it stood, and the journal,
+// continued over the fold's file, gives the changes again. Two patients share each number at the
+// index's end, so that a removal replayed over a file already without its record would take the
+// other one.
+TEST(RecordIndexJournalFold, ChangesMadeWhileTheFoldReadsAreKept) {
+    DatabaseFolder folder;
+    folder.create();
+    constexpr IndexSaveLimits kFoldAtStartUp{.wholeSaveBytes = 0, .foldBytes = 1 << 20, .foldAtStartUpBytes = 1};
+    constexpr std::int32_t kPatients = 20000;
+    {
+        RecordIndex<PatientData> index(folder.path(), kPatientIndexFormat, kFoldAtStartUp);
+        index.load();
+        for (std::int32_t id = 1; id <= kPatients; ++id) {
+            index.append(test::patientRecord(id, "Primero " + std::to_string(id)));
+            if (id > kPatients - 100) index.append(test::patientRecord(id, "Segundo " + std::to_string(id)));
+        }
+        index.saveWhole();
+        index.append(test::patientRecord(kPatients + 1, "Nuevo"));
+        index.save();
+    }
+    RecordIndex<PatientData> index(folder.path(), kPatientIndexFormat, kFoldAtStartUp);
+    index.load();
+    const std::string foldedFrom = folder.read("PATIENTS");
+    index.foldInBackground();
+    for (std::int32_t id = kPatients - 99; id <= kPatients; id += 3) {
+        index.removeFirst(id);
+        index.replaceFirst(test::patientRecord(id + 1, "Cambiado"));
+    }
+    index.append(test::patientRecord(kPatients + 2, "Otro"));
+    index.save();
+    for (int wait = 0; wait < 20000 && folder.read("PATIENTS") == foldedFrom; ++wait) {
+        ::usleep(1000);
+        index.save();
+    }
+    ASSERT_NE(folder.read("PATIENTS"), foldedFrom) << "the fold's file never took the index's name";
+    EXPECT_TRUE(std::filesystem::exists(folder / "PATIENTS.journal")) << "the changes made while it was written";
+    EXPECT_EQ(loadedPatients(folder.path()), patientsOf(index));
 }
 
 // A large index is written and hashed a piece at a time: the hash of the pieces is the hash of the
@@ -338,7 +378,7 @@ TEST(RecordIndexJournalTwoWriters, TheLastSaveWinsAndNothingIsDamaged) {
 // at once, after a few saves, or later. Reopened, the index gives the last finished save or the one
 // being made, and nothing is set aside as damaged.
 TEST(RecordIndexJournalKill, LeavesTheLastFinishedSaveOrTheNext) {
-    constexpr IndexSaveLimits kOftenFolded{.wholeSaveBytes = 0, .foldBytes = 2048, .foldAtCloseBytes = 1024};
+    constexpr IndexSaveLimits kOftenFolded{.wholeSaveBytes = 0, .foldBytes = 2048, .foldAtStartUpBytes = 1024};
     for (const int savesBeforeKill : {0, 1, 3, 7, 12, 20, 33}) {
         for (const int pauseMicroseconds : {0, 150, 700}) {
             SCOPED_TRACE("killed after " + std::to_string(savesBeforeKill) + " saves and " +
