@@ -332,7 +332,9 @@ void BM_SavesThroughAFold(benchmark::State& state) {
     reportSizes(state, indexes);
 }
 
-// The close of both indexes as their folds write: each fold stopped, its file removed.
+// The close of both indexes as their folds write: a fold still writing is stopped and its file
+// removed, one that has written its file gives it the index's name. Beside it, the close of both
+// without a fold.
 void BM_CloseDuringFold(benchmark::State& state) {
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
     std::int64_t save = 0;
@@ -351,13 +353,18 @@ void BM_CloseDuringFold(benchmark::State& state) {
         studies.reset();
         patients.reset();
         state.SetIterationTime(millisecondsSince(start) / 1000);
-        // Folded again, so that the next iteration begins with the indexes alone.
-        RecordIndex<StudyData> studiesAgain(indexes.folder(), kStudyIndexFormat);
-        RecordIndex<PatientData> patientsAgain(indexes.folder(), kPatientIndexFormat);
-        studiesAgain.load();
-        patientsAgain.load();
-        studiesAgain.saveWhole();
-        patientsAgain.saveWhole();
+        // Folded again, so that the next iteration begins with the indexes alone; their close,
+        // without a journal or a fold, is what freeing the records costs.
+        studies = std::make_unique<RecordIndex<StudyData>>(indexes.folder(), kStudyIndexFormat);
+        patients = std::make_unique<RecordIndex<PatientData>>(indexes.folder(), kPatientIndexFormat);
+        studies->load();
+        patients->load();
+        studies->saveWhole();
+        patients->saveWhole();
+        const auto plain = std::chrono::steady_clock::now();
+        studies.reset();
+        patients.reset();
+        state.counters["close_without_fold_ms"] = millisecondsSince(plain);
     }
     reportSizes(state, indexes);
 }

@@ -12,6 +12,9 @@ namespace {
 // The records formatted under one hold of the lock: a change of the index waits for them, well
 // under a millisecond.
 constexpr std::size_t kRecordsPerHold = 64;
+// The file is synced as it grows: the saves' syncs of the journal, made meanwhile, would otherwise
+// wait behind the whole file's at the end.
+constexpr std::uint64_t kSyncBytes = 16 << 20;
 
 } // namespace
 
@@ -56,6 +59,7 @@ void IndexFold<Record>::run() noexcept {
     try {
         IndexFileWriter writer(file_, pieceBytes_, pieceBytes_ + pieceBytes_ / 4);
         XmlRecordText::beginDocument(writer.text(), format_->rootName);
+        std::uint64_t synced = 0;
         for (bool more = true; more;) {
             {
                 const std::lock_guard lock(mutex_);
@@ -64,6 +68,10 @@ void IndexFold<Record>::run() noexcept {
                                       [&](const Record& record) { appendRecordText(writer.text(), *format_, record); });
             }
             writer.writeIfFull();
+            if (writer.bytes() - synced >= kSyncBytes) {
+                writer.file().sync();
+                synced = writer.bytes();
+            }
         }
         XmlRecordText::endDocument(writer.text(), format_->rootName);
         writer.write();

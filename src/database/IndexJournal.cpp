@@ -128,6 +128,7 @@ std::optional<IndexJournal::Contents> IndexJournal::read(std::uint64_t indexSize
         for (const auto& [at, entry] : entries) {
             if (!foldedBytes || at >= *foldedBytes) contents.entries.emplace_back(entry);
         }
+        contents.foldedBytes = foldedBytes.value_or(0);
         contents.end = end;
         contents.reason = std::move(reason);
         return std::move(contents);
@@ -165,30 +166,37 @@ std::optional<IndexJournal::Contents> IndexJournal::read(std::uint64_t indexSize
 
 std::uint64_t IndexJournal::append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
                                    std::string_view entry) {
-    return appendRecord(validBytes, kEntryMark, entry, indexSize, indexHash);
+    return appendBytes(validBytes, indexSize, indexHash, record(kEntryMark, entry));
 }
 
-std::uint64_t IndexJournal::appendFoldMark(std::uint64_t validBytes, std::uint64_t foldedBytes,
-                                           std::uint64_t indexSize, std::uint64_t indexHash) {
+std::uint64_t IndexJournal::appendFoldMark(std::uint64_t validBytes, std::string_view entry, const FoldMark& mark) {
     std::array<char, kFoldMarkBytes - kEntryHeaderBytes> fold{};
-    platform::putUInt64(fold.data(), indexSize);
-    platform::putUInt64(fold.data() + 8, indexHash);
-    platform::putUInt64(fold.data() + 16, foldedBytes);
+    platform::putUInt64(fold.data(), mark.indexSize);
+    platform::putUInt64(fold.data() + 8, mark.indexHash);
+    platform::putUInt64(fold.data() + 16, mark.foldedBytes);
+    std::string bytes = entry.empty() ? std::string() : record(kEntryMark, entry);
+    bytes += record(kFoldMark, std::string_view(fold.data(), fold.size()));
     // The journal has its header: a journal never begins with a mark.
-    return appendRecord(validBytes, kFoldMark, std::string_view(fold.data(), fold.size()), 0, 0);
+    return appendBytes(validBytes, 0, 0, bytes);
 }
 
 std::uint64_t IndexJournal::continueOnly(std::uint64_t from, std::uint64_t to, std::uint64_t indexSize,
-                                         std::uint64_t indexHash) {
-    std::string bytes = header(indexSize, indexHash);
-    const std::size_t kept = static_cast<std::size_t>(to - from);
+                                         std::uint64_t indexHash, std::string_view entry) {
+    std::string kept(static_cast<std::size_t>(to - from), '\0');
     {
         const platform::BinaryFile in(file_, platform::BinaryFile::Mode::ReadOnly);
-        bytes.resize(kHeaderBytes + kept);
-        if (in.readAt(from, bytes.data() + kHeaderBytes, kept) != kept) {
+        if (in.readAt(from, kept.data(), kept.size()) != kept.size()) {
             throw platform::ZazudiError("error writing file", file_.string() + ": shorter than its saves");
         }
     }
+    std::string bytes = header(indexSize, indexHash);
+    // Whole entries, read and checked before: each one's length is that written.
+    for (std::size_t at = 0; at + kEntryHeaderBytes <= kept.size();) {
+        const std::size_t length = kEntryHeaderBytes + platform::getUInt32(kept.data() + at + 4);
+        if (platform::getUInt32(kept.data() + at) == kEntryMark) bytes.append(kept, at, length);
+        at += length;
+    }
+    if (!entry.empty()) bytes += record(kEntryMark, entry);
     platform::BinaryFile out(file_, platform::BinaryFile::Mode::CreateReplacement);
     out.writeAt(0, bytes.data(), bytes.size());
     out.commit();
@@ -196,16 +204,20 @@ std::uint64_t IndexJournal::continueOnly(std::uint64_t from, std::uint64_t to, s
     return bytes.size();
 }
 
-std::uint64_t IndexJournal::appendRecord(std::uint64_t validBytes, std::uint32_t mark, std::string_view entry,
-                                         std::uint64_t indexSize, std::uint64_t indexHash) {
+std::string IndexJournal::record(std::uint32_t mark, std::string_view bytes) {
+    std::string made(kEntryHeaderBytes, '\0');
+    platform::putUInt32(made.data(), mark);
+    platform::putUInt32(made.data() + 4, static_cast<std::uint32_t>(bytes.size()));
+    platform::putUInt64(made.data() + 8, contentHash(bytes));
+    made.append(bytes);
+    return made;
+}
+
+std::uint64_t IndexJournal::appendBytes(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
+                                        std::string_view records) {
     std::string bytes;
     if (validBytes == 0) bytes = header(indexSize, indexHash);
-    std::array<char, kEntryHeaderBytes> entryHeader{};
-    platform::putUInt32(entryHeader.data(), mark);
-    platform::putUInt32(entryHeader.data() + 4, static_cast<std::uint32_t>(entry.size()));
-    platform::putUInt64(entryHeader.data() + 8, contentHash(entry));
-    bytes.append(entryHeader.data(), entryHeader.size());
-    bytes.append(entry);
+    bytes.append(records);
     const std::uint64_t end = validBytes + bytes.size();
     if (validBytes == 0) {
         // A new journal takes its name whole, header and first entry synced, and its name is synced

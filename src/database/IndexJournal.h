@@ -35,6 +35,16 @@ public:
         std::uint64_t validBytes = 0;      // where the last whole entry ends (0 for no header either)
         End end = End::Whole;
         std::string reason;  // for Torn, Damaged and Stale, for the log
+        // Where the entries given begin when a fold mark gave them; 0 when the header did.
+        std::uint64_t foldedBytes = 0;
+    };
+
+    // A fold's file, written from the records that the index file the header names and the
+    // entries before byte foldedBytes give.
+    struct FoldMark {
+        std::uint64_t foldedBytes;
+        std::uint64_t indexSize;
+        std::uint64_t indexHash;
     };
 
     explicit IndexJournal(std::filesystem::path file) : file_(std::move(file)) {}
@@ -70,15 +80,15 @@ public:
     // Throws "error writing file"; the entries before validBytes stay as they were.
     std::uint64_t append(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
                          std::string_view entry);
-    // Appends, after the first validBytes bytes, the mark of a fold that holds the entries before
-    // byte foldedBytes, written as the index file of that size and hash; returns the new size.
-    std::uint64_t appendFoldMark(std::uint64_t validBytes, std::uint64_t foldedBytes, std::uint64_t indexSize,
-                                 std::uint64_t indexHash);
-    // Replaces the journal with a new one over the index file of that size and hash, holding the
-    // entries between byte from and byte to (a fold's saves made while it was written, without its
-    // mark); returns its size. Throws "error writing file", the journal as it was.
+    // Appends after the first validBytes bytes (a journal with its header) the entry, when there
+    // is one, and the mark of a fold, in one synced write; returns the journal's new size. The mark
+    // is made durable before the fold's file takes the index's name.
+    std::uint64_t appendFoldMark(std::uint64_t validBytes, std::string_view entry, const FoldMark& mark);
+    // Replaces the journal with a new one over the index file of that size and hash: the entries
+    // between byte from and byte to (the saves after a fold's), without fold marks, then the entry
+    // when there is one. Returns its size; throws "error writing file", the journal as it was.
     std::uint64_t continueOnly(std::uint64_t from, std::uint64_t to, std::uint64_t indexSize,
-                               std::uint64_t indexHash);
+                               std::uint64_t indexHash, std::string_view entry);
     // Cuts the journal back to its first validBytes bytes (a torn entry dropped) and syncs it.
     void truncate(std::uint64_t validBytes);
     // Removes the journal; false, with the error set, when it was there and could not be removed.
@@ -89,8 +99,10 @@ public:
     static constexpr std::size_t kFoldMarkBytes = kEntryHeaderBytes + 24;
 
 private:
-    std::uint64_t appendRecord(std::uint64_t validBytes, std::uint32_t mark, std::string_view bytes,
-                               std::uint64_t indexSize, std::uint64_t indexHash);
+    // An entry, or a fold mark, with its header.
+    static std::string record(std::uint32_t mark, std::string_view bytes);
+    std::uint64_t appendBytes(std::uint64_t validBytes, std::uint64_t indexSize, std::uint64_t indexHash,
+                              std::string_view records);
 
     std::filesystem::path file_;
 };

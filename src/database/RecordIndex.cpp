@@ -121,7 +121,7 @@ RecordIndex<Record>::RecordIndex(std::filesystem::path folder, const IndexFormat
 template <typename Record>
 RecordIndex<Record>::~RecordIndex() {
     try {
-        finishFold(false);
+        finishFold(false, {});
     } catch (...) {
         log::Traza::getInstance().print(log::modules::GUI, "%s: no se pudo tomar el indice plegado al cerrar",
                                         format_->fileName);
@@ -165,6 +165,7 @@ void RecordIndex<Record>::setJournalAside(const char* why, const std::string& re
 template <typename Record>
 void RecordIndex<Record>::replayJournal() {
     log::Traza& traza = log::Traza::getInstance();
+    foldedJournalBytes_ = 0;
     std::optional<IndexJournal::Contents> contents;
     try {
         // No save leaves a journal past its fold size: a larger one is damaged, and not read.
@@ -187,6 +188,7 @@ void RecordIndex<Record>::replayJournal() {
     pending_.clear();
     wholeSaveNeeded_ = false;
     journalBytes_ = contents->validBytes;
+    foldedJournalBytes_ = contents->foldedBytes;
     if (applied != 0) {
         traza.print(log::modules::GUI, "%s: se aplican %s guardados de su diario", format_->fileName,
                     std::to_string(applied).c_str());
@@ -220,6 +222,7 @@ void RecordIndex<Record>::replayJournal() {
         std::error_code error;
         journal_.remove(error);
         journalBytes_ = 0;
+        foldedJournalBytes_ = 0;
         return;
     }
     case IndexJournal::End::Damaged:
@@ -391,8 +394,10 @@ void RecordIndex<Record>::save() {
         saveWhole();
         return;
     }
-    finishFold(false);
-    if (pending_.empty()) return;
+    if (pending_.empty()) {
+        finishFold(false, {});
+        return;
+    }
     // An entry would continue what this index never saw: the records are written whole, the last
     // save winning as it always did.
     if (!unchangedOnDisk()) {
@@ -400,20 +405,30 @@ void RecordIndex<Record>::save() {
         return;
     }
     const std::string entry = encodeChanges();
-    // Room is left for the mark of a fold that ends with the journal at its largest.
+    // Room is left for the mark of a fold that ends with the journal at its largest. A journal
+    // continued over a fold's file is written again without the entries the file holds.
     const auto journalTakesEntry = [&] {
-        const std::uint64_t headers =
-            IndexJournal::kEntryHeaderBytes + (journalBytes_ == 0 ? IndexJournal::kHeaderBytes : 0);
-        return journalBytes_ + headers + entry.size() + IndexJournal::kFoldMarkBytes <= limits_.foldBytes;
+        const std::uint64_t journal = foldedJournalBytes_ == 0
+                                          ? journalBytes_
+                                          : IndexJournal::kHeaderBytes + journalBytes_ - foldedJournalBytes_;
+        const std::uint64_t headers = IndexJournal::kEntryHeaderBytes + (journal == 0 ? IndexJournal::kHeaderBytes : 0);
+        return journal + headers + entry.size() + IndexJournal::kFoldMarkBytes <= limits_.foldBytes;
     };
-    if (!journalTakesEntry()) finishFold(true);
+    if (!journalTakesEntry()) finishFold(true, {});
     if (!journalTakesEntry()) {
         saveWhole();
         return;
     }
-    journalBytes_ = journal_.append(journalBytes_, fileBytes_, fileHash_, entry);
+    // Each save makes one step of a fold's end, its entry synced with it: the fold's mark with its
+    // file's rename, or the journal written again for that file alone, or neither.
+    if (foldedJournalBytes_ != 0) {
+        journalBytes_ = journal_.continueOnly(foldedJournalBytes_, journalBytes_, fileBytes_, fileHash_, entry);
+        foldedJournalBytes_ = 0;
+    } else if (!finishFold(false, entry)) {
+        journalBytes_ = journal_.append(journalBytes_, fileBytes_, fileHash_, entry);
+    }
     pending_.clear();
-    if (!fold_ && journalBytes_ >= limits_.foldBytes / 2) beginFold();
+    if (!fold_ && foldedJournalBytes_ == 0 && journalBytes_ >= limits_.foldBytes / 2) beginFold();
 }
 
 template <typename Record>
@@ -427,7 +442,7 @@ bool RecordIndex<Record>::unchangedOnDisk() const {
 
 template <typename Record>
 void RecordIndex<Record>::foldInBackground() {
-    if (!fold_ && !wholeSaveNeeded_ && pending_.empty() && journalBytes_ != 0 &&
+    if (!fold_ && !wholeSaveNeeded_ && pending_.empty() && foldedJournalBytes_ == 0 && journalBytes_ != 0 &&
         journalBytes_ >= limits_.foldAtStartUpBytes) {
         beginFold();
     }
@@ -445,39 +460,33 @@ void RecordIndex<Record>::beginFold() {
 }
 
 template <typename Record>
-void RecordIndex<Record>::finishFold(bool wait) {
-    if (!fold_ || (!wait && !fold_->done())) return;
+bool RecordIndex<Record>::finishFold(bool wait, std::string_view entry) {
+    if (!fold_ || (!wait && !fold_->done())) return false;
     const std::unique_ptr<IndexFold<Record>> fold = std::move(fold_);
     log::Traza& traza = log::Traza::getInstance();
+    bool appended = false;
     try {
         typename IndexFold<Record>::Written written = fold->finish();
         if (!unchangedOnDisk()) {
             traza.print(log::modules::GUI, "%s: se descarta el indice plegado: otro programa escribio entretanto",
                         format_->fileName);
-            return;
+            return false;
         }
         // The saves made while the fold was written follow its entries in the journal: the mark,
-        // made durable before the fold's file takes the index's name, lets the journal continue
-        // either file, whatever a kill leaves.
-        const std::uint64_t savesEnd = journalBytes_;
-        const bool savedMeanwhile = savesEnd > written.journalBytes;
-        if (savedMeanwhile) {
-            journalBytes_ = journal_.appendFoldMark(journalBytes_, written.journalBytes, written.bytes, written.hash);
-        }
+        // durable before the fold's file takes the index's name, lets the journal continue either
+        // file, whatever a kill leaves.
+        journalBytes_ = journal_.appendFoldMark(journalBytes_, entry, {written.journalBytes, written.bytes, written.hash});
+        appended = true;
         written.file.commit();
         fileBytes_ = written.bytes;
         fileHash_ = written.hash;
+        foldedJournalBytes_ = written.journalBytes;
         stored_.reset();
         written.file.close();
-        if (savedMeanwhile) {
-            journalBytes_ = journal_.continueOnly(written.journalBytes, savesEnd, fileBytes_, fileHash_);
-        } else {
-            journalBytes_ = 0;
-            removeJournal();
-        }
     } catch (const platform::ZazudiError& error) {
         traza.print(log::modules::GUI, "%s: %s: %s", format_->fileName, error.what(), error.detail().c_str());
     }
+    return appended;
 }
 
 template <typename Record>
@@ -520,6 +529,7 @@ void RecordIndex<Record>::saveWhole() {
     pending_.clear();
     wholeSaveNeeded_ = false;
     journalBytes_ = 0;
+    foldedJournalBytes_ = 0;
     // A kill before this leaves a journal of the file replaced: its header tells, and it is passed over.
     removeJournal();
 }

@@ -150,9 +150,11 @@ private:
     bool unchangedOnDisk() const;
     void beginFold();
     // Takes a fold that has finished its file (or, with wait, the fold under way once finished):
-    // its file replaces the index file and the journal keeps the saves made while it was written.
-    // A fold that failed, or that another program's writes overtook, is dropped and logged.
-    void finishFold(bool wait);
+    // the entry, when there is one, and the fold's mark go to the journal, then its file replaces
+    // the index file; the next save writes the journal again for that file alone. A fold that
+    // failed, or that another program's writes overtook, is dropped and logged. True when the
+    // entry was appended.
+    bool finishFold(bool wait, std::string_view entry);
     std::size_t pieceBytes() const;
     // Removes the journal; a failure is logged, and the next save, finding it, writes the index whole.
     void removeJournal();
@@ -174,6 +176,9 @@ private:
     std::uint64_t fileBytes_ = 0;
     std::uint64_t fileHash_ = 0;
     std::uint64_t journalBytes_ = 0;  // where its last whole entry ends; 0 for no journal
+    // The journal's first bytes, before a fold mark, that the index file already holds; 0 when the
+    // journal's header names the index file.
+    std::uint64_t foldedJournalBytes_ = 0;
     std::vector<Pending> pending_;
     bool wholeSaveNeeded_ = true;  // the records were refilled: no journal entry says that
     std::vector<Record> records_;
