@@ -2,8 +2,10 @@
 // both whole, and the index part of every save of a study, which appends what changed to each
 // index's journal and syncs it. Beside them, measured in the same run, what they cost before: the
 // indexes read through a whole document with its field searches, and both rewritten whole at every
-// save (written to a temporary file, synced and renamed). The budgets: start-up within a second, a
-// save within 100 ms.
+// save (written to a temporary file, synced and renamed). The fold of the journals into their
+// indexes, on a thread of its own, is measured through the saves that take it and at a close that
+// comes while it writes; the whole write beside them is what the save or the close that folded
+// paid before. The budgets: start-up within a second, a save and a close within 100 ms.
 //
 // Every record is filled as a processed study fills it, with a conclusion of a few lines; the
 // largest case is RecordIndex::kMaxRecords studies. A record may hold far more (a conclusion of up
@@ -296,8 +298,10 @@ std::uintmax_t journalBytes(const std::filesystem::path& journal) {
 }
 
 // Saves one study at a time, a tenth of a second apart, until both indexes have begun a fold and
-// its file has taken the index's name (the journal shrinks): the iteration's time is the longest
-// save; the counters give the saves made and the time from the fold's first save to the last.
+// taken it (the journal written again for the fold's file shrinks): the iteration's time is the
+// longest save. The counters set the saves that took a step of a fold's end (the rename of its
+// file, then the journal written again) beside the others, whose longest is the disk's own tail
+// under the machine's load, and give the time from the fold's first save to its last.
 void BM_SavesThroughAFold(benchmark::State& state) {
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
     RecordIndex<StudyData> studies(indexes.folder(), kStudyIndexFormat, kFoldSoon);
@@ -305,30 +309,42 @@ void BM_SavesThroughAFold(benchmark::State& state) {
     studies.load();
     patients.load();
     std::int64_t save = 0;
-    double longestMs = 0;
+    double longestStepMs = 0;
+    double longestOtherMs = 0;
     for (auto _ : state) {
         const std::int64_t first = save;
         std::optional<std::chrono::steady_clock::time_point> foldBegun;
         bool studiesFolded = false;
         bool patientsFolded = false;
-        double worstMs = 0;
+        std::vector<double> savesMs;
+        std::vector<bool> steps;  // a save that shrinks the journal and the one before it, which took the fold
         while (!studiesFolded || !patientsFolded) {
             const std::uintmax_t studyJournal = journalBytes(studies.journalFile());
             const std::uintmax_t patientJournal = journalBytes(patients.journalFile());
             const auto start = std::chrono::steady_clock::now();
             saveReviewed(studies, patients, save++);
-            worstMs = std::max(worstMs, millisecondsSince(start));
+            savesMs.push_back(millisecondsSince(start));
+            steps.push_back(false);
             if (!foldBegun && journalBytes(studies.journalFile()) >= kFoldSoon.foldBytes / 2) foldBegun = start;
-            studiesFolded = studiesFolded || journalBytes(studies.journalFile()) < studyJournal;
-            patientsFolded = patientsFolded || journalBytes(patients.journalFile()) < patientJournal;
+            const bool studiesShrank = journalBytes(studies.journalFile()) < studyJournal;
+            const bool patientsShrank = journalBytes(patients.journalFile()) < patientJournal;
+            if ((studiesShrank || patientsShrank) && steps.size() > 1) steps[steps.size() - 2] = steps.back() = true;
+            studiesFolded = studiesFolded || studiesShrank;
+            patientsFolded = patientsFolded || patientsShrank;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        double worstMs = 0;
+        for (std::size_t i = 0; i < savesMs.size(); ++i) {
+            worstMs = std::max(worstMs, savesMs[i]);
+            double& longest = steps[i] ? longestStepMs : longestOtherMs;
+            longest = std::max(longest, savesMs[i]);
+        }
         state.SetIterationTime(worstMs / 1000);
-        longestMs = std::max(longestMs, worstMs);
         state.counters["saves"] = static_cast<double>(save - first);
         state.counters["fold_round_ms"] = foldBegun ? millisecondsSince(*foldBegun) : 0;
     }
-    state.counters["longest_save_ms"] = longestMs;
+    state.counters["longest_fold_step_ms"] = longestStepMs;
+    state.counters["longest_other_save_ms"] = longestOtherMs;
     reportSizes(state, indexes);
 }
 
