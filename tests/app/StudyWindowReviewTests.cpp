@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ReviewFigures.h"
 #include "ScriptedPrompts.h"
 #include "ScriptedRoad.h"
 #include "WorkflowTestSupport.h"
@@ -50,25 +51,14 @@ using enum Command;
 
 constexpr const char* kRecord = "208";
 constexpr std::int32_t kStudyId = 1;
-constexpr const char* kFalse = "false";
-constexpr const char* kUnclassified = "unclassified";
+constexpr const char* kFalse = test::kFalseBeat;
+constexpr const char* kUnclassified = test::kUnclassifiedBeat;
+using test::treeTexts;
 // The arrhythmia view's categories: ventricular pairs, and the record's one tachycardia episode.
 constexpr int kPairs = 0;
 constexpr int kTachycardia = 10;
 // The general table's ventricular column, where the physician types the first hour's count.
 constexpr int kVentricularColumn = 5;
-
-std::vector<std::string> treeTexts(const QTreeWidget& tree) {
-    std::vector<std::string> texts;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it) {
-        std::string row;
-        for (int column = 0; column < tree.columnCount(); ++column) {
-            row += (column ? " | " : "") + (*it)->text(column).toStdString();
-        }
-        texts.push_back(row);
-    }
-    return texts;
-}
 
 // What the study window shows of the study, and the beats as their records have them.
 struct Figures {
@@ -122,10 +112,7 @@ protected:
     static std::string labelOf(study::TZazudiStudy& study, std::int32_t id) {
         beats::TBeat beat;
         if (!study.beatList->getBeat(id, beat)) return "unreadable";
-        if (beat.classId < 0) return kFalse;
-        if (beat.classId == 0) return kUnclassified;
-        const beats::TBeatClass* beatClass = study.beatClassification->getClass(beat.classId);
-        return beatClass ? beatClass->getLabel() : "missing class " + std::to_string(beat.classId);
+        return test::recordedLabel(beat, *study.beatClassification);
     }
     static std::int32_t firstBeatLabelled(study::TZazudiStudy& study, const std::string& label, std::int32_t from) {
         for (std::int32_t id = from; id < study.beatList->getCount(); ++id) {
@@ -188,19 +175,7 @@ protected:
         Figures now;
         for (std::int32_t id = 0; id < study.beatList->getCount(); ++id) ++now.recordedBeats[labelOf(study, id)];
         show(ShowClassification);
-        for (QTreeWidgetItemIterator it(&window.frameClassification().classTree()); *it; ++it) {
-            const int node = (*it)->data(0, Qt::UserRole).toInt();
-            const QString text = (*it)->text(0);
-            const int open = static_cast<int>(text.lastIndexOf(QLatin1Char('[')));
-            const int count = text.mid(open + 1, text.lastIndexOf(QLatin1Char(']')) - open - 1).toInt();
-            if (node == views::morphologyNode::kFalse) {
-                now.morphologyBeats[kFalse] = count;
-            } else if (node == views::morphologyNode::kUnclassified) {
-                now.morphologyBeats[kUnclassified] = count;
-            } else if (node >= views::morphologyNode::kFirstLabel && count > 0) {
-                now.morphologyBeats[study.beatClassification->getLabel(node - views::morphologyNode::kFirstLabel)] = count;
-            }
-        }
+        now.morphologyBeats = test::morphologyCounts(window.frameClassification().classTree(), *study.beatClassification);
         show(ShowArrhythmia);
         now.arrhythmia = treeTexts(window.frameArrhythmia().treeArrhythmia());
         show(ShowConclusion);
@@ -214,23 +189,7 @@ protected:
     // Where the views and the records tell different stories: the morphology tree's counts, and the
     // summary's rows and total of the labelled beats (the U labels aside).
     static std::string disagreements(const Figures& figures) {
-        std::string problems;
-        if (figures.morphologyBeats != figures.recordedBeats) problems += " the morphology tree counts other beats;";
-        int total = 0;
-        for (const auto& [label, count] : figures.recordedBeats) {
-            if (label == kFalse || label == kUnclassified ||
-                beats::TBeatClassification::findBasicType(label.c_str()) == analysis::basicTypes::U)
-                continue;
-            total += count;
-            const std::string row = label + ": " + std::to_string(count) + " - (";
-            bool listed = false;
-            for (const std::string& line : figures.summary) listed |= line.starts_with(row);
-            if (!listed) problems += " the summary lacks \"" + row + "\";";
-        }
-        bool totalListed = false;
-        for (const std::string& line : figures.summary) totalListed |= line == "Total: " + std::to_string(total);
-        if (!totalListed) problems += " the summary lacks the total of " + std::to_string(total) + " beats;";
-        return problems;
+        return test::countDisagreements(figures.recordedBeats, figures.morphologyBeats, figures.summary);
     }
     // The summary's ventricular total, as the report prints it.
     static std::string ventricularTotal(const Figures& figures) {

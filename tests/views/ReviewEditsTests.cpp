@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ClusterTestSupport.h"
+#include "ReviewFigures.h"
 #include "ScriptedModalRunner.h"
 #include "ScriptedPrompts.h"
 #include "ScriptedRoad.h"
@@ -71,20 +72,9 @@ using platform::MessageButton;
 // MIT-BIH record 208: some 990 ventricular and 370 fusion beats, many of them in pairs and bigeminy.
 constexpr const char* kRecord = "208";
 constexpr std::int32_t kStudyId = 1;
-constexpr const char* kFalse = "false";
-constexpr const char* kUnclassified = "unclassified";
-
-std::vector<std::string> treeTexts(QTreeWidget& tree) {
-    std::vector<std::string> texts;
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
-        std::string row;
-        for (int column = 0; column < tree.columnCount(); ++column) {
-            row += (column ? " | " : "") + (*it)->text(column).toStdString();
-        }
-        texts.push_back(row);
-    }
-    return texts;
-}
+constexpr const char* kFalse = test::kFalseBeat;
+constexpr const char* kUnclassified = test::kUnclassifiedBeat;
+using test::treeTexts;
 
 // What the physician reads in the views, and the beats as their records have them.
 struct Figures {
@@ -165,12 +155,7 @@ public:
         EXPECT_TRUE(study_->beatList->getBeat(id, read)) << id;
         return read;
     }
-    std::string labelOf(const beats::TBeat& read) {
-        if (read.classId < 0) return kFalse;
-        if (read.classId == 0) return kUnclassified;
-        const beats::TBeatClass* beatClass = classification().getClass(read.classId);
-        return beatClass ? beatClass->getLabel() : "missing class " + std::to_string(read.classId);
-    }
+    std::string labelOf(const beats::TBeat& read) { return test::recordedLabel(read, classification()); }
     // The first beat from the id on whose class carries the label; -1 for none.
     std::int32_t firstBeatLabelled(const std::string& label, std::int32_t from = 0) {
         for (std::int32_t id = from; id < study_->beatList->getCount(); ++id) {
@@ -198,19 +183,7 @@ public:
     Figures figures() {
         Figures now;
         for (std::int32_t id = 0; id < study_->beatList->getCount(); ++id) ++now.recordedBeats[labelOf(beat(id))];
-        for (QTreeWidgetItemIterator it(&morphology.classTree()); *it; ++it) {
-            const int node = (*it)->data(0, Qt::UserRole).toInt();
-            const QString text = (*it)->text(0);
-            const int open = static_cast<int>(text.lastIndexOf(QLatin1Char('[')));
-            const int count = text.mid(open + 1, text.lastIndexOf(QLatin1Char(']')) - open - 1).toInt();
-            if (node == morphologyNode::kFalse) {
-                now.morphologyBeats[kFalse] = count;
-            } else if (node == morphologyNode::kUnclassified) {
-                now.morphologyBeats[kUnclassified] = count;
-            } else if (node >= morphologyNode::kFirstLabel && count > 0) {
-                now.morphologyBeats[classification().getLabel(node - morphologyNode::kFirstLabel)] = count;
-            }
-        }
+        now.morphologyBeats = test::morphologyCounts(morphology.classTree(), classification());
         now.summary = treeTexts(dataView.treeDataView());
         now.beatPane = treeTexts(beatPane.treeData());
         now.arrhythmia = treeTexts(arrhythmia.treeArrhythmia());
@@ -296,21 +269,7 @@ private:
 // beats, and the summary lists the same (the U labels aside), their total, and the ventricular
 // beats among the ectopy.
 std::string disagreements(const Figures& figures) {
-    std::string problems;
-    if (figures.morphologyBeats != figures.recordedBeats) problems += " the morphology tree counts other beats;";
-    int total = 0;
-    for (const auto& [label, count] : figures.recordedBeats) {
-        if (label == kFalse || label == kUnclassified || beats::TBeatClassification::findBasicType(label.c_str()) == analysis::basicTypes::U)
-            continue;
-        total += count;
-        const std::string row = label + ": " + std::to_string(count) + " - (";
-        bool listed = false;
-        for (const std::string& line : figures.summary) listed |= line.starts_with(row);
-        if (!listed) problems += " the summary lacks \"" + row + "\";";
-    }
-    bool totalListed = false;
-    for (const std::string& line : figures.summary) totalListed |= line == "Total: " + std::to_string(total);
-    if (!totalListed) problems += " the summary lacks the total of " + std::to_string(total) + " beats;";
+    std::string problems = test::countDisagreements(figures.recordedBeats, figures.morphologyBeats, figures.summary);
     const auto ventricular = std::find(figures.summary.begin(), figures.summary.end(), "Extrasístoles Ventriculares");
     const std::string ventricularRow = "Total: " + std::to_string(figures.ventricularTotal) + " latidos";
     if (ventricular == figures.summary.end() || std::next(ventricular) == figures.summary.end() ||
