@@ -6,6 +6,7 @@
 #include "beats/FileMode.h"
 #include "beats/StoredNumbers.h"
 #include "platform/LittleEndian.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TSignal.h"
 
@@ -67,7 +68,9 @@ void BeatRecordFile::countRecords() {
     const std::uint64_t size = file_.size();
     const std::uint64_t records = size < layout_.headerBytes ? 0 : (size - layout_.headerBytes) / record_.size();
     if (records > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw platform::ZazudiError("error reading file", file_.path().string() + ": more beats than a list holds");
+        throw platform::ZazudiError(
+            "error reading file",
+            platform::trWith("%s: más latidos de los que caben en una lista", {file_.path().string()}));
     }
     count_ = static_cast<std::int32_t>(records);
     written_ = count_;

@@ -13,6 +13,7 @@
 #include "platform/FileIO.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "platform/XmlParseError.h"
 
@@ -175,9 +176,10 @@ std::string writeEcgHeader(const study::TZazudiStudy& study) {
 std::string ecgHeaderBytes(const study::TZazudiStudy& study) {
     std::string bytes = platform::utf8ToCp1252(writeEcgHeader(study));
     if (bytes.size() + 1 > kEcgHeaderBytes) {
-        throw platform::ZazudiError("error writing file", "cabecera del registro de " +
-                                                              platform::formatInt(static_cast<long long>(bytes.size())) +
-                                                              " bytes; caben " + platform::formatInt(kEcgHeaderBytes - 1));
+        throw platform::ZazudiError("error writing file",
+                                    platform::trWith("cabecera del registro de %s bytes; caben %s",
+                                                     {platform::formatInt(static_cast<long long>(bytes.size())),
+                                                      platform::formatInt(kEcgHeaderBytes - 1)}));
     }
     bytes.push_back('\0');
     return bytes;

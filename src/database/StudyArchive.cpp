@@ -10,6 +10,7 @@
 #include "database/DatabaseXml.h"
 #include "database/StudyFiles.h"
 #include "database/StudyFileLimits.h"
+#include "database/ZipFailure.h"
 #include "database/ZipOutputFile.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp1252Xml.h"
@@ -29,8 +30,6 @@ constexpr std::string_view kStudyKey = "StudyID";
 // What a restore writes besides the study files: the study and patient indexes are rewritten whole
 // after every study, and each study file once more.
 constexpr std::uint64_t kRestoreReserveBytes = std::uint64_t{16} << 20;
-
-std::string zipReason(::zip* archive) { return zip_strerror(archive); }
 
 platform::ZazudiError tooLarge(std::string_view entryName, const std::string& detail) {
     return platform::ZazudiError(platform::tr("El archivo contiene un fichero de estudio demasiado grande."),
@@ -95,31 +94,33 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
     ::zip* archive = output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
         if (output) zip_source_free(output);
-        const std::string text = zip_error_strerror(&error);
+        const platform::ZazudiError failure = zipFailure(platform::fileErrors::create, zipFile, {}, error);
         zip_error_fini(&error);
-        throw platform::ZazudiError("error creating file", zipFile.string() + ": " + text);
+        throw failure;
     }
     zip_error_fini(&error);
     // The archive is written to a temporary file in zip_close and renamed into place; until then
     // discarding it leaves the path as it was.
-    const auto fail = [&](const std::string& detail) {
+    const auto fail = [&](std::string_view entryName) {
+        const platform::ZazudiError failure =
+            zipFailure(platform::fileErrors::write, zipFile, entryName, *zip_get_error(archive));
         zip_discard(archive);
-        throw platform::ZazudiError("error writing file", zipFile.string() + ": " + detail);
+        throw failure;
     };
     for (const ArchiveEntry& entry : entries) {
         zip_source_t* source = zip_source_file(archive, entry.file.c_str(), 0, -1);
-        if (!source) fail(entry.file.string() + ": " + zipReason(archive));
+        if (!source) fail(entry.file.string());
         const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            fail(entry.name + ": " + zipReason(archive));
+            fail(entry.name);
         }
         if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
-            fail(entry.name + ": " + zipReason(archive));
+            fail(entry.name);
         }
     }
     if (zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size())) != 0) {
-        fail(zipReason(archive));
+        fail({});
     }
     WriteProgress write{progress};
     if (progress) {
@@ -131,7 +132,7 @@ void writeStudyArchive(const std::filesystem::path& zipFile, const std::vector<A
             zip_discard(archive);
             throw platform::ZazudiError(kArchiveCancelled, zipFile.string());
         }
-        fail(zipReason(archive));
+        fail({});
     }
 }
 
@@ -184,10 +185,19 @@ void ensureRealCompression(std::uint64_t bytes, std::uint64_t packedBytes, const
 }
 
 StudyArchiveReader::StudyArchiveReader(const std::filesystem::path& zipFile) : path_(zipFile) {
-    int error = 0;
-    archive_ = zip_open(zipFile.c_str(), ZIP_RDONLY, &error);
-    if (!archive_) throw platform::ZazudiError("error opening file", zipFile.string() + ": código " +
-                                                                         platform::formatInt(error));
+    // Opened through a source, not zip_open, so that a failure keeps the system's errno beside
+    // libzip's code.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(zipFile.c_str(), 0, -1, &error);
+    archive_ = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive_) {
+        if (source) zip_source_free(source);
+        const platform::ZazudiError failure = zipFailure(platform::fileErrors::open, zipFile, {}, error);
+        zip_error_fini(&error);
+        throw failure;
+    }
+    zip_error_fini(&error);
 }
 
 StudyArchiveReader::~StudyArchiveReader() { zip_discard(archive_); }
@@ -212,8 +222,7 @@ std::optional<zip_stat_t> entryStat(zip_t* archive, std::optional<std::uint64_t>
     if (!index) return std::nullopt;
     zip_stat_t found;
     if (zip_stat_index(archive, *index, 0, &found) != 0 || (found.valid & wanted) != wanted) {
-        throw platform::ZazudiError("error reading file",
-                                    path.string() + ": " + std::string(entryName) + ": " + zipReason(archive));
+        throw zipFailure(platform::fileErrors::read, path, entryName, *zip_get_error(archive));
     }
     return found;
 }
@@ -243,16 +252,16 @@ std::optional<std::string> StudyArchiveReader::entryHead(std::string_view entryN
     const std::optional<zip_uint64_t> index = locate(entryName);
     if (!index) return std::nullopt;
     zip_file_t* entry = zip_fopen_index(archive_, *index, 0);
-    if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
+    if (!entry) throw zipFailure(platform::fileErrors::read, path_, entryName, *zip_get_error(archive_));
     std::string head(maxBytes, '\0');
     std::size_t got = 0;
     while (got < maxBytes) {
         const zip_int64_t count = zip_fread(entry, head.data() + got, maxBytes - got);
         if (count < 0) {
-            const std::string reason = zip_file_strerror(entry);
+            const platform::ZazudiError failure =
+                zipFailure(platform::fileErrors::read, path_, entryName, *zip_file_get_error(entry));
             zip_fclose(entry);
-            throw platform::ZazudiError("error reading file",
-                                        path_.string() + ": " + std::string(entryName) + ": " + reason);
+            throw failure;
         }
         if (count == 0) break;
         got += static_cast<std::size_t>(count);
@@ -291,7 +300,7 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
     const std::optional<std::uint64_t> size = entrySize(entryName);
     if (!size) return false;
     zip_file_t* entry = zip_fopen_index(archive_, *locate(entryName), 0);
-    if (!entry) throw platform::ZazudiError("error reading file", path_.string() + ": " + zipReason(archive_));
+    if (!entry) throw zipFailure(platform::fileErrors::read, path_, entryName, *zip_get_error(archive_));
     std::filesystem::path partial = target;
     partial += kPartialExtractionSuffix;
     std::error_code ignored;
@@ -303,8 +312,7 @@ bool StudyArchiveReader::extract(std::string_view entryName, const std::filesyst
         for (;;) {
             const zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
             if (count < 0) {
-                throw platform::ZazudiError("error reading file", path_.string() + ": " + std::string(entryName) +
-                                                                      ": " + zip_file_strerror(entry));
+                throw zipFailure(platform::fileErrors::read, path_, entryName, *zip_file_get_error(entry));
             }
             if (count == 0) break;
             // The room for the restore was measured by the sizes the directory gives; an entry that

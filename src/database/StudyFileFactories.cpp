@@ -46,8 +46,10 @@ RecordingShape recordingShape(const StudyData& record, const std::filesystem::pa
     const long long channels = platform::scanInt(record.ECGChannels);
     const long long rate = platform::scanInt(record.ECGSamplingRate);
     if (channels < 1 || channels > signal::TSignal::kMaxChannels || rate < 1 || rate > INT32_MAX) {
-        throw platform::ZazudiError("error opening file", ecgFile.string() + ": " + record.ECGChannels.str() +
-                                                              " canales a " + record.ECGSamplingRate.str() + " Hz");
+        throw platform::ZazudiError("error opening file",
+                                    platform::trWith("%s: canales \"%s\", frecuencia \"%s\"",
+                                                     {ecgFile.string(), record.ECGChannels.str(),
+                                                      record.ECGSamplingRate.str()}));
     }
     return {static_cast<int>(channels), static_cast<int>(rate)};
 }
@@ -79,11 +81,11 @@ std::unique_ptr<beats::TBeatList> makeBeatList(signal::TSignal& signal, const st
     const auto count = static_cast<std::uint64_t>(std::max(beatList->getCount(), 0));
     const std::uint64_t most = beats::mostBeats(signal.getDuration());
     if (count > most) {
-        throw platform::ZazudiError("error reading file", beatsFile.string() + ": " + std::to_string(count) +
-                                                              " beats, more than the " + std::to_string(most) +
-                                                              " a recording of " +
-                                                              platform::formatFixed(signal.getDuration(), 0) +
-                                                              " s can give");
+        throw platform::ZazudiError(
+            "error reading file",
+            platform::trWith("%s: %s latidos, más de los %s que puede dar un registro de %s s",
+                             {beatsFile.string(), std::to_string(count), std::to_string(most),
+                              platform::formatFixed(signal.getDuration(), 0)}));
     }
     return beatList;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <random>
@@ -30,6 +31,7 @@
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/UserMessages.h"
 #include "platform/ZazudiError.h"
 #include "study/TXmlFileZazudiReportData.h"
@@ -311,7 +313,15 @@ std::int32_t TRawFileZazudiDatabase::nextStudyID() {
     studies_.endWalk();
     const std::int32_t highest = std::max(highestStudyNumber(), patients_.highestId());
     if (highest == std::numeric_limits<std::int32_t>::max()) {
-        throw platform::ZazudiError("número de estudio no válido", "ninguno sigue a " + platform::formatInt(highest));
+        // The user is told where the number stands, so that the damaged record can be found.
+        const std::filesystem::path holder = studies_.highestId() == highest    ? studies_.file()
+                                             : patients_.highestId() == highest ? patients_.file()
+                                                                                : dataFolder_;
+        throw platform::ZazudiError(
+            platform::trWith("No queda ningún número para un estudio nuevo: %s tiene el número %s, el último posible.",
+                             {holder.string(), platform::formatInt(highest)}),
+            "número de estudio no válido: ninguno sigue a " + platform::formatInt(highest) + " (" + holder.string() +
+                ")");
     }
     return highest + 1;
 }
@@ -681,8 +691,9 @@ study::TZazudiStudy* TRawFileZazudiDatabase::openStudy(std::int32_t studyId) {
     const StudyData record = *found;
     if (record.status == DAMAGED_STUDY) {
         const std::filesystem::path studyFile = studyFilePath(dataFolder_, studyId, ".study");
-        throw UnreadableStudyFile(platform::ZazudiError("error opening file", studyFile.string() + ": no existe"),
-                                  studyFile);
+        throw UnreadableStudyFile(
+            platform::ZazudiError("error opening file", studyFile.string() + ": " + platform::systemReasonText(ENOENT)),
+            studyFile);
     }
     std::unique_ptr<OpenStudy> open = buildStudy(record, false);
     study::TZazudiStudy& study = *open->study;
@@ -819,7 +830,8 @@ std::int32_t TRawFileZazudiDatabase::createEcgFile(study::TZazudiStudy& study) {
         }
         return fileNumber;
     }
-    throw platform::ZazudiError("error creating file", dataFolder_.string() + ": sin número de registro libre");
+    throw platform::ZazudiError("error creating file",
+                                platform::trWith("%s: sin número de registro libre", {dataFolder_.string()}));
 }
 
 // ---- Recording files and the file objects outside a study
@@ -829,7 +841,7 @@ std::unique_ptr<signal::TSignal> TRawFileZazudiDatabase::openEcgFile(std::int32_
     StudyData study;
     PatientData patient;
     if (!readEcgHeader(file, study, patient)) {
-        throw platform::ZazudiError("error opening file", file.string() + ": cabecera ilegible");
+        throw platform::ZazudiError("error opening file", platform::trWith("%s: cabecera ilegible", {file.string()}));
     }
     const RecordingShape shape = recordingShape(study, file);
     auto recording = std::make_unique<signal::TRawFileSignal<signed char>>(

@@ -57,7 +57,8 @@ public:
     // never takes over the files of another, even when the index has lost it, nor the patient of
     // another (findPatient gives the first record of a number, and a patient entered on its own
     // in the patient list has no study yet). Ends a study walk in progress. A damaged index or file
-    // name holding the largest number there is leaves none to give: "número de estudio no válido".
+    // name holding the largest number there is leaves none to give: the error says so in the
+    // user's language and names the index or the data folder that holds it.
     std::int32_t nextStudyID();
 
     // Writes the default report options to their file; the application calls it before it ends,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/SignalErrors.h"
 
@@ -29,7 +30,11 @@ TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channel
                                                              : platform::BinaryFile::Mode::OpenExisting);
         const std::uint64_t size = file_.size();
         if (size < static_cast<std::uint64_t>(headerSize_)) {
-            throw platform::ZazudiError("error reading file", path.string() + ": shorter than its header area");
+            throw platform::ZazudiError(
+                "error reading file",
+                platform::trWith("%s: %s bytes, menos que su cabecera de %s",
+                                 {path.string(), platform::formatInt(static_cast<long long>(size)),
+                                  platform::formatInt(headerSize_)}));
         }
         setLengthFromFileSize(size);
     } else {

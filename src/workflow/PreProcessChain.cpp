@@ -101,7 +101,7 @@ std::unique_ptr<PreProcessChain> PreProcessChain::twinOverOwnReader(const std::f
 
 std::unique_ptr<signed char[]> PreProcessChain::copyOutputBlock(int channel, int block) {
     auto values = output_->copyBlock(channel, block);
-    if (!values) throw platform::ZazudiError("error reading file", "bloque de la señal pre-procesada");
+    if (!values) throw platform::ZazudiError("error reading file", platform::tr("bloque de la señal pre-procesada"));
     return values;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
+#include "platform/Translator.h"
 #include "platform/ZazudiError.h"
 #include "signal/TChannel.h"
 #include "study/TZazudiStudy.h"
@@ -26,9 +27,10 @@ std::vector<signed char> readTrailingFrames(const std::filesystem::path& recordi
     const std::uint64_t size = file.size();
     const auto offset = static_cast<std::uint64_t>(std::max(dataOffset, 0));
     if (size < offset || (size - offset) / channels != frames) {
-        throw platform::ZazudiError("error reading file", recordingFile.string() + ": " +
-                                                              platform::formatInt(static_cast<long long>(size)) +
-                                                              " bytes do not hold the recording's frames");
+        throw platform::ZazudiError(
+            "error reading file",
+            platform::trWith("%s: %s bytes no contienen las muestras del registro",
+                             {recordingFile.string(), platform::formatInt(static_cast<long long>(size))}));
     }
     std::vector<signed char> tail(static_cast<std::size_t>((frames - wholeFrames) * channels));
     if (file.readAt(offset + wholeFrames * channels, tail.data(), tail.size()) != tail.size()) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include "database/DatabaseXml.h"
 #include "database/IndexFormats.h"
 #include "database/RecordIndex.h"
+#include "database/StudyArchive.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/FileFaults.h"
@@ -17,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "platform/Registry.h"
 #include "platform/Translator.h"
+#include "platform/UserErrorText.h"
 #include "platform/ZazudiError.h"
 
 using namespace zazudi::database;
@@ -592,6 +595,135 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Copia del file danneggiato:"},
                       DamagedSettingsRow{"in_portuguese", true, "pt", "O arquivo de configuração ",
                                          "Cópia do arquivo danificado:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// ---- What the user reads of a damaged file
+
+namespace {
+
+// A recording of study 1 whose header gives its shape, as the workstation writes it.
+std::string shapedRecording() {
+    return recordingFile("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><zazudiFile version=\"1\" "
+                         "offsetToData=\"4096\"><studyID>1</studyID><patientID>1</patientID><ecg><channels>3</channels>"
+                         "<samplingRate>250</samplingRate></ecg></zazudiFile>");
+}
+
+// An archive of study 1 beside the data folder, as a backup writes it; its bytes.
+std::filesystem::path archiveOfOneStudy(const DatabaseFolder& folder) {
+    folder.create();
+    folder.write("source.ecg", shapedRecording());
+    const std::filesystem::path archive = folder.path().parent_path() / "copia.zip";
+    writeStudyArchive(archive, {{"00000001.ecg", folder / "source.ecg"}}, {1}, nullptr);
+    std::filesystem::remove(folder / "source.ecg");
+    return archive;
+}
+
+void rewrite(const std::filesystem::path& file, const std::function<void(std::string&)>& change) {
+    std::string bytes = zazudi::platform::readWholeFile(file);
+    change(bytes);
+    zazudi::platform::replaceFileAtomically(file, bytes);
+}
+
+struct DamagedFileCase {
+    const char* name;
+    // Damages a file and gives its path.
+    std::filesystem::path (*damage)(const DatabaseFolder&);
+    // What the user does that meets the damaged file.
+    void (*meet)(TRawFileZazudiDatabase&, const std::filesystem::path&);
+    // What the user reads, "%s" standing for the damaged file.
+    const char* spanish;
+    const char* english;
+};
+
+void PrintTo(const DamagedFileCase& row, std::ostream* out) { *out << row.name; }
+
+void restore(TRawFileZazudiDatabase& database, const std::filesystem::path& archive) {
+    database.restoreStudyArchive(archive);
+}
+
+void openRecording(TRawFileZazudiDatabase& database, const std::filesystem::path&) { database.openEcgFile(1); }
+
+void createStudy(TRawFileZazudiDatabase& database, const std::filesystem::path&) {
+    StudyData study = studyRecord(0);
+    database.createStudy(study);
+}
+
+class DamagedFile : public TRawFileZazudiDatabaseTest, public ::testing::WithParamInterface<DamagedFileCase> {
+protected:
+    void TearDown() override { zazudi::platform::translator().setLanguage("es"); }
+};
+
+// The detail of a damaged file's error is the user's to read: it names the file and says what is
+// wrong with it in the interface language, where it gave libzip's English words, a bare error
+// code, or an English or Spanish phrase under any language.
+TEST_P(DamagedFile, IsToldWithItsPathInTheUsersLanguage) {
+    const DamagedFileCase& row = GetParam();
+    const std::filesystem::path file = row.damage(folder_);
+    for (const auto& [language, expected] : {std::pair{"es", row.spanish}, std::pair{"en", row.english}}) {
+        zazudi::platform::translator().setLanguage(language);
+        TRawFileZazudiDatabase database;
+        try {
+            row.meet(database, file);
+            ADD_FAILURE() << "no error in " << language;
+        } catch (const zazudi::platform::ZazudiError& error) {
+            EXPECT_EQ(zazudi::platform::userErrorText(error), zazudi::platform::fillText(expected, {file.string()}))
+                << language;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFile,
+    ::testing::Values(
+        DamagedFileCase{"TruncatedArchive",
+                        [](const DatabaseFolder& folder) {
+                            const std::filesystem::path archive = archiveOfOneStudy(folder);
+                            rewrite(archive, [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
+                            return archive;
+                        },
+                        restore, "error al abrir el archivo (%s: no es un archivo zip)",
+                        "error opening file (%s: it is not a zip archive)"},
+        // The directory says it starts a byte past where it does.
+        DamagedFileCase{"ArchiveWithADamagedDirectory",
+                        [](const DatabaseFolder& folder) {
+                            const std::filesystem::path archive = archiveOfOneStudy(folder);
+                            rewrite(archive, [](std::string& bytes) {
+                                const std::size_t end = bytes.rfind("PK\x05\x06");
+                                ++bytes[end + 16];
+                            });
+                            return archive;
+                        },
+                        restore, "error al abrir el archivo (%s: el archivo zip está dañado)",
+                        "error opening file (%s: the zip archive is damaged)"},
+        // Its header whole, the file cut before the end of the header area.
+        DamagedFileCase{"RecordingCutInsideItsHeaderArea",
+                        [](const DatabaseFolder& folder) {
+                            folder.create();
+                            folder.write("00000001.ecg", shapedRecording().substr(0, 3000));
+                            return folder / "00000001.ecg";
+                        },
+                        openRecording, "error al leer el archivo (%s: 3000 bytes, menos que su cabecera de 4096)",
+                        "error reading file (%s: 3000 bytes, fewer than its 4096-byte header)"},
+        DamagedFileCase{"RecordingWithAGarbledHeader",
+                        [](const DatabaseFolder& folder) {
+                            folder.create();
+                            folder.write("00000001.ecg", recordingFile("<zazudiFile><ecg><channels>3</ecg>"));
+                            return folder / "00000001.ecg";
+                        },
+                        openRecording, "error al abrir el archivo (%s: cabecera ilegible)",
+                        "error opening file (%s: unreadable header)"},
+        DamagedFileCase{"StudyIndexHoldingTheLastNumber",
+                        [](const DatabaseFolder& folder) {
+                            folder.create();
+                            folder.write("STUDIES", "<studyTable><study id=\"2147483647\"/></studyTable>");
+                            return folder / "STUDIES";
+                        },
+                        createStudy,
+                        "No queda ningún número para un estudio nuevo: %s tiene el número 2147483647, el último "
+                        "posible.",
+                        "No number is left for a new study: %s holds number 2147483647, the last one possible."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
