@@ -18,6 +18,18 @@ namespace zazudi::dialogs {
 
 using Mains = workflow::PreProcessOptions::Mains;
 
+namespace {
+
+// Whether a copy made with the options differs from the recording in a sample: a channel inverted
+// or blanked, or the mains filter. The gains change the scale the copy is shown at, not its samples.
+bool changesSamples(const workflow::PreProcessOptions& options) {
+    const auto on = [](bool option) { return option; };
+    return options.denoise || std::any_of(options.invert.begin(), options.invert.end(), on) ||
+           std::any_of(options.clear.begin(), options.clear.end(), on);
+}
+
+} // namespace
+
 PreProcessForm::PreProcessForm() = default;
 
 PreProcessForm::~PreProcessForm() { close(); }
@@ -165,6 +177,11 @@ void PreProcessForm::rebuild() { pipeline_.rebuildFilterPipeline(); }
 const char* PreProcessForm::statusText() const noexcept {
     switch (state_) {
     case State::ready:
+        // A refused option (the filter at a rate without one) leaves the recording as it was.
+        if (!changesSamples(options())) {
+            return "Ninguna opción cambia el ECG: presione <Continuar> para seguir adelante con el ECG tal como se "
+                   "grabó.";
+        }
         return "Presione <Guardar> si desea guardar el ECG modificado, o <Continuar> para seguir adelante.";
     case State::writing: return "Procesando...  (presione <Cancelar> para detener)";
     case State::written:

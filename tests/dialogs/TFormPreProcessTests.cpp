@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -225,19 +226,45 @@ TEST_F(TFormPreProcessTest, ASecondShowingUnticksTheBoxes) {
     });
 }
 
-// A 360 Hz recording has no mains filter: the box cannot be ticked, and says why.
+const char* const kUnchanged =
+    "Ninguna opción cambia el ECG: presione <Continuar> para seguir adelante con el ECG tal como se grabó.";
+const char* const kModified = "Presione <Guardar> si desea guardar el ECG modificado, o <Continuar> para seguir adelante.";
+
+// A 360 Hz recording has no mains filter: the box cannot be ticked, and says why; the recording
+// is not called modified, before or after.
 TEST_F(TFormPreProcessTest, FilterIsOfferedOnlyAtTheRatesItHas) {
     study_ = &db_.createStudy(360, kFrames, ramp, "3.1");
     TFormPreProcess dialog(nullptr, db_.database());
     run(dialog, [](TFormPreProcess& d) {
         EXPECT_FALSE(d.checkDenoise->isEnabled());
         EXPECT_EQ(d.checkDenoise->toolTip().toStdString(), "El filtro de red es para grabaciones de 100 y 250 Hz.");
+        EXPECT_EQ(d.lbStatus->text().toStdString(), kUnchanged);
         d.checkDenoise->setChecked(true);  // as a script could: refused, and unticked again
         EXPECT_FALSE(d.checkDenoise->isChecked());
+        EXPECT_EQ(d.lbStatus->text().toStdString(), kUnchanged);
         d.btContinue->click();
     });
     ASSERT_EQ(prompts_->messages().size(), 1u);
     EXPECT_NE(prompts_->messages()[0].find("La señal de 360 Hz no puede filtrarse"), std::string::npos);
+}
+
+// The status line calls the ECG modified only while an option changes its samples.
+TEST_F(TFormPreProcessTest, TheStatusCallsTheEcgModifiedOnlyWhileAnOptionChangesIt) {
+    TFormPreProcess dialog(nullptr, db_.database());
+    run(dialog, [](TFormPreProcess& d) {
+        const auto status = [&d] { return d.lbStatus->text().toStdString(); };
+        EXPECT_EQ(status(), kUnchanged);
+        d.checkInvert[1]->setChecked(true);
+        EXPECT_EQ(status(), kModified);
+        d.checkInvert[1]->setChecked(false);
+        d.checkClear[0]->setChecked(true);
+        EXPECT_EQ(status(), kModified);
+        d.checkClear[0]->setChecked(false);
+        EXPECT_EQ(status(), kUnchanged);
+        d.checkDenoise->setChecked(true);
+        EXPECT_EQ(status(), kModified);
+        d.btContinue->click();
+    });
 }
 
 TEST_F(TFormPreProcessTest, ShowingWithoutAnOutputClosesWithCancelAndSaysWhy) {
