@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -11,11 +12,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "BeatTestSupport.h"
 #include "ClusterTestSupport.h"
 #include "CommandFakes.h"
+#include "BoxPicture.h"
 #include "ScriptedModalRunner.h"
 #include "acquisition/TFormImport.h"
 #include "ScriptedPrompts.h"
@@ -715,6 +719,81 @@ TEST(MainFormNewStudy, AcquiresTheCardAndEndsProcessed) {
     ASSERT_TRUE(db.database().firstStudy(record));
     EXPECT_EQ(record.status, database::PROCESSED_STUDY);
     form->close();
+}
+
+// ---- Pictures to look at: ZAZUDI_CARD_PNG=<folder> writes the card road's messages in English
+// and Spanish on the real windows: "Nuevo estudio" on a card whose ZAZUDI.ECG is cut to 3000
+// bytes, and, when ZAZUDI_CARD_360HZ names the folder of a card made at 360 Hz (wfdb2card.py
+// --rate 360), "Filtrar señal" ticked on its recording in the pre-processing dialog ----
+
+// The card folder as the only removable drive, for its scope.
+class DriveOf {
+public:
+    explicit DriveOf(const std::filesystem::path& card)
+        : previous_(platform::setRemovableDrives(
+              std::make_shared<platform::FixedRemovableDrives>(std::vector<std::filesystem::path>{card}))) {}
+    ~DriveOf() { platform::setRemovableDrives(previous_); }
+    DriveOf(const DriveOf&) = delete;
+    DriveOf& operator=(const DriveOf&) = delete;
+
+private:
+    std::shared_ptr<const platform::RemovableDrives> previous_;
+};
+
+TEST(MainFormCardPictures, TheCardRoadsMessages) {
+    const char* folder = std::getenv("ZAZUDI_CARD_PNG");
+    if (!folder || !*folder) GTEST_SKIP() << "ZAZUDI_CARD_PNG names no folder";
+    const char* card360 = std::getenv("ZAZUDI_CARD_360HZ");
+    const test::RRLabels rrLabels;
+    for (const char* language : {"en", "es"}) {
+        platform::translator().setLanguage(language);
+        const auto fileOf = [&](const char* name) {
+            return QString::fromUtf8(folder) + "/" + QString::fromUtf8(name) + "-" + QString::fromUtf8(language) +
+                   ".png";
+        };
+        {
+            test::WorkflowDatabase db;
+            const test::TempFolder cards;
+            test::copyCardExcerpt("101", cards / "card");
+            if (::testing::Test::HasFatalFailure()) return;
+            std::filesystem::resize_file(cards / "card" / "ZAZUDI.ECG", 3000);
+            const DriveOf drive(cards / "card");
+            TMainForm form(db.database());
+            form.resize(1024, 700);
+            form.show();
+            test::picturesOfBoxes([&] { form.action(FileNew)->trigger(); },
+                                  {fileOf("card-insert"), fileOf("card-incomplete")});
+            database::StudyData record;
+            EXPECT_FALSE(db.database().firstStudy(record)) << "a study made of the cut card";
+        }
+        if (!card360 || !*card360) continue;
+        test::WorkflowDatabase db;
+        const DriveOf drive(card360);
+        TMainForm form(db.database());
+        form.resize(1024, 700);
+        form.show();
+        const auto prompts = std::make_shared<test::ScriptedPrompts>();
+        prompts->answer(platform::MessageButton::Ok).answer(platform::MessageButton::Yes);
+        const platform::ScopedPrompts scoped(prompts);
+        const auto runner = std::make_shared<test::ScriptedModalRunner>();
+        for (int shown = 0; shown < 4; ++shown) runner->answer(answerAsAPerson);
+        runner->answer([&](QDialog& shown) {
+            auto& preProcess = dynamic_cast<dialogs::TFormPreProcess&>(shown);
+            preProcess.show();
+            QApplication::processEvents();
+            test::pictureOfBox([&] { preProcess.checkDenoise->setChecked(true); }, fileOf("filter-360hz"));
+            EXPECT_FALSE(preProcess.checkDenoise->isChecked());
+            QApplication::processEvents();
+            EXPECT_TRUE(preProcess.grab().save(fileOf("filter-360hz-dialog")));
+            preProcess.btCancelClick();
+            return preProcess.result();
+        });
+        const dialogs::ScopedModalRunner scopedRunner(runner);
+        form.action(FileNew)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(runner->answersLeft(), 0u);
+    }
+    platform::translator().setLanguage("es");
 }
 
 // The manual opens in the interface language, English where a language has none, and a manual
