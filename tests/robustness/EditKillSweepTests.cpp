@@ -40,13 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sweep syncs hundreds of files: on a memory file system it takes seconds, not minutes.
-const bool onMemoryFileSystem = [] {
-    const bool usable = ::access("/dev/shm", W_OK) == 0;
-    if (usable) ::setenv("TMPDIR", "/dev/shm", 1);
-    return usable;
-}();
-
 constexpr std::int32_t kStudy = 1;
 constexpr const char* kHourlyName = "PVC/TOTAL_COUNT_PER_HOUR";
 constexpr const char* kEpisodesName = "ARRHYTHMIA/BRADY_EVENTS";

@@ -1,6 +1,7 @@
 #include "FileFaultSweep.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,14 @@
 
 namespace zazudi::test {
 namespace {
+
+// Every sweep of this program syncs hundreds to thousands of files: on a memory file system they
+// take seconds, not minutes.
+const bool onMemoryFileSystem = [] {
+    const bool usable = ::access("/dev/shm", W_OK) == 0;
+    if (usable) ::setenv("TMPDIR", "/dev/shm", 1);
+    return usable;
+}();
 
 // The child's exit status when it stopped where it was told to, or ran the action to its end.
 constexpr int kStopped = 42;

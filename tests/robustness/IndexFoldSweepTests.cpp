@@ -31,13 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sweep syncs hundreds of files: on a memory file system it takes seconds, not minutes.
-const bool onMemoryFileSystem = [] {
-    const bool usable = ::access("/dev/shm", W_OK) == 0;
-    if (usable) ::setenv("TMPDIR", "/dev/shm", 1);
-    return usable;
-}();
-
 // Every save to the journal; the start-up folds any journal.
 constexpr database::IndexSaveLimits kLimits{.wholeSaveBytes = 0, .foldBytes = 1 << 20, .foldAtStartUpBytes = 1};
 

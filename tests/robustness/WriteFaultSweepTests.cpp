@@ -44,13 +44,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The sweep syncs thousands of files: on a memory file system it takes seconds, not minutes.
-const bool onMemoryFileSystem = [] {
-    const bool usable = ::access("/dev/shm", W_OK) == 0;
-    if (usable) ::setenv("TMPDIR", "/dev/shm", 1);
-    return usable;
-}();
-
 constexpr std::int32_t kFirstStudy = 1;
 constexpr std::int32_t kSecondStudy = 2;
 // Every recording the sweep makes or keeps holds one block of frames, but the road's, which holds
