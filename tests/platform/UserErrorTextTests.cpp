@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 #include "TestSupport.h"
 #include "platform/FileError.h"
@@ -229,6 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "Quenalt Zazudi is already running on this computer."},
         OtherRow{"standard_error", [] { throw std::runtime_error("bad_alloc"); }, "bad_alloc"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The recording and file layers' own refusals reach the boxes through the same text: each in the
+// user's language.
+TEST(UserErrorTextLayers, AreTranslated) {
+    const Language scope("es");
+    const std::pair<const char*, const char*> rows[] = {
+        {"invalid channel count", "número de canales no válido"},
+        {"invalid sampling rate", "frecuencia de muestreo no válida"},
+        {"recording too long", "grabación demasiado larga"},
+        {"error parsing file", "error al interpretar el archivo"},
+        {"wrong file version", "versión de archivo incorrecta"},
+    };
+    for (const auto& [thrown, shown] : rows) EXPECT_EQ(userErrorText(ZazudiError(thrown)), shown) << thrown;
+}
 
 TEST(SystemReasonText, AnUnnamedErrorKeepsItsNumberForSupport) {
     const Language scope("it");
