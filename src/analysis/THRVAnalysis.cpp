@@ -67,8 +67,8 @@ THRVAnalysis::SpectralResults<R> THRVAnalysis::addSpectralResults(const std::str
 }
 
 void THRVAnalysis::beginAnalysis() {
-    nnTrend_.reset();
-    nnDiffTrend_.reset();
+    resetPointSeries(nnTrend_);
+    resetPointSeries(nnDiffTrend_);
     sizeBins(avgNn5Trend_, kFiveMinutesPerHour);
     sizeBins(sdnn5Trend_, kFiveMinutesPerHour);
     sizeBins(nnCountPerHour_, 1);

@@ -23,7 +23,7 @@ void THeartRateAnalysis::beginAnalysis() {
     sizeBins(avgBpmPerHour_, 1);
     sizeBins(maxBpmPerHour_, 1);
     sizeBins(minBpmPerHour_, 1);
-    rrTrend_.reset();
+    resetPointSeries(rrTrend_);
     totalBeatCount_.value = 0.0;
     sizeBins(beatCountPerHour_, 1);
 }

@@ -10,7 +10,7 @@ TPRAnalysis::TPRAnalysis()
 
 void TPRAnalysis::beginAnalysis() {
     for (std::size_t c = 0; c < TChannelResult<TTrend>::slotCount; ++c) {
-        prTrend_[c].reset();
+        resetPointSeries(prTrend_[c]);
         sizeBins(prTrendPerMinute_[c], 60);
     }
 }

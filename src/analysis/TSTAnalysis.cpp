@@ -30,7 +30,7 @@ TSTAnalysis::TSTAnalysis(double depressionLimit, double elevationLimit)
 void TSTAnalysis::beginAnalysis() {
     for (std::size_t c = 0; c < slots; ++c) {
         stLevelAvg_[c].value = 0.0;
-        stLevelTrend_[c].reset();
+        resetPointSeries(stLevelTrend_[c]);
         sizeBins(stLevelPerMinute_[c], 60);
         sizeBins(stLevelPerHour_[c], 1);
         eventCount_[c].value = 0.0;

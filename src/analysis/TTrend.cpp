@@ -16,6 +16,11 @@ void TTrend::reset() {
     yValues.clear();
 }
 
+void TTrend::reserve(std::size_t points) {
+    xValues.reserve(points);
+    yValues.reserve(points);
+}
+
 void TTrend::add(double x, double y) {
     xValues.push_back(x);
     yValues.push_back(y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/TResult.h"
@@ -14,6 +15,8 @@ public:
     explicit TTrend(std::int32_t tag = 0, std::string caption = {});
 
     virtual void reset();
+    // Room for that many points, added without moving the ones before.
+    void reserve(std::size_t points);
     virtual void add(double x, double y);
     virtual int count() const;
     // Outside 0 to count - 1 a point series answers 0.0 and setY changes nothing.

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "analysis/TGroupTrend.h"
+#include "analysis/TTrend.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
+#include "beats/TBeatList.h"
 
 namespace zazudi::analysis {
 namespace {
@@ -32,6 +34,12 @@ void TZazudiAnalysis::sizeBins(TGroupTrend& trend, int binsPerHour) const {
     const std::int64_t count = std::int64_t {hourCount} * binsPerHour;
     trend.init(kSecondsPerHour / binsPerHour, static_cast<int>(std::clamp<std::int64_t>(count, 0, INT_MAX)));
     trend.reset();
+}
+
+void TZazudiAnalysis::resetPointSeries(TTrend& trend) const {
+    trend.reset();
+    beats::TBeatList* beatList = classification != nullptr ? classification->getBeatList() : nullptr;
+    if (beatList != nullptr) trend.reserve(static_cast<std::size_t>(std::max(beatList->getCount(), 0)));
 }
 
 } // namespace zazudi::analysis

@@ -16,6 +16,7 @@ class TBeatClassification;
 namespace zazudi::analysis {
 
 class TGroupTrend;
+class TTrend;
 
 // The basic beat types as the classes carry them.
 namespace basicTypes {
@@ -86,6 +87,9 @@ protected:
     // init and reset of a binned result for this run: binsPerHour bins per hour of the hour count
     // (1, 12, 60 or 120: widths of 3600, 300, 60 or 30 s).
     void sizeBins(TGroupTrend& trend, int binsPerHour) const;
+    // reset of a series of a point per analysed beat, with room for a point of every beat of the
+    // beat list: a day's series grown a doubling at a time touched twice the memory and copied it.
+    void resetPointSeries(TTrend& trend) const;
 
     int hourCount = 0;
     beats::TBeatClassification* classification = nullptr;
