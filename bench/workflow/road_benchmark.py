@@ -12,11 +12,11 @@ Accuracy table: converts every record into its own 250 Hz card, runs the same ro
 scores the .beats and .class files with the shared scorebeats.py (EC57: 150 ms window, from 5:00 to
 the readable end): QRS, VEB and SVEB per record, gross over the 22 unpaced records and over all.
 
-With --base BUILD the stage table is measured for that build too (one thread: it has no --threads),
-in the same run, the runs taking turns, so that "before" and "after" meet the same machine and the
-same load; a 48-hour card (the records taken four times, the first 96) shows how the road scales
-with the length; and check_identical.py compares every file the two builds write on every record,
-and this build's files with one thread and with its default threads.
+With --base BUILD the stage table is measured for that build too (with its default threads, and with
+--threads 1 when it has them), in the same run, the runs taking turns, so that "before" and "after"
+meet the same machine and the same load; a 48-hour card (the records taken four times, the first
+96) shows how the road scales with the length; and check_identical.py compares every file the two
+builds write on every record, and this build's files with one thread and with its default threads.
 
 Writes road_benchmark.md beside this script.
 
@@ -40,9 +40,11 @@ DAY_RECORDS = 48
 TWO_DAY_RECORDS = 96
 # "24 hs." examines 23 h 36 min of a recording of more than 24 started hours.
 DAY_CAP_S = 84960
-BEFORE_AFTER_NOTE = ("Before is the road of the build given as --base (one thread), after this build's with "
+BEFORE_AFTER_NOTE = ("Before is the road of the build given as --base with its default threads, and with "
+                     "`--threads 1` when it has threads of its own (\"one thread before\"); after, this build's with "
                      "`--threads 1` and with its default threads (one per core; the detection uses a thread per "
-                     "channel beside the calling one); the runs took turns on the same card in this run.")
+                     "channel beside the calling one); the heading gives the threads each used. The runs took turns "
+                     "on the same card in this run.")
 ONE_THREAD = ("--threads", "1")
 PEER_NOTE = ("The open detector and classifier the road is measured against (about 2.7 s for the same 48 records "
              "of 2 channels at 360 Hz, as measured where it was filed) is not run here: this machine has no network "
@@ -187,15 +189,20 @@ def main():
              "--jobs", arguments.jobs, "-q"])
         card_bytes = (work / "day" / "ZAZUDI.ECG").stat().st_size
         base_program = arguments.base.resolve() / "bin" / "zazudi-process" if arguments.base else None
-        runs, single_runs, base_runs = [], [], []
+        runs, single_runs, base_runs, base_single_runs = [], [], [], []
         for i in range(arguments.repeat):
             if base_program:
                 base_runs.append(process(base_program, work / "day", work / f"baseout{i}"))
+                # A build that says how many threads it took has --threads: its one thread is the
+                # measure to halve.
+                if base_runs[0][2] > 1:
+                    base_single_runs.append(process(base_program, work / "day", work / f"basesingle{i}", *ONE_THREAD))
             single_runs.append(process(program, work / "day", work / f"singleout{i}", *ONE_THREAD))
             runs.append(process(program, work / "day", work / f"dayout{i}"))
         best = least_wall(runs)
         stages, summary, _ = best
         columns = [("before", least_wall(base_runs))] if base_runs else []
+        columns += [("one thread before", least_wall(base_single_runs))] if base_single_runs else []
         columns += [("one thread", least_wall(single_runs)), ("threads", best)]
         scaling = identity = None
         if base_program:
