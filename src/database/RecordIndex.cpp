@@ -1,6 +1,7 @@
 #include "database/RecordIndex.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/Cp1252Xml.h"
 #include "platform/FileIO.h"
 #include "platform/LittleEndian.h"
+#include "platform/PageBuffer.h"
 #include "platform/ZazudiError.h"
 
 namespace zazudi::database {
@@ -44,9 +46,9 @@ private:
 // records than an index holds, or of more bytes than the records read so far can take, is refused
 // at the chunk that shows it, before the rest is read (a file of a million records was read whole,
 // 825 MB, before its count refused it). Nothing when refused, with the reason.
-std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std::string_view recordName,
-                                          std::size_t maxRecords, std::uint64_t largestRecordBytes,
-                                          std::string& reason, std::size_t& records) {
+std::optional<platform::PageBuffer> readIndexBytes(const std::filesystem::path& file, std::string_view recordName,
+                                                   std::size_t maxRecords, std::uint64_t largestRecordBytes,
+                                                   std::string& reason, std::size_t& records) {
     const platform::BinaryFile in(file, platform::BinaryFile::Mode::ReadOnly);
     // The declaration and the root's tags take a few dozen bytes: one record's room covers them.
     const std::uint64_t largestFile = (maxRecords + 1) * largestRecordBytes;
@@ -57,24 +59,32 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
     }
     constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
     const std::string open = "<" + std::string(recordName);
-    std::string bytes;
-    // Room for the file as it stands, up to a bound: the growth by chunks would copy it twice over.
-    // The bound is no more than a refused file may cost: a sparse gigabyte after five records is
-    // refused within its first megabytes, and room for a quarter of it was taken up front.
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{32} << 20)));
+    // Room for the file as it stands and the byte that finds its end; a file that grew is read on by
+    // chunks.
+    std::optional<platform::PageBuffer> buffer;
+    try {
+        buffer.emplace(static_cast<std::size_t>(size) + 1);
+    } catch (const std::bad_alloc&) {
+        reason = "no room in memory for its " + std::to_string(size) + " bytes";
+        return std::nullopt;
+    }
     records = 0;
     std::size_t lastRecordAt = 0;  // where the last record began: no record is longer than largestRecordBytes
     std::size_t scanned = 0;  // where the count goes on: a tag cut by the chunk's end is counted with the next
     for (;;) {
-        // No more room than the file's rest and one byte that finds its end: an index of a few
-        // studies is read without zeroing a megabyte for it. A file that grew is read on by chunks.
-        const std::size_t before = bytes.size();
+        const std::size_t before = buffer->size();
         const std::size_t room = before < size    ? std::min<std::uint64_t>(size - before + 1, kChunkBytes)
                                  : before == size ? 1
                                                   : kChunkBytes;
-        bytes.resize(before + room);
-        const std::size_t got = in.readAt(before, bytes.data() + before, room);
-        bytes.resize(before + got);
+        try {
+            buffer->reserve(before + room);
+        } catch (const std::bad_alloc&) {
+            reason = "no room in memory for more than " + std::to_string(before) + " bytes";
+            return std::nullopt;
+        }
+        const std::size_t got = in.readAt(before, buffer->data() + before, room);
+        buffer->resize(before + got);
+        const std::string_view bytes = buffer->view();
         const bool atEnd = got == 0;
         const std::size_t countTo = atEnd ? bytes.size() : bytes.size() - std::min(bytes.size(), open.size());
         for (std::size_t at = bytes.find(open, scanned); at != std::string::npos && at < countTo;
@@ -100,7 +110,7 @@ std::optional<std::string> readIndexBytes(const std::filesystem::path& file, std
             reason = std::to_string(bytes.size() - lastRecordAt) + " bytes without a record";
             return std::nullopt;
         }
-        if (atEnd) return bytes;
+        if (atEnd) return buffer;
         if (bytes.size() > largestFile) {  // grown while read
             reason = "more than " + std::to_string(largestFile) + " bytes";
             return std::nullopt;
@@ -317,7 +327,7 @@ bool RecordIndex<Record>::applyEntry(std::string_view entry) {
 
 template <typename Record>
 bool RecordIndex<Record>::readFile(std::string& reason) {
-    std::optional<std::string> bytes;
+    std::optional<platform::PageBuffer> bytes;
     std::size_t records = 0;
     try {
         bytes = readIndexBytes(file(), format_->recordName, kMaxRecords, format_->largestRecordBytes, reason, records);
@@ -327,15 +337,15 @@ bool RecordIndex<Record>::readFile(std::string& reason) {
     }
     if (!bytes) return false;
     fileBytes_ = bytes->size();
-    fileHash_ = IndexJournal::contentHash(*bytes);
+    fileHash_ = IndexJournal::contentHash(bytes->view());
     clear();
     // The start tags counted, within kMaxRecords: the records are not moved as they come.
     records_.reserve(records);
-    if (!scanFile(*bytes)) {
+    if (!scanFile(bytes->view())) {
         clear();
         pugi::xml_document document;
         try {
-            platform::parseCp1252Xml(std::move(*bytes), document, file().string());
+            platform::parseCp1252Xml(bytes->view(), document, file().string());
         } catch (const platform::ZazudiError& error) {
             reason = std::string(error.what()) + ": " + error.detail();
             return false;
