@@ -341,6 +341,7 @@ bool RecordIndex<Record>::readFile(std::string& reason) {
     clear();
     // The start tags counted, within kMaxRecords: the records are not moved as they come.
     records_.reserve(records);
+    platform::askForHugePages(records_.data(), records_.capacity() * sizeof(Record));
     if (!scanFile(bytes->view())) {
         clear();
         pugi::xml_document document;

@@ -3,12 +3,16 @@
 #include <cstddef>
 #include <string_view>
 
-// Room for a large file's bytes, in anonymous memory asked for in huge pages where the system gives
-// them. Ordinary memory takes a page fault at each 4 KB it is first written, and on a virtual
-// machine a fault costs as much as copying its page many times over: filling the largest index that
-// way was half of a start-up. Room not yet filled is address space alone (a sparse file refused
-// within its first megabytes costs those megabytes), and growing it moves the pages, never copies.
+// Room for a file's bytes, in memory asked for in huge pages where the system gives them. Ordinary
+// memory takes a page fault at each 4 KB first written, and on a virtual machine a fault costs as
+// much as copying its page many times over: filling the largest index that way, in a string that
+// grew by doublings, was half of a start-up. Room not yet filled is address space alone (a sparse
+// file refused within its first megabytes costs those megabytes).
 namespace zazudi::platform {
+
+// Asks for huge pages over the whole huge pages within the bytes (memory of a large allocation that
+// is about to be filled); nothing for fewer bytes than make one.
+void askForHugePages(void* data, std::size_t bytes) noexcept;
 
 class PageBuffer {
 public:
@@ -31,9 +35,12 @@ public:
     void resize(std::size_t size) noexcept;
 
 private:
+    void release() noexcept;
+
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;  // the mapping's length, whole pages
+    std::size_t capacity_ = 0;
+    bool mapped_ = false;  // mapped here, else the C library's
 };
 
 } // namespace zazudi::platform

@@ -25,7 +25,6 @@ TEST(PageBufferTests, KeepsItsBytesAcrossGrowthAndMoves) {
     buffer.data()[grown - 1] = 'x';
     buffer.resize(grown);
     EXPECT_EQ(buffer.view().substr(0, head.size()), head);
-    EXPECT_EQ(buffer.view()[head.size()], '\0');  // room never written reads as zero
     EXPECT_EQ(buffer.view().back(), 'x');
 
     PageBuffer moved = std::move(buffer);
