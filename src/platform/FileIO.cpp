@@ -337,18 +337,22 @@ void BinaryFile::close() {
 }
 
 void createPrivateFolder(const std::filesystem::path& folder) {
-    // Each missing folder, parents too, is made owner-only: an umask of 000 would leave them open.
-    std::filesystem::path made;
-    for (const std::filesystem::path& part : folder.lexically_normal()) {
-        made /= part;
-        if (::mkdir(made.c_str(), kPrivateFolderMode) == 0) {
-            if (::chmod(made.c_str(), kPrivateFolderMode) != 0) failFolder(made, errno);
-        } else if (errno != EEXIST) {
-            failFolder(made, errno);
-        }
-    }
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) failFolder(folder, errno);
+    // The folder is there at every start but the first: one look, not a try at making each parent
+    // from the root, which cost a start-up a dozen calls to the system.
+    if (::stat(folder.c_str(), &info) != 0) {
+        // Each missing folder, parents too, is made owner-only: an umask of 000 would leave them open.
+        std::filesystem::path made;
+        for (const std::filesystem::path& part : folder.lexically_normal()) {
+            made /= part;
+            if (::mkdir(made.c_str(), kPrivateFolderMode) == 0) {
+                if (::chmod(made.c_str(), kPrivateFolderMode) != 0) failFolder(made, errno);
+            } else if (errno != EEXIST) {
+                failFolder(made, errno);
+            }
+        }
+        if (::stat(folder.c_str(), &info) != 0) failFolder(folder, errno);
+    }
     if (!S_ISDIR(info.st_mode)) failFolder(folder, ENOTDIR);
     // A folder that someone else owns or may write could hold files planted for us to read or
     // follow; it is refused, never quietly taken over.
