@@ -55,6 +55,13 @@ constexpr double matchedShapeCorrelation = 0.8;
 constexpr double compensatedMinRatio = 0.95;
 constexpr double compensatedMaxRatio = 1.2;
 constexpr double farShapeCorrelation = 0.7;
+// A run of ventricular tachycardia: this many beats or more in a row, none apart from the usual
+// beat, each at most this interval after the one before and the longest interval within this
+// share of the shortest, its lone beats' QRS this wide.
+constexpr int ventricularRunMinBeats = 3;
+constexpr double ventricularRunMaxRRS = 0.5;
+constexpr double ventricularRunMinQRSS = 0.1;
+constexpr double ventricularRunMaxRRSpread = 1.5;
 // RR subtypes of indeterminate classes.
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
@@ -489,6 +496,67 @@ void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes
                                                                                      : classifyRhythm(beat);
         if (!typeDisabled_[static_cast<std::size_t>(type)]) beatClass.setLabel(type);
     }
+    labelVentricularRuns();
+}
+
+// In a run of ventricular tachycardia each beat has a shape of its own, so each is a class of one
+// that neither its shape nor its rhythm types: the run itself does, fast and wide, outside
+// fibrillation, whose fast irregular beats may be aberrant as often as ventricular.
+void TBeatClassificator::labelVentricularRuns() {
+    if (typeDisabled_[ventricularType]) return;
+    const auto basicTypeOf = [this](const TBeat& beat) {
+        TBeatClass* beatClass = beat.classId > 0 ? classification_->getClass(beat.classId) : nullptr;
+        return beatClass != nullptr ? beatClass->getBasicType() : unknownType;
+    };
+    const auto inRun = [&](const TBeat& beat) {
+        const auto at = static_cast<std::size_t>(beat.id);
+        const double rrS = beat.getValue(TBeat::RR);
+        const int type = basicTypeOf(beat);
+        return (type == unknownType || type == ventricularType) && rrS > 0.0 && rrS <= ventricularRunMaxRRS &&
+               at < beatTimeS_.size() && !irregularRhythm_.irregularAt(beatTimeS_[at]);
+    };
+    // Wide on some channel, with a P wave on none: an atrial run conducts each beat after its P.
+    const auto wideWithoutPWave = [this](const TBeat& beat) {
+        double widest = 0.0;
+        for (int c = 0; c < channelCount(); ++c) {
+            if (beat.hasMeasure(c, TBeat::PPolarity) && beat.getMeasure(c, TBeat::PPolarity) != 0.0) return false;
+            if (beat.getMeasure(c, TBeat::QrsPolarity) == 0.0 || !beat.hasMeasure(c, TBeat::QrsDuration)) continue;
+            widest = std::max(widest, beat.getMeasure(c, TBeat::QrsDuration));
+        }
+        return widest >= ventricularRunMinQRSS;
+    };
+    // A burst of noise detected as beats comes as fast, but at no steady rate.
+    const auto steady = [](const std::vector<TBeat>& beats) {
+        const auto [shortest, longest] = std::minmax_element(
+            beats.begin(), beats.end(),
+            [](const TBeat& a, const TBeat& b) { return a.getValue(TBeat::RR) < b.getValue(TBeat::RR); });
+        return longest->getValue(TBeat::RR) <= ventricularRunMaxRRSpread * shortest->getValue(TBeat::RR);
+    };
+    std::vector<TBeat> run;
+    const auto endRun = [&] {
+        if (static_cast<int>(run.size()) >= ventricularRunMinBeats && steady(run)) {
+            for (const TBeat& beat : run) {
+                TBeatClass* beatClass = classification_->getClass(beat.classId);
+                if (beatClass == nullptr || beatClass->getBeatCount() != 1 || beatClass->getBasicType() != unknownType ||
+                    !wideWithoutPWave(beat)) {
+                    continue;
+                }
+                beatClass->setLabel(ventricularType);
+            }
+        }
+        run.clear();
+    };
+    const std::int32_t count = beatList_->getCount();
+    TBeat beat;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!beatList_->getBeat(i, beat) || !beat.valid) continue;
+        if (!inRun(beat)) {
+            endRun();
+            continue;
+        }
+        run.push_back(beat);
+    }
+    endRun();
 }
 
 void TBeatClassificator::labelRRSubtypes(const std::vector<ClassSummary>& classes) {

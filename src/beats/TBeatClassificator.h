@@ -131,6 +131,9 @@ private:
     // from their reference's, else typed by their rhythm (classifyRhythm).
     void labelLoneBeats(const std::vector<ClassSummary>& classes, const std::vector<std::size_t>& reference);
     bool isCompensatedEctopic(const TBeat& beat, const ClassSummary& summary, const ClassSummary& reference) const;
+    // Lone beats still indeterminate in a fast run of beats none of which is like the usual beat,
+    // outside fibrillation: V when wide.
+    void labelVentricularRuns();
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;
     int channelCount() const;

@@ -521,6 +521,62 @@ TEST_F(TBeatClassificatorTest, ALoneEarlyBeatFollowedByACompensatoryPauseIsVentr
     for (std::size_t i = 0; i < lone.size(); ++i) EXPECT_EQ(lone[i]->getLabel(), cases[i].expected) << cases[i].pauseS;
 }
 
+// A run of ventricular tachycardia leaves a class of one for each beat: three fast wide beats in a row
+// at a steady rate are ventricular; two, narrow ones, slower ones, a burst at no steady rate (noise
+// taken for beats), beats with P waves (an atrial run conducted with aberration), or the same run in
+// fibrillation are not.
+TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastWideRunAreVentricularOutsideFibrillation) {
+    const struct {
+        int beats;
+        double rrS;       // every other beat's interval: the others'
+        double otherRRS;  // is this one
+        double qrsWidthS;
+        bool pWave;
+        bool ventricular;
+    } cases[] = {{3, 0.35, 0.35, 0.14, false, true},  {5, 0.45, 0.4, 0.12, false, true},
+                 {2, 0.35, 0.35, 0.14, false, false}, {4, 0.35, 0.35, 0.08, false, false},
+                 {4, 0.6, 0.6, 0.14, false, false},   {5, 0.2, 0.45, 0.14, false, false},
+                 {4, 0.35, 0.35, 0.14, true, false}};
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "runs.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    std::vector<TBeatClass*> lone;
+    sorter.route = [&](const TBeat& beat) {
+        if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return usual;
+        lone.push_back(classification.createNewClass());
+        return lone.back();
+    };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    Detection detection{sorter, beats_};
+    std::vector<std::pair<std::size_t, bool>> runs;  // first lone class of each run, and its answer
+    const auto run = [&](int beats, double rrS, double otherRRS, double qrsWidthS, bool pWave, bool ventricular) {
+        runs.emplace_back(lone.size(), ventricular);
+        for (int i = 0; i < beats; ++i) {
+            detect(detection, {.fiducialS = abnormalShapeS, .rrS = i % 2 == 0 ? rrS : otherRRS, .qrsWidthS = qrsWidthS,
+                               .pWave = pWave});
+        }
+        detect(detection, normal);
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 40; ++i) detect(detection, normal);
+        run(c.beats, c.rrS, c.otherRRS, c.qrsWidthS, c.pWave, c.ventricular);
+    }
+    while (detection.timeS < IrregularRhythm::stretchS) detect(detection, normal);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<double> interval(0.4, 1.2);
+    while (detection.timeS < 1.5 * IrregularRhythm::stretchS) detect(detection, {.rrS = interval(generator)});
+    run(4, 0.35, 0.35, 0.14, false, false);
+    while (detection.timeS < 2 * IrregularRhythm::stretchS) detect(detection, {.rrS = interval(generator)});
+    sorter.labelClasses();
+    runs.emplace_back(lone.size(), false);
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+        for (std::size_t i = runs[r].first; i < runs[r + 1].first; ++i) {
+            EXPECT_EQ(lone[i]->getLabel() == "V", runs[r].second) << "run " << r << ": " << lone[i]->getLabel();
+        }
+    }
+}
+
 // One class may hold the early beats of a sinus stretch and, fewer, those of a stretch in
 // fibrillation: the ones in fibrillation leave for a class of their own, labelled N.
 TEST_F(TBeatClassificatorTest, TheEarlyBeatsOfAClassThatLieInFibrillationBecomeAClassOfNormalBeats) {
