@@ -57,11 +57,12 @@ constexpr double compensatedMaxRatio = 1.2;
 constexpr double farShapeCorrelation = 0.7;
 // A run of ventricular tachycardia: this many beats or more in a row, none apart from the usual
 // beat, each at most this interval after the one before and the longest interval within this
-// share of the shortest, its lone beats' QRS this wide.
+// share of the shortest (a smaller one in fibrillation), its lone beats' QRS this wide.
 constexpr int ventricularRunMinBeats = 3;
 constexpr double ventricularRunMaxRRS = 0.5;
 constexpr double ventricularRunMinQRSS = 0.1;
 constexpr double ventricularRunMaxRRSpread = 1.5;
+constexpr double ventricularRunMaxRRSpreadInFibrillation = 1.2;
 // RR subtypes of indeterminate classes.
 constexpr double prematureSubtypeRatio = 0.85;
 constexpr double compensatorySubtypeRatio = 1.2;
@@ -500,8 +501,7 @@ void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes
 }
 
 // In a run of ventricular tachycardia each beat has a shape of its own, so each is a class of one
-// that neither its shape nor its rhythm types: the run itself does, fast and wide, outside
-// fibrillation, whose fast irregular beats may be aberrant as often as ventricular.
+// that neither its shape nor its rhythm types: the run itself does, fast, steady and wide.
 void TBeatClassificator::labelVentricularRuns() {
     if (typeDisabled_[ventricularType]) return;
     const auto basicTypeOf = [this](const TBeat& beat) {
@@ -509,11 +509,13 @@ void TBeatClassificator::labelVentricularRuns() {
         return beatClass != nullptr ? beatClass->getBasicType() : unknownType;
     };
     const auto inRun = [&](const TBeat& beat) {
-        const auto at = static_cast<std::size_t>(beat.id);
         const double rrS = beat.getValue(TBeat::RR);
         const int type = basicTypeOf(beat);
-        return (type == unknownType || type == ventricularType) && rrS > 0.0 && rrS <= ventricularRunMaxRRS &&
-               at < beatTimeS_.size() && !irregularRhythm_.irregularAt(beatTimeS_[at]);
+        return (type == unknownType || type == ventricularType) && rrS > 0.0 && rrS <= ventricularRunMaxRRS;
+    };
+    const auto inFibrillation = [this](const TBeat& beat) {
+        const auto at = static_cast<std::size_t>(beat.id);
+        return at < beatTimeS_.size() && irregularRhythm_.irregularAt(beatTimeS_[at]);
     };
     // Wide on some channel, with a P wave on none: an atrial run conducts each beat after its P.
     const auto wideWithoutPWave = [this](const TBeat& beat) {
@@ -525,12 +527,16 @@ void TBeatClassificator::labelVentricularRuns() {
         }
         return widest >= ventricularRunMinQRSS;
     };
-    // A burst of noise detected as beats comes as fast, but at no steady rate.
-    const auto steady = [](const std::vector<TBeat>& beats) {
+    // A burst of noise detected as beats comes as fast, but at no steady rate; so do the beats of
+    // fibrillation conducted fast and aberrant, where the bar is higher.
+    const auto steady = [&](const std::vector<TBeat>& beats) {
         const auto [shortest, longest] = std::minmax_element(
             beats.begin(), beats.end(),
             [](const TBeat& a, const TBeat& b) { return a.getValue(TBeat::RR) < b.getValue(TBeat::RR); });
-        return longest->getValue(TBeat::RR) <= ventricularRunMaxRRSpread * shortest->getValue(TBeat::RR);
+        const double spread = std::any_of(beats.begin(), beats.end(), inFibrillation)
+                                  ? ventricularRunMaxRRSpreadInFibrillation
+                                  : ventricularRunMaxRRSpread;
+        return longest->getValue(TBeat::RR) <= spread * shortest->getValue(TBeat::RR);
     };
     std::vector<TBeat> run;
     const auto endRun = [&] {

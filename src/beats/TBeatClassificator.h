@@ -131,8 +131,8 @@ private:
     // from their reference's, else typed by their rhythm (classifyRhythm).
     void labelLoneBeats(const std::vector<ClassSummary>& classes, const std::vector<std::size_t>& reference);
     bool isCompensatedEctopic(const TBeat& beat, const ClassSummary& summary, const ClassSummary& reference) const;
-    // Lone beats still indeterminate in a fast run of beats none of which is like the usual beat,
-    // outside fibrillation: V when wide.
+    // Lone beats still indeterminate in a fast, steady run of beats none of which is like the usual
+    // beat: V when wide without a P wave.
     void labelVentricularRuns();
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;

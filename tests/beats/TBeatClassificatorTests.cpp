@@ -523,9 +523,9 @@ TEST_F(TBeatClassificatorTest, ALoneEarlyBeatFollowedByACompensatoryPauseIsVentr
 
 // A run of ventricular tachycardia leaves a class of one for each beat: three fast wide beats in a row
 // at a steady rate are ventricular; two, narrow ones, slower ones, a burst at no steady rate (noise
-// taken for beats), beats with P waves (an atrial run conducted with aberration), or the same run in
-// fibrillation are not.
-TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastWideRunAreVentricularOutsideFibrillation) {
+// taken for beats) or beats with P waves (an atrial run conducted with aberration) are not. In
+// fibrillation, whose fast conducted beats are irregular, the run must be steadier still.
+TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastSteadyWideRunAreVentricular) {
     const struct {
         int beats;
         double rrS;       // every other beat's interval: the others'
@@ -566,7 +566,9 @@ TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastWideRunAreVentricularOutsideFibri
     std::mt19937 generator(11);
     std::uniform_real_distribution<double> interval(0.4, 1.2);
     while (detection.timeS < 1.5 * IrregularRhythm::stretchS) detect(detection, {.rrS = interval(generator)});
-    run(4, 0.35, 0.35, 0.14, false, false);
+    run(4, 0.35, 0.35, 0.14, false, true);
+    for (int i = 0; i < 10; ++i) detect(detection, {.rrS = interval(generator)});
+    run(4, 0.3, 0.38, 0.14, false, false);
     while (detection.timeS < 2 * IrregularRhythm::stretchS) detect(detection, {.rrS = interval(generator)});
     sorter.labelClasses();
     runs.emplace_back(lone.size(), false);
