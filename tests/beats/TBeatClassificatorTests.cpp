@@ -408,6 +408,30 @@ public:
     void classify(const TBeat& beat) override { route(beat)->addBeat(beat.id); }
     std::function<TBeatClass*(const TBeat&)> route;
 };
+
+// The beats of the normal shape in one usual class, every other beat in a class of its own, as the
+// clustering leaves beats it can group with none.
+class LoneBeatSorter {
+public:
+    LoneBeatSorter(zazudi::signal::TSignal* signal, TBeatList* beats, const std::filesystem::path& file)
+        : classification(signal, beats, file, CreateNew) {
+        sorter.setClassification(&classification);
+        usual = classification.createNewClass();
+        sorter.route = [this](const TBeat& beat) {
+            if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return usual;
+            lone.push_back(classification.createNewClass());
+            return lone.back();
+        };
+        sorter.begin(beats, signal, nullptr);
+    }
+    LoneBeatSorter(const LoneBeatSorter&) = delete;
+    LoneBeatSorter& operator=(const LoneBeatSorter&) = delete;
+
+    TRawFileBeatClassification classification;
+    RoutedClassificator sorter;
+    TBeatClass* usual = nullptr;
+    std::vector<TBeatClass*> lone;
+};
 } // namespace
 
 // Over a day the usual beat changes shape: a narrow spike in the first ten minutes, a broad wave
@@ -498,25 +522,16 @@ TEST_F(TBeatClassificatorTest, ALoneEarlyBeatFollowedByACompensatoryPauseIsVentr
         double pauseS;
         const char* expected;
     } cases[] = {{1.1, "V"}, {1.3, "V"}, {0.85, "U/RR prematuro"}, {1.6, "U/RR prematuro"}};
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "lone.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    std::vector<TBeatClass*> lone;
-    sorter.route = [&](const TBeat& beat) {
-        if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return usual;
-        lone.push_back(classification.createNewClass());
-        return lone.back();
-    };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    LoneBeatSorter sorted(signal_.get(), &beats_, folder_ / "lone.class");
+    const std::vector<TBeatClass*>& lone = sorted.lone;
+    Detection detection{sorted.sorter, beats_};
     for (const auto& c : cases) {
         for (int i = 0; i < 40; ++i) detect(detection, normal);
         detect(detection, {.fiducialS = abnormalShapeS, .rrS = 0.5});
         detect(detection, {.rrS = c.pauseS});
     }
     for (int i = 0; i < 40; ++i) detect(detection, normal);
-    sorter.labelClasses();
+    sorted.sorter.labelClasses();
     ASSERT_EQ(lone.size(), std::size(cases));
     for (std::size_t i = 0; i < lone.size(); ++i) EXPECT_EQ(lone[i]->getLabel(), cases[i].expected) << cases[i].pauseS;
 }
@@ -537,18 +552,9 @@ TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastSteadyWideRunAreVentricular) {
                  {2, 0.35, 0.35, 0.14, false, false}, {4, 0.35, 0.35, 0.08, false, false},
                  {4, 0.6, 0.6, 0.14, false, false},   {5, 0.2, 0.45, 0.14, false, false},
                  {4, 0.35, 0.35, 0.14, true, false}};
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "runs.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    std::vector<TBeatClass*> lone;
-    sorter.route = [&](const TBeat& beat) {
-        if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return usual;
-        lone.push_back(classification.createNewClass());
-        return lone.back();
-    };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    LoneBeatSorter sorted(signal_.get(), &beats_, folder_ / "runs.class");
+    const std::vector<TBeatClass*>& lone = sorted.lone;
+    Detection detection{sorted.sorter, beats_};
     std::vector<std::pair<std::size_t, bool>> runs;  // first lone class of each run, and its answer
     const auto run = [&](int beats, double rrS, double otherRRS, double qrsWidthS, bool pWave, bool ventricular) {
         runs.emplace_back(lone.size(), ventricular);
@@ -570,7 +576,7 @@ TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastSteadyWideRunAreVentricular) {
     for (int i = 0; i < 10; ++i) detect(detection, {.rrS = interval(generator)});
     run(4, 0.3, 0.38, 0.14, false, false);
     while (detection.timeS < 2 * IrregularRhythm::stretchS) detect(detection, {.rrS = interval(generator)});
-    sorter.labelClasses();
+    sorted.sorter.labelClasses();
     runs.emplace_back(lone.size(), false);
     for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
         for (std::size_t i = runs[r].first; i < runs[r + 1].first; ++i) {
