@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "beats/BasicType.h"
@@ -393,7 +394,6 @@ bool TBeatClassificator::mostlyWithoutPWave(const TBeatClass& beatClass) const {
     int withPWave = 0;
     int withoutPWave = 0;
     int inFibrillation = 0;
-    const int channels = channelCount();
     for (const std::int32_t id : beatClass.getBeatIds()) {
         const auto at = static_cast<std::size_t>(id);
         const bool seen = id >= 0 && at < beatTimeS_.size() && beatTimeS_[at] >= 0.0;
@@ -403,11 +403,7 @@ bool TBeatClassificator::mostlyWithoutPWave(const TBeatClass& beatClass) const {
         }
         TBeat beat;
         if (!beatList_->getBeat(id, beat)) continue;
-        bool pWave = false;
-        for (int c = 0; c < channels && !pWave; ++c) {
-            pWave = beat.hasMeasure(c, TBeat::PPolarity) && beat.getMeasure(c, TBeat::PPolarity) != 0.0;
-        }
-        ++(pWave ? withPWave : withoutPWave);
+        ++(hasPWave(beat) ? withPWave : withoutPWave);
     }
     return withoutPWave > withPWave && withoutPWave + withPWave > inFibrillation;
 }
@@ -519,13 +515,8 @@ void TBeatClassificator::labelVentricularRuns() {
     };
     // Wide on some channel, with a P wave on none: an atrial run conducts each beat after its P.
     const auto wideWithoutPWave = [this](const TBeat& beat) {
-        double widest = 0.0;
-        for (int c = 0; c < channelCount(); ++c) {
-            if (beat.hasMeasure(c, TBeat::PPolarity) && beat.getMeasure(c, TBeat::PPolarity) != 0.0) return false;
-            if (beat.getMeasure(c, TBeat::QrsPolarity) == 0.0 || !beat.hasMeasure(c, TBeat::QrsDuration)) continue;
-            widest = std::max(widest, beat.getMeasure(c, TBeat::QrsDuration));
-        }
-        return widest >= ventricularRunMinQRSS;
+        const std::optional<QRSWidths> widths = qrsWidths(beat);
+        return !hasPWave(beat) && widths && widths->widestS >= ventricularRunMinQRSS;
     };
     // A burst of noise detected as beats comes as fast, but at no steady rate; so do the beats of
     // fibrillation conducted fast and aberrant, where the bar is higher.
@@ -632,15 +623,30 @@ int TBeatClassificator::classifyRhythm(const TBeat& beat) {
         id = next.id;
     } while (!next.valid);
     if (!isRegular(beat) || (!isRegular(previous) && !isRegular(next))) return unknownType;
-    double minQRSS = 0.0;
-    bool found = false;
+    const std::optional<QRSWidths> widths = qrsWidths(beat);
+    return widths && widths->narrowestS > loneBeatWideQRSS ? ventricularType : normalType;
+}
+
+bool TBeatClassificator::hasPWave(const TBeat& beat) const {
+    for (int c = 0; c < channelCount(); ++c) {
+        if (beat.hasMeasure(c, TBeat::PPolarity) && beat.getMeasure(c, TBeat::PPolarity) != 0.0) return true;
+    }
+    return false;
+}
+
+std::optional<TBeatClassificator::QRSWidths> TBeatClassificator::qrsWidths(const TBeat& beat) const {
+    std::optional<QRSWidths> widths;
     for (int c = 0; c < channelCount(); ++c) {
         if (beat.getMeasure(c, TBeat::QrsPolarity) == 0.0 || !beat.hasMeasure(c, TBeat::QrsDuration)) continue;
         const double qrsS = beat.getMeasure(c, TBeat::QrsDuration);
-        if (!found || qrsS < minQRSS) minQRSS = qrsS;
-        found = true;
+        if (!widths) {
+            widths = QRSWidths{qrsS, qrsS};
+        } else {
+            widths->narrowestS = std::min(widths->narrowestS, qrsS);
+            widths->widestS = std::max(widths->widestS, qrsS);
+        }
     }
-    return minQRSS > loneBeatWideQRSS ? ventricularType : normalType;
+    return widths;
 }
 
 } // namespace zazudi::beats

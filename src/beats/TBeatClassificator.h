@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "beats/IQRSDetectorObserver.h"
@@ -136,6 +137,14 @@ private:
     void labelVentricularRuns();
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;
+    // Whether the beat shows a P wave on some channel.
+    bool hasPWave(const TBeat& beat) const;
+    // The narrowest and widest QRS of the channels where the beat has one measured; nothing without.
+    struct QRSWidths {
+        double narrowestS;
+        double widestS;
+    };
+    std::optional<QRSWidths> qrsWidths(const TBeat& beat) const;
     int channelCount() const;
     void noteRhythm(const TBeat& beat);
     // The mean rhythm reference of the class's members seen by this run, over those whose rhythm
