@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // Over a day the patient's usual beat changes shape: posture, electrode contact, an intermittent
@@ -24,8 +25,11 @@ public:
 
     // Per class, the position of the class it is measured against: the predominant candidate of
     // the stretch holding most of its members (the earliest such stretch on a tie), the fallback
-    // when none of its members was added or that stretch has no candidate. A class that is its own
-    // reference predominates where its beats lie.
+    // when none of its members was added or that stretch has no candidate. Where that predominant
+    // class has no member in an earlier stretch and the class's members in the stretch all come
+    // before its first one, the predominant candidate of the stretch before, when it has one;
+    // likewise, after the last member of a predominant class with none later, the stretch after's.
+    // A class that is its own reference predominates where its beats lie.
     std::vector<std::size_t> references() const;
 
     // Per class, the stretch holding most of its members (the earliest on a tie); -1 for a class
@@ -33,10 +37,23 @@ public:
     std::vector<long> mainStretches() const;
 
 private:
+    // The members of one class in one stretch.
+    struct Presence {
+        int count = 0;
+        double firstS = 0.0;
+        double lastS = 0.0;
+    };
+
+    // Per stretch, the predominant candidate; nothing where the stretch has none.
+    std::vector<std::optional<std::size_t>> predominantByStretch() const;
+    // The reference of the class at that position, whose members mostly lie in stretch s.
+    std::size_t referenceIn(std::size_t position, std::size_t s,
+                            const std::vector<std::optional<std::size_t>>& predominant) const;
+
     std::vector<bool> candidate_;
     std::size_t fallback_;
-    // Per class, its member count in each stretch.
-    std::vector<std::vector<int>> counts_;
+    // Per class, its members in each stretch.
+    std::vector<std::vector<Presence>> presence_;
 };
 
 } // namespace zazudi::beats
