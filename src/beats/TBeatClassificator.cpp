@@ -36,6 +36,9 @@ constexpr double similarWithinS = 3600.0;
 constexpr double normalRhythmMaxRRS = 2.0;
 constexpr double largeClassShare = 0.01;
 constexpr int progressEvery = 10;
+// A premature class's members this near a beat of it in fibrillation share the fibrillation's
+// rhythm: its edges are not sharp enough to tell them from atrial premature beats.
+constexpr double nearFibrillationS = 300.0;
 // A lone beat's rhythm is regular with an RR interval in this range and this RR ratio.
 constexpr double regularMinRRS = 0.5;
 constexpr double regularMaxRRS = 2.0;
@@ -136,25 +139,31 @@ double TBeatClassificator::meanRhythmReferenceS(const TBeatClass& beatClass) con
 
 // Early beats in fibrillation are the rhythm of the fibrillation, not atrial premature beats. A
 // class may hold both, when the premature beats outside the fibrillation share its shape and timing
-// (one patient's paroxysms, or a day's stretches of another rhythm), so its members in
-// fibrillation go to a class of their own, labelled N, and the others keep the class's S.
+// (one patient's paroxysms, or a day's stretches of another rhythm), so its members in and near
+// fibrillation go to a class of their own, labelled N, and the others keep the class's S: in a
+// long study, the class's premature beats of another hour are judged by the rhythm of their own.
 void TBeatClassificator::separateIrregular(TBeatClass& beatClass) {
-    std::vector<std::int32_t> irregular;
-    std::size_t seen = 0;
+    std::vector<std::pair<double, std::int32_t>> members;
+    std::vector<double> irregularTimes;
     for (const std::int32_t id : beatClass.getBeatIds()) {
         const auto at = static_cast<std::size_t>(id);
         if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) continue;
-        ++seen;
-        if (irregularRhythm_.irregularAt(beatTimeS_[at])) irregular.push_back(id);
+        members.emplace_back(beatTimeS_[at], id);
+        if (irregularRhythm_.irregularAt(beatTimeS_[at])) irregularTimes.push_back(beatTimeS_[at]);
     }
-    if (irregular.empty()) return;
-    // Most of the members this run saw lie in fibrillation: the class is N whole.
-    if (2 * irregular.size() > seen) {
+    if (irregularTimes.empty()) return;
+    std::sort(irregularTimes.begin(), irregularTimes.end());
+    std::vector<std::int32_t> moving;
+    for (const auto& [timeS, id] : members) {
+        const auto nearest = std::lower_bound(irregularTimes.begin(), irregularTimes.end(), timeS - nearFibrillationS);
+        if (nearest != irregularTimes.end() && *nearest <= timeS + nearFibrillationS) moving.push_back(id);
+    }
+    if (moving.size() == members.size()) {
         beatClass.setLabel(normalType);
         return;
     }
     TBeatClass* inFibrillation = classification_->createNewClass();
-    for (const std::int32_t id : irregular) {
+    for (const std::int32_t id : moving) {
         beatClass.removeBeat(id);
         inFibrillation->addBeat(id);
     }

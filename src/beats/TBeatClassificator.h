@@ -150,8 +150,8 @@ private:
     // The mean rhythm reference of the class's members seen by this run, over those whose rhythm
     // was known; 0 when none was known, -1 when none was seen.
     double meanRhythmReferenceS(const TBeatClass& beatClass) const;
-    // Moves the members seen by this run in stretches of irregular rhythm to a new class labelled N
-    // (or labels the class N when all of them lie there).
+    // Moves the members seen by this run in or near stretches of irregular rhythm to a new class
+    // labelled N (or labels the class N when all of them lie there).
     void separateIrregular(TBeatClass& beatClass);
 
     TBeatList* beatList_ = nullptr;

@@ -75,3 +75,21 @@ TEST(IrregularRhythm, EachStretchIsJudgedOnItsOwnAndAFewIntervalsSayNothing) {
     for (const double rrS : fibrillation(20)) few.addInterval(timeS += rrS, rrS);
     EXPECT_FALSE(few.irregularAt(5.0));
 }
+
+// Fibrillation from the middle of one stretch to the middle of the next: half of each, so neither
+// stretch alone shows it, while the sinus rhythm minutes away stays regular.
+TEST(IrregularRhythm, AnEpisodeAcrossTwoStretchesIsFound) {
+    const double stretch = IrregularRhythm::stretchS;
+    IrregularRhythm rhythm;
+    double timeS = 0.0;
+    for (; timeS < 0.5 * stretch; timeS += 0.8) rhythm.addInterval(timeS, 0.8);
+    for (const double rrS : fibrillation(2000)) {
+        if (timeS >= 1.5 * stretch) break;
+        rhythm.addInterval(timeS += rrS, rrS);
+    }
+    for (; timeS < 2.5 * stretch; timeS += 0.8) rhythm.addInterval(timeS, 0.8);
+    EXPECT_TRUE(rhythm.irregularAt(0.9 * stretch));
+    EXPECT_TRUE(rhythm.irregularAt(1.1 * stretch));
+    EXPECT_FALSE(rhythm.irregularAt(0.1 * stretch));
+    EXPECT_FALSE(rhythm.irregularAt(2.2 * stretch));
+}

@@ -585,8 +585,9 @@ TEST_F(TBeatClassificatorTest, LoneBeatsOfAFastSteadyWideRunAreVentricular) {
     }
 }
 
-// One class may hold the early beats of a sinus stretch and, fewer, those of a stretch in
-// fibrillation: the ones in fibrillation leave for a class of their own, labelled N.
+// One class may hold the early beats of a sinus half hour and, more of them, those of the
+// fibrillation that follows: the ones in and near the fibrillation leave for a class of their own,
+// labelled N, and the atrial premature beats well before it keep their S.
 TEST_F(TBeatClassificatorTest, TheEarlyBeatsOfAClassThatLieInFibrillationBecomeAClassOfNormalBeats) {
     TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "paf.class", CreateNew);
     RoutedClassificator sorter;
@@ -597,30 +598,38 @@ TEST_F(TBeatClassificatorTest, TheEarlyBeatsOfAClassThatLieInFibrillationBecomeA
     sorter.begin(&beats_, signal_.get(), nullptr);
     Detection detection{sorter, beats_};
     const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
-    for (int i = 0; detection.timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
+    const double onsetS = 3 * IrregularRhythm::stretchS;
+    for (int i = 0; detection.timeS < onsetS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
     std::mt19937 generator(11);
     std::uniform_real_distribution<double> interval(0.55, 1.2);
-    while (detection.timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
-    int inSinus = 0;
-    for (int position = 0; position < early->getBeatCount(); ++position) {
-        TBeat member;
-        ASSERT_TRUE(early->getBeat(position, member));
-        if (member.time < IrregularRhythm::stretchS) ++inSinus;
-    }
-    ASSERT_GT(early->getBeatCount(), inSinus + 10);
-    ASSERT_LT(2 * (early->getBeatCount() - inSinus), early->getBeatCount());
+    while (detection.timeS < onsetS + 5 * IrregularRhythm::stretchS) feed(interval(generator));
+    const auto membersOf = [](TBeatClass* beatClass) {
+        std::vector<double> times;
+        for (int position = 0; position < beatClass->getBeatCount(); ++position) {
+            TBeat member;
+            EXPECT_TRUE(beatClass->getBeat(position, member));
+            EXPECT_EQ(member.classId, beatClass->getId());
+            times.push_back(member.time);
+        }
+        return times;
+    };
+    const std::vector<double> before = membersOf(early);
+    const auto inSinus = std::count_if(before.begin(), before.end(), [&](double t) { return t < onsetS; });
+    const auto wellBefore = std::count_if(before.begin(), before.end(),
+                                          [&](double t) { return t < onsetS - IrregularRhythm::stretchS; });
+    ASSERT_GT(2 * (std::ssize(before) - inSinus), std::ssize(before));
+    ASSERT_GT(wellBefore, 50);
     sorter.labelClasses();
     EXPECT_EQ(early->getLabel(), "S");
-    EXPECT_EQ(early->getBeatCount(), inSinus);
+    const std::vector<double> kept = membersOf(early);
+    EXPECT_GE(std::ssize(kept), wellBefore);
+    for (const double t : kept) EXPECT_LT(t, onsetS);
     TBeatClass* inFibrillation = classification.getClass(early->getId() + 1);
     ASSERT_NE(inFibrillation, nullptr);
     EXPECT_EQ(inFibrillation->getLabel(), "N");
-    for (int position = 0; position < inFibrillation->getBeatCount(); ++position) {
-        TBeat member;
-        ASSERT_TRUE(inFibrillation->getBeat(position, member));
-        EXPECT_GE(member.time, IrregularRhythm::stretchS);
-        EXPECT_EQ(member.classId, inFibrillation->getId());
-    }
+    const std::vector<double> moved = membersOf(inFibrillation);
+    EXPECT_EQ(moved.size() + kept.size(), before.size());
+    for (const double t : moved) EXPECT_GE(t, onsetS - IrregularRhythm::stretchS);
 }
 
 // A class lends its type only to classes of the same hour: the premature spikes of the afternoon,
