@@ -14,26 +14,38 @@ LocalPredominance::LocalPredominance(std::size_t classCount, std::vector<bool> c
 void LocalPredominance::addMember(std::size_t position, double timeS) {
     if (position >= presence_.size() || !(timeS >= 0.0)) return;
     const auto stretch = static_cast<std::size_t>(std::floor(timeS / stretchS));
-    std::vector<Presence>& stretches = presence_[position];
-    if (stretch >= stretches.size()) stretches.resize(stretch + 1);
-    Presence& presence = stretches[stretch];
-    presence.firstS = presence.count == 0 ? timeS : std::min(presence.firstS, timeS);
-    presence.lastS = presence.count == 0 ? timeS : std::max(presence.lastS, timeS);
-    ++presence.count;
+    Presences& presences = presence_[position];
+    // Members mostly come in time order, so the search ends at the last presence.
+    auto at = std::lower_bound(presences.begin(), presences.end(), stretch,
+                               [](const Presence& presence, std::size_t s) { return presence.stretch < s; });
+    if (at == presences.end() || at->stretch != stretch) {
+        presences.insert(at, Presence{stretch, 1, timeS, timeS});
+        return;
+    }
+    at->firstS = std::min(at->firstS, timeS);
+    at->lastS = std::max(at->lastS, timeS);
+    ++at->count;
+}
+
+const LocalPredominance::Presence& LocalPredominance::presenceIn(const Presences& presences, std::size_t stretch) {
+    return *std::lower_bound(presences.begin(), presences.end(), stretch,
+                             [](const Presence& presence, std::size_t s) { return presence.stretch < s; });
 }
 
 // Positions follow member counts, so on a tie within a stretch the larger class of the day wins.
 std::vector<std::optional<std::size_t>> LocalPredominance::predominantByStretch() const {
     std::size_t stretches = 0;
-    for (const std::vector<Presence>& presence : presence_) stretches = std::max(stretches, presence.size());
+    for (const Presences& presences : presence_) {
+        if (!presences.empty()) stretches = std::max(stretches, presences.back().stretch + 1);
+    }
     std::vector<std::optional<std::size_t>> predominant(stretches);
     std::vector<int> best(stretches, 0);
     for (std::size_t p = 0; p < presence_.size(); ++p) {
         if (!candidate_[p]) continue;
-        for (std::size_t s = 0; s < presence_[p].size(); ++s) {
-            if (presence_[p][s].count > best[s]) {
-                best[s] = presence_[p][s].count;
-                predominant[s] = p;
+        for (const Presence& presence : presence_[p]) {
+            if (presence.count > best[presence.stretch]) {
+                best[presence.stretch] = presence.count;
+                predominant[presence.stretch] = p;
             }
         }
     }
@@ -49,15 +61,14 @@ std::size_t LocalPredominance::referenceIn(std::size_t position, std::size_t s,
     if (!predominant[s]) return fallback_;
     const std::size_t usual = *predominant[s];
     if (usual == position) return usual;
-    const Presence& own = presence_[position][s];
-    const auto usualStretch = presence_[usual].begin() + static_cast<long>(s);
-    const auto absent = [](const Presence& presence) { return presence.count == 0; };
-    const bool usualStartsHere = std::all_of(presence_[usual].begin(), usualStretch, absent);
-    const bool usualEndsHere = std::all_of(usualStretch + 1, presence_[usual].end(), absent);
-    if (usualStartsHere && own.lastS < usualStretch->firstS && s > 0 && predominant[s - 1]) {
+    const Presence& own = presenceIn(presence_[position], s);
+    const Presences& usualPresences = presence_[usual];
+    const Presence& usualHere = presenceIn(usualPresences, s);
+    if (usualPresences.front().stretch == s && own.lastS < usualHere.firstS && s > 0 && predominant[s - 1]) {
         return *predominant[s - 1];
     }
-    if (usualEndsHere && own.firstS > usualStretch->lastS && s + 1 < predominant.size() && predominant[s + 1]) {
+    if (usualPresences.back().stretch == s && own.firstS > usualHere.lastS && s + 1 < predominant.size() &&
+        predominant[s + 1]) {
         return *predominant[s + 1];
     }
     return usual;
@@ -76,10 +87,10 @@ std::vector<std::size_t> LocalPredominance::references() const {
 std::vector<long> LocalPredominance::mainStretches() const {
     std::vector<long> main(presence_.size(), -1);
     for (std::size_t p = 0; p < presence_.size(); ++p) {
-        const std::vector<Presence>& stretches = presence_[p];
-        const auto most = std::max_element(stretches.begin(), stretches.end(),
+        const Presences& presences = presence_[p];
+        const auto most = std::max_element(presences.begin(), presences.end(),
                                            [](const Presence& a, const Presence& b) { return a.count < b.count; });
-        if (most != stretches.end() && most->count > 0) main[p] = most - stretches.begin();
+        if (most != presences.end()) main[p] = static_cast<long>(most->stretch);
     }
     return main;
 }

@@ -39,10 +39,15 @@ public:
 private:
     // The members of one class in one stretch.
     struct Presence {
-        int count = 0;
-        double firstS = 0.0;
-        double lastS = 0.0;
+        std::size_t stretch;
+        int count;
+        double firstS;
+        double lastS;
     };
+    // A class's presences, by stretch; only the stretches holding a member of it.
+    using Presences = std::vector<Presence>;
+
+    static const Presence& presenceIn(const Presences& presences, std::size_t stretch);
 
     // Per stretch, the predominant candidate; nothing where the stretch has none.
     std::vector<std::optional<std::size_t>> predominantByStretch() const;
@@ -52,8 +57,9 @@ private:
 
     std::vector<bool> candidate_;
     std::size_t fallback_;
-    // Per class, its members in each stretch.
-    std::vector<std::vector<Presence>> presence_;
+    // Per class, where its members lie: a day's thousands of classes of one beat each hold a
+    // single stretch.
+    std::vector<Presences> presence_;
 };
 
 } // namespace zazudi::beats
