@@ -330,6 +330,14 @@ bool TBeatClassificator::mayLend(int type, const ClassSummary& earlier, const Cl
 
 bool TBeatClassificator::isPremature(double rrRatio) const { return rrRatio > 0.0 && rrRatio < prematureRRRatio_; }
 
+bool TBeatClassificator::nowhereFar(const ClassSummary& earlier, const ClassSummary& target) const {
+    for (int c = 0; c < channelCount(); ++c) {
+        if (earlier.beatClass->getPolarity(c) == 0 || target.beatClass->getPolarity(c) == 0) continue;
+        if (!correlationExceeds(earlier.reversedTemplates[c], target.templates[c], abnormalMorphFactor_)) return false;
+    }
+    return true;
+}
+
 bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
     const int channels = channelCount();
     for (int c = 0; c < channels; ++c) {
@@ -423,6 +431,7 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
     const ClassSummary& target = classes[position];
     int examined = 0;
     std::size_t candidate = 0;
+    bool farNormal = false;
     for (std::size_t q = 0; q < position && examined < maxSimilarCandidates; ++q) {
         const ClassSummary& earlier = classes[q];
         if (earlier.beatCount < 2) break;
@@ -434,9 +443,17 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
         const int type = earlier.beatClass->getBasicType();
         if (type == unknownType || type == pacedType || !mayLend(type, earlier, target)) continue;
         ++examined;
-        if (index < known.size() ? known[index] : similarShape(earlier, target)) return type;
+        if (!(index < known.size() ? known[index] : similarShape(earlier, target))) continue;
+        // Like a normal class on one channel, far from it on another: the normal class lends N
+        // unless a ventricular class comes after that the target is near on every channel.
+        if (type == normalType && !nowhereFar(earlier, target)) {
+            farNormal = true;
+            continue;
+        }
+        if (farNormal && (type != ventricularType || !nowhereFar(earlier, target))) return normalType;
+        return type;
     }
-    return -1;
+    return farNormal ? normalType : -1;
 }
 
 // A beat's shape may differ from the reference's on one channel only (an ectopic focus seen from

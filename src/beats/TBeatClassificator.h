@@ -112,14 +112,18 @@ private:
     // nothing the labelling writes. Empty with one thread.
     Resemblances resemblances(const std::vector<ClassSummary>& classes,
                               const std::vector<std::size_t>& reference) const;
-    // The basic type of the first similar earlier class, or -1. known: the class's resemblances
-    // worked out beforehand; the others are worked out here.
+    // The basic type of the first similar earlier class, or -1; a normal class far from the target
+    // on some channel gives way to a later ventricular class near it on every one. known: the
+    // class's resemblances worked out beforehand; the others are worked out here.
     int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
                            const std::vector<bool>& known) const;
     bool mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const;
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
+    // Whether the two templates correlate above the abnormal shape factor on every channel where
+    // both have a QRS.
+    bool nowhereFar(const ClassSummary& earlier, const ClassSummary& target) const;
     // A class of several members whose QRS is turned and of another shape on some channel, that
     // matches its reference on another and whose members mostly show no P wave: ventricular,
     // whatever its timing and its resemblances.

@@ -254,6 +254,25 @@ TEST_F(TBeatClassificatorTest, OnTimeBeatsTurnedOnAChannelWithoutPWavesAreVentri
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(labelOf(ids[i]), cases[i].expected) << cases[i].what;
 }
 
+// A class like the usual beat on one channel but far from it on the other takes N from it, unless a
+// ventricular class of its rhythm matches it on both: the usual beat, the larger class, comes first.
+TEST_F(TBeatClassificatorTest, AClassLikeTheUsualBeatOnOneChannelOnlyTakesVFromAVentricularClassLikeItOnBoth) {
+    const ClassMembers wide = {.fiducialS = oneChannelShapeS, .rrS = 0.72, .qrsWidthS = 0.14, .pWave = false};
+    addClass({.count = 200});
+    ClassMembers ventricular = wide;
+    ventricular.count = 20;
+    ventricular.rrS = 0.63;  // premature: the usual beat lends it nothing
+    const std::int32_t ventricularClass = addClass(ventricular);
+    const std::int32_t nearBoth = addClass(wide);
+    ClassMembers slower = wide;
+    slower.rrS = slower.averageRRS = 0.95;  // beyond the ventricular class's RR tolerance
+    const std::int32_t nearTheUsualOnly = addClass(slower);
+    label();
+    ASSERT_EQ(labelOf(ventricularClass), "V");
+    EXPECT_EQ(labelOf(nearBoth), "V");
+    EXPECT_EQ(labelOf(nearTheUsualOnly), "N");
+}
+
 // Clustering parts beats by their prematurity in steps, and each step lies within the RR
 // tolerances of the next: a class of slightly early sinus beats, N by the rules, must not pass N on
 // to the atrial premature class of the same shape beside it.
