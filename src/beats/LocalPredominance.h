@@ -47,6 +47,7 @@ private:
     // A class's presences, by stretch; only the stretches holding a member of it.
     using Presences = std::vector<Presence>;
 
+    // The presence in a stretch that holds a member of the class.
     static const Presence& presenceIn(const Presences& presences, std::size_t stretch);
 
     // Per stretch, the predominant candidate; nothing where the stretch has none.
