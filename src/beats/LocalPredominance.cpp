@@ -5,6 +5,12 @@
 #include <utility>
 
 namespace zazudi::beats {
+namespace {
+
+// Orders a class's presences by stretch, for the search of one.
+constexpr auto beforeStretch = [](const auto& presence, std::size_t stretch) { return presence.stretch < stretch; };
+
+} // namespace
 
 LocalPredominance::LocalPredominance(std::size_t classCount, std::vector<bool> candidate, std::size_t fallback)
     : candidate_(std::move(candidate)), fallback_(fallback), presence_(classCount) {
@@ -16,8 +22,7 @@ void LocalPredominance::addMember(std::size_t position, double timeS) {
     const auto stretch = static_cast<std::size_t>(std::floor(timeS / stretchS));
     Presences& presences = presence_[position];
     // Members mostly come in time order, so the search ends at the last presence.
-    auto at = std::lower_bound(presences.begin(), presences.end(), stretch,
-                               [](const Presence& presence, std::size_t s) { return presence.stretch < s; });
+    auto at = std::lower_bound(presences.begin(), presences.end(), stretch, beforeStretch);
     if (at == presences.end() || at->stretch != stretch) {
         presences.insert(at, Presence{stretch, 1, timeS, timeS});
         return;
@@ -28,8 +33,7 @@ void LocalPredominance::addMember(std::size_t position, double timeS) {
 }
 
 const LocalPredominance::Presence& LocalPredominance::presenceIn(const Presences& presences, std::size_t stretch) {
-    return *std::lower_bound(presences.begin(), presences.end(), stretch,
-                             [](const Presence& presence, std::size_t s) { return presence.stretch < s; });
+    return *std::lower_bound(presences.begin(), presences.end(), stretch, beforeStretch);
 }
 
 // Positions follow member counts, so on a tie within a stretch the larger class of the day wins.

@@ -146,10 +146,10 @@ void TBeatClassificator::separateIrregular(TBeatClass& beatClass) {
     std::vector<std::pair<double, std::int32_t>> members;
     std::vector<double> irregularTimes;
     for (const std::int32_t id : beatClass.getBeatIds()) {
-        const auto at = static_cast<std::size_t>(id);
-        if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) continue;
-        members.emplace_back(beatTimeS_[at], id);
-        if (irregularRhythm_.irregularAt(beatTimeS_[at])) irregularTimes.push_back(beatTimeS_[at]);
+        const std::optional<double> timeS = seenTimeS(id);
+        if (!timeS) continue;
+        members.emplace_back(*timeS, id);
+        if (irregularRhythm_.irregularAt(*timeS)) irregularTimes.push_back(*timeS);
     }
     if (irregularTimes.empty()) return;
     std::sort(irregularTimes.begin(), irregularTimes.end());
@@ -287,8 +287,7 @@ std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<C
     LocalPredominance local(classes.size(), std::move(candidate), predominant);
     for (std::size_t p = 0; p < classes.size(); ++p) {
         for (const std::int32_t id : classes[p].beatClass->getBeatIds()) {
-            const auto at = static_cast<std::size_t>(id);
-            if (id >= 0 && at < beatTimeS_.size()) local.addMember(p, beatTimeS_[at]);
+            if (const std::optional<double> timeS = seenTimeS(id)) local.addMember(p, *timeS);
         }
     }
     std::vector<std::size_t> references = local.references();
@@ -412,9 +411,7 @@ bool TBeatClassificator::mostlyWithoutPWave(const TBeatClass& beatClass) const {
     int withoutPWave = 0;
     int inFibrillation = 0;
     for (const std::int32_t id : beatClass.getBeatIds()) {
-        const auto at = static_cast<std::size_t>(id);
-        const bool seen = id >= 0 && at < beatTimeS_.size() && beatTimeS_[at] >= 0.0;
-        if (seen && irregularRhythm_.irregularAt(beatTimeS_[at])) {
+        if (const std::optional<double> timeS = seenTimeS(id); timeS && irregularRhythm_.irregularAt(*timeS)) {
             ++inFibrillation;
             continue;
         }
@@ -536,8 +533,8 @@ void TBeatClassificator::labelVentricularRuns() {
         return (type == unknownType || type == ventricularType) && rrS > 0.0 && rrS <= ventricularRunMaxRRS;
     };
     const auto inFibrillation = [this](const TBeat& beat) {
-        const auto at = static_cast<std::size_t>(beat.id);
-        return at < beatTimeS_.size() && irregularRhythm_.irregularAt(beatTimeS_[at]);
+        const std::optional<double> timeS = seenTimeS(beat.id);
+        return timeS && irregularRhythm_.irregularAt(*timeS);
     };
     // Wide on some channel, with a P wave on none: an atrial run conducts each beat after its P.
     const auto wideWithoutPWave = [this](const TBeat& beat) {
@@ -651,6 +648,12 @@ int TBeatClassificator::classifyRhythm(const TBeat& beat) {
     if (!isRegular(beat) || (!isRegular(previous) && !isRegular(next))) return unknownType;
     const std::optional<QRSWidths> widths = qrsWidths(beat);
     return widths && widths->narrowestS > loneBeatWideQRSS ? ventricularType : normalType;
+}
+
+std::optional<double> TBeatClassificator::seenTimeS(std::int32_t id) const {
+    const auto at = static_cast<std::size_t>(id);
+    if (id < 0 || at >= beatTimeS_.size() || beatTimeS_[at] < 0.0) return std::nullopt;
+    return beatTimeS_[at];
 }
 
 bool TBeatClassificator::hasPWave(const TBeat& beat) const {

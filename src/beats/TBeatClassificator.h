@@ -141,6 +141,8 @@ private:
     void labelVentricularRuns();
     void labelRRSubtypes(const std::vector<ClassSummary>& classes);
     bool isRegular(const TBeat& beat) const;
+    // The time of the beat with that id, when this run saw it.
+    std::optional<double> seenTimeS(std::int32_t id) const;
     // Whether the beat shows a P wave on some channel.
     bool hasPWave(const TBeat& beat) const;
     // The narrowest and widest QRS of the channels where the beat has one measured; nothing without.
