@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -59,6 +60,11 @@ constexpr double matchedShapeCorrelation = 0.8;
 constexpr double compensatedMinRatio = 0.95;
 constexpr double compensatedMaxRatio = 1.2;
 constexpr double farShapeCorrelation = 0.7;
+// A lone beat like a ventricular class: above the matched correlation with it on every channel, and
+// at least this much above its correlation with any normal class; both classes of its half hour.
+constexpr double clearlyNearerCorrelation = 0.1;
+constexpr double loneLikeWithinS = 1800.0;
+
 // A run of ventricular tachycardia: this many beats or more in a row, none apart from the usual
 // beat, each at most this interval after the one before and the longest interval within this
 // share of the shortest (a smaller one in fibrillation), its lone beats' QRS this wide.
@@ -300,11 +306,15 @@ std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<C
 // channel while one is ventricular and the other not: a class of the evening would take N from a
 // class of the morning. Within an hour the resemblance still speaks for the same kind of beat.
 bool TBeatClassificator::nearInTime(std::size_t earlier, std::size_t target) const {
-    constexpr auto nearStretches = static_cast<long>(similarWithinS / LocalPredominance::stretchS);
-    if (earlier >= mainStretch_.size() || target >= mainStretch_.size()) return true;
-    const long earlierStretch = mainStretch_[earlier];
-    const long targetStretch = mainStretch_[target];
-    return earlierStretch < 0 || targetStretch < 0 || std::labs(earlierStretch - targetStretch) <= nearStretches;
+    return withinTime(earlier, target, similarWithinS);
+}
+
+bool TBeatClassificator::withinTime(std::size_t first, std::size_t second, double withinS) const {
+    const auto nearStretches = static_cast<long>(withinS / LocalPredominance::stretchS);
+    if (first >= mainStretch_.size() || second >= mainStretch_.size()) return true;
+    const long firstStretch = mainStretch_[first];
+    const long secondStretch = mainStretch_[second];
+    return firstStretch < 0 || secondStretch < 0 || std::labs(firstStretch - secondStretch) <= nearStretches;
 }
 
 namespace {
@@ -506,14 +516,23 @@ unsigned TBeatClassificator::flagsOf(const ClassSummary& summary, const ClassSum
 
 void TBeatClassificator::labelLoneBeats(const std::vector<ClassSummary>& classes,
                                         const std::vector<std::size_t>& reference) {
+    // A day has thousands of classes: each lone beat looks only at those it may be like.
+    LabelledClasses labelled;
+    for (std::size_t q = 0; q < classes.size() && classes[q].beatCount >= 2; ++q) {
+        const int type = classes[q].beatClass->getBasicType();
+        if (type == ventricularType) labelled.ventricular.push_back(q);
+        if (type == normalType) labelled.normal.push_back(q);
+    }
     for (std::size_t p = 0; p < classes.size(); ++p) {
         const ClassSummary& summary = classes[p];
         TBeatClass& beatClass = *summary.beatClass;
         if (summary.beatCount > 1 || beatClass.getBasicType() != unknownType) continue;
         TBeat beat;
         if (!beatClass.getBeat(0, beat)) continue;
-        const int type = isCompensatedEctopic(beat, summary, classes[reference[p]]) ? ventricularType
-                                                                                     : classifyRhythm(beat);
+        const ClassSummary& usual = classes[reference[p]];
+        const int type = isCompensatedEctopic(beat, summary, usual) || likeVentricularClass(classes, labelled, p, usual)
+                             ? ventricularType
+                             : classifyRhythm(beat);
         if (!typeDisabled_[static_cast<std::size_t>(type)]) beatClass.setLabel(type);
     }
     labelVentricularRuns();
@@ -623,6 +642,73 @@ bool TBeatClassificator::isCompensatedEctopic(const TBeat& beat, const ClassSumm
         maxCorrelation = std::max(maxCorrelation, maxConvolution(reference.reversedTemplates[c], summary.templates[c]));
     }
     return maxCorrelation > 0.0 && maxCorrelation < farShapeCorrelation;
+}
+
+// In fibrillation, in a run, or beside a pause a lone beat has no rhythm of its own that types it,
+// and a regular one may still be ventricular; its shape speaks when it is nearly that of a
+// ventricular class of its half hour on every channel, clearly more than that of any normal class
+// (the patient's beats change shape over the day, and a day has thousands of classes). An
+// atrial beat conducted with aberration widens as a bundle branch block does and may resemble a
+// ventricular class as closely, but keeps the main direction of the usual QRS: a beat from the
+// ventricle often turns it.
+bool TBeatClassificator::likeVentricularClass(const std::vector<ClassSummary>& classes,
+                                              const LabelledClasses& labelled, std::size_t position,
+                                              const ClassSummary& reference) const {
+    const ClassSummary& target = classes[position];
+    bool turned = false;
+    for (int c = 0; c < channelCount(); ++c) {
+        const int polarity = target.beatClass->getPolarity(c);
+        const int referencePolarity = reference.beatClass->getPolarity(c);
+        turned = turned || (polarity != 0 && referencePolarity != 0 && polarity != referencePolarity);
+    }
+    if (typeDisabled_[ventricularType] || !turned) return false;
+    // Whether the correlation exceeds the bound on every channel where both have a QRS, and they
+    // share one: most classes fall short on their first channel, before any exact correlation.
+    const auto exceedsEverywhere = [&](const ClassSummary& other, double bound) {
+        bool shared = false;
+        for (int c = 0; c < channelCount(); ++c) {
+            if (target.beatClass->getPolarity(c) == 0 || other.beatClass->getPolarity(c) == 0) continue;
+            if (!correlationExceeds(other.reversedTemplates[c], target.templates[c], bound)) return false;
+            shared = true;
+        }
+        return shared;
+    };
+    // The lowest correlation over the channels where both have a QRS.
+    const auto likeness = [&](const ClassSummary& other) {
+        double lowest = std::numeric_limits<double>::infinity();
+        for (int c = 0; c < channelCount(); ++c) {
+            if (target.beatClass->getPolarity(c) == 0 || other.beatClass->getPolarity(c) == 0) continue;
+            lowest = std::min(lowest, maxConvolution(other.reversedTemplates[c], target.templates[c]));
+        }
+        return lowest;
+    };
+    // A class of another QRS direction on some channel is not of the beat's shape, and the direction
+    // costs nothing to compare.
+    const auto sameDirection = [&](const ClassSummary& other) {
+        for (int c = 0; c < channelCount(); ++c) {
+            const int polarity = target.beatClass->getPolarity(c);
+            const int otherPolarity = other.beatClass->getPolarity(c);
+            if (polarity != 0 && otherPolarity != 0 && polarity != otherPolarity) return false;
+        }
+        return true;
+    };
+    const auto classesOfItsHour = [&](const std::vector<std::size_t>& positions, const auto& visit) {
+        for (const std::size_t q : positions) {
+            if (withinTime(q, position, loneLikeWithinS) && sameDirection(classes[q]) && !visit(classes[q])) return;
+        }
+    };
+    std::optional<double> nearestVentricular;
+    classesOfItsHour(labelled.ventricular, [&](const ClassSummary& other) {
+        if (exceedsEverywhere(other, nearestVentricular.value_or(matchedShapeCorrelation))) nearestVentricular = likeness(other);
+        return true;
+    });
+    if (!nearestVentricular) return false;
+    bool asNearANormalClass = false;
+    classesOfItsHour(labelled.normal, [&](const ClassSummary& other) {
+        asNearANormalClass = exceedsEverywhere(other, *nearestVentricular - clearlyNearerCorrelation);
+        return !asNearANormalClass;
+    });
+    return !asNearANormalClass;
 }
 
 bool TBeatClassificator::isRegular(const TBeat& beat) const {

@@ -108,6 +108,9 @@ private:
     // Whether the earlier class at that position may lend its type to the target: their beats lie
     // within the same hour, or this run did not see where one of them lies.
     bool nearInTime(std::size_t earlier, std::size_t target) const;
+    // Whether the beats of the two classes at those positions lie within that time of each other
+    // (by the stretches holding most of them), or this run did not see where one of them lies.
+    bool withinTime(std::size_t first, std::size_t second, double withinS) const;
     // The shape comparisons of the labelling, worked out beforehand on the threads: they read
     // nothing the labelling writes. Empty with one thread.
     Resemblances resemblances(const std::vector<ClassSummary>& classes,
@@ -133,9 +136,20 @@ private:
     bool mostlyWithoutPWave(const TBeatClass& beatClass) const;
     unsigned flagsOf(const ClassSummary& summary, const ClassSummary& predominant) const;
     // Lone beats still indeterminate: V when premature with a compensatory pause and of a shape far
-    // from their reference's, else typed by their rhythm (classifyRhythm).
+    // from their reference's, or when like a ventricular class (likeVentricularClass); else typed by
+    // their rhythm (classifyRhythm).
     void labelLoneBeats(const std::vector<ClassSummary>& classes, const std::vector<std::size_t>& reference);
     bool isCompensatedEctopic(const TBeat& beat, const ClassSummary& summary, const ClassSummary& reference) const;
+    // The positions of the ventricular and of the normal classes of several members, in list order.
+    struct LabelledClasses {
+        std::vector<std::size_t> ventricular;
+        std::vector<std::size_t> normal;
+    };
+    // Whether the lone class at that position, its QRS turned against its reference's on some
+    // channel, matches a ventricular class of its half hour on every channel, clearly better than
+    // any normal class of its half hour.
+    bool likeVentricularClass(const std::vector<ClassSummary>& classes, const LabelledClasses& labelled,
+                              std::size_t position, const ClassSummary& reference) const;
     // Lone beats still indeterminate in a fast, steady run of beats none of which is like the usual
     // beat: V when wide without a P wave.
     void labelVentricularRuns();

@@ -316,6 +316,33 @@ TEST_F(TBeatClassificatorTest, ALoneIndeterminateBeatIsTypedByItsRhythmAndNarrow
     EXPECT_EQ(labelOf(irregular), "U/RR prematuro");
 }
 
+// A lone beat shaped as a ventricular class of its hour is ventricular where its rhythm would say
+// N, but only with its QRS turned against the usual beat's: an aberrant atrial beat keeps the
+// direction; and not when a normal class is as like it.
+TEST_F(TBeatClassificatorTest, ALoneBeatTurnedAndShapedAsAVentricularClassIsVentricular) {
+    const ClassMembers lone = {.count = 1, .fiducialS = abnormalShapeS, .polarity = {-1, 1}};
+    const struct {
+        const char* what;
+        ClassMembers members;
+        const char* expected;
+    } cases[] = {
+        {"turned, of the ventricular shape", lone, "V"},
+        {"of the ventricular shape, not turned", {.count = 1, .fiducialS = abnormalShapeS}, "N"},
+        {"turned, of the usual shape", {.count = 1, .polarity = {-1, 1}}, "N"},
+    };
+    addClass({.count = 200});
+    ClassMembers turnedEctopic = ectopic;
+    turnedEctopic.polarity = lone.polarity;
+    // Ventricular classes of either direction: each lone beat has one of its own direction.
+    const std::int32_t ventricular[] = {addClass(turnedEctopic), addClass(ectopic)};
+    std::vector<std::int32_t> ids;
+    for (const auto& c : cases) ids.push_back(addClass(c.members));
+    addClass({.count = 2});
+    label();
+    for (const std::int32_t id : ventricular) ASSERT_EQ(labelOf(id), "V");
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(labelOf(ids[i]), cases[i].expected) << cases[i].what;
+}
+
 TEST_F(TBeatClassificatorTest, ALoneBeatFollowedByDeletedBeatsOnlyStaysIndeterminate) {
     addClass({.count = 200});
     const std::int32_t lone = addClass({.count = 1, .fiducialS = abnormalShapeS, .qrsWidthS = 0.16});
