@@ -268,9 +268,11 @@ void TBeatClassificator::labelClasses() {
     labelRRSubtypes(classes);
 }
 
-// Not paced, and beating at a normal, steady rate.
+// Not paced, and beating at a normal, steady rate: which one beat cannot show. A class of one
+// beat taken for a stretch's usual beat, where the stretch's own beats beat too fast or unsteadily,
+// had every other class of the stretch measured against a single, perhaps flat, shape.
 bool TBeatClassificator::mayPredominate(const ClassSummary& summary) const {
-    if (summary.beatClass->isPaced()) return false;
+    if (summary.beatClass->isPaced() || summary.beatCount < 2) return false;
     if (summary.meanRRS < predominantMinRRS || summary.meanRRS > predominantMaxRRS) return false;
     const double ratio = summary.meanRRS > 0.0 ? (summary.meanRRS + summary.meanRRDifferenceS) / summary.meanRRS : 0.0;
     return ratio > normalRRRatio_;

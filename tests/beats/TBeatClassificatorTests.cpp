@@ -480,6 +480,33 @@ public:
 };
 } // namespace
 
+// A stretch whose beats all come too fast to be anyone's usual beat has no usual beat of its own,
+// not the one beat in it that came at a normal rate: that beat, wide and of another shape, is
+// measured against the usual beat of the recording.
+TEST_F(TBeatClassificatorTest, ALoneBeatIsNoStretchsUsualBeat) {
+    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "fast.class", CreateNew);
+    RoutedClassificator sorter;
+    sorter.setClassification(&classification);
+    TBeatClass* usual = classification.createNewClass();
+    TBeatClass* fast = classification.createNewClass();
+    TBeatClass* lone = classification.createNewClass();
+    sorter.route = [&](const TBeat& beat) {
+        if (beat.getMeasure(0, TBeat::Fiducial) >= 100.0) return lone;
+        return beat.getValue(TBeat::RR) < 0.45 ? fast : usual;
+    };
+    sorter.begin(&beats_, signal_.get(), nullptr);
+    Detection detection{sorter, beats_};
+    for (int i = 0; i < 40; ++i) detect(detection, normal);
+    detection.timeS = LocalPredominance::stretchS;
+    for (int i = 0; i < 30; ++i) detect(detection, {.rrS = 0.4, .averageRRS = 0.4});
+    detect(detection, {.fiducialS = abnormalShapeS, .rrS = 0.8, .qrsWidthS = 0.16, .pWave = false});
+    for (int i = 0; i < 30; ++i) detect(detection, {.rrS = 0.4, .averageRRS = 0.4});
+    sorter.labelClasses();
+    ASSERT_EQ(lone->getBeatCount(), 1);
+    EXPECT_EQ(usual->getLabel(), "N");
+    EXPECT_NE(lone->getLabel(), "N");
+}
+
 // Over a day the usual beat changes shape: a narrow spike in the first ten minutes, a broad wave
 // from then on (an electrode moved, a bundle branch block came) that is the smaller class of the
 // two over the day. The premature beats of the second stretch share its shape: against the usual
