@@ -455,6 +455,26 @@ public:
     std::function<TBeatClass*(const TBeat&)> route;
 };
 
+// A classification of `count` classes, in the order made, and a classificator begun over the beats
+// that hands each beat to the class at the position `route` gives.
+class RoutedClasses {
+public:
+    RoutedClasses(zazudi::signal::TSignal* signal, TBeatList* beats, const std::filesystem::path& file, int count,
+                  std::function<std::size_t(const TBeat&)> route)
+        : classification(signal, beats, file, CreateNew) {
+        sorter.setClassification(&classification);
+        for (int i = 0; i < count; ++i) classes.push_back(classification.createNewClass());
+        sorter.route = [this, route = std::move(route)](const TBeat& beat) { return classes[route(beat)]; };
+        sorter.begin(beats, signal, nullptr);
+    }
+    RoutedClasses(const RoutedClasses&) = delete;
+    RoutedClasses& operator=(const RoutedClasses&) = delete;
+
+    TRawFileBeatClassification classification;
+    RoutedClassificator sorter;
+    std::vector<TBeatClass*> classes;
+};
+
 // The beats of the normal shape in one usual class, every other beat in a class of its own, as the
 // clustering leaves beats it can group with none.
 class LoneBeatSorter {
@@ -484,27 +504,21 @@ public:
 // not the one beat in it that came at a normal rate: that beat, wide and of another shape, is
 // measured against the usual beat of the recording.
 TEST_F(TBeatClassificatorTest, ALoneBeatIsNoStretchsUsualBeat) {
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "fast.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    TBeatClass* fast = classification.createNewClass();
-    TBeatClass* lone = classification.createNewClass();
-    sorter.route = [&](const TBeat& beat) {
+    enum : std::size_t { usual, fast, lone };
+    RoutedClasses routed(signal_.get(), &beats_, folder_ / "fast.class", 3, [](const TBeat& beat) {
         if (beat.getMeasure(0, TBeat::Fiducial) >= 100.0) return lone;
         return beat.getValue(TBeat::RR) < 0.45 ? fast : usual;
-    };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    });
+    Detection detection{routed.sorter, beats_};
     for (int i = 0; i < 40; ++i) detect(detection, normal);
     detection.timeS = LocalPredominance::stretchS;
     for (int i = 0; i < 30; ++i) detect(detection, {.rrS = 0.4, .averageRRS = 0.4});
     detect(detection, {.fiducialS = abnormalShapeS, .rrS = 0.8, .qrsWidthS = 0.16, .pWave = false});
     for (int i = 0; i < 30; ++i) detect(detection, {.rrS = 0.4, .averageRRS = 0.4});
-    sorter.labelClasses();
-    ASSERT_EQ(lone->getBeatCount(), 1);
-    EXPECT_EQ(usual->getLabel(), "N");
-    EXPECT_NE(lone->getLabel(), "N");
+    routed.sorter.labelClasses();
+    ASSERT_EQ(routed.classes[lone]->getBeatCount(), 1);
+    EXPECT_EQ(routed.classes[usual]->getLabel(), "N");
+    EXPECT_NE(routed.classes[lone]->getLabel(), "N");
 }
 
 // Over a day the usual beat changes shape: a narrow spike in the first ten minutes, a broad wave
@@ -513,53 +527,41 @@ TEST_F(TBeatClassificatorTest, ALoneBeatIsNoStretchsUsualBeat) {
 // beat of their own stretch they are supraventricular, where the day's largest class would make
 // them ventricular.
 TEST_F(TBeatClassificatorTest, ClassesAreJudgedAgainstTheUsualBeatOfTheirOwnStretch) {
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "day.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* spikes = classification.createNewClass();
-    TBeatClass* waves = classification.createNewClass();
-    TBeatClass* premature = classification.createNewClass();
-    sorter.route = [&](const TBeat& beat) {
+    enum : std::size_t { spikes, waves, premature };
+    RoutedClasses routed(signal_.get(), &beats_, folder_ / "day.class", 3, [](const TBeat& beat) {
         if (beat.getMeasure(0, TBeat::Fiducial) < 100.0) return spikes;
         return beat.getValue(TBeat::RR) < 0.6 ? premature : waves;
-    };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    });
+    Detection detection{routed.sorter, beats_};
     const auto feed = [&](const ClassMembers& members) { detect(detection, members); };
     for (int i = 0; i < 40; ++i) feed({});
     detection.timeS = LocalPredominance::stretchS;
     for (int i = 0; i < 30; ++i) feed({.fiducialS = abnormalShapeS, .rrS = i % 5 == 4 ? 0.5 : 0.8});
-    sorter.labelClasses();
-    ASSERT_EQ(waves->getBeatCount(), 24);
-    EXPECT_EQ(spikes->getLabel(), "N");
-    EXPECT_EQ(waves->getLabel(), "N");
-    EXPECT_EQ(premature->getLabel(), "S");
+    routed.sorter.labelClasses();
+    ASSERT_EQ(routed.classes[waves]->getBeatCount(), 24);
+    EXPECT_EQ(routed.classes[spikes]->getLabel(), "N");
+    EXPECT_EQ(routed.classes[waves]->getLabel(), "N");
+    EXPECT_EQ(routed.classes[premature]->getLabel(), "S");
 }
 
 // Narrow early beats of the usual shape are atrial premature beats in a sinus rhythm, but in atrial
 // fibrillation they are the rhythm itself: every interval is early or late.
 TEST_F(TBeatClassificatorTest, EarlyBeatsOfTheUsualShapeAreSupraventricularOnlyOutsideFibrillation) {
-    TRawFileBeatClassification classification(signal_.get(), &beats_, folder_ / "af.class", CreateNew);
-    RoutedClassificator sorter;
-    sorter.setClassification(&classification);
-    TBeatClass* usual = classification.createNewClass();
-    TBeatClass* earlyInSinus = classification.createNewClass();
-    TBeatClass* earlyInFibrillation = classification.createNewClass();
-    sorter.route = [&](const TBeat& beat) {
+    enum : std::size_t { usual, earlyInSinus, earlyInFibrillation };
+    RoutedClasses routed(signal_.get(), &beats_, folder_ / "af.class", 3, [](const TBeat& beat) {
         if (beat.getValue(TBeat::RR) >= 0.6) return usual;
         return beat.time < IrregularRhythm::stretchS ? earlyInSinus : earlyInFibrillation;
-    };
-    sorter.begin(&beats_, signal_.get(), nullptr);
-    Detection detection{sorter, beats_};
+    });
+    Detection detection{routed.sorter, beats_};
     const auto feed = [&](double rrS) { detect(detection, {.rrS = rrS}); };
     for (int i = 0; detection.timeS < IrregularRhythm::stretchS - 2.0; ++i) feed(i % 10 == 9 ? 0.5 : 0.8);
     std::mt19937 generator(11);
     std::uniform_real_distribution<double> interval(0.4, 1.2);
     while (detection.timeS < 2 * IrregularRhythm::stretchS) feed(interval(generator));
-    sorter.labelClasses();
-    EXPECT_EQ(usual->getLabel(), "N");
-    EXPECT_EQ(earlyInSinus->getLabel(), "S");
-    EXPECT_EQ(earlyInFibrillation->getLabel(), "N");
+    routed.sorter.labelClasses();
+    EXPECT_EQ(routed.classes[usual]->getLabel(), "N");
+    EXPECT_EQ(routed.classes[earlyInSinus]->getLabel(), "S");
+    EXPECT_EQ(routed.classes[earlyInFibrillation]->getLabel(), "N");
 }
 
 // In fibrillation no beat has a P wave, so its missing P wave does not make a turned class
