@@ -341,12 +341,22 @@ bool TBeatClassificator::mayLend(int type, const ClassSummary& earlier, const Cl
 
 bool TBeatClassificator::isPremature(double rrRatio) const { return rrRatio > 0.0 && rrRatio < prematureRRRatio_; }
 
-bool TBeatClassificator::nowhereFar(const ClassSummary& earlier, const ClassSummary& target) const {
+bool TBeatClassificator::correlatesOnEveryChannel(const ClassSummary& earlier, const ClassSummary& target,
+                                                  double bound) const {
     for (int c = 0; c < channelCount(); ++c) {
         if (earlier.beatClass->getPolarity(c) == 0 || target.beatClass->getPolarity(c) == 0) continue;
-        if (!correlationExceeds(earlier.reversedTemplates[c], target.templates[c], abnormalMorphFactor_)) return false;
+        if (!correlationExceeds(earlier.reversedTemplates[c], target.templates[c], bound)) return false;
     }
     return true;
+}
+
+bool TBeatClassificator::turnedOnSomeChannel(const ClassSummary& one, const ClassSummary& other) const {
+    for (int c = 0; c < channelCount(); ++c) {
+        const int polarity = one.beatClass->getPolarity(c);
+        const int otherPolarity = other.beatClass->getPolarity(c);
+        if (polarity != 0 && otherPolarity != 0 && polarity != otherPolarity) return true;
+    }
+    return false;
 }
 
 bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
@@ -455,11 +465,11 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
         if (!(index < known.size() ? known[index] : similarShape(earlier, target))) continue;
         // Like a normal class on one channel, far from it on another: the normal class lends N
         // unless a ventricular class comes after that the target is near on every channel.
-        if (type == normalType && !nowhereFar(earlier, target)) {
+        if (type == normalType && !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_)) {
             farNormal = true;
             continue;
         }
-        if (farNormal && (type != ventricularType || !nowhereFar(earlier, target))) return normalType;
+        if (farNormal && (type != ventricularType || !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_))) return normalType;
         return type;
     }
     return farNormal ? normalType : -1;
@@ -657,23 +667,17 @@ bool TBeatClassificator::likeVentricularClass(const std::vector<ClassSummary>& c
                                               const LabelledClasses& labelled, std::size_t position,
                                               const ClassSummary& reference) const {
     const ClassSummary& target = classes[position];
-    bool turned = false;
-    for (int c = 0; c < channelCount(); ++c) {
-        const int polarity = target.beatClass->getPolarity(c);
-        const int referencePolarity = reference.beatClass->getPolarity(c);
-        turned = turned || (polarity != 0 && referencePolarity != 0 && polarity != referencePolarity);
-    }
-    if (typeDisabled_[ventricularType] || !turned) return false;
-    // Whether the correlation exceeds the bound on every channel where both have a QRS, and they
-    // share one: most classes fall short on their first channel, before any exact correlation.
-    const auto exceedsEverywhere = [&](const ClassSummary& other, double bound) {
-        bool shared = false;
+    if (typeDisabled_[ventricularType] || !turnedOnSomeChannel(target, reference)) return false;
+    // The channels where both have a QRS; none makes no likeness.
+    const auto sharesAQRS = [&](const ClassSummary& other) {
         for (int c = 0; c < channelCount(); ++c) {
-            if (target.beatClass->getPolarity(c) == 0 || other.beatClass->getPolarity(c) == 0) continue;
-            if (!correlationExceeds(other.reversedTemplates[c], target.templates[c], bound)) return false;
-            shared = true;
+            if (target.beatClass->getPolarity(c) != 0 && other.beatClass->getPolarity(c) != 0) return true;
         }
-        return shared;
+        return false;
+    };
+    // Most classes fall short on their first channel, before any exact correlation.
+    const auto exceedsEverywhere = [&](const ClassSummary& other, double bound) {
+        return sharesAQRS(other) && correlatesOnEveryChannel(other, target, bound);
     };
     // The lowest correlation over the channels where both have a QRS.
     const auto likeness = [&](const ClassSummary& other) {
@@ -686,27 +690,22 @@ bool TBeatClassificator::likeVentricularClass(const std::vector<ClassSummary>& c
     };
     // A class of another QRS direction on some channel is not of the beat's shape, and the direction
     // costs nothing to compare.
-    const auto sameDirection = [&](const ClassSummary& other) {
-        for (int c = 0; c < channelCount(); ++c) {
-            const int polarity = target.beatClass->getPolarity(c);
-            const int otherPolarity = other.beatClass->getPolarity(c);
-            if (polarity != 0 && otherPolarity != 0 && polarity != otherPolarity) return false;
-        }
-        return true;
-    };
-    const auto classesOfItsHour = [&](const std::vector<std::size_t>& positions, const auto& visit) {
+    const auto classesOfItsHalfHour = [&](const std::vector<std::size_t>& positions, const auto& visit) {
         for (const std::size_t q : positions) {
-            if (withinTime(q, position, loneLikeWithinS) && sameDirection(classes[q]) && !visit(classes[q])) return;
+            if (withinTime(q, position, loneLikeWithinS) && !turnedOnSomeChannel(target, classes[q]) &&
+                !visit(classes[q])) {
+                return;
+            }
         }
     };
     std::optional<double> nearestVentricular;
-    classesOfItsHour(labelled.ventricular, [&](const ClassSummary& other) {
+    classesOfItsHalfHour(labelled.ventricular, [&](const ClassSummary& other) {
         if (exceedsEverywhere(other, nearestVentricular.value_or(matchedShapeCorrelation))) nearestVentricular = likeness(other);
         return true;
     });
     if (!nearestVentricular) return false;
     bool asNearANormalClass = false;
-    classesOfItsHour(labelled.normal, [&](const ClassSummary& other) {
+    classesOfItsHalfHour(labelled.normal, [&](const ClassSummary& other) {
         asNearANormalClass = exceedsEverywhere(other, *nearestVentricular - clearlyNearerCorrelation);
         return !asNearANormalClass;
     });

@@ -124,9 +124,11 @@ private:
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
-    // Whether the two templates correlate above the abnormal shape factor on every channel where
-    // both have a QRS.
-    bool nowhereFar(const ClassSummary& earlier, const ClassSummary& target) const;
+    // Whether the two templates correlate above the bound on every channel where both have a QRS
+    // (so also where they share none).
+    bool correlatesOnEveryChannel(const ClassSummary& earlier, const ClassSummary& target, double bound) const;
+    // Whether the two classes' QRS points opposite ways on some channel where both have one.
+    bool turnedOnSomeChannel(const ClassSummary& one, const ClassSummary& other) const;
     // A class of several members whose QRS is turned and of another shape on some channel, that
     // matches its reference on another and whose members mostly show no P wave: ventricular,
     // whatever its timing and its resemblances.
