@@ -83,7 +83,26 @@ std::string toLatin1Xml(std::string_view utf8) {
     char quote = 0;
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 8);
+    // The ASCII bytes that leave the part as it is are copied a run at a time: every file the
+    // database saves passes here, mostly such bytes.
+    const auto stays = [&part, &quote](char c) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        switch (part) {
+        case Part::Text: return c != '<';
+        case Part::Tag: return c != '"' && c != '\'' && c != '>';
+        case Part::Value: return c != quote;
+        case Part::Comment: return c != '-';
+        case Part::CData: return c != ']';
+        case Part::Markup: return c != '>';
+        }
+        return false;
+    };
     for (std::size_t pos = 0; pos < utf8.size();) {
+        std::size_t run = pos;
+        while (run < utf8.size() && stays(utf8[run])) ++run;
+        out.append(utf8.data() + pos, run - pos);
+        pos = run;
+        if (pos == utf8.size()) break;
         const char c = utf8[pos];
         const std::string_view rest = utf8.substr(pos);
         // The markup that changes the part is ASCII and is copied as it is.
