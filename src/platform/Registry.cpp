@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,19 +110,38 @@ std::string quote(std::string_view bytes) {
 }
 
 // Reads one quoted field at line[pos]; advances pos past it and one following blank.
+// The lines of a text as std::getline splits them (at each line feed, a last line without one),
+// borrowed from the text instead of copied.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
 std::optional<std::string> unquote(std::string_view line, std::size_t& pos) {
     if (pos >= line.size() || line[pos] != '"') return std::nullopt;
     std::string out;
     for (++pos; pos < line.size(); ++pos) {
-        const char c = line[pos];
-        if (c == '"') {
+        // Plain bytes are taken a run at a time: a start-up reads every setting through here.
+        std::size_t plain = pos;
+        while (plain < line.size() && line[plain] != '"' && line[plain] != '\\') ++plain;
+        if (plain == line.size()) break;
+        out.append(line, pos, plain - pos);
+        pos = plain;
+        if (line[pos] == '"') {
             ++pos;
             if (pos < line.size() && line[pos] == ' ') ++pos;
             return out;
-        }
-        if (c != '\\') {
-            out += c;
-            continue;
         }
         if (++pos >= line.size()) return std::nullopt;
         if (line[pos] == 'x') {
@@ -278,14 +296,14 @@ std::vector<RegistryRefusal> RegistryStore::takeRefusals() {
 }
 
 RegistryStore::Tree RegistryStore::parse(const std::string& content) {
-    std::istringstream lines(content);
-    std::string line;
-    if (!std::getline(lines, line) || line != kFileTag) {
+    Lines lines(content);
+    std::string_view line;
+    if (!lines.next(line) || line != kFileTag) {
         refuse(kDamaged, "no first line \"" + std::string(kFileTag) + "\"");
     }
     Tree tree;
     Key* key = nullptr;
-    for (long long number = 2; std::getline(lines, line); ++number) {
+    for (long long number = 2; lines.next(line); ++number) {
         const auto at = [number] { return "line " + formatInt(number) + ": "; };
         if (line.empty()) continue;
         std::size_t pos = 2;
