@@ -409,6 +409,10 @@ bool RegistryStore::keyExists(std::string_view keyPath) {
 void RegistryStore::createKey(std::string_view keyPath) {
     throwIf(keyPathFault(normalisePath(keyPath)), keyPath);
     const std::lock_guard guard(mutex_);
+    // Every start of the database makes sure of its key: one the file holds, as read, needs neither
+    // the lock nor the file read again under it.
+    refresh();
+    if (tree_.count(fold(normalisePath(keyPath)))) return;
     modify([&] {
         if (tree_.count(fold(normalisePath(keyPath)))) return false;
         addKeyWithParents(tree_, keyPath);
