@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "platform/FileError.h"
+#include "platform/FolderNames.h"
 #include "platform/Numbers.h"
 #include "platform/ZazudiError.h"
 
@@ -28,15 +28,11 @@ std::optional<std::int32_t> numberOfFileName(std::string_view name, std::string_
     return number;
 }
 
-// Every entry of the folder. A folder that cannot be listed throws: an empty answer would let a
-// rebuild write an empty index, or a new study take a number that files already carry.
-std::vector<std::filesystem::directory_entry> entriesOf(const std::filesystem::path& folder) {
-    try {
-        return {std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()};
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw platform::FileError(platform::fileErrors::open, folder, error.code().value(),
-                                  platform::FileError::Target::Folder);
-    }
+// What std::filesystem::path::extension gives for a file name: from its last point, none for a name
+// whose only point begins it.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t point = name.rfind('.');
+    return point == std::string_view::npos || point == 0 ? std::string_view() : name.substr(point);
 }
 
 } // namespace
@@ -50,9 +46,9 @@ std::filesystem::path studyFilePath(const std::filesystem::path& folder, std::in
 std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& folder,
                                                       std::string_view extension) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : entriesOf(folder)) {
-        std::error_code typeError;
-        if (entry.path().extension() == extension && entry.is_regular_file(typeError)) files.push_back(entry.path());
+    platform::FolderNames names(folder);
+    while (const auto name = names.next()) {
+        if (extensionOf(*name) == extension && names.leadsToRegularFile()) files.push_back(folder / *name);
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -81,8 +77,10 @@ std::optional<std::int32_t> workRecordingNumber(std::string_view fileName) {
 
 std::int32_t highestStudyFileNumber(const std::filesystem::path& folder) {
     std::int32_t highest = 0;
-    for (const auto& entry : entriesOf(folder)) {
-        if (const auto number = studyFileNumber(entry.path().filename().string())) highest = std::max(highest, *number);
+    // Read by name: every new study asks, and the folder holds a dozen files per study.
+    platform::FolderNames names(folder);
+    while (const auto name = names.next()) {
+        if (const auto number = studyFileNumber(*name)) highest = std::max(highest, *number);
     }
     return highest;
 }

@@ -29,8 +29,13 @@ TEST(StudyFiles, HighestNumberCountsEveryStudyFileButWorkRecordings) {
     EXPECT_EQ(highestStudyFileNumber(folder.path()), 80);
     std::filesystem::remove(folder / "00000080.study");
     EXPECT_EQ(highestStudyFileNumber(folder.path()), 11);
+    // A link counts as what it leads to; a name that only begins with the point has no extension.
+    std::filesystem::create_symlink(folder / "00000003.study", folder / "00000004.study");
+    std::filesystem::create_symlink(folder / "none", folder / "00000005.study");
+    zazudi::platform::replaceFileAtomically(folder / ".study", "");
     EXPECT_EQ(filesWithExtension(folder.path(), ".study"),
-              (std::vector<std::filesystem::path>{folder / "00000003.study", folder / "0000005a.study"}));
+              (std::vector<std::filesystem::path>{folder / "00000003.study", folder / "00000004.study",
+                                                  folder / "0000005a.study"}));
     EXPECT_THROW(highestStudyFileNumber(folder / "missing"), zazudi::platform::ZazudiError);
 }
 
