@@ -1,10 +1,13 @@
 #include "database/CrashLeftovers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "database/StudyFiles.h"
 #include "log/Traza.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/FolderNames.h"
 
 namespace zazudi::database {
 namespace {
@@ -27,40 +30,57 @@ UnlistedStudyFiles removeCrashLeftovers(const std::filesystem::path& folder,
     std::vector<std::filesystem::path> temporaries;
     std::vector<std::filesystem::path> partials;
     std::vector<std::pair<std::int32_t, std::filesystem::path>> workRecordings;
-    std::set<std::int32_t> numbersInUse;
-    UnlistedStudyFiles everyNumber;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code typeError;
-        // Links and folders are never the product's leftovers.
-        if (!std::filesystem::is_regular_file(it->symlink_status(typeError))) continue;
-        const std::string name = it->path().filename().string();
-        if (platform::isReplacementTemporary(name)) {
-            temporaries.push_back(it->path());
-        } else if (const auto work = workRecordingNumber(name)) {
-            workRecordings.emplace_back(*work, it->path());
-        } else if (const auto number = studyFileNumber(name)) {
-            numbersInUse.insert(*number);
-            const std::string extension(studyFileExtension(name));
-            if (extension.ends_with(kPartialExtractionSuffix)) partials.push_back(it->path());
-            everyNumber[*number].insert(extension);
+    std::vector<std::int32_t> numbersInUse;
+    UnlistedStudyFiles toJudge;
+    // A listed study whose restore, import or deletion a crash stopped: rare, so that its files are
+    // looked for again rather than every study's files kept on the way.
+    std::set<std::int32_t> markedListed;
+    const auto isMarker = [](std::string_view extension) {
+        return extension == kIncomingStudyExtension || extension == kDeletingStudyExtension;
+    };
+    try {
+        // By name, with the kinds the listing gives: the folder holds a dozen files per study, and
+        // a start-up that asked the system each one's kind, and kept every study's files, took
+        // seconds at some ten thousand studies.
+        platform::FolderNames names(folder);
+        while (const auto listed = names.next()) {
+            // Links and folders are never the product's leftovers.
+            if (!names.isRegularFile()) continue;
+            const std::string_view name = *listed;
+            if (platform::isReplacementTemporary(name)) {
+                temporaries.push_back(folder / name);
+            } else if (const auto work = workRecordingNumber(name)) {
+                workRecordings.emplace_back(*work, folder / name);
+            } else if (const auto number = studyFileNumber(name)) {
+                // A study's files mostly come one after another.
+                if (numbersInUse.empty() || numbersInUse.back() != *number) numbersInUse.push_back(*number);
+                const std::string_view extension = studyFileExtension(name);
+                if (extension.ends_with(kPartialExtractionSuffix)) partials.push_back(folder / name);
+                if (!isListed(*number)) {
+                    toJudge[*number].emplace(extension);
+                } else if (isMarker(extension)) {
+                    markedListed.insert(*number);
+                }
+            }
         }
-    }
-    if (error) {
+        if (!markedListed.empty()) {
+            platform::FolderNames again(folder);
+            while (const auto name = again.next()) {
+                const auto number = again.isRegularFile() ? studyFileNumber(*name) : std::nullopt;
+                if (number && markedListed.count(*number) != 0) toJudge[*number].emplace(studyFileExtension(*name));
+            }
+        }
+    } catch (const platform::FileError& error) {
         log::Traza::getInstance().print(log::modules::GUI, "No se buscaron restos de una interrupcion en %s: %s",
-                                        folder.c_str(), error.message().c_str());
+                                        folder.c_str(), std::generic_category().message(error.systemError()).c_str());
         return {};
     }
     for (const auto& file : temporaries) removeLeftover(file, "el archivo temporal");
     for (const auto& file : partials) removeLeftover(file, "el archivo a medio extraer");
+    std::sort(numbersInUse.begin(), numbersInUse.end());
     for (const auto& [number, file] : workRecordings) {
-        if (numbersInUse.count(number) == 0 && !isListed(number)) removeLeftover(file, "el registro de trabajo");
-    }
-    UnlistedStudyFiles toJudge;
-    for (auto& [number, extensions] : everyNumber) {
-        if (!isListed(number) || extensions.count(std::string(kIncomingStudyExtension)) != 0 ||
-            extensions.count(std::string(kDeletingStudyExtension)) != 0) {
-            toJudge.emplace(number, std::move(extensions));
+        if (!std::binary_search(numbersInUse.begin(), numbersInUse.end(), number) && !isListed(number)) {
+            removeLeftover(file, "el registro de trabajo");
         }
     }
     return toJudge;
