@@ -29,6 +29,7 @@
 #include "database/IndexFormats.h"
 #include "database/PatientRecordXml.h"
 #include "database/RecordIndex.h"
+#include "database/StudyFiles.h"
 #include "database/StudyRecordXml.h"
 #include "database/TRawFileZazudiDatabase.h"
 #include "platform/Cp1252Xml.h"
@@ -108,6 +109,19 @@ public:
     }
 
     std::filesystem::path folder() const { return platform::dataFolder(); }
+
+    // The files of each processed study beside the indexes, empty: a start-up lists them all. Made
+    // once per folder, on first asking, so that the index benchmarks before run as they did.
+    void makeStudyFiles() {
+        if (studyFilesMade_) return;
+        for (std::size_t i = 1; i <= records_; ++i) {
+            for (const char* extension : kStudyFileExtensions) {
+                const std::filesystem::path file = studyFilePath(folder(), static_cast<std::int32_t>(i), extension);
+                platform::BinaryFile(file, platform::BinaryFile::Mode::CreateOrTruncate).close();
+            }
+        }
+        studyFilesMade_ = true;
+    }
     std::uintmax_t studyBytes() const { return std::filesystem::file_size(folder() / kStudyIndexFormat.fileName); }
     std::uintmax_t patientBytes() const { return std::filesystem::file_size(folder() / kPatientIndexFormat.fileName); }
 
@@ -129,8 +143,13 @@ private:
         patients.save();
     }
 
+    // What the road leaves for a processed study.
+    static constexpr const char* kStudyFileExtensions[] = {".study",  ".ecg",    ".beats", ".class",
+                                                           ".events", ".results", ".report"};
+
     std::size_t records_;
     std::filesystem::path root_;
+    bool studyFilesMade_ = false;
 };
 
 void reportSizes(benchmark::State& state, const Indexes& indexes) {
@@ -141,6 +160,18 @@ void reportSizes(benchmark::State& state, const Indexes& indexes) {
 // The database's start-up: both indexes read, and the folder looked over for what a crash left.
 void BM_StartUp(benchmark::State& state) {
     const Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        TRawFileZazudiDatabase database;
+        benchmark::DoNotOptimize(&database);
+    }
+    reportSizes(state, indexes);
+}
+
+// The same with every study's files beside the indexes, as on a workstation: the look over the
+// folder for what a crash left lists seven files per study.
+void BM_StartUpWithStudyFiles(benchmark::State& state) {
+    Indexes& indexes = Indexes::of(static_cast<std::size_t>(state.range(0)));
+    indexes.makeStudyFiles();
     for (auto _ : state) {
         TRawFileZazudiDatabase database;
         benchmark::DoNotOptimize(&database);
@@ -446,6 +477,11 @@ int main(int argc, char** argv) {
                                              std::pair{"BM_CloseDuringFold", &BM_CloseDuringFold}}) {
             benchmark::RegisterBenchmark(name, function)->Arg(records)->Unit(benchmark::kMillisecond)->UseManualTime();
         }
+        // Last for its number: the files stay in the folder once made.
+        benchmark::RegisterBenchmark("BM_StartUpWithStudyFiles", &BM_StartUpWithStudyFiles)
+            ->Arg(records)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     // Some four thousand synced saves fill the journal: at the bound alone.
     benchmark::RegisterBenchmark("BM_LoadWithFullJournal", &BM_LoadWithFullJournal)
