@@ -13,35 +13,36 @@
 // File records are little-endian and encoded field by field, never by dumping structs.
 namespace zazudi::platform {
 
-inline void putUInt16(void* out, std::uint16_t value) {
-    auto* p = static_cast<unsigned char*>(out);
-    p[0] = static_cast<unsigned char>(value);
-    p[1] = static_cast<unsigned char>(value >> 8);
-}
-inline void putUInt32(void* out, std::uint32_t value) {
-    auto* p = static_cast<unsigned char*>(out);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-inline void putUInt64(void* out, std::uint64_t value) {
-    auto* p = static_cast<unsigned char*>(out);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-inline std::uint16_t getUInt16(const void* in) {
-    const auto* p = static_cast<const unsigned char*>(in);
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t getUInt32(const void* in) {
-    const auto* p = static_cast<const unsigned char*>(in);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | p[i];
+// On a little-endian processor a field is its bytes as they stand, copied whole: one load or store.
+// The loops over the bytes were not always merged into one (the index hash read its words a byte at
+// a time).
+template <typename Unsigned>
+inline Unsigned getLittleEndian(const void* in) {
+    Unsigned value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, in, sizeof value);
+    } else {
+        const auto* p = static_cast<const unsigned char*>(in);
+        for (std::size_t i = sizeof value; i-- > 0;) value = static_cast<Unsigned>((value << 8) | p[i]);
+    }
     return value;
 }
-inline std::uint64_t getUInt64(const void* in) {
-    const auto* p = static_cast<const unsigned char*>(in);
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
+template <typename Unsigned>
+inline void putLittleEndian(void* out, Unsigned value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, sizeof value);
+    } else {
+        auto* p = static_cast<unsigned char*>(out);
+        for (std::size_t i = 0; i < sizeof value; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
+    }
 }
+
+inline void putUInt16(void* out, std::uint16_t value) { putLittleEndian(out, value); }
+inline void putUInt32(void* out, std::uint32_t value) { putLittleEndian(out, value); }
+inline void putUInt64(void* out, std::uint64_t value) { putLittleEndian(out, value); }
+inline std::uint16_t getUInt16(const void* in) { return getLittleEndian<std::uint16_t>(in); }
+inline std::uint32_t getUInt32(const void* in) { return getLittleEndian<std::uint32_t>(in); }
+inline std::uint64_t getUInt64(const void* in) { return getLittleEndian<std::uint64_t>(in); }
 
 inline void putInt16(void* out, std::int16_t value) { putUInt16(out, static_cast<std::uint16_t>(value)); }
 inline void putInt32(void* out, std::int32_t value) { putUInt32(out, static_cast<std::uint32_t>(value)); }
