@@ -31,17 +31,15 @@ UnlistedStudyFiles removeCrashLeftovers(const std::filesystem::path& folder,
     std::vector<std::filesystem::path> partials;
     std::vector<std::pair<std::int32_t, std::filesystem::path>> workRecordings;
     std::vector<std::int32_t> numbersInUse;
+    // The numbers whose files the caller judges: those no listed study has, and those of a study
+    // whose restore, import or deletion a crash stopped. Rare: their files are looked for in a second
+    // listing rather than every study's files kept on the way.
+    std::set<std::int32_t> toJudgeNumbers;
     UnlistedStudyFiles toJudge;
-    // A listed study whose restore, import or deletion a crash stopped: rare, so that its files are
-    // looked for again rather than every study's files kept on the way.
-    std::set<std::int32_t> markedListed;
-    const auto isMarker = [](std::string_view extension) {
-        return extension == kIncomingStudyExtension || extension == kDeletingStudyExtension;
-    };
     try {
-        // By name, with the kinds the listing gives: the folder holds a dozen files per study, and
-        // a start-up that asked the system each one's kind, and kept every study's files, took
-        // seconds at some ten thousand studies.
+        // By name, with the kinds the listing gives, and the index asked once per number: the
+        // folder holds a dozen files per study, and a start-up that asked the system each one's
+        // kind, and kept every study's files, took seconds at some ten thousand studies.
         platform::FolderNames names(folder);
         while (const auto listed = names.next()) {
             // Links and folders are never the product's leftovers.
@@ -52,22 +50,25 @@ UnlistedStudyFiles removeCrashLeftovers(const std::filesystem::path& folder,
             } else if (const auto work = workRecordingNumber(name)) {
                 workRecordings.emplace_back(*work, folder / name);
             } else if (const auto number = studyFileNumber(name)) {
-                // A study's files mostly come one after another.
+                // A study's files often come one after another.
                 if (numbersInUse.empty() || numbersInUse.back() != *number) numbersInUse.push_back(*number);
                 const std::string_view extension = studyFileExtension(name);
                 if (extension.ends_with(kPartialExtractionSuffix)) partials.push_back(folder / name);
-                if (!isListed(*number)) {
-                    toJudge[*number].emplace(extension);
-                } else if (isMarker(extension)) {
-                    markedListed.insert(*number);
+                if (extension == kIncomingStudyExtension || extension == kDeletingStudyExtension) {
+                    toJudgeNumbers.insert(*number);
                 }
             }
         }
-        if (!markedListed.empty()) {
+        std::sort(numbersInUse.begin(), numbersInUse.end());
+        numbersInUse.erase(std::unique(numbersInUse.begin(), numbersInUse.end()), numbersInUse.end());
+        for (const std::int32_t number : numbersInUse) {
+            if (!isListed(number)) toJudgeNumbers.insert(number);
+        }
+        if (!toJudgeNumbers.empty()) {
             platform::FolderNames again(folder);
             while (const auto name = again.next()) {
                 const auto number = again.isRegularFile() ? studyFileNumber(*name) : std::nullopt;
-                if (number && markedListed.count(*number) != 0) toJudge[*number].emplace(studyFileExtension(*name));
+                if (number && toJudgeNumbers.count(*number) != 0) toJudge[*number].emplace(studyFileExtension(*name));
             }
         }
     } catch (const platform::FileError& error) {
@@ -77,7 +78,6 @@ UnlistedStudyFiles removeCrashLeftovers(const std::filesystem::path& folder,
     }
     for (const auto& file : temporaries) removeLeftover(file, "el archivo temporal");
     for (const auto& file : partials) removeLeftover(file, "el archivo a medio extraer");
-    std::sort(numbersInUse.begin(), numbersInUse.end());
     for (const auto& [number, file] : workRecordings) {
         if (!std::binary_search(numbersInUse.begin(), numbersInUse.end(), number) && !isListed(number)) {
             removeLeftover(file, "el registro de trabajo");
