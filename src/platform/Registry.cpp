@@ -109,7 +109,6 @@ std::string quote(std::string_view bytes) {
     return out + "\"";
 }
 
-// Reads one quoted field at line[pos]; advances pos past it and one following blank.
 // The lines of a text as std::getline splits them (at each line feed, a last line without one),
 // borrowed from the text instead of copied.
 class Lines {
@@ -128,6 +127,7 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Reads one quoted field at line[pos]; advances pos past it and one following blank.
 std::optional<std::string> unquote(std::string_view line, std::size_t& pos) {
     if (pos >= line.size() || line[pos] != '"') return std::nullopt;
     std::string out;
@@ -400,10 +400,14 @@ void RegistryStore::modify(Change change) {
     }
 }
 
+bool RegistryStore::holdsKey(std::string_view keyPath) const {
+    return tree_.count(fold(normalisePath(keyPath))) > 0;
+}
+
 bool RegistryStore::keyExists(std::string_view keyPath) {
     const std::lock_guard guard(mutex_);
     refresh();
-    return tree_.count(fold(normalisePath(keyPath))) > 0;
+    return holdsKey(keyPath);
 }
 
 void RegistryStore::createKey(std::string_view keyPath) {
@@ -412,9 +416,9 @@ void RegistryStore::createKey(std::string_view keyPath) {
     // Every start of the database makes sure of its key: one the file holds, as read, needs neither
     // the lock nor the file read again under it.
     refresh();
-    if (tree_.count(fold(normalisePath(keyPath)))) return;
+    if (holdsKey(keyPath)) return;
     modify([&] {
-        if (tree_.count(fold(normalisePath(keyPath)))) return false;
+        if (holdsKey(keyPath)) return false;
         addKeyWithParents(tree_, keyPath);
         return true;
     });

@@ -114,6 +114,8 @@ private:
 
     // Re-reads the file when it changed on disk; the caller holds mutex_.
     void refresh();
+    // Whether the tree, as last read, holds the key; the caller holds mutex_.
+    bool holdsKey(std::string_view keyPath) const;
     template <typename Change>
     void modify(Change change);
     // The tree the file's text holds; refuses the file when it is damaged or beyond a bound.
