@@ -143,10 +143,6 @@ private:
         patients.save();
     }
 
-    // What the road leaves for a processed study.
-    static constexpr const char* kStudyFileExtensions[] = {".study",  ".ecg",    ".beats", ".class",
-                                                           ".events", ".results", ".report"};
-
     std::size_t records_;
     std::filesystem::path root_;
     bool studyFilesMade_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,10 @@ namespace zazudi::database {
 
 // The recording header area at the start of every ".ecg" file.
 constexpr std::size_t kEcgHeaderBytes = 4096;
+
+// The files a processed study has, by what follows its number in their names.
+constexpr std::array<const char*, 7> kStudyFileExtensions = {".study", ".ecg", ".beats", ".class",
+                                                             ".events", ".report", ".results"};
 
 // Recording files made for pre-processing get random numbers from here up; they are work files,
 // not studies.

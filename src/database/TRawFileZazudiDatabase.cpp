@@ -1,7 +1,6 @@
 #include "database/TRawFileZazudiDatabase.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -557,9 +556,6 @@ void TRawFileZazudiDatabase::resetDefaultReportOptions() {
 
 namespace {
 
-constexpr std::array<const char*, 7> kStudyExtensions = {".study", ".ecg", ".beats", ".class",
-                                                         ".events", ".report", ".results"};
-
 PatientData patientOrEmpty(const RecordIndex<PatientData>& patients, std::int32_t patientId) {
     if (const PatientData* found = patients.find(patientId)) return *found;
     log::Traza::getInstance().print(log::modules::GUI, "No hay registro de paciente %d; sus datos quedan vacios",
@@ -640,7 +636,7 @@ TRawFileZazudiDatabase::OpenStudy* TRawFileZazudiDatabase::findOpen(const study:
 
 std::string TRawFileZazudiDatabase::deleteStudyFiles(std::int32_t studyId) {
     std::string failures;
-    for (const char* extension : kStudyExtensions) {
+    for (const char* extension : kStudyFileExtensions) {
         const std::filesystem::path file = studyFilePath(dataFolder_, studyId, extension);
         std::error_code error;
         platform::removeFile(file, error);
@@ -888,7 +884,7 @@ void TRawFileZazudiDatabase::archiveStudies(const std::vector<std::int32_t>& stu
                                             const std::filesystem::path& zipFile) {
     std::vector<ArchiveEntry> entries;
     for (const std::int32_t studyId : studyIds) {
-        for (const char* extension : kStudyExtensions) {
+        for (const char* extension : kStudyFileExtensions) {
             const std::filesystem::path file = studyFilePath(dataFolder_, studyId, extension);
             if (std::filesystem::is_regular_file(file)) entries.push_back({file.filename().string(), file});
         }
@@ -909,7 +905,7 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
     std::uint64_t packedBytes = 0;
     for (const std::int32_t archivedId : archivedIds) {
         const RecordingSize recording = archive.recordingSize(entryName(archivedId, ".ecg"));
-        for (const char* extension : kStudyExtensions) {
+        for (const char* extension : kStudyFileExtensions) {
             const std::string name = entryName(archivedId, extension);
             const std::uint64_t size = archive.entrySize(name).value_or(0);
             const std::uint64_t largest = largestStudyFile(extension, recording);
@@ -928,7 +924,7 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
     std::int32_t lastRestored = 0;
     std::string notRestored;
     std::string markersLeft;
-    const double files = static_cast<double>(archivedIds.size() * kStudyExtensions.size());
+    const double files = static_cast<double>(archivedIds.size() * kStudyFileExtensions.size());
     std::size_t filesDone = 0;
     bool stopped = false;
     for (const std::int32_t archivedId : archivedIds) {
@@ -936,7 +932,7 @@ std::int32_t TRawFileZazudiDatabase::restoreStudyArchive(const std::filesystem::
         const std::int32_t studyId = nextStudyID();
         try {
             markIncoming(studyId);
-            for (const char* extension : kStudyExtensions) {
+            for (const char* extension : kStudyFileExtensions) {
                 if (archiveProgress_ && !archiveProgress_(static_cast<double>(filesDone++) / files)) stopped = true;
                 archive.extract(entryName(archivedId, extension), studyFilePath(dataFolder_, studyId, extension));
             }
@@ -973,8 +969,8 @@ std::int32_t TRawFileZazudiDatabase::importStudy(const std::filesystem::path& ex
         std::error_code typeError;
         // Only the study's own files: nothing else of the folder reaches the data folder.
         if (entry.is_regular_file(typeError) && name.starts_with(base) &&
-            std::find(kStudyExtensions.begin(), kStudyExtensions.end(), name.substr(base.size())) !=
-                kStudyExtensions.end()) {
+            std::find(kStudyFileExtensions.begin(), kStudyFileExtensions.end(), name.substr(base.size())) !=
+                kStudyFileExtensions.end()) {
             sources.push_back(entry.path());
         }
     }
