@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <random>
 
@@ -81,10 +82,14 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     // its refusal, and any found here, is told now, so that the limits, gains, leads and letterhead
     // never go back to their defaults in silence.
     reportRefusedSettings(platform::RegistryStore::currentUser().takeRefusals());
+    // The folder is listed for what a crash left while the indexes are read: at a hundred thousand
+    // studies each takes a good part of the start-up's second. The listing only reads names; what
+    // it finds is judged, and removed, once the indexes are in.
+    auto leftovers = std::async(std::launch::async, [folder = dataFolder_] { return CrashLeftovers(folder); });
     studies_.load();
     patients_.load();
     settleInterruptedWork(
-        removeCrashLeftovers(dataFolder_, [this](std::int32_t number) { return studies_.find(number) != nullptr; }));
+        leftovers.get().remove([this](std::int32_t number) { return studies_.find(number) != nullptr; }));
     // The journals that grew in the last runs are folded once the fold's temporary files are no
     // longer taken for leftovers.
     studies_.foldInBackground();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "DatabaseTestSupport.h"
+#include "database/CrashLeftovers.h"
 #include "beats/BasicTypeLabels.h"
 #include "database/IndexFormats.h"
 #include "database/StudyRecordXml.h"
@@ -140,6 +141,23 @@ TEST_F(CrashLeftoversTest, OnlyANewStudyWithoutItsRecordingLeavesTheList) {
     TRawFileZazudiDatabase restarted;
     EXPECT_EQ(studyIds(restarted), (std::vector<std::int32_t>{2, 3, 4}));
     EXPECT_EQ(restarted.nextStudyID(), 5);
+}
+
+// The start-up lists the folder while it reads the indexes, whose saves make and rename temporary
+// files meanwhile: only what the listing found is judged, and a file gone since is passed over.
+TEST_F(CrashLeftoversTest, OnlyTheFilesOfTheListingAreJudged) {
+    folder_.create();
+    writeStudy(1, PROCESSED_STUDY, true);
+    folder_.write(".00000001.study.tmp7", "half a study file");
+    folder_.write(".STUDIES.tmp1", "an index being saved as the listing ran");
+    const CrashLeftovers leftovers(folder_.path());
+    std::filesystem::rename(folder_ / ".STUDIES.tmp1", folder_ / "STUDIES");
+    folder_.write(".PATIENTS.tmp2", "an index being saved after the listing");
+    folder_.write("00000003.study", "a study file written after the listing");
+
+    EXPECT_TRUE(leftovers.remove([](std::int32_t number) { return number == 1; }).empty());
+    EXPECT_EQ(names(), (std::set<std::string>{"00000001.study", "00000001.ecg", "00000003.study", "STUDIES",
+                                              ".PATIENTS.tmp2"}));
 }
 
 // ---- What an interrupted restore, import, creation or acquisition leaves, and a lost study file
