@@ -95,7 +95,23 @@ private:
     static Features featuresOf(const TBeat& beat, int channelCount);
 
     // Paced state and polarities: a cluster accepts, and merges with, only what is of its kind.
-    using Kind = std::pair<bool, std::array<int, TBeat::maxChannels>>;
+    struct Kind {
+        bool paced = false;
+        std::array<int, TBeat::maxChannels> polarity{};
+
+        // Written out: the arrays' own == calls the library's memcmp, dear in the loop that moves a
+        // growing cluster past thousands of others.
+        bool operator==(const Kind& other) const {
+            if (paced != other.paced) return false;
+            for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
+                if (polarity[c] != other.polarity[c]) return false;
+            }
+            return true;
+        }
+        bool operator<(const Kind& other) const {
+            return paced != other.paced ? paced < other.paced : polarity < other.polarity;
+        }
+    };
     static Kind kindOf(const Features& features) { return {features.paced, features.polarity}; }
     // A kind whose clusters a growing cluster passes, and the entry of the last one passed.
     struct PassedKind {
