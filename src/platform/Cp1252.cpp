@@ -16,6 +16,19 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The end of the run of bytes below 0x80 from pos: they are the same characters in Windows-1252,
+// ISO-8859-1 and UTF-8, and most of every file, so they are copied as a run and tested eight at a time.
+std::size_t asciiRunEnd(std::string_view text, std::size_t pos) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    return pos;
+}
+
 } // namespace
 
 char32_t cp1252CodePoint(unsigned char byte) {
@@ -71,14 +84,30 @@ std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
 std::string cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);
-    for (const char c : cp1252) appendUtf8(out, cp1252CodePoint(static_cast<unsigned char>(c)));
+    for (std::size_t pos = 0; pos < cp1252.size(); ++pos) {
+        const std::size_t run = asciiRunEnd(cp1252, pos);
+        out.append(cp1252, pos, run - pos);
+        pos = run;
+        if (pos == cp1252.size()) break;
+        appendUtf8(out, cp1252CodePoint(static_cast<unsigned char>(cp1252[pos])));
+    }
     return out;
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    forEachCodePoint(utf8, [&out](char32_t cp) { out += static_cast<char>(cp1252Byte(cp).value_or('?')); });
+    // No character of several bytes holds a byte below 0x80: the text between two runs decodes
+    // on its own as it does within the whole.
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t run = asciiRunEnd(utf8, pos);
+        out.append(utf8, pos, run - pos);
+        std::size_t end = run;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
+        forEachCodePoint(utf8.substr(run, end - run),
+                         [&out](char32_t cp) { out += static_cast<char>(cp1252Byte(cp).value_or('?')); });
+        pos = end;
+    }
     return out;
 }
 

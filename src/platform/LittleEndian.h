@@ -68,16 +68,8 @@ public:
     void float32(float value) { append<4>(putFloat32, value); }
     void float64(double value) { append<8>(putFloat64, value); }
     // Every value in turn, as float64 would append them one by one.
-    void float64s(std::span<const double> values) {
-        const std::size_t start = bytes_.size();
-        bytes_.resize(start + 8 * values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) putFloat64(bytes_.data() + start + 8 * i, values[i]);
-    }
-    void int32s(std::span<const std::int32_t> values) {
-        const std::size_t start = bytes_.size();
-        bytes_.resize(start + 4 * values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) putInt32(bytes_.data() + start + 4 * i, values[i]);
-    }
+    void float64s(std::span<const double> values) { appendAll<8>(putFloat64, values); }
+    void int32s(std::span<const std::int32_t> values) { appendAll<4>(putInt32, values); }
     void raw(std::string_view bytes) { bytes_.append(bytes); }
     // Room for this many bytes in all, so that a long file is not copied as it grows.
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
@@ -94,6 +86,18 @@ private:
         char buffer[N];
         put(buffer, value);
         bytes_.append(buffer, N);
+    }
+    // On a little-endian processor the values' bytes are the fields already: one copy of them all.
+    template <std::size_t N, typename F, typename T>
+    void appendAll(F put, std::span<const T> values) {
+        static_assert(sizeof(T) == N);
+        if constexpr (std::endian::native == std::endian::little) {
+            bytes_.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+        } else {
+            const std::size_t start = bytes_.size();
+            bytes_.resize(start + N * values.size());
+            for (std::size_t i = 0; i < values.size(); ++i) put(bytes_.data() + start + N * i, values[i]);
+        }
     }
     std::string bytes_;
 };
