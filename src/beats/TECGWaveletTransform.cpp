@@ -46,108 +46,98 @@ VectorPropio cascade(int index, const VectorPropio& last) {
 }
 
 using WholeOctet = std::int32_t __attribute__((vector_size(32)));
-using WholeSixteen = std::int32_t __attribute__((vector_size(64)));
-using DoubleOctet = double __attribute__((vector_size(64)));
-using DoubleSixteen = double __attribute__((vector_size(128)));
+using ByteOctet = signed char __attribute__((vector_size(8)));
 
-// A scale's taps that are not 0, with where each reads: sums[i] takes x[i + offset] x tap.
-struct WholeTap {
-    std::ptrdiff_t offset;
-    std::int32_t tap;
-};
+inline void loadWhole(WholeOctet& out, const std::int32_t* source) { std::memcpy(&out, source, sizeof out); }
+inline void storeWhole(std::int32_t* target, const WholeOctet& value) { std::memcpy(target, &value, sizeof value); }
 
-template <typename Vector>
-inline void loadWhole(Vector& out, const std::int32_t* source) {
-    std::memcpy(&out, source, sizeof out);
-}
+// The stages below run over whole numbers at positions from .. count - 1 of a flat buffer, eight
+// side by side; each reads back as far as its span.
 
-// out[i] = the sum of x[i + offset] x tap over the taps, divided by `scale`, for i below count.
-// The sums are whole numbers, so any order and width gives the same sums, and the division by a
-// power of two is exact. Four vectors of outputs at a time, each kept in a register over all the
-// taps, instead of a pass over the sums for every tap.
-template <typename Vector, typename Doubles>
-[[gnu::always_inline]] inline void wholeSumsBy(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount,
-                                               std::ptrdiff_t count, double scale, double* out) {
-    constexpr std::ptrdiff_t lanes = sizeof(Vector) / sizeof(std::int32_t);
-    const auto store = [scale](double* target, const Vector& sums) {
-        const Doubles values = __builtin_convertvector(sums, Doubles) / scale;
-        std::memcpy(target, &values, sizeof values);
-    };
-    std::ptrdiff_t i = 0;
-    for (; i + 4 * lanes <= count; i += 4 * lanes) {
-        Vector a0 = {}, a1 = {}, a2 = {}, a3 = {};
-        for (std::size_t j = 0; j < tapCount; ++j) {
-            const std::int32_t* source = x + i + taps[j].offset;
-            const std::int32_t tap = taps[j].tap;
-            Vector v;
-            loadWhole(v, source);
-            a0 += v * tap;
-            loadWhole(v, source + lanes);
-            a1 += v * tap;
-            loadWhole(v, source + 2 * lanes);
-            a2 += v * tap;
-            loadWhole(v, source + 3 * lanes);
-            a3 += v * tap;
-        }
-        store(out + i, a0);
-        store(out + i + lanes, a1);
-        store(out + i + 2 * lanes, a2);
-        store(out + i + 3 * lanes, a3);
-    }
-    for (; i < count; ++i) {
-        std::int32_t sum = 0;
-        for (std::size_t j = 0; j < tapCount; ++j) sum += x[i + taps[j].offset] * taps[j].tap;
-        out[i] = static_cast<double>(sum) / scale;
-    }
-}
-
-// Sixteen lanes where the processor has them, eight with AVX2, the baseline's two halves
-// otherwise: only how many outputs are summed side by side changes.
-__attribute__((target("avx512f")))
-void wholeSumsBySixteen(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
-                        double scale, double* out) {
-    wholeSumsBy<WholeSixteen, DoubleSixteen>(x, taps, tapCount, count, scale, out);
-}
-
+// out[q] = in[q] + 3 in[q - d] + 3 in[q - 2d] + in[q - 3d]: a level's low-pass (1, 3, 3, 1) / 8,
+// eight times over.
 __attribute__((target_clones("avx2", "default")))
-void wholeSumsByOctets(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
-                       double scale, double* out) {
-    wholeSumsBy<WholeOctet, DoubleOctet>(x, taps, tapCount, count, scale, out);
+void lowPassStage(const std::int32_t* in, std::ptrdiff_t d, std::ptrdiff_t from, std::ptrdiff_t count,
+                  std::int32_t* out) {
+    std::ptrdiff_t q = from;
+    for (; q + 8 <= count; q += 8) {
+        WholeOctet now, one, two, three;
+        loadWhole(now, in + q);
+        loadWhole(one, in + q - d);
+        loadWhole(two, in + q - 2 * d);
+        loadWhole(three, in + q - 3 * d);
+        const WholeOctet middle = one + two;
+        storeWhole(out + q, now + three + middle + middle + middle);
+    }
+    for (; q < count; ++q) out[q] = in[q] + 3 * (in[q - d] + in[q - 2 * d]) + in[q - 3 * d];
 }
 
-void wholeSums(const std::int32_t* x, const WholeTap* taps, std::size_t tapCount, std::ptrdiff_t count,
-               double scale, double* out) {
-    static const bool sixteen = __builtin_cpu_supports("avx512f");
-    if (sixteen) {
-        wholeSumsBySixteen(x, taps, tapCount, count, scale, out);
-    } else {
-        wholeSumsByOctets(x, taps, tapCount, count, scale, out);
+// out[q - from] = 2 (in[q - d] - in[q]) / divisor for q from `from` on: a level's high-pass (-2, 2),
+// the last stage, with the division by the power of two, which is exact, made a product with its
+// inverse, exact too and far cheaper.
+__attribute__((target_clones("avx2", "default")))
+void highPassStage(const std::int32_t* in, std::ptrdiff_t d, std::ptrdiff_t from, std::ptrdiff_t count,
+                   double divisor, double* out) {
+    using DoubleOctet = double __attribute__((vector_size(64)));
+    const double inverse = 1.0 / divisor;
+    std::ptrdiff_t q = from;
+    for (; q + 8 <= count; q += 8) {
+        WholeOctet now, before;
+        loadWhole(now, in + q);
+        loadWhole(before, in + q - d);
+        const WholeOctet difference = before - now;
+        const DoubleOctet values = __builtin_convertvector(difference + difference, DoubleOctet) * inverse;
+        std::memcpy(out + (q - from), &values, sizeof values);
     }
+    for (; q < count; ++q) out[q - from] = static_cast<double>(2 * (in[q - d] - in[q])) * inverse;
+}
+
+// out[0 .. count) = the samples as whole numbers.
+__attribute__((target_clones("avx2", "default")))
+void widenBytes(const signed char* in, std::ptrdiff_t count, std::int32_t* out) {
+    std::ptrdiff_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        ByteOctet bytes;
+        std::memcpy(&bytes, in + i, sizeof bytes);
+        storeWhole(out + i, __builtin_convertvector(bytes, WholeOctet));
+    }
+    for (; i < count; ++i) out[i] = in[i];
 }
 
 } // namespace
 
-// The scale filters' taps are whole multiples of 2^-10 (products of eighths and twos), and the
-// samples whole numbers from -128 to 127: every product and every partial sum of the convolution
-// in doubles is such a multiple well below 2^53, so no step of it rounds. Summed as whole numbers
-// and scaled once by the power of two, the outputs are the very same doubles, for a fraction of
-// the work. The layout is the convolution filter's: out[i] = sum over j of w[i + n / 2 - 1 - j] h[j],
-// a missing block read as 0.
+// A scale's filter is the cascade h0 h1 .. h(i-1) g(i) of the level filters (see cascade). Its
+// taps are multiples of 2^-10 and the samples whole numbers from -128 to 127, so the convolution in
+// doubles never rounds: the same sums come in whole numbers, stage by stage through the cascade
+// with the low-pass taps taken eight times over, and divided once by 8^i, they are the very same
+// doubles. The stages take 2 to 14 additions a sample where the scale's own taps take 2 to 30
+// multiplications and as many additions. The layout is the convolution filter's: out[t] = sum over
+// j of w[t + n / 2 - 1 - j] F[j], F the scale's n taps, a missing block read as 0.
 class TECGWaveletTransform::WholeScaleFilter : public signal::TFilter<signed char, double> {
 public:
-    explicit WholeScaleFilter(const VectorPropio& taps) {
-        for (const double tap : taps.elements()) {
-            const double whole = tap * kTapScale;
-            // Beyond this the sums could leave 32 bits; no scale comes near it.
-            if (whole != std::trunc(whole) || std::fabs(whole) > 4096.0) {
-                throw std::logic_error("a wavelet scale tap is not a small multiple of 2^-10");
+    explicit WholeScaleFilter(int index) : index_(index), span_(0), divisor_(1.0) {
+        for (int level = 0; level < index; ++level) {
+            span_ += 3 << level;
+            divisor_ *= 8.0;
+        }
+        span_ += 1 << index;
+        // The stages must be the scale's filter: their taps, convolved, against it taken 8^i times.
+        std::vector<double> taps{1.0};
+        for (int level = 0; level <= index; ++level) {
+            const std::vector<double> stage = level < index ? std::vector<double>{1.0, 3.0, 3.0, 1.0}
+                                                            : std::vector<double>{-2.0, 2.0};
+            const std::size_t d = std::size_t{1} << level;
+            std::vector<double> next(taps.size() + (stage.size() - 1) * d, 0.0);
+            for (std::size_t a = 0; a < taps.size(); ++a) {
+                for (std::size_t b = 0; b < stage.size(); ++b) next[a + b * d] += taps[a] * stage[b];
             }
-            taps_.push_back(static_cast<std::int32_t>(whole));
+            taps = std::move(next);
         }
-        const auto n = static_cast<std::ptrdiff_t>(taps_.size());
-        for (std::ptrdiff_t j = 0; j < n; ++j) {
-            if (taps_[static_cast<std::size_t>(j)] != 0) nonZero_.push_back({n - 1 - j, taps_[static_cast<std::size_t>(j)]});
-        }
+        const VectorPropio filter = scaleFilter(index);
+        const std::vector<double>& expected = filter.elements();
+        bool same = taps.size() == expected.size();
+        for (std::size_t j = 0; same && j < taps.size(); ++j) same = taps[j] == expected[j] * divisor_;
+        if (!same) throw std::logic_error("a wavelet scale's stages are not its filter");
     }
 
     void filterArrays(const signed char current[], double out[], const signed char previous[],
@@ -160,31 +150,52 @@ public:
     }
 
 private:
-    static constexpr double kTapScale = 1024.0;
-
     void sums(const signed char* current, const signed char* previous, const signed char* next, int length,
               double out[]) const {
         if (length <= 0) return;
-        const auto n = static_cast<std::ptrdiff_t>(taps_.size());
+        const std::ptrdiff_t n = span_ + 1;
         const std::ptrdiff_t blockLength = length;
         const std::ptrdiff_t first = n / 2 - 1 - (n - 1);
         const std::ptrdiff_t count = blockLength + n - 1;
-        // Positions first .. first + count - 1 of the window, flat; kept between calls.
+        // Positions first .. first + count - 1 of the window, flat, and the stages' outputs; kept
+        // between calls.
         thread_local std::vector<std::int32_t> x;
-        x.assign(static_cast<std::size_t>(count), 0);
+        thread_local std::vector<std::int32_t> y;
+        x.resize(static_cast<std::size_t>(count));
+        y.resize(static_cast<std::size_t>(count));
         const signed char* blocks[3] = {previous, current, next};
+        std::ptrdiff_t filled = 0;
         for (std::ptrdiff_t b = 0; b < 3; ++b) {
-            if (blocks[b] == nullptr) continue;
             const std::ptrdiff_t start = (b - 1) * blockLength;
             const std::ptrdiff_t from = std::max(start, first);
             const std::ptrdiff_t to = std::min(start + blockLength, first + count);
-            for (std::ptrdiff_t p = from; p < to; ++p) x[static_cast<std::size_t>(p - first)] = blocks[b][p - start];
+            if (from >= to) continue;
+            std::fill(x.data() + filled, x.data() + (from - first), 0);
+            if (blocks[b] == nullptr) {
+                std::fill(x.data() + (from - first), x.data() + (to - first), 0);
+            } else {
+                widenBytes(blocks[b] + (from - start), to - from, x.data() + (from - first));
+            }
+            filled = to - first;
         }
-        wholeSums(x.data(), nonZero_.data(), nonZero_.size(), blockLength, kTapScale, out);
+        std::fill(x.data() + filled, x.data() + count, 0);
+        // Each stage's outputs are whole from the spans of the stages so far; the last one's from
+        // n - 1 on, which are the block's.
+        std::int32_t* in = x.data();
+        std::int32_t* result = y.data();
+        std::ptrdiff_t reach = 0;
+        for (int level = 0; level < index_; ++level) {
+            const std::ptrdiff_t d = std::ptrdiff_t{1} << level;
+            reach += 3 * d;
+            lowPassStage(in, d, reach, count, result);
+            std::swap(in, result);
+        }
+        highPassStage(in, std::ptrdiff_t{1} << index_, n - 1, count, divisor_, out);
     }
 
-    std::vector<std::int32_t> taps_;
-    std::vector<WholeTap> nonZero_;
+    int index_;
+    std::ptrdiff_t span_;  // the scale's taps less one
+    double divisor_;       // 8^index
 };
 
 VectorPropio TECGWaveletTransform::scaleFilter(int index) { return cascade(index, levels(kHighPass)[index]); }
@@ -208,7 +219,7 @@ TECGWaveletTransform::TECGWaveletTransform(signal::TSignal* input) {
         throw platform::ZazudiError("TECGWaveletTransform : input signal must have 250hz sampling rate");
     }
     for (int i = 0; i < kScaleCount; ++i) {
-        scaleFilters_[i] = std::make_unique<ScaleFilter>(scaleFilter(i));
+        scaleFilters_[i] = std::make_unique<ScaleFilter>(i);
         scales_[i] = std::make_unique<ScaleSignal>(input, scaleFilters_[i].get());
         scales_[i]->setResolution(input->getResolution());
     }
