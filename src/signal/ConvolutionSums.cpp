@@ -7,37 +7,38 @@ namespace {
 
 using DoubleQuad = double __attribute__((vector_size(32)));
 using DoubleOctet = double __attribute__((vector_size(64)));
+using FloatOctet = float __attribute__((vector_size(32)));
 
 // Loaded, stored and filled in place: a returned vector would change the ABI.
-template <typename Vector>
-inline void load(Vector& out, const double* source) {
+template <typename Vector, typename Scalar>
+inline void load(Vector& out, const Scalar* source) {
     std::memcpy(&out, source, sizeof out);
 }
-template <typename Vector>
-inline void store(double* target, const Vector& value) {
+template <typename Vector, typename Scalar>
+inline void store(Scalar* target, const Vector& value) {
     std::memcpy(target, &value, sizeof value);
 }
 
-template <typename Vector>
-inline void broadcast(Vector& out, double value) {
-    for (std::size_t lane = 0; lane < sizeof(Vector) / sizeof(double); ++lane) out[lane] = value;
+template <typename Vector, typename Scalar>
+inline void broadcast(Vector& out, Scalar value) {
+    for (std::size_t lane = 0; lane < sizeof(Vector) / sizeof(Scalar); ++lane) out[lane] = value;
 }
 
 // Eight accumulators of one vector each: enough independent sums to hide the adds' latency, and
 // written out one by one so that they stay in registers. No fused multiply-add: the build forbids
 // contraction.
-template <typename Vector>
-[[gnu::always_inline]] inline void sumsBy(const double* x, const double* h, std::size_t n, std::size_t count,
-                                          double* sums) {
-    constexpr std::size_t lanes = sizeof(Vector) / sizeof(double);
-    const double* origin = x + n - 1;
+template <typename Vector, typename Scalar>
+[[gnu::always_inline]] inline void sumsBy(const Scalar* x, const Scalar* h, std::size_t n, std::size_t count,
+                                          Scalar* sums) {
+    constexpr std::size_t lanes = sizeof(Vector) / sizeof(Scalar);
+    const Scalar* origin = x + n - 1;
     std::size_t i = 0;
     for (; i + 8 * lanes <= count; i += 8 * lanes) {
         Vector a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
         for (std::size_t j = 0; j < n; ++j) {
             Vector tap = {};
             broadcast(tap, h[j]);
-            const double* source = origin + i - j;
+            const Scalar* source = origin + i - j;
             Vector v;
             load(v, source);
             a0 = a0 + v * tap;
@@ -77,8 +78,8 @@ template <typename Vector>
         store(sums + i, a);
     }
     for (; i < count; ++i) {
-        double sum = 0.0;
-        const double* source = origin + i;
+        Scalar sum = 0;
+        const Scalar* source = origin + i;
         for (std::size_t j = 0; j < n; ++j) sum = sum + *(source - j) * h[j];
         sums[i] = sum;
     }
@@ -88,12 +89,17 @@ template <typename Vector>
 // otherwise: only the number of outputs computed side by side changes.
 __attribute__((target("avx512f")))
 void sumsByOctets(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
-    sumsBy<DoubleOctet>(x, h, n, count, sums);
+    sumsBy<DoubleOctet, double>(x, h, n, count, sums);
 }
 
 __attribute__((target_clones("avx2", "default")))
 void sumsByQuads(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
-    sumsBy<DoubleQuad>(x, h, n, count, sums);
+    sumsBy<DoubleQuad, double>(x, h, n, count, sums);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void floatSumsByOctets(const float* x, const float* h, std::size_t n, std::size_t count, float* sums) {
+    sumsBy<FloatOctet, float>(x, h, n, count, sums);
 }
 
 } // namespace
@@ -105,6 +111,10 @@ void convolutionSums(const double* x, const double* h, std::size_t n, std::size_
     } else {
         sumsByQuads(x, h, n, count, sums);
     }
+}
+
+void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums) {
+    floatSumsByOctets(x, h, n, count, sums);
 }
 
 } // namespace zazudi::signal

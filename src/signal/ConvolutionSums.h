@@ -11,4 +11,8 @@ namespace zazudi::signal {
 // on every machine and with or without vector instructions.
 void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums);
 
+// The same sums in single precision, eight side by side: an estimate whose error the caller
+// bounds (see FloatSumBound).
+void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums);
+
 } // namespace zazudi::signal

@@ -23,13 +23,16 @@ public:
     void filterArrays(const In current[], Out out[], const In previous[], const In next[], int length) const override;
     void filter(const TFilterWindow<In>* window, Out out[]) const override;
 
+private:
     // The sums behind both: previous[length + p] for p < 0, next[p - length] for p >= length,
     // current[p] otherwise; a null block or a position outside -length .. 2 x length - 1 adds 0.
-    static void convolve(const In current[], const In previous[], const In next[], int length,
-                         const double coefficients[], int tapCount, Out out[]);
+    void convolve(const In current[], const In previous[], const In next[], int length, Out out[]) const;
 
-private:
     std::vector<double> coefficients_;
+    // For 8-bit outputs, the taps in single precision and how far a sum of them may lie from the
+    // sum in doubles; 0 where no such estimate is taken (see the source).
+    std::vector<float> singleCoefficients_;
+    double singleError_ = 0.0;
 };
 
 extern template class TConvolutionFilter<signed char, signed char>;

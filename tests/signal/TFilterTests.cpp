@@ -148,6 +148,41 @@ TEST(TConvolutionFilter, LongFilterEqualsTheStepByStepSumAcrossBlockBorders) {
     }
 }
 
+// 8-bit outputs come from sums estimated in single precision and taken again in doubles where the
+// estimate lies near a whole step: every output must still be the rule applied to the step-by-step
+// sum in doubles. Thirds sum to a hair below the whole number in doubles, sixteenths land on whole
+// numbers exactly, and the band-pass-like taps give sums anywhere.
+TEST(TConvolutionFilter, EightBitOutputsAreTheRuleOfTheStepByStepSum) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> sample(-128, 127);
+    std::uniform_real_distribution<double> coefficient(-0.15, 0.15);
+    std::vector<signed char> samples(3 * 4096 + 700);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        // A stretch at the rails, as a clipped recording gives.
+        samples[i] = static_cast<signed char>(i % 3000 < 200 ? (i % 2 ? 127 : -128) : sample(random));
+    }
+    std::vector<double> bandPass(91);
+    for (auto& t : bandPass) t = coefficient(random);
+    const std::vector<std::vector<double>> tapSets = {bandPass, std::vector<double>(3, 1.0 / 3.0),
+                                                      std::vector<double>(16, 0.0625), {0.1, 0.2, 0.3, 0.4}};
+    MemorySignal signal({samples}, 250);
+    for (const std::vector<double>& taps : tapSets) {
+        const int n = static_cast<int>(taps.size());
+        const signal::TConvolutionFilter<signed char, signed char> filter(taps.data(), n);
+        const std::vector<signed char> out = filterEveryBlock(signal, filter);
+        for (int block = 0; block < 3; ++block) {
+            for (int i = 0; i < 4096; ++i) {
+                double sum = 0.0;
+                for (int j = 0; j < n; ++j) {
+                    sum = sum + windowValue(samples, 4096, 3, block, i + n / 2 - 1 - j) * taps[static_cast<std::size_t>(j)];
+                }
+                ASSERT_EQ(out[static_cast<std::size_t>(block * 4096 + i)], signal::storeSample<signed char>(sum))
+                    << n << " taps, block " << block << ", sample " << i << ", sum " << sum;
+            }
+        }
+    }
+}
+
 // Taps that reach past the neighbouring blocks on both sides read zeros there, as the window does.
 TEST(TConvolutionFilter, TapsBeyondTheNeighbouringBlocksReadZeros) {
     const std::vector<signed char> samples = {3, -7, 11, 2, 5, -1, 9, 4, -6, 8, 1, -3};
