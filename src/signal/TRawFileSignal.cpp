@@ -9,6 +9,32 @@
 #include "signal/SignalErrors.h"
 
 namespace zazudi::signal {
+namespace {
+
+// out[i] = frames[channel + i x channels] for i below count. With four channels or fewer, eight
+// samples of a channel lie within 32 bytes of frames: they are picked from two 16-byte loads by
+// one shuffle, as long as those loads stay within the frames.
+__attribute__((target_clones("avx2", "default")))
+void pickChannel(const signed char* frames, std::size_t frameBytes, int channels, int channel, int count,
+                 signed char* out) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    int i = 0;
+    if (channels <= 4) {
+        Bytes picks = {};
+        for (int lane = 0; lane < 8; ++lane) picks[lane] = static_cast<signed char>(channel + lane * channels);
+        for (; i + 8 <= count && static_cast<std::size_t>(i) * channels + 32 <= frameBytes; i += 8) {
+            Bytes low;
+            Bytes high;
+            std::memcpy(&low, frames + static_cast<std::size_t>(i) * channels, sizeof low);
+            std::memcpy(&high, frames + static_cast<std::size_t>(i) * channels + 16, sizeof high);
+            const Bytes picked = __builtin_shuffle(low, high, picks);
+            std::memcpy(out + i, &picked, 8);
+        }
+    }
+    for (; i < count; ++i) out[i] = frames[channel + static_cast<std::size_t>(i) * channels];
+}
+
+} // namespace
 
 template <typename T>
 TRawFileSignal<T>::TRawFileSignal(const std::filesystem::path& path, int channelCount, int samplingRate,
@@ -131,9 +157,8 @@ void TRawFileSignal<T>::appendBytes(const signed char* bytes, std::uint64_t byte
 
 template <typename T>
 void TRawFileSignal<T>::deinterleave(const signed char frames[], T out[], int channel) const {
-    const int channels = this->getChannelCount();
-    const int blockSize = this->getBlockSize();
-    for (int i = 0; i < blockSize; ++i) out[i] = static_cast<T>(frames[channel + i * channels]);
+    pickChannel(frames, frameBuffer_.size(), this->getChannelCount(), channel, this->getBlockSize(),
+                reinterpret_cast<signed char*>(out));
 }
 
 template <typename T>

@@ -87,20 +87,27 @@ TEST_F(TRawFileSignalTest, AppendedPiecesCompleteSplitFrames) {
     EXPECT_EQ(fileBytes(file_).size(), static_cast<std::size_t>(kHeader + 16384));
 }
 
+// Every channel count a recording may have: each channel is picked out of the frames, to the last
+// sample of a block.
 TEST_F(TRawFileSignalTest, ReopenedFileReadsItsWholeBlocks) {
-    {
-        RawSignal signal(file_, 3, 250, kHeader, RawSignal::kCreate);
-        const std::vector<signed char> frames = patternFrames(3, 10000);
-        signal.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
-    }
-    RawSignal signal(file_, 3, 200, kHeader, RawSignal::kOpenExisting);
-    EXPECT_EQ(signal.getSampleCount(), 10000);
-    EXPECT_EQ(signal.getBlockCount(), 2);
-    EXPECT_EQ(signal.getSamplingRate(), 200);
-    std::vector<double> out(10000);
-    for (int c = 0; c < 3; ++c) {
-        signal.getSamples(c, 0, 10000, out.data());
-        for (int i = 0; i < 10000; ++i) ASSERT_EQ(out[i], i < 8192 ? patternSample(c, i) : 0) << c << "/" << i;
+    for (int channels = 1; channels <= 4; ++channels) {
+        const std::filesystem::path file = folder_ / ("study" + std::to_string(channels) + ".ecg");
+        {
+            RawSignal signal(file, channels, 250, kHeader, RawSignal::kCreate);
+            const std::vector<signed char> frames = patternFrames(channels, 10000);
+            signal.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
+        }
+        RawSignal signal(file, channels, 200, kHeader, RawSignal::kOpenExisting);
+        EXPECT_EQ(signal.getSampleCount(), 10000);
+        EXPECT_EQ(signal.getBlockCount(), 2);
+        EXPECT_EQ(signal.getSamplingRate(), 200);
+        std::vector<double> out(10000);
+        for (int c = 0; c < channels; ++c) {
+            signal.getSamples(c, 0, 10000, out.data());
+            for (int i = 0; i < 10000; ++i) {
+                ASSERT_EQ(out[i], i < 8192 ? patternSample(c, i) : 0) << channels << " channels, " << c << "/" << i;
+            }
+        }
     }
 }
 
