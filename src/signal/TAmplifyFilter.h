@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "signal/TFilter.h"
 
 namespace zazudi::signal {
@@ -9,7 +11,7 @@ namespace zazudi::signal {
 template <typename In, typename Out>
 class TAmplifyFilter : public TFilter<In, Out> {
 public:
-    explicit TAmplifyFilter(double gain) : gain_(gain) {}
+    explicit TAmplifyFilter(double gain);
 
     double getGain() const noexcept { return gain_; }
 
@@ -19,6 +21,9 @@ public:
 
 private:
     double gain_;
+    // The output of each of the 256 samples, made once: a lookup instead of a product, a
+    // comparison and a conversion for every sample of a day.
+    std::array<Out, 256> outputs_{};
 };
 
 extern template class TAmplifyFilter<signed char, signed char>;
