@@ -14,22 +14,35 @@ namespace {
 
 using DoubleQuad = double __attribute__((vector_size(32)));
 
-// out[i] = in[i] as a double, four at a time.
-__attribute__((target_clones("avx2", "default")))
-void widen(const signed char* in, std::size_t count, double* out) {
-    using ByteQuad = signed char __attribute__((vector_size(4)));
+// out[i] = in[i] as a Value, a register of them at a time: Bytes and Values the vectors of as many
+// samples and values.
+template <typename Bytes, typename Values, typename Value>
+[[gnu::always_inline]] inline void widenBy(const signed char* in, std::size_t count, Value* out) {
+    constexpr std::size_t lanes = sizeof(Bytes);
+    static_assert(sizeof(Values) == lanes * sizeof(Value));
     std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        ByteQuad bytes;
+    for (; i + lanes <= count; i += lanes) {
+        Bytes bytes;
         std::memcpy(&bytes, in + i, sizeof bytes);
-        const DoubleQuad values = __builtin_convertvector(bytes, DoubleQuad);
+        const Values values = __builtin_convertvector(bytes, Values);
         std::memcpy(out + i, &values, sizeof values);
     }
     for (; i < count; ++i) out[i] = in[i];
 }
 
-// out[i] = storeSample<signed char>(sums[i]), four at a time: the same rule, clamped first (NaN
-// compares false, so it gives 127 as there) and then truncated toward zero.
+__attribute__((target_clones("avx2", "default")))
+void widen(const signed char* in, std::size_t count, double* out) {
+    using ByteQuad = signed char __attribute__((vector_size(4)));
+    widenBy<ByteQuad, DoubleQuad>(in, count, out);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void widen(const signed char* in, std::size_t count, float* out) {
+    using ByteOctet = signed char __attribute__((vector_size(8)));
+    using FloatOctet = float __attribute__((vector_size(32)));
+    widenBy<ByteOctet, FloatOctet>(in, count, out);
+}
+
 __attribute__((target_clones("avx2", "default")))
 void narrow(const double* sums, std::size_t count, signed char* out) {
     using IntQuad = int __attribute__((vector_size(16)));
@@ -46,21 +59,6 @@ void narrow(const double* sums, std::size_t count, signed char* out) {
         std::memcpy(out + i, &bytes, sizeof bytes);
     }
     for (; i < count; ++i) out[i] = storeSample<signed char>(sums[i]);
-}
-
-// out[i] = in[i] as a float, eight at a time.
-__attribute__((target_clones("avx2", "default")))
-void widen(const signed char* in, std::size_t count, float* out) {
-    using ByteOctet = signed char __attribute__((vector_size(8)));
-    using FloatOctet = float __attribute__((vector_size(32)));
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        ByteOctet bytes;
-        std::memcpy(&bytes, in + i, sizeof bytes);
-        const FloatOctet values = __builtin_convertvector(bytes, FloatOctet);
-        std::memcpy(out + i, &values, sizeof values);
-    }
-    for (; i < count; ++i) out[i] = in[i];
 }
 
 // out[i] = storeSample<signed char>(s) for every s within error of estimates[i], four at a time:
