@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -32,6 +33,35 @@ void pickChannel(const signed char* frames, std::size_t frameBytes, int channels
         }
     }
     for (; i < count; ++i) out[i] = frames[channel + static_cast<std::size_t>(i) * channels];
+}
+
+// out[i x channels + c] = channelArrays[c][i] for i below frames. With four channels or fewer,
+// eight frames at a time: eight samples of each channel side by side in two 16-byte vectors (two
+// channels each), put in frame order by a shuffle for each 16 bytes of frames.
+__attribute__((target_clones("avx2", "default")))
+void interleaveFrames(const signed char* const channelArrays[], int channels, std::size_t frames,
+                      signed char* out) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    if (channels <= 4) {
+        const int frameBytes = 8 * channels;
+        Bytes picks[2] = {};
+        for (int b = 0; b < frameBytes; ++b) picks[b / 16][b % 16] = static_cast<signed char>(8 * (b % channels) + b / channels);
+        for (; i + 8 <= frames; i += 8) {
+            Bytes samples[2] = {};
+            for (int c = 0; c < channels; ++c) std::memcpy(reinterpret_cast<signed char*>(samples) + 8 * c, channelArrays[c] + i, 8);
+            signed char* target = out + i * static_cast<std::size_t>(channels);
+            const Bytes low = __builtin_shuffle(samples[0], samples[1], picks[0]);
+            std::memcpy(target, &low, static_cast<std::size_t>(std::min(frameBytes, 16)));
+            if (frameBytes > 16) {
+                const Bytes high = __builtin_shuffle(samples[0], samples[1], picks[1]);
+                std::memcpy(target + 16, &high, static_cast<std::size_t>(frameBytes - 16));
+            }
+        }
+    }
+    for (; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) out[i * static_cast<std::size_t>(channels) + c] = channelArrays[c][i];
+    }
 }
 
 } // namespace
@@ -123,11 +153,10 @@ template <typename T>
 void TRawFileSignal<T>::appendChannels(const signed char* const channelArrays[], int samplesPerChannel) {
     const int channels = this->getChannelCount();
     const std::size_t frames = static_cast<std::size_t>(std::max(samplesPerChannel, 0));
-    std::vector<signed char> interleaved(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) interleaved[i * static_cast<std::size_t>(channels) + c] = channelArrays[c][i];
-    }
-    appendBytes(interleaved.data(), interleaved.size());
+    const std::size_t bytes = frames * static_cast<std::size_t>(channels);
+    const auto interleaved = std::make_unique_for_overwrite<signed char[]>(bytes);
+    interleaveFrames(channelArrays, channels, frames, interleaved.get());
+    appendBytes(interleaved.get(), bytes);
 }
 
 template <typename T>

@@ -87,16 +87,23 @@ TEST_F(TRawFileSignalTest, AppendedPiecesCompleteSplitFrames) {
     EXPECT_EQ(fileBytes(file_).size(), static_cast<std::size_t>(kHeader + 16384));
 }
 
-// Every channel count a recording may have: each channel is picked out of the frames, to the last
-// sample of a block.
+// Every channel count a recording may have: the channels are put into frames as they are written,
+// and each is picked out of the frames again, to the last sample of a block.
 TEST_F(TRawFileSignalTest, ReopenedFileReadsItsWholeBlocks) {
     for (int channels = 1; channels <= 4; ++channels) {
         const std::filesystem::path file = folder_ / ("study" + std::to_string(channels) + ".ecg");
         {
             RawSignal signal(file, channels, 250, kHeader, RawSignal::kCreate);
-            const std::vector<signed char> frames = patternFrames(channels, 10000);
-            signal.appendInterleaved(frames.data(), static_cast<int>(frames.size()));
+            std::vector<std::vector<signed char>> samples(static_cast<std::size_t>(channels));
+            std::vector<const signed char*> arrays;
+            for (int c = 0; c < channels; ++c) {
+                for (int i = 0; i < 10000; ++i) samples[static_cast<std::size_t>(c)].push_back(patternSample(c, i));
+                arrays.push_back(samples[static_cast<std::size_t>(c)].data());
+            }
+            signal.appendChannels(arrays.data(), 10000);
         }
+        const std::vector<signed char> frames = patternFrames(channels, 10000);
+        EXPECT_EQ(fileBytes(file).substr(kHeader), std::string(frames.begin(), frames.end())) << channels << " channels";
         RawSignal signal(file, channels, 200, kHeader, RawSignal::kOpenExisting);
         EXPECT_EQ(signal.getSampleCount(), 10000);
         EXPECT_EQ(signal.getBlockCount(), 2);
