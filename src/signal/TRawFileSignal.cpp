@@ -1,8 +1,11 @@
 #include "signal/TRawFileSignal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+
+#include <immintrin.h>
 
 #include "platform/Numbers.h"
 #include "platform/Translator.h"
@@ -12,53 +15,94 @@
 namespace zazudi::signal {
 namespace {
 
-// out[i] = frames[channel + i x channels] for i below count. With four channels or fewer, eight
-// samples of a channel lie within 32 bytes of frames: they are picked from two 16-byte loads by
-// one shuffle, as long as those loads stay within the frames.
-__attribute__((target_clones("avx2", "default")))
+// A recording's frames hold a byte per channel. With four channels or fewer, eight frames lie
+// within 32 bytes: a channel's eight samples are picked out of them, or eight samples of each
+// channel put into them, by the processor's byte shuffle, 16 bytes of output at a time. The shuffle
+// takes one 16-byte vector at a time: each of the two gets the indices of its own bytes, and the
+// lanes of the other's are cleared (the high bit set).
+class BytePicks {
+public:
+    // index[i] (0 .. 31) of the 32 bytes of two vectors goes to lane i.
+    explicit BytePicks(const std::array<int, 16>& index) {
+        alignas(16) signed char low[16];
+        alignas(16) signed char high[16];
+        for (std::size_t i = 0; i < 16; ++i) {
+            low[i] = static_cast<signed char>(index[i] < 16 ? index[i] : -128);
+            high[i] = static_cast<signed char>(index[i] >= 16 ? index[i] - 16 : -128);
+        }
+        low_ = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
+        high_ = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
+    }
+
+    // The 16 picked bytes of the 32 at bytes.
+    __attribute__((target("ssse3"))) __m128i from(const signed char* bytes) const {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+        return _mm_or_si128(_mm_shuffle_epi8(low, low_), _mm_shuffle_epi8(high, high_));
+    }
+
+private:
+    __m128i low_;
+    __m128i high_;
+};
+
+bool shufflesBytes() {
+    static const bool available = __builtin_cpu_supports("ssse3");
+    return available;
+}
+
+// The samples of a channel picked out eight at a time while the 32 bytes read stay within the
+// frames; returns how many.
+__attribute__((target("ssse3")))
+int pickEightsOfChannel(const signed char* frames, std::size_t frameBytes, int channels, int channel, int count,
+                        signed char* out) {
+    std::array<int, 16> index{};
+    for (int lane = 0; lane < 8; ++lane) index[static_cast<std::size_t>(lane)] = channel + lane * channels;
+    const BytePicks picks(index);
+    int i = 0;
+    for (; i + 8 <= count && static_cast<std::size_t>(i) * channels + 32 <= frameBytes; i += 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), picks.from(frames + static_cast<std::size_t>(i) * channels));
+    }
+    return i;
+}
+
+// out[i] = frames[channel + i x channels] for i below count.
 void pickChannel(const signed char* frames, std::size_t frameBytes, int channels, int channel, int count,
                  signed char* out) {
-    using Bytes = signed char __attribute__((vector_size(16)));
-    int i = 0;
-    if (channels <= 4) {
-        Bytes picks = {};
-        for (int lane = 0; lane < 8; ++lane) picks[lane] = static_cast<signed char>(channel + lane * channels);
-        for (; i + 8 <= count && static_cast<std::size_t>(i) * channels + 32 <= frameBytes; i += 8) {
-            Bytes low;
-            Bytes high;
-            std::memcpy(&low, frames + static_cast<std::size_t>(i) * channels, sizeof low);
-            std::memcpy(&high, frames + static_cast<std::size_t>(i) * channels + 16, sizeof high);
-            const Bytes picked = __builtin_shuffle(low, high, picks);
-            std::memcpy(out + i, &picked, 8);
-        }
-    }
+    int i = channels <= 4 && shufflesBytes() ? pickEightsOfChannel(frames, frameBytes, channels, channel, count, out) : 0;
     for (; i < count; ++i) out[i] = frames[channel + static_cast<std::size_t>(i) * channels];
 }
 
-// out[i x channels + c] = channelArrays[c][i] for i below frames. With four channels or fewer,
-// eight frames at a time: eight samples of each channel side by side in two 16-byte vectors (two
-// channels each), put in frame order by a shuffle for each 16 bytes of frames.
-__attribute__((target_clones("avx2", "default")))
-void interleaveFrames(const signed char* const channelArrays[], int channels, std::size_t frames,
-                      signed char* out) {
-    using Bytes = signed char __attribute__((vector_size(16)));
+// Eight frames at a time from eight samples of each channel laid side by side; returns how many.
+__attribute__((target("ssse3")))
+std::size_t interleaveEights(const signed char* const channelArrays[], int channels, std::size_t frames,
+                             signed char* out) {
+    const int frameBytes = 8 * channels;
+    std::array<std::array<int, 16>, 2> index{};
+    for (int b = 0; b < frameBytes; ++b) {
+        index[static_cast<std::size_t>(b / 16)][static_cast<std::size_t>(b % 16)] = 8 * (b % channels) + b / channels;
+    }
+    const BytePicks first(index[0]);
+    const BytePicks second(index[1]);
     std::size_t i = 0;
-    if (channels <= 4) {
-        const int frameBytes = 8 * channels;
-        Bytes picks[2] = {};
-        for (int b = 0; b < frameBytes; ++b) picks[b / 16][b % 16] = static_cast<signed char>(8 * (b % channels) + b / channels);
-        for (; i + 8 <= frames; i += 8) {
-            Bytes samples[2] = {};
-            for (int c = 0; c < channels; ++c) std::memcpy(reinterpret_cast<signed char*>(samples) + 8 * c, channelArrays[c] + i, 8);
-            signed char* target = out + i * static_cast<std::size_t>(channels);
-            const Bytes low = __builtin_shuffle(samples[0], samples[1], picks[0]);
-            std::memcpy(target, &low, static_cast<std::size_t>(std::min(frameBytes, 16)));
-            if (frameBytes > 16) {
-                const Bytes high = __builtin_shuffle(samples[0], samples[1], picks[1]);
-                std::memcpy(target + 16, &high, static_cast<std::size_t>(frameBytes - 16));
-            }
+    for (; i + 8 <= frames; i += 8) {
+        alignas(16) signed char samples[32] = {};
+        for (int c = 0; c < channels; ++c) std::memcpy(samples + 8 * c, channelArrays[c] + i, 8);
+        signed char* target = out + i * static_cast<std::size_t>(channels);
+        const __m128i low = first.from(samples);
+        std::memcpy(target, &low, static_cast<std::size_t>(std::min(frameBytes, 16)));
+        if (frameBytes > 16) {
+            const __m128i high = second.from(samples);
+            std::memcpy(target + 16, &high, static_cast<std::size_t>(frameBytes - 16));
         }
     }
+    return i;
+}
+
+// out[i x channels + c] = channelArrays[c][i] for i below frames.
+void interleaveFrames(const signed char* const channelArrays[], int channels, std::size_t frames,
+                      signed char* out) {
+    std::size_t i = channels <= 4 && shufflesBytes() ? interleaveEights(channelArrays, channels, frames, out) : 0;
     for (; i < frames; ++i) {
         for (int c = 0; c < channels; ++c) out[i * static_cast<std::size_t>(channels) + c] = channelArrays[c][i];
     }
