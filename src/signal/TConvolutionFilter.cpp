@@ -43,19 +43,29 @@ void widen(const signed char* in, std::size_t count, float* out) {
     widenBy<ByteOctet, FloatOctet>(in, count, out);
 }
 
-__attribute__((target_clones("avx2", "default")))
-void narrow(const double* sums, std::size_t count, signed char* out) {
-    using IntQuad = int __attribute__((vector_size(16)));
-    using ByteQuad = signed char __attribute__((vector_size(4)));
+using IntQuad = int __attribute__((vector_size(16)));
+using ByteQuad = signed char __attribute__((vector_size(4)));
+
+// The output rule on four sums: clamped first (NaN compares false, so it gives 127 as there) and
+// then truncated toward zero. In place, and inlined: a vector argument would change the ABI.
+[[gnu::always_inline]] inline void limit(const DoubleQuad& values, IntQuad& out) {
     const DoubleQuad high = {127.0, 127.0, 127.0, 127.0};
     const DoubleQuad low = {-127.0, -127.0, -127.0, -127.0};
+    DoubleQuad limited = values < high ? values : high;
+    limited = limited < low ? low : limited;
+    out = __builtin_convertvector(limited, IntQuad);
+}
+
+// out[i] = storeSample<signed char>(sums[i]), four at a time.
+__attribute__((target_clones("avx2", "default")))
+void narrow(const double* sums, std::size_t count, signed char* out) {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         DoubleQuad values;
         std::memcpy(&values, sums + i, sizeof values);
-        values = values < high ? values : high;
-        values = values < low ? low : values;
-        const ByteQuad bytes = __builtin_convertvector(__builtin_convertvector(values, IntQuad), ByteQuad);
+        IntQuad whole;
+        limit(values, whole);
+        const ByteQuad bytes = __builtin_convertvector(whole, ByteQuad);
         std::memcpy(out + i, &bytes, sizeof bytes);
     }
     for (; i < count; ++i) out[i] = storeSample<signed char>(sums[i]);
@@ -69,22 +79,15 @@ __attribute__((target_clones("avx2", "default")))
 void narrowWithin(const float* estimates, std::size_t count, double error, signed char* out,
                   std::vector<std::size_t>& unsure) {
     using FloatQuad = float __attribute__((vector_size(16)));
-    using IntQuad = int __attribute__((vector_size(16)));
-    using ByteQuad = signed char __attribute__((vector_size(4)));
-    const DoubleQuad high = {127.0, 127.0, 127.0, 127.0};
-    const DoubleQuad low = {-127.0, -127.0, -127.0, -127.0};
-    const auto limited = [&](DoubleQuad values) {
-        values = values < high ? values : high;
-        values = values < low ? low : values;
-        return __builtin_convertvector(values, IntQuad);
-    };
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         FloatQuad singles;
         std::memcpy(&singles, estimates + i, sizeof singles);
         const DoubleQuad values = __builtin_convertvector(singles, DoubleQuad);
-        const IntQuad least = limited(values - error);
-        const IntQuad most = limited(values + error);
+        IntQuad least;
+        IntQuad most;
+        limit(values - error, least);
+        limit(values + error, most);
         const ByteQuad bytes = __builtin_convertvector(least, ByteQuad);
         std::memcpy(out + i, &bytes, sizeof bytes);
         const IntQuad differ = least != most;
