@@ -54,8 +54,7 @@ CrashLeftovers::CrashLeftovers(std::filesystem::path folder) : folder_(std::move
             }
         }
     } catch (const platform::FileError& error) {
-        // What was listed before the failure is not judged: a part taken for the whole would let
-        // a listed study's files pass for leftovers.
+        // Nothing is judged from a part of the folder: remove then removes nothing.
         listingError_ = error.systemError();
         return;
     }

@@ -107,9 +107,10 @@ void narrowWithin(const float* estimates, std::size_t count, double error, signe
 // How far the single-precision sum of n products x h'[j] (x whole, |x| <= 128, h' the taps
 // rounded to floats) may lie from the sum in doubles of x h[j], each taken step by step from 0:
 // the rounding of the products and partial sums of each (n + 1 roundings of at most u |x h| each,
-// u = 2^-24 or 2^-53, bounded by gamma(n + 1)) and the rounding of the taps, taken twice over to
-// cover the roundings of the bound itself. 0, for no estimate, where it could reach a whole step
-// of the output or the floats could overflow.
+// u = 2^-24 or 2^-53, bounded by gamma(n + 1)), products too small for a normal float (at most
+// 2^-150 off each) and the rounding of the taps, taken twice over to cover the roundings of the
+// bound itself. 0, for no estimate, where it could reach a whole step of the output or the floats
+// could overflow.
 double singleSumError(const std::vector<double>& taps, const std::vector<float>& singles) {
     const auto gamma = [n = static_cast<double>(taps.size() + 1)](double u) { return n * u / (1.0 - n * u); };
     double magnitude = 0.0;
@@ -122,7 +123,8 @@ double singleSumError(const std::vector<double>& taps, const std::vector<float>&
     constexpr double kLargestSample = 128.0;
     const double error = 2.0 * kLargestSample *
                          (gamma(std::ldexp(1.0, -24)) * (magnitude + tapError) + tapError +
-                          gamma(std::ldexp(1.0, -53)) * magnitude);
+                          gamma(std::ldexp(1.0, -53)) * magnitude) +
+                         2.0 * static_cast<double>(taps.size()) * std::ldexp(1.0, -150);
     return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e30 ? error : 0.0;
 }
 
