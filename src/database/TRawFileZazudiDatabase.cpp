@@ -6,6 +6,7 @@
 #include <future>
 #include <limits>
 #include <random>
+#include <system_error>
 
 #include "database/AuxTablesXml.h"
 #include "database/ConfigDefaults.h"
@@ -84,12 +85,18 @@ TRawFileZazudiDatabase::TRawFileZazudiDatabase()
     reportRefusedSettings(platform::RegistryStore::currentUser().takeRefusals());
     // The folder is listed for what a crash left while the indexes are read: at a hundred thousand
     // studies each takes a good part of the start-up's second. The listing only reads names; what
-    // it finds is judged, and removed, once the indexes are in.
-    auto leftovers = std::async(std::launch::async, [folder = dataFolder_] { return CrashLeftovers(folder); });
+    // it finds is judged, and removed, once the indexes are in. A thread that cannot be had only
+    // costs the time: the folder is then listed after the indexes.
+    std::future<CrashLeftovers> listing;
+    try {
+        listing = std::async(std::launch::async, [folder = dataFolder_] { return CrashLeftovers(folder); });
+    } catch (const std::system_error&) {
+    }
     studies_.load();
     patients_.load();
+    const CrashLeftovers leftovers = listing.valid() ? listing.get() : CrashLeftovers(dataFolder_);
     settleInterruptedWork(
-        leftovers.get().remove([this](std::int32_t number) { return studies_.find(number) != nullptr; }));
+        leftovers.remove([this](std::int32_t number) { return studies_.find(number) != nullptr; }));
     // The journals that grew in the last runs are folded once the fold's temporary files are no
     // longer taken for leftovers.
     studies_.foldInBackground();
