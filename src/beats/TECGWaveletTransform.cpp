@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ZazudiError.h"
+#include "signal/WindowLayout.h"
 
 namespace zazudi::beats {
 
@@ -37,16 +38,19 @@ std::array<VectorPropio, TECGWaveletTransform::kScaleCount> levels(const VectorP
     return result;
 }
 
-// h0 conv (h1 conv (... conv last)), with last the level filter at `index` of the given bank.
-VectorPropio cascade(int index, const VectorPropio& last) {
-    const auto h = levels(kLowPass);
+// The low-pass taken eight times over, in whole numbers, as the scales' stages sum it.
+const VectorPropio kWholeLowPass({1.0, 3.0, 3.0, 1.0});
+
+// h0 conv (h1 conv (... conv last)), with last the level filter at `index` of the given bank and
+// h the levels of the low-pass.
+VectorPropio cascade(int index, const VectorPropio& last, const VectorPropio& lowPass = kLowPass) {
+    const auto h = levels(lowPass);
     VectorPropio result = last;
     for (int level = index - 1; level >= 0; --level) result = convolveVectors(h[level], result);
     return result;
 }
 
 using WholeOctet = std::int32_t __attribute__((vector_size(32)));
-using ByteOctet = signed char __attribute__((vector_size(8)));
 
 inline void loadWhole(WholeOctet& out, const std::int32_t* source) { std::memcpy(&out, source, sizeof out); }
 inline void storeWhole(std::int32_t* target, const WholeOctet& value) { std::memcpy(target, &value, sizeof value); }
@@ -92,18 +96,6 @@ void highPassStage(const std::int32_t* in, std::ptrdiff_t d, std::ptrdiff_t from
     for (; q < count; ++q) out[q - from] = static_cast<double>(2 * (in[q - d] - in[q])) * inverse;
 }
 
-// out[0 .. count) = the samples as whole numbers.
-__attribute__((target_clones("avx2", "default")))
-void widenBytes(const signed char* in, std::ptrdiff_t count, std::int32_t* out) {
-    std::ptrdiff_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        ByteOctet bytes;
-        std::memcpy(&bytes, in + i, sizeof bytes);
-        storeWhole(out + i, __builtin_convertvector(bytes, WholeOctet));
-    }
-    for (; i < count; ++i) out[i] = in[i];
-}
-
 } // namespace
 
 // A scale's filter is the cascade h0 h1 .. h(i-1) g(i) of the level filters (see cascade). Its
@@ -115,29 +107,13 @@ void widenBytes(const signed char* in, std::ptrdiff_t count, std::int32_t* out) 
 // j of w[t + n / 2 - 1 - j] F[j], F the scale's n taps, a missing block read as 0.
 class TECGWaveletTransform::WholeScaleFilter : public signal::TFilter<signed char, double> {
 public:
-    explicit WholeScaleFilter(int index) : index_(index), span_(0), divisor_(1.0) {
-        for (int level = 0; level < index; ++level) {
-            span_ += 3 << level;
-            divisor_ *= 8.0;
+    explicit WholeScaleFilter(int index) : index_(index), divisor_(std::ldexp(1.0, 3 * index)) {
+        // The stages, convolved, must be the scale's filter taken 8^i times.
+        const VectorPropio stages = cascade(index, levels(kHighPass)[index], kWholeLowPass);
+        if (stages.elements() != scaleVector(divisor_, scaleFilter(index)).elements()) {
+            throw std::logic_error("a wavelet scale's stages are not its filter");
         }
-        span_ += 1 << index;
-        // The stages must be the scale's filter: their taps, convolved, against it taken 8^i times.
-        std::vector<double> taps{1.0};
-        for (int level = 0; level <= index; ++level) {
-            const std::vector<double> stage = level < index ? std::vector<double>{1.0, 3.0, 3.0, 1.0}
-                                                            : std::vector<double>{-2.0, 2.0};
-            const std::size_t d = std::size_t{1} << level;
-            std::vector<double> next(taps.size() + (stage.size() - 1) * d, 0.0);
-            for (std::size_t a = 0; a < taps.size(); ++a) {
-                for (std::size_t b = 0; b < stage.size(); ++b) next[a + b * d] += taps[a] * stage[b];
-            }
-            taps = std::move(next);
-        }
-        const VectorPropio filter = scaleFilter(index);
-        const std::vector<double>& expected = filter.elements();
-        bool same = taps.size() == expected.size();
-        for (std::size_t j = 0; same && j < taps.size(); ++j) same = taps[j] == expected[j] * divisor_;
-        if (!same) throw std::logic_error("a wavelet scale's stages are not its filter");
+        tapCount_ = stages.getCount();
     }
 
     void filterArrays(const signed char current[], double out[], const signed char previous[],
@@ -153,7 +129,7 @@ private:
     void sums(const signed char* current, const signed char* previous, const signed char* next, int length,
               double out[]) const {
         if (length <= 0) return;
-        const std::ptrdiff_t n = span_ + 1;
+        const std::ptrdiff_t n = tapCount_;
         const std::ptrdiff_t blockLength = length;
         const std::ptrdiff_t first = n / 2 - 1 - (n - 1);
         const std::ptrdiff_t count = blockLength + n - 1;
@@ -163,22 +139,7 @@ private:
         thread_local std::vector<std::int32_t> y;
         x.resize(static_cast<std::size_t>(count));
         y.resize(static_cast<std::size_t>(count));
-        const signed char* blocks[3] = {previous, current, next};
-        std::ptrdiff_t filled = 0;
-        for (std::ptrdiff_t b = 0; b < 3; ++b) {
-            const std::ptrdiff_t start = (b - 1) * blockLength;
-            const std::ptrdiff_t from = std::max(start, first);
-            const std::ptrdiff_t to = std::min(start + blockLength, first + count);
-            if (from >= to) continue;
-            std::fill(x.data() + filled, x.data() + (from - first), 0);
-            if (blocks[b] == nullptr) {
-                std::fill(x.data() + (from - first), x.data() + (to - first), 0);
-            } else {
-                widenBytes(blocks[b] + (from - start), to - from, x.data() + (from - first));
-            }
-            filled = to - first;
-        }
-        std::fill(x.data() + filled, x.data() + count, 0);
+        signal::layOutWindow(previous, current, next, blockLength, first, count, x.data());
         // Each stage's outputs are whole from the spans of the stages so far; the last one's from
         // n - 1 on, which are the block's.
         std::int32_t* in = x.data();
@@ -194,8 +155,8 @@ private:
     }
 
     int index_;
-    std::ptrdiff_t span_;  // the scale's taps less one
-    double divisor_;       // 8^index
+    double divisor_;  // 8^index
+    std::ptrdiff_t tapCount_ = 0;
 };
 
 VectorPropio TECGWaveletTransform::scaleFilter(int index) { return cascade(index, levels(kHighPass)[index]); }

@@ -8,40 +8,12 @@
 
 #include "signal/ConvolutionSums.h"
 #include "signal/SampleLimit.h"
+#include "signal/WindowLayout.h"
 
 namespace zazudi::signal {
 namespace {
 
 using DoubleQuad = double __attribute__((vector_size(32)));
-
-// out[i] = in[i] as a Value, a register of them at a time: Bytes and Values the vectors of as many
-// samples and values.
-template <typename Bytes, typename Values, typename Value>
-[[gnu::always_inline]] inline void widenBy(const signed char* in, std::size_t count, Value* out) {
-    constexpr std::size_t lanes = sizeof(Bytes);
-    static_assert(sizeof(Values) == lanes * sizeof(Value));
-    std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        Bytes bytes;
-        std::memcpy(&bytes, in + i, sizeof bytes);
-        const Values values = __builtin_convertvector(bytes, Values);
-        std::memcpy(out + i, &values, sizeof values);
-    }
-    for (; i < count; ++i) out[i] = in[i];
-}
-
-__attribute__((target_clones("avx2", "default")))
-void widen(const signed char* in, std::size_t count, double* out) {
-    using ByteQuad = signed char __attribute__((vector_size(4)));
-    widenBy<ByteQuad, DoubleQuad>(in, count, out);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void widen(const signed char* in, std::size_t count, float* out) {
-    using ByteOctet = signed char __attribute__((vector_size(8)));
-    using FloatOctet = float __attribute__((vector_size(32)));
-    widenBy<ByteOctet, FloatOctet>(in, count, out);
-}
 
 using IntQuad = int __attribute__((vector_size(16)));
 using ByteQuad = signed char __attribute__((vector_size(4)));
@@ -128,33 +100,6 @@ double singleSumError(const std::vector<double>& taps, const std::vector<float>&
     return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e30 ? error : 0.0;
 }
 
-// The inputs the sums touch laid out flat: positions first .. first + x.size() - 1, where position
-// p is previous[length + p] for p < 0, next[p - length] for p >= length, current[p] otherwise, and
-// 0 for a missing block or a position outside the three. Only the taps' reach of the neighbouring
-// blocks is copied.
-template <typename In, typename Value>
-void layOut(const In* previous, const In* current, const In* next, std::ptrdiff_t blockLength, std::ptrdiff_t first,
-            std::vector<Value>& x) {
-    const auto count = static_cast<std::ptrdiff_t>(x.size());
-    // Every position is written once: widened from the block that holds it, or cleared where none
-    // does (a missing block, or beyond the three when the taps outreach a block).
-    const In* blocks[5] = {nullptr, previous, current, next, nullptr};
-    for (std::ptrdiff_t b = 0; b < 5; ++b) {
-        const std::ptrdiff_t blockStart = (b - 2) * blockLength;
-        const std::ptrdiff_t from = b == 0 ? first : std::max(blockStart, first);
-        const std::ptrdiff_t to = b == 4 ? first + count : std::min(blockStart + blockLength, first + count);
-        if (from >= to) continue;
-        Value* part = x.data() + (from - first);
-        if (blocks[b] == nullptr) {
-            std::fill(part, part + (to - from), Value{0});
-        } else if constexpr (std::is_same_v<In, signed char>) {
-            widen(blocks[b] + (from - blockStart), static_cast<std::size_t>(to - from), part);
-        } else {
-            std::copy(blocks[b] + (from - blockStart), blocks[b] + (to - blockStart), part);
-        }
-    }
-}
-
 } // namespace
 
 template <typename In, typename Out>
@@ -202,7 +147,7 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
             x.resize(count);
             estimates.resize(static_cast<std::size_t>(blockLength));
             unsure.clear();
-            layOut(previous, current, next, blockLength, first, x);
+            layOutWindow(previous, current, next, blockLength, first, static_cast<std::ptrdiff_t>(count), x.data());
             convolutionSums(x.data(), singleCoefficients_.data(), static_cast<std::size_t>(n),
                             static_cast<std::size_t>(blockLength), estimates.data());
             narrowWithin(estimates.data(), static_cast<std::size_t>(blockLength), singleError_, out, unsure);
@@ -219,7 +164,7 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
     }
     thread_local std::vector<double> x;
     x.resize(count);
-    layOut(previous, current, next, blockLength, first, x);
+    layOutWindow(previous, current, next, blockLength, first, static_cast<std::ptrdiff_t>(count), x.data());
     // Double outputs are the sums themselves.
     if constexpr (std::is_same_v<Out, double>) {
         convolutionSums(x.data(), coefficients_.data(), static_cast<std::size_t>(n), static_cast<std::size_t>(blockLength),
