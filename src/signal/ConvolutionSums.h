@@ -12,7 +12,7 @@ namespace zazudi::signal {
 void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums);
 
 // The same sums in single precision, eight side by side: an estimate whose error the caller
-// bounds (see FloatSumBound).
+// bounds (the 8-bit convolution filter does, and takes the sums in doubles where it must).
 void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums);
 
 } // namespace zazudi::signal
