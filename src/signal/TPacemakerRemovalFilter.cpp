@@ -20,7 +20,10 @@ void removeInside(const signed char* current, signed char* out, int length, int 
         std::memcpy(&value, current + i, sizeof value);
         std::memcpy(&before, current + i - 1, sizeof before);
         std::memcpy(&after, current + i + 1, sizeof after);
-        const Shorts mean = (__builtin_convertvector(before, Shorts) + __builtin_convertvector(after, Shorts)) / 2;
+        // A sum's half rounded toward zero as the division does: a negative sum gains one first.
+        // Written out, since the compiler takes the vector division apart lane by lane.
+        const Shorts sum = __builtin_convertvector(before, Shorts) + __builtin_convertvector(after, Shorts);
+        const Shorts mean = (sum - (sum >> 15)) >> 1;
         const Bytes result = value == marks ? __builtin_convertvector(mean, Bytes) : value;
         std::memcpy(out + i, &result, sizeof result);
     }
