@@ -1,6 +1,7 @@
 #include "beats/TWaveletQRSDetector.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -294,13 +295,17 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     reached2_.clear();
     reached1_.clear();
     // Marks the positions within the cross-scale window of a maximum, and notes them as a span.
-    // Maxima come in ascending position, so the spans do too.
+    // Maxima come in ascending position, so the spans do too, and a sign's bit is set only past
+    // the last position it already reaches: neighbouring maxima's windows overlap nearly whole.
     auto spread = [crossWindow, origin](std::vector<unsigned char>& reach, std::vector<std::pair<int, int>>& spans,
-                                        int centre, int sign) {
+                                        std::array<int, 2>& reachedTo, int centre, int sign) {
         const unsigned char bit = sign > 0 ? 1 : 2;
         const int first = trunc(centre - crossWindow) - origin;
         const int last = lastWithin(centre + crossWindow) - origin;
-        for (int j = first; j <= last; ++j) reach[static_cast<std::size_t>(j)] |= bit;
+        int& to = reachedTo[bit - 1];
+        unsigned char* bits = reach.data();
+        for (int j = std::max(first, to + 1); j <= last; ++j) bits[j] |= bit;
+        to = std::max(to, last);
         spans.emplace_back(first, last);
     };
     auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
@@ -326,9 +331,11 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     };
     extrema_.clear();
     findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, extrema_);
-    for (const int i : extrema_) spread(reach2_, reached2_, i + origin, signOf(l3[i]));
+    std::array<int, 2> reached2To{-1, -1};
+    for (const int i : extrema_) spread(reach2_, reached2_, reached2To, i + origin, signOf(l3[i]));
+    std::array<int, 2> reached1To{-1, -1};
     for (const int j : reachedExtrema(reached2_, 1, thresholds.thr2, 3)) {
-        if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, j + origin, signOf(l2[j]));
+        if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, reached1To, j + origin, signOf(l2[j]));
     }
     for (const int k : reachedExtrema(reached1_, 0, thresholds.thr1, 4)) {
         if (reached(reach1_, k, signOf(l1[k]))) marker.set(k + origin, signOf(l1[k]));
