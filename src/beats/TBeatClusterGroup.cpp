@@ -206,31 +206,51 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     refreshFeatures();
     // Clusters of another paced state or polarities never merge, so each cluster meets only the
     // earlier ones of its own kind, in order. A cluster keeps its kind as it absorbs others, and
-    // the positions stay those of the sorted clusters until the end.
-    std::vector<bool> removed(clusters_.size(), false);
+    // the positions stay those of the sorted clusters until the end. Of its thousands of earlier
+    // fellows the loop reads only the rhythm, kept in a row beside their positions rather than in
+    // the whole features.
+    struct Earlier {
+        std::size_t position;
+        double rrS;
+        double rrRatio;
+        bool removed;
+    };
+    std::vector<std::vector<Earlier>> kinds;
+    std::vector<std::pair<std::size_t, std::size_t>> entryOf(clusters_.size());  // kind, entry
+    for (const auto& [kind, positions] : positionsOfKind_) {
+        std::vector<Earlier>& earlier = kinds.emplace_back();
+        for (const std::size_t i : positions) {
+            entryOf[i] = {kinds.size() - 1, earlier.size()};
+            earlier.push_back({i, features_[i].rrS, features_[i].rrRatio, false});
+        }
+    }
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
-        std::size_t target = j;
+        const Earlier* target = nullptr;
         const Features& absorbed = features_[j];
-        for (const std::size_t i : positionsOfKind_[kindOf(absorbed)]) {
-            if (i >= j) break;
-            if (removed[i]) continue;
-            if (features_[i].differsInKindOrRhythm(absorbed)) continue;
-            const double score = compareClusters(*clusters_[i], *clusters_[j]);
+        std::vector<Earlier>& earlier = kinds[entryOf[j].first];
+        for (std::size_t e = 0; e < entryOf[j].second; ++e) {
+            const Earlier& candidate = earlier[e];
+            if (candidate.removed) continue;
+            if (Features::rhythmDiffers(candidate.rrS, candidate.rrRatio, absorbed.rrS, absorbed.rrRatio)) continue;
+            const double score = compareClusters(*clusters_[candidate.position], *clusters_[j]);
             if (score >= 0.0 && score < best) {
                 best = score;
-                target = i;
+                target = &candidate;
             }
         }
-        if (target == j) continue;
-        clusters_[target]->merge(*clusters_[j]);
-        features_[target] = featuresOf(*clusters_[target]);
-        notifyClustersMerged(clusters_[target]->getId(), clusters_[j]->getId());
-        removed[j] = true;
+        if (target == nullptr) continue;
+        const std::size_t i = target->position;
+        clusters_[i]->merge(*clusters_[j]);
+        features_[i] = featuresOf(*clusters_[i]);
+        earlier[entryOf[i].second].rrS = features_[i].rrS;
+        earlier[entryOf[i].second].rrRatio = features_[i].rrRatio;
+        earlier[entryOf[j].second].removed = true;
+        notifyClustersMerged(clusters_[i]->getId(), clusters_[j]->getId());
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < clusters_.size(); ++i) {
-        if (!removed[i]) clusters_[kept++] = std::move(clusters_[i]);
+        if (!kinds[entryOf[i].first][entryOf[i].second].removed) clusters_[kept++] = std::move(clusters_[i]);
     }
     clusters_.resize(kept);
     sortClusters();

@@ -88,7 +88,10 @@ private:
             for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
                 if (polarity[c] != other.polarity[c]) return true;
             }
-            return std::fabs(rrS - other.rrS) > kRRToleranceS || std::fabs(rrRatio - other.rrRatio) > kRRRatioTolerance;
+            return rhythmDiffers(rrS, rrRatio, other.rrS, other.rrRatio);
+        }
+        static bool rhythmDiffers(double rrS, double rrRatio, double otherRRS, double otherRRRatio) {
+            return std::fabs(rrS - otherRRS) > kRRToleranceS || std::fabs(rrRatio - otherRRRatio) > kRRRatioTolerance;
         }
     };
     static Features featuresOf(const TBeatCluster& cluster);
