@@ -12,10 +12,17 @@ namespace {
 using DoubleQuad = double __attribute__((vector_size(32)));
 using MaskQuad = long long __attribute__((vector_size(32)));
 
-// The distances as a constant: the tests of a quad unroll into straight compares.
+// The distances as a constant: the tests of a quad unroll into straight compares. found is given
+// room for every position first, and each tested position is written there and kept or not by
+// the count alone: a branch per passing lane and a capacity check per push cost more than the tests.
 template <int Farthest>
 [[gnu::always_inline]] inline void scanExtrema(const double* w, int first, int last, double threshold,
                                                std::vector<int>& found) {
+    if (first > last) return;
+    const std::size_t start = found.size();
+    found.resize(start + static_cast<std::size_t>(last - first) + 1);
+    int* out = found.data() + start;
+    std::size_t kept = 0;
     DoubleQuad limit;
     for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
     int p = first;
@@ -33,14 +40,17 @@ template <int Farthest>
         const MaskQuad pass = ((v >= limit) | (-v >= limit)) & extremum;
         if ((pass[0] | pass[1] | pass[2] | pass[3]) == 0) continue;
         for (int lane = 0; lane < 4; ++lane) {
-            if (pass[lane]) found.push_back(p + lane);
+            out[kept] = p + lane;
+            kept += pass[lane] != 0;
         }
     }
     for (; p <= last; ++p) {
         bool extremum = false;
         for (int d = 2; d <= Farthest; ++d) extremum |= isExtremumAt(w, p, d);
-        if ((std::abs(w[p]) >= threshold) & extremum) found.push_back(p);
+        out[kept] = p;
+        kept += (std::abs(w[p]) >= threshold) & extremum;
     }
+    found.resize(start + kept);
 }
 
 } // namespace
