@@ -7,34 +7,50 @@
 #include <type_traits>
 
 #include "signal/VectorPropio.h"
+#include "signal/WindowLayout.h"
 
 namespace zazudi::signal {
 namespace {
 
-// low and high widened to take in every one of count 8-bit samples, 32 side by side.
+// low and high widened to take in every one of count 8-bit samples, 32 side by side. The lanes are
+// folded in halves and the bounds kept in locals: folded a lane at a time into the references, the
+// compiler stored both at every step, and that took most of the time.
 __attribute__((target_clones("avx2", "default")))
 void byteRange(const signed char* values, std::size_t count, int& low, int& high) {
     using Bytes = signed char __attribute__((vector_size(32)));
+    using Half = signed char __attribute__((vector_size(16)));
+    int least = low;
+    int greatest = high;
     std::size_t i = 0;
     if (count >= sizeof(Bytes)) {
-        Bytes least;
-        std::memcpy(&least, values, sizeof least);
-        Bytes greatest = least;
+        Bytes lower;
+        std::memcpy(&lower, values, sizeof lower);
+        Bytes upper = lower;
         for (i = sizeof(Bytes); i + sizeof(Bytes) <= count; i += sizeof(Bytes)) {
             Bytes v;
             std::memcpy(&v, values + i, sizeof v);
-            least = v < least ? v : least;
-            greatest = v > greatest ? v : greatest;
+            lower = v < lower ? v : lower;
+            upper = v > upper ? v : upper;
         }
-        for (std::size_t k = 0; k < sizeof(Bytes); ++k) {
-            low = std::min(low, static_cast<int>(least[k]));
-            high = std::max(high, static_cast<int>(greatest[k]));
+        Half lowerHalf = __builtin_shufflevector(lower, lower, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        Half upperHalf = __builtin_shufflevector(upper, upper, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const Half lowerRest =
+            __builtin_shufflevector(lower, lower, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        const Half upperRest =
+            __builtin_shufflevector(upper, upper, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        lowerHalf = lowerRest < lowerHalf ? lowerRest : lowerHalf;
+        upperHalf = upperRest > upperHalf ? upperRest : upperHalf;
+        for (std::size_t k = 0; k < sizeof(Half); ++k) {
+            least = std::min(least, static_cast<int>(lowerHalf[k]));
+            greatest = std::max(greatest, static_cast<int>(upperHalf[k]));
         }
     }
     for (; i < count; ++i) {
-        low = std::min(low, static_cast<int>(values[i]));
-        high = std::max(high, static_cast<int>(values[i]));
+        least = std::min(least, static_cast<int>(values[i]));
+        greatest = std::max(greatest, static_cast<int>(values[i]));
     }
+    low = least;
+    high = greatest;
 }
 
 } // namespace
@@ -100,7 +116,11 @@ void TBlockSignal<T>::getSamples(int channel, int start, int count, double out[]
             const std::int64_t to = std::min(readableEnd, blockStart + blockSize) - blockStart;
             const auto* values = static_cast<const T*>(lockBlock(channel, static_cast<int>(block)));
             if (values) {
-                std::copy(values + from, values + to, out + filled);
+                if constexpr (std::is_same_v<T, signed char>) {
+                    widen(values + from, to - from, out + filled);
+                } else {
+                    std::copy(values + from, values + to, out + filled);
+                }
                 unlockBlock(channel, static_cast<int>(block));
             } else {
                 std::fill(out + filled, out + filled + (to - from), 0.0);

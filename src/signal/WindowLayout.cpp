@@ -22,6 +22,8 @@ template <typename Bytes, typename Values, typename Value>
     for (; i < count; ++i) out[i] = in[i];
 }
 
+} // namespace
+
 __attribute__((target_clones("avx2", "default")))
 void widen(const signed char* in, std::ptrdiff_t count, double* out) {
     using ByteQuad = signed char __attribute__((vector_size(4)));
@@ -42,6 +44,8 @@ void widen(const signed char* in, std::ptrdiff_t count, std::int32_t* out) {
     using WholeOctet = std::int32_t __attribute__((vector_size(32)));
     widenBy<ByteOctet, WholeOctet>(in, count, out);
 }
+
+namespace {
 
 template <typename Value>
 void layOut(const signed char* previous, const signed char* current, const signed char* next,
