@@ -123,8 +123,12 @@ double medianSlope(const Excerpt& x, const Slopes& slope) {
     std::int32_t p = from;
     for (; p < to; ++p) {
         const double difference = std::abs(x[p + k] - x[p - k]);
-        if (!(difference < kCountedDifferences) || difference != std::trunc(difference)) break;
-        ++counts[static_cast<std::size_t>(difference)];
+        if (!(difference < kCountedDifferences)) break;
+        // Whole when it converts back to itself: one conversion each way, where std::trunc takes a
+        // run of tests and masks on a processor baseline without a rounding instruction.
+        const auto whole = static_cast<std::int32_t>(difference);
+        if (static_cast<double>(whole) != difference) break;
+        ++counts[static_cast<std::size_t>(whole)];
     }
     double median = 0.0;
     if (p == to) {
