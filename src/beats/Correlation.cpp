@@ -73,17 +73,18 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
     if (!std::isfinite(squaresA[n]) || !std::isfinite(squaresB[m])) return maxConvolution(a, b) > threshold;
     const double cut = threshold - 1e-6 * (1.0 + std::sqrt(squaresA[n] * squaresB[m]));
     const std::size_t count = n + m - 1;
-    std::size_t first = count;
-    std::size_t last = 0;
-    for (std::size_t k = 0; k < count; ++k) {
+    const auto mayExceed = [&](std::size_t k) {
         const std::size_t low = k >= n ? k - n + 1 : 0;  // the overlap: b[low .. high], a[k - high .. k - low]
         const std::size_t high = std::min(k, m - 1);
         const double bound = (squaresB[high + 1] - squaresB[low]) * (squaresA[k - low + 1] - squaresA[k - high]);
-        if (cut > 0.0 && bound < cut * cut) continue;
-        first = std::min(first, k);
-        last = k;
-    }
+        return !(cut > 0.0 && bound < cut * cut);
+    };
+    // Only the outermost outputs that may exceed matter: looked for from either end.
+    std::size_t first = 0;
+    while (first < count && !mayExceed(first)) ++first;
     if (first == count) return false;
+    std::size_t last = count - 1;
+    while (!mayExceed(last)) --last;
     thread_local std::vector<double> sums;
     sums.resize(last - first + 1);
     signal::convolutionSums(laidBetweenZeros(x, m - 1) + first, y.data(), m, sums.size(), sums.data());
