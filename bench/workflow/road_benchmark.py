@@ -173,6 +173,9 @@ def main():
     parser.add_argument("--repeat", type=int, default=1, help="runs over the day; the least processor time is kept")
     parser.add_argument("--no-accuracy", action="store_true", help="the stage table only")
     parser.add_argument("--base", type=Path, help="build folder of the road before the change, measured alongside")
+    parser.add_argument("--identity-base", type=Path,
+                        help="build folder whose files this build must give byte for byte, when not --base (a base "
+                             "further back, whose outputs later changes were meant to change)")
     parser.add_argument("--identity", type=Path,
                         help="the output of check_identical.py over the same two builds, instead of running it")
     parser.add_argument("--out", type=Path, default=HERE / "road_benchmark.md")
@@ -216,7 +219,8 @@ def main():
                 table = arguments.identity.read_text().strip()
                 identity = [(0 if re.search(r"^(\d+) of \1 inputs identical$", table, re.M) else 1, table)]
             else:
-                identity = [identical(shared, arguments.jobs, arguments.base, arguments.build)]
+                identity = [identical(shared, arguments.jobs, arguments.identity_base or arguments.base,
+                                      arguments.build)]
             identity.append(identical(shared, arguments.jobs, arguments.build, arguments.build,
                                       "--base-args", " ".join(ONE_THREAD)))
         day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
@@ -262,8 +266,10 @@ def main():
                    for a, b in zip(day, two)], ""]
     if identity:
         (status, table), (threads_status, threads_table) = identity
+        reference = ("the build named on its first line, not the one measured before" if arguments.identity_base
+                     else "the build before")
         text += ["## The same files as before", "",
-                 f"`bench/workflow/check_identical.py` with the build before as the reference (exit status "
+                 f"`bench/workflow/check_identical.py` with {reference} as the reference (exit status "
                  f"{status}): every record as a 250 Hz card and as a 360 Hz recording file, and the day card; "
                  "every file of the study and of the database compared byte for byte. This build with its "
                  "default threads:", "", table, "",

@@ -131,7 +131,13 @@ std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& 
     const Features candidate = featuresOf(beat, clusters_.front()->getChannelCount());
     const auto kind = positionsOfKind_.find(kindOf(candidate));
     if (kind == positionsOfKind_.end()) return clusters_.size();
-    for (const std::size_t position : kind->second) {
+    // A beat of a new shape meets every cluster of its kind, thousands, whose features lie apart
+    // in memory: each is asked for a few clusters ahead, while the tests run on the one at hand.
+    constexpr std::size_t kAhead = 8;
+    const std::vector<std::size_t>& positions = kind->second;
+    for (std::size_t entry = 0; entry < positions.size(); ++entry) {
+        if (entry + kAhead < positions.size()) __builtin_prefetch(&features_[positions[entry + kAhead]]);
+        const std::size_t position = positions[entry];
         if (accepts(features_[position], candidate) && acceptsShape(*clusters_[position], beat, reversedWindows)) {
             return position;
         }
