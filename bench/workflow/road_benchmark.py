@@ -266,7 +266,7 @@ def main():
                    for a, b in zip(day, two)], ""]
     if identity:
         (status, table), (threads_status, threads_table) = identity
-        reference = ("the build named on its first line, not the one measured before" if arguments.identity_base
+        reference = ("the build named on its first line (not the one measured before)" if arguments.identity_base
                      else "the build before")
         text += ["## The same files as before", "",
                  f"`bench/workflow/check_identical.py` with {reference} as the reference (exit status "
