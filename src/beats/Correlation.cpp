@@ -61,10 +61,18 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
     if (n == 0 || m == 0) return maxConvolution(a, b) > threshold;
     thread_local std::vector<double> squaresA;
     thread_local std::vector<double> squaresB;
+    // Two squares a step: each running sum waits for the one two elements back, not one. The
+    // bounds only need the sums within the margin, whatever order they were added in.
     const auto prefixSquares = [](const std::vector<double>& v, std::vector<double>& prefix) {
         prefix.resize(v.size() + 1);
         prefix[0] = 0.0;
-        for (std::size_t i = 0; i < v.size(); ++i) prefix[i + 1] = prefix[i] + v[i] * v[i];
+        std::size_t i = 0;
+        for (; i + 1 < v.size(); i += 2) {
+            const double square = v[i] * v[i];
+            prefix[i + 1] = prefix[i] + square;
+            prefix[i + 2] = prefix[i] + (square + v[i + 1] * v[i + 1]);
+        }
+        if (i < v.size()) prefix[i + 1] = prefix[i] + v[i] * v[i];
     };
     prefixSquares(x, squaresA);
     prefixSquares(y, squaresB);
