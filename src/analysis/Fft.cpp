@@ -25,10 +25,11 @@ void Fft::transform(std::vector<std::complex<double>>& values) const {
     for (std::size_t size = 2; size <= n; size <<= 1) {
         const std::size_t half = size / 2;
         const std::size_t stride = n / size;
-        for (std::size_t k = 0; k < half; ++k) {
-            const std::complex<double> w = twiddles_[k * stride];
-            for (std::size_t start = 0; start < n; start += size) {
-                const std::complex<double> odd = values[start + k + half] * w;
+        // A stage's butterflies touch disjoint pairs, so their order is free: block by block, the
+        // values are walked in memory order.
+        for (std::size_t start = 0; start < n; start += size) {
+            for (std::size_t k = 0; k < half; ++k) {
+                const std::complex<double> odd = values[start + k + half] * twiddles_[k * stride];
                 values[start + k + half] = values[start + k] - odd;
                 values[start + k] += odd;
             }
