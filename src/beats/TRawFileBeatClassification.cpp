@@ -217,12 +217,14 @@ void TRawFileBeatClassification::save() {
 }
 
 // Compared class by class: a day's classes make some 20 MB, which built whole for nothing took as
-// long as reading them.
+// long as reading them. One writer serves every class, which would otherwise grow its bytes
+// afresh for each of thousands.
 bool TRawFileBeatClassification::holdsStoredBytes() const {
     const std::string_view stored = stored_;
     std::size_t offset = 0;
+    platform::ByteWriter writer;
     const auto matches = [&](const TBeatClass& beatClass) {
-        platform::ByteWriter writer;
+        writer.clear();
         writeClass(writer, beatClass);
         const std::string& bytes = writer.bytes();
         // The offset never passes the end: it only moves over bytes that matched.

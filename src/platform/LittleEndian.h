@@ -73,6 +73,8 @@ public:
     void raw(std::string_view bytes) { bytes_.append(bytes); }
     // Room for this many bytes in all, so that a long file is not copied as it grows.
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    // Empty again, keeping its room: for a writer used again and again for short records.
+    void clear() noexcept { bytes_.clear(); }
     void zeros(std::size_t count) { bytes_.append(count, '\0'); }
     // A fixed-width Windows-1252 text field (see Cp1252.h).
     void fixedText(std::string_view utf8, std::size_t width);
