@@ -1,6 +1,7 @@
 #include "beats/TECGWaveletTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "platform/ZazudiError.h"
+#include "signal/TFilterWindow.h"
+#include "signal/TGeneratedSignal.h"
 #include "signal/WindowLayout.h"
 
 namespace zazudi::beats {
@@ -96,6 +99,53 @@ void highPassStage(const std::int32_t* in, std::ptrdiff_t d, std::ptrdiff_t from
     for (; q < count; ++q) out[q - from] = static_cast<double>(2 * (in[q - d] - in[q])) * inverse;
 }
 
+// Scale i's filter has 2^(i + 2) - 2 taps: 2, 6, 14 and 30.
+std::ptrdiff_t scaleTapCount(int index) { return (std::ptrdiff_t{4} << index) - 2; }
+
+// The scales' outputs over one block of `length`, for every scale whose out[i] is set: scale i's
+// out[t] = sum over j of w[t + n_i / 2 - 1 - j] F_i[j] (n_i its tap count), a missing block read
+// as 0. The stages' values depend only on the window position they stand for, so the scales share
+// them: the window is laid out once, from the first position the coarsest scale asked for reads,
+// each low-pass stage runs once, and each scale takes its high-pass from the stage it needs.
+// Scale i's outputs come from positions t + n_i / 2 - 1, which lie 2^(k + 1) - 2^(i + 1) further
+// into the buffer than in a buffer of its own (k the coarsest), and its stages' outputs are whole
+// from the same index on in both.
+void cascadeScales(const signed char* current, const signed char* previous, const signed char* next, int length,
+                   const std::array<double*, TECGWaveletTransform::kScaleCount>& out) {
+    if (length <= 0) return;
+    int coarsest = -1;
+    for (int i = 0; i < TECGWaveletTransform::kScaleCount; ++i) {
+        if (out[static_cast<std::size_t>(i)]) coarsest = i;
+    }
+    if (coarsest < 0) return;
+    const std::ptrdiff_t n = scaleTapCount(coarsest);
+    const std::ptrdiff_t blockLength = length;
+    const std::ptrdiff_t first = n / 2 - 1 - (n - 1);
+    const std::ptrdiff_t count = blockLength + n - 1;
+    // Positions first .. first + count - 1 of the window, flat, and the stages' outputs; kept
+    // between calls.
+    thread_local std::vector<std::int32_t> x;
+    thread_local std::vector<std::int32_t> y;
+    x.resize(static_cast<std::size_t>(count));
+    y.resize(static_cast<std::size_t>(count));
+    signal::layOutWindow(previous, current, next, blockLength, first, count, x.data());
+    std::int32_t* in = x.data();
+    std::int32_t* result = y.data();
+    std::ptrdiff_t reach = 0;
+    for (int level = 0;; ++level) {
+        const std::ptrdiff_t d = std::ptrdiff_t{1} << level;
+        if (double* scale = out[static_cast<std::size_t>(level)]) {
+            const std::ptrdiff_t from =
+                scaleTapCount(level) - 1 + ((std::ptrdiff_t{2} << coarsest) - (std::ptrdiff_t{2} << level));
+            highPassStage(in, d, from, from + blockLength, std::ldexp(1.0, 3 * level), scale);
+        }
+        if (level == coarsest) break;
+        reach += 3 * d;
+        lowPassStage(in, d, reach, count, result);
+        std::swap(in, result);
+    }
+}
+
 } // namespace
 
 // A scale's filter is the cascade h0 h1 .. h(i-1) g(i) of the level filters (see cascade). Its
@@ -107,56 +157,65 @@ void highPassStage(const std::int32_t* in, std::ptrdiff_t d, std::ptrdiff_t from
 // j of w[t + n / 2 - 1 - j] F[j], F the scale's n taps, a missing block read as 0.
 class TECGWaveletTransform::WholeScaleFilter : public signal::TFilter<signed char, double> {
 public:
-    explicit WholeScaleFilter(int index) : index_(index), divisor_(std::ldexp(1.0, 3 * index)) {
-        // The stages, convolved, must be the scale's filter taken 8^i times.
+    explicit WholeScaleFilter(int index) : index_(index) {
+        // The stages, convolved, must be the scale's filter taken 8^i times, of the tap count the
+        // layout takes.
         const VectorPropio stages = cascade(index, levels(kHighPass)[index], kWholeLowPass);
-        if (stages.elements() != scaleVector(divisor_, scaleFilter(index)).elements()) {
+        if (stages.elements() != scaleVector(std::ldexp(1.0, 3 * index), scaleFilter(index)).elements() ||
+            stages.getCount() != scaleTapCount(index)) {
             throw std::logic_error("a wavelet scale's stages are not its filter");
         }
-        tapCount_ = stages.getCount();
     }
 
     void filterArrays(const signed char current[], double out[], const signed char previous[],
                       const signed char next[], int length) const override {
-        sums(current, previous, next, length, out);
+        std::array<double*, kScaleCount> outputs{};
+        outputs[static_cast<std::size_t>(index_)] = out;
+        cascadeScales(current, previous, next, length, outputs);
     }
 
     void filter(const signal::TFilterWindow<signed char>* window, double out[]) const override {
-        sums(window->getCurrent(), window->getPrevious(), window->getNext(), window->getLength(), out);
+        filterArrays(window->getCurrent(), out, window->getPrevious(), window->getNext(), window->getLength());
     }
 
 private:
-    void sums(const signed char* current, const signed char* previous, const signed char* next, int length,
-              double out[]) const {
-        if (length <= 0) return;
-        const std::ptrdiff_t n = tapCount_;
-        const std::ptrdiff_t blockLength = length;
-        const std::ptrdiff_t first = n / 2 - 1 - (n - 1);
-        const std::ptrdiff_t count = blockLength + n - 1;
-        // Positions first .. first + count - 1 of the window, flat, and the stages' outputs; kept
-        // between calls.
-        thread_local std::vector<std::int32_t> x;
-        thread_local std::vector<std::int32_t> y;
-        x.resize(static_cast<std::size_t>(count));
-        y.resize(static_cast<std::size_t>(count));
-        signal::layOutWindow(previous, current, next, blockLength, first, count, x.data());
-        // Each stage's outputs are whole from the spans of the stages so far; the last one's from
-        // n - 1 on, which are the block's.
-        std::int32_t* in = x.data();
-        std::int32_t* result = y.data();
-        std::ptrdiff_t reach = 0;
-        for (int level = 0; level < index_; ++level) {
-            const std::ptrdiff_t d = std::ptrdiff_t{1} << level;
-            reach += 3 * d;
-            lowPassStage(in, d, reach, count, result);
-            std::swap(in, result);
+    int index_;
+};
+
+// The detector reads the scales side by side, block after block: a block of one is computed with
+// the same block of every other scale already being read and not yet holding it, which are handed
+// to those scales, so that their shared stages run once.
+class TECGWaveletTransform::ScaleSignal : public signal::TGeneratedSignal<signed char, double> {
+public:
+    ScaleSignal(signal::TSignal* input, const WholeScaleFilter* filter, int index,
+                const std::array<std::unique_ptr<ScaleSignal>, kScaleCount>& scales)
+        : TGeneratedSignal(input, filter), index_(index), scales_(scales) {}
+
+protected:
+    void* loadBlock(int channel, int block) override {
+        if (block < 0 || block >= getBlockCount()) return nullptr;
+        std::array<std::unique_ptr<double[]>, kScaleCount> blocks;
+        std::array<double*, kScaleCount> outputs{};
+        for (int i = 0; i < kScaleCount; ++i) {
+            ScaleSignal* scale = scales_[static_cast<std::size_t>(i)].get();
+            const bool wanted = i == index_ || (scale && scale->holdsAnyBlock() && !scale->holdsBlock(channel, block));
+            if (!wanted) continue;
+            blocks[static_cast<std::size_t>(i)] = newBlock();
+            outputs[static_cast<std::size_t>(i)] = blocks[static_cast<std::size_t>(i)].get();
         }
-        highPassStage(in, std::ptrdiff_t{1} << index_, n - 1, count, divisor_, out);
+        const signal::TFilterWindow<signed char> window(getInput(), channel, block);
+        cascadeScales(window.getCurrent(), window.getPrevious(), window.getNext(), window.getLength(), outputs);
+        for (int i = 0; i < kScaleCount; ++i) {
+            if (i != index_ && blocks[static_cast<std::size_t>(i)]) {
+                scales_[static_cast<std::size_t>(i)]->adoptBlock(channel, block, std::move(blocks[static_cast<std::size_t>(i)]));
+            }
+        }
+        return blocks[static_cast<std::size_t>(index_)].release();
     }
 
+private:
     int index_;
-    double divisor_;  // 8^index
-    std::ptrdiff_t tapCount_ = 0;
+    const std::array<std::unique_ptr<ScaleSignal>, kScaleCount>& scales_;
 };
 
 VectorPropio TECGWaveletTransform::scaleFilter(int index) { return cascade(index, levels(kHighPass)[index]); }
@@ -181,7 +240,7 @@ TECGWaveletTransform::TECGWaveletTransform(signal::TSignal* input) {
     }
     for (int i = 0; i < kScaleCount; ++i) {
         scaleFilters_[i] = std::make_unique<ScaleFilter>(i);
-        scales_[i] = std::make_unique<ScaleSignal>(input, scaleFilters_[i].get());
+        scales_[i] = std::make_unique<ScaleSignal>(input, scaleFilters_[i].get(), i, scales_);
         scales_[i]->setResolution(input->getResolution());
     }
     const VectorPropio taps = rebuildingFilter();

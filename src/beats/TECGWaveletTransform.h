@@ -42,7 +42,8 @@ private:
     // A scale's filter in whole numbers (see the source).
     class WholeScaleFilter;
     using ScaleFilter = WholeScaleFilter;
-    using ScaleSignal = signal::TGeneratedSignal<signed char, double>;
+    // A scale whose blocks are computed with those of the scales read beside it (see the source).
+    class ScaleSignal;
     using RebuildFilter = signal::TConvolutionFilter<signed char, signed char>;
     using RebuiltSignal = signal::TGeneratedSignal<signed char, signed char>;
 

@@ -129,20 +129,37 @@ INSTANTIATE_TEST_SUITE_P(Position, UnitStep, testing::Values(6000, 4096, 8191),
 
 // The scales are summed in whole numbers: every value, at the block borders and the signal's ends
 // too, is the very double the convolution of the scale filter in doubles gives, extremes included.
+// Read as the detector reads them, block after block with the scales side by side, a block of one
+// is computed with the others' (finest first, coarsest first, or every other scale only), and read
+// one scale whole after another, each alone.
 TEST(TECGWaveletTransform, ScalesAreTheDoubleConvolutionBitForBit) {
     std::mt19937 random(43);
     std::uniform_int_distribution<int> sample(-128, 127);
     InputSignal input = makeSignal(3, [&](int i) { return i % 997 < 40 ? (i % 2 ? 127 : -128) : sample(random); });
-    TECGWaveletTransform transform(&input);
+    std::vector<std::vector<double>> expected;
     for (int i = 0; i < TECGWaveletTransform::kScaleCount; ++i) {
         const auto taps = TECGWaveletTransform::scaleFilter(i);
         const signal::TConvolutionFilter<signed char, double> filter(taps.elements().data(), taps.getCount());
         signal::TGeneratedSignal<signed char, double> reference(&input, &filter);
-        const auto expected = readAll(&reference, 0, 0, 3 * kBlock);
-        const auto actual = readAll(transform.getScale(i), 0, 0, 3 * kBlock);
-        for (int t = 0; t < 3 * kBlock; ++t) {
-            ASSERT_EQ(std::signbit(actual[t]), std::signbit(expected[t])) << "scale " << i << " sample " << t;
-            ASSERT_EQ(actual[t], expected[t]) << "scale " << i << " sample " << t;
+        expected.push_back(readAll(&reference, 0, 0, 3 * kBlock));
+    }
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3}, {2, 0, 3}};
+    for (const bool sideBySide : {true, false}) {
+        for (const auto& order : orders) {
+            TECGWaveletTransform transform(&input);
+            std::vector<std::pair<int, int>> reads;  // scale, block
+            for (int b = 0; b < 3; ++b) {
+                for (const int i : order) reads.emplace_back(i, b);
+            }
+            if (!sideBySide) std::stable_sort(reads.begin(), reads.end(), [](auto a, auto b) { return a.first < b.first; });
+            for (const auto& [i, b] : reads) {
+                const auto actual = readAll(transform.getScale(i), 0, b * kBlock, kBlock);
+                for (int t = 0; t < kBlock; ++t) {
+                    const double want = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(b * kBlock + t)];
+                    ASSERT_EQ(std::signbit(actual[t]), std::signbit(want)) << "scale " << i << " sample " << b * kBlock + t;
+                    ASSERT_EQ(actual[t], want) << "scale " << i << " sample " << b * kBlock + t;
+                }
+            }
         }
     }
 }
