@@ -56,7 +56,10 @@ void byteRange(const signed char* values, std::size_t count, int& low, int& high
 } // namespace
 
 template <typename T>
-TBlockSignal<T>::TBlockSignal() : TSignal(typeid(T)) {}
+TBlockSignal<T>::TBlockSignal() : TSignal(typeid(T)) {
+    // Room made here: freeBlock keeps a block without allocating.
+    spare_.reserve(kSpareBlocks);
+}
 
 template <typename T>
 TBlockSignal<T>::~TBlockSignal() {
@@ -66,7 +69,11 @@ TBlockSignal<T>::~TBlockSignal() {
 
 template <typename T>
 void TBlockSignal<T>::freeBlock(void* block) noexcept {
-    delete[] static_cast<T*>(block);
+    if (block && spare_.size() < kSpareBlocks) {
+        spare_.emplace_back(static_cast<T*>(block));
+    } else {
+        delete[] static_cast<T*>(block);
+    }
 }
 
 template <typename T>

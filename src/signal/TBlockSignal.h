@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "signal/TSignal.h"
 
@@ -29,8 +30,13 @@ protected:
     TBlockSignal();
 
     // The values are left unset: every loader writes the whole block, and clearing a day's blocks
-    // first would write every one of them twice.
+    // first would write every one of them twice. A block the cache released is taken first.
     std::unique_ptr<T[]> newBlock() const {
+        if (!spare_.empty()) {
+            std::unique_ptr<T[]> block = std::move(spare_.back());
+            spare_.pop_back();
+            return block;
+        }
         return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(getBlockSize()));
     }
     void freeBlock(void* block) noexcept final;
@@ -39,6 +45,12 @@ protected:
     // zeros when the input has no such block.
     template <typename In>
     void copyBlockOf(TSignal* input, int channel, int block, T out[]) const;
+
+private:
+    // Blocks the cache released, kept for the next ones: reading a day evicts a block for nearly
+    // every one it loads, and each went back to the C library's heap and came out of it again.
+    static constexpr std::size_t kSpareBlocks = 4;
+    mutable std::vector<std::unique_ptr<T[]>> spare_;
 };
 
 template <typename T>
