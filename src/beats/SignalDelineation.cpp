@@ -212,7 +212,9 @@ std::int32_t stPoint(const SignalMarks& marks, double rrS, int rateHz) {
 
 double levelAt(signal::TSignal& signal, int channel, std::int32_t position) {
     const int h = samplesOf(0.008, signal.getSamplingRate());
-    std::vector<double> values(static_cast<std::size_t>(2 * h + 1));
+    // Kept between calls: every beat of a day reads one, a few samples long.
+    thread_local std::vector<double> values;
+    values.resize(static_cast<std::size_t>(2 * h + 1));
     signal.getSamples(channel, position - h, 2 * h + 1, values.data());
     double sum = 0.0;
     for (double v : values) sum += v;

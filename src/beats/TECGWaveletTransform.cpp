@@ -200,7 +200,8 @@ protected:
             ScaleSignal* scale = scales_[static_cast<std::size_t>(i)].get();
             const bool wanted = i == index_ || (scale && scale->holdsAnyBlock() && !scale->holdsBlock(channel, block));
             if (!wanted) continue;
-            blocks[static_cast<std::size_t>(i)] = newBlock();
+            // From the scale's own blocks, which its cache gives back to it.
+            blocks[static_cast<std::size_t>(i)] = i == index_ ? newBlock() : scale->newBlock();
             outputs[static_cast<std::size_t>(i)] = blocks[static_cast<std::size_t>(i)].get();
         }
         const signal::TFilterWindow<signed char> window(getInput(), channel, block);
