@@ -109,18 +109,22 @@ void TQRSDetector::emitBeats(bool final) {
         const std::int32_t first = queues_[reference].front().fiducial;
         Records records{};
         Flags joined{};
-        std::vector<std::int32_t> fiducials;
+        // In ascending order as they are taken in.
+        std::array<std::int32_t, kMaxChannels> fiducials{};
+        std::size_t joinedCount = 0;
         for (std::size_t c = 0; c < channels; ++c) {
             joined[c] = !queues_[c].empty() && queues_[c].front().fiducial - first <= limit;
             if (joined[c]) {
                 records[c] = queues_[c].front();
-                fiducials.push_back(records[c].fiducial);
+                const auto end = fiducials.begin() + static_cast<std::ptrdiff_t>(joinedCount++);
+                const auto at = std::upper_bound(fiducials.begin(), end, records[c].fiducial);
+                std::move_backward(at, end, end + 1);
+                *at = records[c].fiducial;
             }
         }
-        std::sort(fiducials.begin(), fiducials.end());
-        const std::size_t middle = fiducials.size() / 2;
+        const std::size_t middle = joinedCount / 2;
         const std::int32_t median =
-            fiducials.size() % 2 ? fiducials[middle] : (fiducials[middle - 1] + fiducials[middle]) / 2;
+            joinedCount % 2 ? fiducials[middle] : (fiducials[middle - 1] + fiducials[middle]) / 2;
         for (std::size_t c = 0; c < kMaxChannels; ++c) {
             if (!joined[c]) records[c].clear();
             records[c].fiducial = median;
