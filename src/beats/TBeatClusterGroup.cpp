@@ -48,35 +48,34 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
         after.insert(std::lower_bound(after.begin(), after.end(), position), position);
     }
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
-    // count, exactly where a full stable sort would put it, at the cost of its own moves.
-    // Its entry among its kind's positions moves back one as it passes a cluster of its kind, and
-    // takes the position it moves to as it passes one of another kind, whose entry takes the
-    // position it leaves. The passed clusters stand side by side, so that those of one kind hold
-    // neighbouring entries of its positions: the first is searched for, and each next is the one
-    // before. A cluster that reaches two beats may pass thousands of single ones.
-    std::vector<std::size_t>& ownKind = positionsOfKind_[kind];
-    auto ownEntry = std::lower_bound(ownKind.begin(), ownKind.end(), position);
-    passedKinds_.clear();
-    while (position > 0 && features_[position - 1].beatCount < cluster.getBeatCount()) {
-        if (const Kind passed = kindOf(features_[position - 1]); passed != kind) {
-            *ownEntry = position - 1;
-            auto known = std::find_if(passedKinds_.begin(), passedKinds_.end(),
-                                      [&passed](const PassedKind& p) { return p.kind == passed; });
-            if (known == passedKinds_.end()) {
-                std::vector<std::size_t>& positions = positionsOfKind_[passed];
-                passedKinds_.push_back({passed, std::lower_bound(positions.begin(), positions.end(), position - 1)});
-                known = passedKinds_.end() - 1;
-            } else {
-                --known->entry;
-            }
-            *known->entry = position;
-        } else {
-            --ownEntry;
+    // count, exactly where a full stable sort would put it, and those it passes move back one each,
+    // in their order. A cluster that reaches two beats may pass thousands of single ones: they are
+    // moved in one sweep, and each kind's entries of the passed positions, which lie side by side
+    // in its list, take one more; the cluster's own entry takes the position it moves to.
+    const std::int32_t count = cluster.getBeatCount();
+    std::size_t target = position;
+    while (target > 0 && features_[target - 1].beatCount < count) --target;
+    if (target == position) return cluster.getId();
+    for (auto& [passed, positions] : positionsOfKind_) {
+        const auto from = std::lower_bound(positions.begin(), positions.end(), target);
+        const auto to = std::lower_bound(from, positions.end(), position);
+        for (auto entry = from; entry != to; ++entry) ++*entry;
+        if (passed == kind) {
+            // The cluster's own entry, just past the passed ones, goes before them.
+            std::rotate(from, to, to + 1);
+            *from = target;
         }
-        std::swap(clusters_[position - 1], clusters_[position]);
-        std::swap(features_[position - 1], features_[position]);
-        --position;
     }
+    std::unique_ptr<TBeatCluster> moved = std::move(clusters_[position]);
+    std::move_backward(clusters_.begin() + static_cast<std::ptrdiff_t>(target),
+                       clusters_.begin() + static_cast<std::ptrdiff_t>(position),
+                       clusters_.begin() + static_cast<std::ptrdiff_t>(position) + 1);
+    clusters_[target] = std::move(moved);
+    const Features movedFeatures = features_[position];
+    std::move_backward(features_.begin() + static_cast<std::ptrdiff_t>(target),
+                       features_.begin() + static_cast<std::ptrdiff_t>(position),
+                       features_.begin() + static_cast<std::ptrdiff_t>(position) + 1);
+    features_[target] = movedFeatures;
     return cluster.getId();
 }
 

@@ -116,11 +116,6 @@ private:
         }
     };
     static Kind kindOf(const Features& features) { return {features.paced, features.polarity}; }
-    // A kind whose clusters a growing cluster passes, and the entry of the last one passed.
-    struct PassedKind {
-        Kind kind;
-        std::vector<std::size_t>::iterator entry;
-    };
 
     // The position of the first cluster that accepts the beat, or the cluster count.
     std::size_t findPosition(const TBeat& beat, ReversedWindows& reversedWindows);
@@ -140,8 +135,6 @@ private:
     // against the clusters of its own kind only, the others failing the first test anyway.
     std::map<Kind, std::vector<std::size_t>> positionsOfKind_;
     bool featuresStale_ = false;
-    // The kinds passed by the cluster classify last moved, kept between calls for their room.
-    std::vector<PassedKind> passedKinds_;
     std::size_t cursor_ = 0;
     std::list<IBeatClusterGroupObserver*> observers_;
 };
