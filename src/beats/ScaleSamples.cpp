@@ -12,16 +12,19 @@ namespace {
 using DoubleQuad = double __attribute__((vector_size(32)));
 using MaskQuad = long long __attribute__((vector_size(32)));
 
-// The distances as a constant: the tests of a quad unroll into straight compares. found is given
-// room for every position first, and each tested position is written there and kept or not by
-// the count alone: a branch per passing lane and a capacity check per push cost more than the tests.
+// The distances as a constant: the tests of a quad unroll into straight compares. Each tested
+// position is written to a buffer with room for all of them and kept or not by the count alone (a
+// branch per passing lane and a capacity check per push cost more than the tests); the kept ones
+// are then appended to found. The buffer is kept between calls, so that its room is not cleared
+// for every scan.
 template <int Farthest>
 [[gnu::always_inline]] inline void scanExtrema(const double* w, int first, int last, double threshold,
                                                std::vector<int>& found) {
     if (first > last) return;
-    const std::size_t start = found.size();
-    found.resize(start + static_cast<std::size_t>(last - first) + 1);
-    int* out = found.data() + start;
+    thread_local std::vector<int> tested;
+    const auto positions = static_cast<std::size_t>(last - first) + 1;
+    if (tested.size() < positions) tested.resize(positions);
+    int* out = tested.data();
     std::size_t kept = 0;
     DoubleQuad limit;
     for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
@@ -50,7 +53,7 @@ template <int Farthest>
         out[kept] = p;
         kept += (std::abs(w[p]) >= threshold) & extremum;
     }
-    found.resize(start + kept);
+    found.insert(found.end(), out, out + kept);
 }
 
 } // namespace
