@@ -206,10 +206,9 @@ protected:
         }
         const signal::TFilterWindow<signed char> window(getInput(), channel, block);
         cascadeScales(window.getCurrent(), window.getPrevious(), window.getNext(), window.getLength(), outputs);
-        for (int i = 0; i < kScaleCount; ++i) {
-            if (i != index_ && blocks[static_cast<std::size_t>(i)]) {
-                scales_[static_cast<std::size_t>(i)]->adoptBlock(channel, block, std::move(blocks[static_cast<std::size_t>(i)]));
-            }
+        for (std::size_t i = 0; i < kScaleCount; ++i) {
+            if (static_cast<int>(i) == index_ || !blocks[i]) continue;
+            scales_[i]->adoptBlock(channel, block, std::move(blocks[i]));
         }
         return blocks[static_cast<std::size_t>(index_)].release();
     }

@@ -108,7 +108,9 @@ protected:
     // cached already or not readable; true when taken, false when the caller keeps data.
     bool cacheGivenBlock(int channel, int block, void* data);
     // Whether a reader would find the block's values without their being loaded.
-    bool holdsBlock(int channel, int block) noexcept { return isReadable(channel, block) && entry(channel, block).data; }
+    bool holdsBlock(int channel, int block) noexcept {
+        return isReadable(channel, block) && entry(channel, block).data;
+    }
     // Whether any block has been read and is still held: the signal is being read.
     bool holdsAnyBlock() const noexcept { return !cache_.empty(); }
     // Releases the oldest cached block that nobody holds; at most one per call.

@@ -151,13 +151,16 @@ TEST(TECGWaveletTransform, ScalesAreTheDoubleConvolutionBitForBit) {
             for (int b = 0; b < 3; ++b) {
                 for (const int i : order) reads.emplace_back(i, b);
             }
-            if (!sideBySide) std::stable_sort(reads.begin(), reads.end(), [](auto a, auto b) { return a.first < b.first; });
+            if (!sideBySide) {
+                std::stable_sort(reads.begin(), reads.end(), [](auto a, auto b) { return a.first < b.first; });
+            }
             for (const auto& [i, b] : reads) {
                 const auto actual = readAll(transform.getScale(i), 0, b * kBlock, kBlock);
                 for (int t = 0; t < kBlock; ++t) {
                     const double want = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(b * kBlock + t)];
-                    ASSERT_EQ(std::signbit(actual[t]), std::signbit(want)) << "scale " << i << " sample " << b * kBlock + t;
-                    ASSERT_EQ(actual[t], want) << "scale " << i << " sample " << b * kBlock + t;
+                    const int at = b * kBlock + t;
+                    ASSERT_EQ(std::signbit(actual[t]), std::signbit(want)) << "scale " << i << " sample " << at;
+                    ASSERT_EQ(actual[t], want) << "scale " << i << " sample " << at;
                 }
             }
         }
