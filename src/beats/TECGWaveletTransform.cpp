@@ -152,12 +152,18 @@ void cascadeScales(const signed char* current, const signed char* previous, cons
 // taps are multiples of 2^-10 and the samples whole numbers from -128 to 127, so the convolution in
 // doubles never rounds: the same sums come in whole numbers, stage by stage through the cascade
 // with the low-pass taps taken eight times over, and divided once by 8^i, they are the very same
-// doubles. The stages take 2 to 14 additions a sample where the scale's own taps take 2 to 30
-// multiplications and as many additions. The layout is the convolution filter's: out[t] = sum over
-// j of w[t + n / 2 - 1 - j] F[j], F the scale's n taps, a missing block read as 0.
-class TECGWaveletTransform::WholeScaleFilter : public signal::TFilter<signed char, double> {
+// doubles (cascadeScales). The stages take 2 to 14 additions a sample where the scale's own taps
+// take 2 to 30 multiplications and as many additions.
+//
+// The detector reads the scales side by side, block after block: a block of one is computed with
+// the same block of every other scale already being read and not yet holding it, which are handed
+// to those scales, so that their shared stages run once. The generated signal gives each scale the
+// input's shape and follows its growth; the blocks come from loadBlock below, not from a filter.
+class TECGWaveletTransform::ScaleSignal : public signal::TGeneratedSignal<signed char, double> {
 public:
-    explicit WholeScaleFilter(int index) : index_(index) {
+    ScaleSignal(signal::TSignal* input, int index,
+                const std::array<std::unique_ptr<ScaleSignal>, kScaleCount>& scales)
+        : TGeneratedSignal(input, nullptr), index_(index), scales_(scales) {
         // The stages, convolved, must be the scale's filter taken 8^i times, of the tap count the
         // layout takes.
         const VectorPropio stages = cascade(index, levels(kHighPass)[index], kWholeLowPass);
@@ -166,30 +172,6 @@ public:
             throw std::logic_error("a wavelet scale's stages are not its filter");
         }
     }
-
-    void filterArrays(const signed char current[], double out[], const signed char previous[],
-                      const signed char next[], int length) const override {
-        std::array<double*, kScaleCount> outputs{};
-        outputs[static_cast<std::size_t>(index_)] = out;
-        cascadeScales(current, previous, next, length, outputs);
-    }
-
-    void filter(const signal::TFilterWindow<signed char>* window, double out[]) const override {
-        filterArrays(window->getCurrent(), out, window->getPrevious(), window->getNext(), window->getLength());
-    }
-
-private:
-    int index_;
-};
-
-// The detector reads the scales side by side, block after block: a block of one is computed with
-// the same block of every other scale already being read and not yet holding it, which are handed
-// to those scales, so that their shared stages run once.
-class TECGWaveletTransform::ScaleSignal : public signal::TGeneratedSignal<signed char, double> {
-public:
-    ScaleSignal(signal::TSignal* input, const WholeScaleFilter* filter, int index,
-                const std::array<std::unique_ptr<ScaleSignal>, kScaleCount>& scales)
-        : TGeneratedSignal(input, filter), index_(index), scales_(scales) {}
 
 protected:
     void* loadBlock(int channel, int block) override {
@@ -239,8 +221,7 @@ TECGWaveletTransform::TECGWaveletTransform(signal::TSignal* input) {
         throw platform::ZazudiError("TECGWaveletTransform : input signal must have 250hz sampling rate");
     }
     for (int i = 0; i < kScaleCount; ++i) {
-        scaleFilters_[i] = std::make_unique<ScaleFilter>(i);
-        scales_[i] = std::make_unique<ScaleSignal>(input, scaleFilters_[i].get(), i, scales_);
+        scales_[i] = std::make_unique<ScaleSignal>(input, i, scales_);
         scales_[i]->setResolution(input->getResolution());
     }
     const VectorPropio taps = rebuildingFilter();

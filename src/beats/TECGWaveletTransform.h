@@ -39,17 +39,14 @@ public:
     static signal::VectorPropio rebuildingFilter();
 
 private:
-    // A scale's filter in whole numbers (see the source).
-    class WholeScaleFilter;
-    using ScaleFilter = WholeScaleFilter;
-    // A scale whose blocks are computed with those of the scales read beside it (see the source).
+    // A scale summed in whole numbers, its blocks computed with those of the scales read beside
+    // it (see the source).
     class ScaleSignal;
     using RebuildFilter = signal::TConvolutionFilter<signed char, signed char>;
     using RebuiltSignal = signal::TGeneratedSignal<signed char, signed char>;
 
-    // Declared filters first: each signal is destroyed before the filter it reads.
-    std::array<std::unique_ptr<ScaleFilter>, kScaleCount> scaleFilters_;
     std::array<std::unique_ptr<ScaleSignal>, kScaleCount> scales_;
+    // Declared before its signal: the signal that reads it is destroyed first.
     std::unique_ptr<RebuildFilter> signalFilter_;
     std::unique_ptr<RebuiltSignal> rebuilt_;
 };
