@@ -2,22 +2,67 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace zazudi::signal {
 namespace {
 
-// out[i] = in[i] as a Value, a register of them at a time: Bytes and Values the vectors of as many
-// samples and values.
-template <typename Bytes, typename Values, typename Value>
+using ByteSixteen = signed char __attribute__((vector_size(16)));
+using WholeQuad = std::int32_t __attribute__((vector_size(16)));
+using WholeOctet = std::int32_t __attribute__((vector_size(32)));
+using FloatOctet = float __attribute__((vector_size(32)));
+using DoubleQuad = double __attribute__((vector_size(32)));
+
+// Samples First .. First + 3 of the register as whole numbers. Each goes to the top byte of its
+// lane and the arithmetic shift carries its sign down: this compiler converts a vector of fewer
+// than sixteen bytes one lane at a time, through the general registers.
+template <int First>
+[[gnu::always_inline]] inline WholeQuad wholeQuadAt(ByteSixteen bytes) {
+    const ByteSixteen placed = __builtin_shufflevector(bytes, bytes, 0, 0, 0, First, 0, 0, 0, First + 1, 0, 0, 0,
+                                                       First + 2, 0, 0, 0, First + 3);
+    WholeQuad whole;
+    std::memcpy(&whole, &placed, sizeof whole);
+    return whole >> 24;
+}
+
+// Samples First .. First + 3 of the register written to out[First ..] as doubles or whole numbers.
+template <int First, typename Value>
+[[gnu::always_inline]] inline void storeQuad(ByteSixteen bytes, Value* out) {
+    const WholeQuad whole = wholeQuadAt<First>(bytes);
+    if constexpr (std::is_same_v<Value, double>) {
+        const DoubleQuad values = __builtin_convertvector(whole, DoubleQuad);
+        std::memcpy(out + First, &values, sizeof values);
+    } else {
+        std::memcpy(out + First, &whole, sizeof whole);
+    }
+}
+
+// Samples First .. First + 7 written to out[First ..] as floats, a register of them.
+template <int First>
+[[gnu::always_inline]] inline void storeFloats(ByteSixteen bytes, float* out) {
+    const WholeOctet whole = __builtin_shufflevector(wholeQuadAt<First>(bytes), wholeQuadAt<First + 4>(bytes), 0, 1,
+                                                     2, 3, 4, 5, 6, 7);
+    const FloatOctet values = __builtin_convertvector(whole, FloatOctet);
+    std::memcpy(out + First, &values, sizeof values);
+}
+
+// out[i] = in[i] as a Value, sixteen samples at a time.
+template <typename Value>
 [[gnu::always_inline]] inline void widenBy(const signed char* in, std::ptrdiff_t count, Value* out) {
-    constexpr std::ptrdiff_t lanes = sizeof(Bytes);
-    static_assert(sizeof(Values) == lanes * sizeof(Value));
+    constexpr std::ptrdiff_t lanes = sizeof(ByteSixteen);
     std::ptrdiff_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        Bytes bytes;
+        ByteSixteen bytes;
         std::memcpy(&bytes, in + i, sizeof bytes);
-        const Values values = __builtin_convertvector(bytes, Values);
-        std::memcpy(out + i, &values, sizeof values);
+        if constexpr (std::is_same_v<Value, float>) {
+            storeFloats<0>(bytes, out + i);
+            storeFloats<8>(bytes, out + i);
+        } else {
+            storeQuad<0>(bytes, out + i);
+            storeQuad<4>(bytes, out + i);
+            storeQuad<8>(bytes, out + i);
+            storeQuad<12>(bytes, out + i);
+        }
     }
     for (; i < count; ++i) out[i] = in[i];
 }
@@ -26,23 +71,17 @@ template <typename Bytes, typename Values, typename Value>
 
 __attribute__((target_clones("avx2", "default")))
 void widen(const signed char* in, std::ptrdiff_t count, double* out) {
-    using ByteQuad = signed char __attribute__((vector_size(4)));
-    using DoubleQuad = double __attribute__((vector_size(32)));
-    widenBy<ByteQuad, DoubleQuad>(in, count, out);
+    widenBy(in, count, out);
 }
 
 __attribute__((target_clones("avx2", "default")))
 void widen(const signed char* in, std::ptrdiff_t count, float* out) {
-    using ByteOctet = signed char __attribute__((vector_size(8)));
-    using FloatOctet = float __attribute__((vector_size(32)));
-    widenBy<ByteOctet, FloatOctet>(in, count, out);
+    widenBy(in, count, out);
 }
 
 __attribute__((target_clones("avx2", "default")))
 void widen(const signed char* in, std::ptrdiff_t count, std::int32_t* out) {
-    using ByteOctet = signed char __attribute__((vector_size(8)));
-    using WholeOctet = std::int32_t __attribute__((vector_size(32)));
-    widenBy<ByteOctet, WholeOctet>(in, count, out);
+    widenBy(in, count, out);
 }
 
 namespace {

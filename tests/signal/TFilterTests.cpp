@@ -9,6 +9,7 @@
 #include "signal/TConvolutionFilter.h"
 #include "signal/SampleLimit.h"
 #include "signal/TFilterWindow.h"
+#include "signal/WindowLayout.h"
 
 using namespace zazudi;
 using signal::TFilterWindow;
@@ -28,6 +29,25 @@ int windowValue(const std::vector<signed char>& samples, int blockSize, int bloc
 }
 
 } // namespace
+
+// Every byte value keeps its sign and size in each wide type, whatever the count's remainder past
+// the registers, and nothing past the count is written.
+TEST(WindowLayout, WidensEveryByteValueInEachType) {
+    std::vector<signed char> bytes;
+    for (int value = -128; value <= 127; ++value) bytes.push_back(static_cast<signed char>(value));
+    const auto check = [&](auto zero) {
+        using Value = decltype(zero);
+        for (const std::ptrdiff_t count : {0, 1, 7, 15, 16, 17, 31, 255, 256}) {
+            std::vector<Value> out(static_cast<std::size_t>(count) + 1, Value{99});
+            signal::widen(bytes.data(), count, out.data());
+            for (std::ptrdiff_t i = 0; i < count; ++i) ASSERT_EQ(out[i], Value(bytes[i])) << i << " of " << count;
+            EXPECT_EQ(out[count], Value{99});
+        }
+    };
+    check(0.0);
+    check(0.0F);
+    check(std::int32_t{0});
+}
 
 TEST(TFilterWindow, ReadsNeighbouringBlocksAndZerosBeyondThem) {
     const std::vector<signed char> samples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
