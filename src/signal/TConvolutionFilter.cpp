@@ -16,7 +16,7 @@ namespace {
 using DoubleQuad = double __attribute__((vector_size(32)));
 
 using IntQuad = int __attribute__((vector_size(16)));
-using ByteQuad = signed char __attribute__((vector_size(4)));
+using ByteSixteen = signed char __attribute__((vector_size(16)));
 
 // The output rule on four sums: clamped first (NaN compares false, so it gives 127 as there) and
 // then truncated toward zero. In place, and inlined: a vector argument would change the ABI.
@@ -28,6 +28,15 @@ using ByteQuad = signed char __attribute__((vector_size(4)));
     out = __builtin_convertvector(limited, IntQuad);
 }
 
+// out[0 .. 3] := the four whole numbers, each within a byte, by one shuffle of their low bytes: the
+// compiler narrows a vector to four bytes one lane at a time, through the general registers.
+[[gnu::always_inline]] inline void storeBytes(const IntQuad& whole, signed char* out) {
+    ByteSixteen bytes;
+    std::memcpy(&bytes, &whole, sizeof bytes);
+    const ByteSixteen low = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    std::memcpy(out, &low, 4);
+}
+
 // out[i] = storeSample<signed char>(sums[i]), four at a time.
 __attribute__((target_clones("avx2", "default")))
 void narrow(const double* sums, std::size_t count, signed char* out) {
@@ -37,8 +46,7 @@ void narrow(const double* sums, std::size_t count, signed char* out) {
         std::memcpy(&values, sums + i, sizeof values);
         IntQuad whole;
         limit(values, whole);
-        const ByteQuad bytes = __builtin_convertvector(whole, ByteQuad);
-        std::memcpy(out + i, &bytes, sizeof bytes);
+        storeBytes(whole, out + i);
     }
     for (; i < count; ++i) out[i] = storeSample<signed char>(sums[i]);
 }
@@ -60,8 +68,7 @@ void narrowWithin(const float* estimates, std::size_t count, double error, signe
         IntQuad most;
         limit(values - error, least);
         limit(values + error, most);
-        const ByteQuad bytes = __builtin_convertvector(least, ByteQuad);
-        std::memcpy(out + i, &bytes, sizeof bytes);
+        storeBytes(least, out + i);
         const IntQuad differ = least != most;
         if ((differ[0] | differ[1] | differ[2] | differ[3]) == 0) continue;
         for (std::size_t lane = 0; lane < 4; ++lane) {
