@@ -87,12 +87,37 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
         const double bound = (squaresB[high + 1] - squaresB[low]) * (squaresA[k - low + 1] - squaresA[k - high]);
         return !(cut > 0.0 && bound < cut * cut);
     };
-    // Only the outermost outputs that may exceed matter: looked for from either end.
-    std::size_t first = 0;
-    while (first < count && !mayExceed(first)) ++first;
-    if (first == count) return false;
-    std::size_t last = count - 1;
-    while (!mayExceed(last)) --last;
+    // Only the outermost outputs that may exceed matter. While the overlap grows at both ends (k
+    // below the shorter length) its sums of squares, and so the bound, never fall; once it shrinks
+    // at both (k from the longer length - 1 on) they never rise. There the outermost ones are
+    // found by halving, between one by one.
+    const std::size_t rising = std::min(n, m);
+    const std::size_t falling = std::max(n, m) - 1;
+    // The first k of from .. to - 1 for which holds(k) is false, or to; holds is true up to it.
+    const auto firstFailing = [](std::size_t from, std::size_t to, auto&& holds) {
+        while (from < to) {
+            const std::size_t middle = from + (to - from) / 2;
+            if (holds(middle)) {
+                from = middle + 1;
+            } else {
+                to = middle;
+            }
+        }
+        return from;
+    };
+    std::size_t first = firstFailing(0, rising, [&](std::size_t k) { return !mayExceed(k); });
+    if (first == rising) {
+        while (first < falling && !mayExceed(first)) ++first;
+        // From falling on, the first or none; with n = m falling was the last of the rising ones.
+        if (first == falling ? !mayExceed(first) : first > falling) return false;
+    }
+    std::size_t last = firstFailing(falling, count, mayExceed);
+    if (last > falling) {
+        --last;
+    } else {
+        // None from falling on: the last lies below it, at first or above.
+        while (!mayExceed(last)) --last;
+    }
     thread_local std::vector<double> sums;
     sums.resize(last - first + 1);
     signal::convolutionSums(laidBetweenZeros(x, m - 1) + first, y.data(), m, sums.size(), sums.data());

@@ -40,12 +40,20 @@ TEST(Correlation, CorrelationExceedsAnswersAsTheLargestOutputDoes) {
         v.normalize();
         return v;
     };
-    for (const auto& [at, width] : {std::pair{25, 6}, std::pair{60, 20}, std::pair{100, 3}, std::pair{2, 40}}) {
-        const signal::VectorPropio a = pulse(125, 25, 6).reversed();
-        const signal::VectorPropio b = pulse(125, at, width);
+    struct Case {
+        int lengthA, lengthB, at, width;
+    };
+    // Equal lengths as templates have, and unequal ones, whose overlap stays whole over a stretch;
+    // the last pulse of seven lies where the overlap starts to shrink.
+    for (const Case& c : {Case{125, 125, 25, 6}, Case{125, 125, 60, 20}, Case{125, 125, 100, 3},
+                          Case{125, 125, 2, 40}, Case{30, 125, 90, 8}, Case{125, 30, 5, 4}, Case{1, 1, 0, 1},
+                          Case{1, 7, 3, 2}, Case{1, 7, 6, 1}, Case{7, 1, 0, 1}}) {
+        const signal::VectorPropio a = pulse(c.lengthA, c.lengthA / 5, 6).reversed();
+        const signal::VectorPropio b = pulse(c.lengthB, c.at, c.width);
         const double largest = beats::maxConvolution(a, b);
         for (const double threshold : {-0.5, 0.0, 0.5, 0.8, 0.95, largest, std::nextafter(largest, -1.0), 1.5}) {
-            EXPECT_EQ(beats::correlationExceeds(a, b, threshold), largest > threshold) << at << ", " << threshold;
+            EXPECT_EQ(beats::correlationExceeds(a, b, threshold), largest > threshold)
+                << c.lengthA << " x " << c.lengthB << " at " << c.at << ", " << threshold;
         }
     }
     const signal::VectorPropio a(std::vector<double>{0.5, 0.25, 0.75});
