@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,13 @@ double TBeatCluster::getCorrelation(const TBeat& beat, int channel) const {
 
 double TBeatCluster::getCorrelation(const signal::VectorPropio& reversedUnitWaveform, int channel) const {
     return maxConvolution(reversedUnitWaveform, templates_[channel]);
+}
+
+// Above the double just below least is at least least.
+bool TBeatCluster::correlationReaches(const signal::VectorPropio& reversedUnitWaveform, int channel,
+                                      double least) const {
+    return correlationExceeds(reversedUnitWaveform, templates_[channel],
+                              std::nextafter(least, -std::numeric_limits<double>::infinity()));
 }
 
 double TBeatCluster::getRRDistance(const TBeat& beat) const {

@@ -61,6 +61,8 @@ public:
     // The largest cross-correlation over all shifts of the unit-norm window and the template.
     double getCorrelation(const TBeat& beat, int channel) const;
     double getCorrelation(const signal::VectorPropio& reversedUnitWaveform, int channel) const;
+    // getCorrelation(...) >= least, answered without the outputs that cannot reach it.
+    bool correlationReaches(const signal::VectorPropio& reversedUnitWaveform, int channel, double least) const;
     double getRRDistance(const TBeat& beat) const;
     double getRRRatioDistance(const TBeat& beat) const;
     // 9999.9 when exactly one of cluster and beat has a QRS duration on the channel, 0 when neither.

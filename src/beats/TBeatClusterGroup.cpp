@@ -164,7 +164,7 @@ bool TBeatClusterGroup::acceptsShape(const TBeatCluster& cluster, const TBeat& b
         if (!cluster.isChannelUsed(c)) continue;
         auto& window = reversedWindows[static_cast<std::size_t>(c)];
         if (!window) window = cluster.getReversedUnitWaveform(beat, c);
-        if (cluster.getCorrelation(*window, c) < kMinCorrelation) return false;
+        if (!cluster.correlationReaches(*window, c, kMinCorrelation)) return false;
     }
     return true;
 }
