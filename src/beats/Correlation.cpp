@@ -10,11 +10,11 @@ namespace zazudi::beats {
 
 namespace {
 
-// a between `zeros` zeros on either side, in a buffer kept between calls; each element is
-// written once.
-const double* laidBetweenZeros(const std::vector<double>& a, std::size_t zeros) {
+// a between `zeros` zeros on either side, and `extra` more after, in a buffer kept between calls;
+// each element is written once.
+const double* laidBetweenZeros(const std::vector<double>& a, std::size_t zeros, std::size_t extra = 0) {
     thread_local std::vector<double> padded;
-    padded.resize(a.size() + 2 * zeros);
+    padded.resize(a.size() + 2 * zeros + extra);
     const auto at = padded.begin() + static_cast<std::ptrdiff_t>(zeros);
     std::fill(padded.begin(), at, 0.0);
     std::fill(std::copy(a.begin(), a.end(), at), padded.end(), 0.0);
@@ -37,15 +37,20 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
     const std::size_t m = b.elements().size();
     const std::size_t count = n + m - 1;
     thread_local std::vector<double> sums;
-    sums.assign(count, 0.0);
     if (m > 0 && allFinite(b.elements())) {
-        signal::convolutionSums(laidBetweenZeros(a.elements(), m - 1), b.elements().data(), m, count, sums.data());
+        // Whole batches of outputs, the ones past the last over zeros laid out after a, and not read.
+        const std::size_t batch = signal::convolutionBatch();
+        const std::size_t batched = (count + batch - 1) / batch * batch;
+        sums.resize(batched);
+        signal::convolutionSums(laidBetweenZeros(a.elements(), m - 1, batched - count), b.elements().data(), m,
+                                batched, sums.data());
     } else {
+        sums.assign(count, 0.0);
         for (std::size_t j = 0; j < m; ++j) {
             for (std::size_t i = 0; i < n; ++i) sums[i + j] = sums[i + j] + b.elements()[j] * a.elements()[i];
         }
     }
-    return *std::max_element(sums.begin(), sums.end());
+    return *std::max_element(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // Output k sums the products over the overlap of a and b at that shift, so by Cauchy-Schwarz it is
@@ -118,8 +123,13 @@ bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropi
         // None from falling on: the last lies below it, at first or above.
         while (!mayExceed(last)) --last;
     }
+    // Whole batches of outputs where there are as many: those added around the span cannot exceed
+    // either, so they change no answer.
+    const std::size_t batch = signal::convolutionBatch();
+    const std::size_t span = std::min(count, (last - first + batch) / batch * batch);
+    first = std::min(first, count - span);
     thread_local std::vector<double> sums;
-    sums.resize(last - first + 1);
+    sums.resize(span);
     signal::convolutionSums(laidBetweenZeros(x, m - 1) + first, y.data(), m, sums.size(), sums.data());
     bool exceeds = false;
     for (const double sum : sums) {

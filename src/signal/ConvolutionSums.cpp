@@ -102,16 +102,23 @@ void floatSumsByOctets(const float* x, const float* h, std::size_t n, std::size_
     sumsBy<FloatOctet, float>(x, h, n, count, sums);
 }
 
+bool hasOctets() {
+    static const bool octets = __builtin_cpu_supports("avx512f");
+    return octets;
+}
+
 } // namespace
 
 void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums) {
-    static const bool octets = __builtin_cpu_supports("avx512f");
-    if (octets) {
+    if (hasOctets()) {
         sumsByOctets(x, h, n, count, sums);
     } else {
         sumsByQuads(x, h, n, count, sums);
     }
 }
+
+// The eight registers of sumsBy, of eight or four doubles.
+std::size_t convolutionBatch() { return hasOctets() ? 64 : 32; }
 
 void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums) {
     floatSumsByOctets(x, h, n, count, sums);

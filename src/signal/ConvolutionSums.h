@@ -11,6 +11,11 @@ namespace zazudi::signal {
 // on every machine and with or without vector instructions.
 void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums);
 
+// How many of those outputs are computed side by side at full speed. Outputs short of a whole batch
+// are computed a few at a time, each waiting on every add of its own sum: a caller free to compute
+// more outputs than it needs asks for whole batches.
+std::size_t convolutionBatch();
+
 // The same sums in single precision, eight side by side: an estimate whose error the caller
 // bounds (the 8-bit convolution filter does, and takes the sums in doubles where it must).
 void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums);
