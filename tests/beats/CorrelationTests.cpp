@@ -19,6 +19,10 @@ TEST(Correlation, MaxConvolutionIsTheLargestConvolutionOutputBitForBit) {
         for (int i = 0; i < m; ++i) b[i] = value(random);
         EXPECT_EQ(beats::maxConvolution(a, b), signal::convolveVectors(a, b).maximum()) << n << " x " << m;
     }
+    // Every output below zero: none of the zeros summed past the last output is taken for one.
+    const signal::VectorPropio negative(std::vector<double>{-1.0, -2.0, -0.5});
+    const signal::VectorPropio positive(std::vector<double>{0.25, 1.0});
+    EXPECT_EQ(beats::maxConvolution(negative, positive), -0.25);
 }
 
 // Outputs that an infinite element does not reach stay finite: the largest is still the largest.
