@@ -12,40 +12,55 @@ namespace {
 using DoubleQuad = double __attribute__((vector_size(32)));
 using MaskQuad = long long __attribute__((vector_size(32)));
 
-// The distances as a constant: the tests of a quad unroll into straight compares. Each tested
-// position is written to a buffer with room for all of them and kept or not by the count alone (a
-// branch per passing lane and a capacity check per push cost more than the tests); the kept ones
-// are then appended to found. The buffer is kept between calls, so that its room is not cleared
-// for every scan.
+// The distances as a constant: the tests of a quad unroll into straight compares. found is given
+// room for every tested position, each is written there and kept or not by the count alone (a
+// branch per passing lane and a capacity check per push cost more than the tests), and the room
+// left over is given back.
 template <int Farthest>
 [[gnu::always_inline]] inline void scanExtrema(const double* w, int first, int last, double threshold,
                                                std::vector<int>& found) {
     if (first > last) return;
-    thread_local std::vector<int> tested;
-    const auto positions = static_cast<std::size_t>(last - first) + 1;
-    if (tested.size() < positions) tested.resize(positions);
-    int* out = tested.data();
+    const std::size_t before = found.size();
+    found.resize(before + static_cast<std::size_t>(last - first) + 1);
+    int* out = found.data() + before;
     std::size_t kept = 0;
     DoubleQuad limit;
     for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
-    int p = first;
-    for (; p + 3 <= last; p += 4) {
+    // The four positions from q, each passing or not.
+    const auto passes = [w, &limit](int q, MaskQuad& pass) {
         DoubleQuad v;
-        std::memcpy(&v, w + p, sizeof v);
+        std::memcpy(&v, w + q, sizeof v);
         MaskQuad extremum = {};
+#pragma GCC unroll 4
         for (int d = 2; d <= Farthest; ++d) {
             DoubleQuad before;
             DoubleQuad after;
-            std::memcpy(&before, w + p - d, sizeof before);
-            std::memcpy(&after, w + p + d, sizeof after);
+            std::memcpy(&before, w + q - d, sizeof before);
+            std::memcpy(&after, w + q + d, sizeof after);
             extremum |= ((before < v) & (v > after)) | ((before > v) & (v < after));
         }
-        const MaskQuad pass = ((v >= limit) | (-v >= limit)) & extremum;
+        pass = ((v >= limit) | (-v >= limit)) & extremum;
+    };
+    int p = first;
+    for (; p + 3 <= last; p += 4) {
+        MaskQuad pass;
+        passes(p, pass);
         if ((pass[0] | pass[1] | pass[2] | pass[3]) == 0) continue;
         for (int lane = 0; lane < 4; ++lane) {
             out[kept] = p + lane;
             kept += pass[lane] != 0;
         }
+    }
+    // The last positions, fewer than four, as the last four, those already tested left out: most
+    // scans are of a few positions, where a test one by one took longer than the rest.
+    if (p <= last && last - first >= 3) {
+        MaskQuad pass;
+        passes(last - 3, pass);
+        for (int lane = 0; lane < 4; ++lane) {
+            out[kept] = last - 3 + lane;
+            kept += (pass[lane] != 0) & (last - 3 + lane >= p);
+        }
+        p = last + 1;
     }
     for (; p <= last; ++p) {
         bool extremum = false;
@@ -53,7 +68,7 @@ template <int Farthest>
         out[kept] = p;
         kept += (std::abs(w[p]) >= threshold) & extremum;
     }
-    found.insert(found.end(), out, out + kept);
+    found.resize(before + kept);
 }
 
 } // namespace

@@ -314,19 +314,27 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     // The maxima among the positions that a coarser maximum reaches, each position examined once
     // and in ascending order: the others hold no bit and could not be marked. The spans lie within
     // the search's bounds.
+    // Spans that follow on from the last one reached are scanned with it, as one run.
     auto reachedExtrema = [this, origin](const std::vector<std::pair<int, int>>& spans, std::size_t scale,
                                          double threshold, int farthest) -> const std::vector<int>& {
         extrema_.clear();
         double* w = local_[scale].data();
+        const auto scan = [&](int start, int last) {
+            scales_[scale].copyRange(origin + start - farthest, origin + last + farthest, w + (start - farthest));
+            findExtrema(w, start, last, threshold, farthest, extrema_);
+        };
         int next = std::numeric_limits<int>::min();
+        int runStart = 0;
         for (const auto& [first, last] : spans) {
             const int start = std::max(first, next);
-            if (start <= last) {
-                scales_[scale].copyRange(origin + start - farthest, origin + last + farthest, w + (start - farthest));
-                findExtrema(w, start, last, threshold, farthest, extrema_);
+            if (start > last) continue;
+            if (start != next) {
+                if (next != std::numeric_limits<int>::min()) scan(runStart, next - 1);
+                runStart = start;
             }
-            next = std::max(next, last + 1);
+            next = last + 1;
         }
+        if (next != std::numeric_limits<int>::min()) scan(runStart, next - 1);
         return extrema_;
     };
     extrema_.clear();
