@@ -6,10 +6,14 @@
 
 namespace zazudi::beats {
 
-signal::VectorPropio meanRemovedWindow(signal::TSignal& signal, int channel, int start, int count) {
+signal::VectorPropio signalWindow(signal::TSignal& signal, int channel, int start, int count) {
     std::vector<double> samples(static_cast<std::size_t>(count));
     signal.getSamples(channel, start, count, samples.data());
-    signal::VectorPropio window(std::move(samples));
+    return signal::VectorPropio(std::move(samples));
+}
+
+signal::VectorPropio meanRemovedWindow(signal::TSignal& signal, int channel, int start, int count) {
+    signal::VectorPropio window = signalWindow(signal, channel, start, count);
     window.subtract(window.mean());
     return window;
 }

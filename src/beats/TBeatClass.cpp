@@ -37,11 +37,14 @@ int TBeatClass::templateLengthAt(double samplingRateHz) {
     return truncateSaturated<int>(samplingRateHz * (windowBeforeS + windowAfterS));
 }
 
+int TBeatClass::windowStart(const TBeat& beat, int channel) const {
+    const double fiducialS = beat.getMeasure(channel, TBeat::Fiducial);
+    return truncateSaturated<int>((fiducialS - windowBeforeS) * signal_->getSamplingRate());
+}
+
 signal::VectorPropio TBeatClass::getBeatWaveform(const TBeat& beat, int channel) const {
     if (!isChannel(channel)) return signal::VectorPropio(templateLength_);
-    const double fiducialS = beat.getMeasure(channel, TBeat::Fiducial);
-    const int start = truncateSaturated<int>((fiducialS - windowBeforeS) * signal_->getSamplingRate());
-    return meanRemovedWindow(*signal_, channel, start, templateLength_);
+    return meanRemovedWindow(*signal_, channel, windowStart(beat, channel), templateLength_);
 }
 
 signal::VectorPropio TBeatClass::getUnitWaveform(const TBeat& beat, int channel) const {
@@ -50,13 +53,25 @@ signal::VectorPropio TBeatClass::getUnitWaveform(const TBeat& beat, int channel)
     return waveform;
 }
 
+std::vector<signal::VectorPropio> TBeatClass::getUnitWaveforms(const TBeat& beat) const {
+    std::vector<signal::VectorPropio> waveforms;
+    waveforms.reserve(static_cast<std::size_t>(channelCount_));
+    for (int c = 0; c < channelCount_; ++c) {
+        waveforms.push_back(signalWindow(*signal_, c, windowStart(beat, c), templateLength_));
+    }
+    signal::VectorPropio::subtractMeans(waveforms);
+    signal::VectorPropio::normalizeEach(waveforms);
+    return waveforms;
+}
+
 void TBeatClass::addBeat(std::int32_t beatId) {
     TBeat beat;
     if (!beatList_->getBeat(beatId, beat)) return;
     memberIds_.push_back(beatId);
     if (beat.getValue(TBeat::PacemakerPulse) > 0.0) paced_ = true;
+    const std::vector<signal::VectorPropio> waveforms = getUnitWaveforms(beat);
     for (int c = 0; c < channelCount_; ++c) {
-        templates_[c].add(getUnitWaveform(beat, c));
+        templates_[c].add(waveforms[static_cast<std::size_t>(c)]);
         polaritySums_[c] = sumSaturated(std::int64_t{polaritySums_[c]} + polarityOf(beat, c));
         if (beat.hasMeasure(c, TBeat::QrsDuration)) qrsDurationSums_[c] += beat.getMeasure(c, TBeat::QrsDuration);
     }
@@ -72,8 +87,9 @@ void TBeatClass::removeBeat(std::int32_t beatId) {
     memberIds_.erase(member);
     TBeat beat;
     if (!beatList_->getBeat(beatId, beat)) return;
+    const std::vector<signal::VectorPropio> waveforms = getUnitWaveforms(beat);
     for (int c = 0; c < channelCount_; ++c) {
-        templates_[c].subtractVector(getUnitWaveform(beat, c));
+        templates_[c].subtractVector(waveforms[static_cast<std::size_t>(c)]);
         polaritySums_[c] = sumSaturated(std::int64_t{polaritySums_[c]} - polarityOf(beat, c));
         if (beat.hasMeasure(c, TBeat::QrsDuration)) qrsDurationSums_[c] -= beat.getMeasure(c, TBeat::QrsDuration);
     }

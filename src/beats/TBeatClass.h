@@ -85,7 +85,11 @@ public:
 
 private:
     bool isChannel(int channel) const { return channel >= 0 && channel < channelCount_; }
+    // Where the beat's window on the channel starts.
+    int windowStart(const TBeat& beat, int channel) const;
     signal::VectorPropio getUnitWaveform(const TBeat& beat, int channel) const;
+    // getUnitWaveform on every channel, the channels' sums taken side by side.
+    std::vector<signal::VectorPropio> getUnitWaveforms(const TBeat& beat) const;
 
     std::int32_t id_;
     signal::TSignal* signal_;

@@ -1,13 +1,61 @@
 #include "signal/VectorPropio.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zazudi::signal {
 
+namespace {
+
+// sums[k] = the sum from 0.0, in index order, of term(value) over values[k][0 .. length - 1], for
+// Lanes arrays side by side.
+template <std::size_t Lanes, typename Term>
+void laneSums(const double* const values[], std::size_t length, Term term, double sums[]) {
+    double lanes[Lanes] = {};
+    for (std::size_t i = 0; i < length; ++i) {
+        // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < Lanes; ++k) lanes[k] = lanes[k] + term(values[k][i]);
+    }
+    std::copy(lanes, lanes + Lanes, sums);
+}
+
+// use(vector, sum) for each vector, with its laneSums sum; vectors of one length, four at a time.
+template <typename Vector, typename Term, typename Use>
+void forEachSum(std::span<Vector> vectors, Term term, Use use) {
+    for (std::size_t first = 0; first < vectors.size(); first += 4) {
+        const std::size_t count = std::min<std::size_t>(4, vectors.size() - first);
+        const double* values[4] = {};
+        for (std::size_t k = 0; k < count; ++k) values[k] = vectors[first + k].elements().data();
+        const std::size_t length = vectors[first].elements().size();
+        double sums[4];
+        switch (count) {
+        case 1:
+            laneSums<1>(values, length, term, sums);
+            break;
+        case 2:
+            laneSums<2>(values, length, term, sums);
+            break;
+        case 3:
+            laneSums<3>(values, length, term, sums);
+            break;
+        default:
+            laneSums<4>(values, length, term, sums);
+            break;
+        }
+        for (std::size_t k = 0; k < count; ++k) use(vectors[first + k], sums[k]);
+    }
+}
+
+constexpr auto itself = [](double value) { return value; };
+constexpr auto squared = [](double value) { return value * value; };
+
+} // namespace
+
 double VectorPropio::mean() const {
     assert(!elements_.empty());
     double sum = 0.0;
-    for (double value : elements_) sum = sum + value;
+    forEachSum(std::span(this, 1), itself, [&sum](const VectorPropio&, double total) { sum = total; });
     return sum / getCount();
 }
 
@@ -15,11 +63,24 @@ void VectorPropio::subtract(double x) {
     for (double& value : elements_) value -= x;
 }
 
-void VectorPropio::normalize() {
-    const double norm = std::sqrt(sumOfSquares());
+void VectorPropio::normalize() { scaleToUnit(sumOfSquares()); }
+
+void VectorPropio::scaleToUnit(double squares) {
+    const double norm = std::sqrt(squares);
     if (norm < 1e-6) return;
     const double factor = 1.0 / norm;
     for (double& value : elements_) value *= factor;
+}
+
+void VectorPropio::subtractMeans(std::span<VectorPropio> vectors) {
+    forEachSum(vectors, itself, [](VectorPropio& vector, double sum) {
+        assert(!vector.elements_.empty());
+        vector.subtract(sum / vector.getCount());
+    });
+}
+
+void VectorPropio::normalizeEach(std::span<VectorPropio> vectors) {
+    forEachSum(vectors, squared, [](VectorPropio& vector, double squares) { vector.scaleToUnit(squares); });
 }
 
 void VectorPropio::add(const VectorPropio& other) {
@@ -47,7 +108,7 @@ double VectorPropio::maximum() const {
 
 double VectorPropio::sumOfSquares() const {
     double sum = 0.0;
-    for (double value : elements_) sum = sum + value * value;
+    forEachSum(std::span(this, 1), squared, [&sum](const VectorPropio&, double total) { sum = total; });
     return sum;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <vector>
 
 namespace zazudi::signal {
@@ -36,7 +37,16 @@ public:
     double sumOfSquares() const;
     void minMax(double& min, double& max) const;
 
+    // subtract(mean()) and normalize() on each of vectors of one length. Their sums are taken side
+    // by side, each in its own order, so the results are the same bit for bit; one sum alone waits
+    // on its every add.
+    static void subtractMeans(std::span<VectorPropio> vectors);
+    static void normalizeEach(std::span<VectorPropio> vectors);
+
 private:
+    // Divides by the root of that sum of squares, unless it is below 1e-6.
+    void scaleToUnit(double squares);
+
     std::vector<double> elements_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "signal/VectorPropio.h"
@@ -36,6 +37,29 @@ TEST(VectorPropio, NormalizesUnlessTooSmall) {
     VectorPropio tiny = of({0.0000001, 0});
     tiny.normalize();
     EXPECT_EQ(tiny.elements(), (std::vector<double>{0.0000001, 0}));
+}
+
+// Taken side by side, in groups of four and a remainder, each vector comes out bit for bit as the
+// one-vector steps leave it, a vector too small to scale included.
+TEST(VectorPropio, MeansAndNormsTakenSideBySideAreEachVectorsOwn) {
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    for (std::size_t count = 1; count <= 6; ++count) {
+        std::vector<VectorPropio> together;
+        for (std::size_t k = 0; k < count; ++k) {
+            VectorPropio v(37);
+            for (int i = 0; i < v.getCount(); ++i) v[i] = k == 2 ? 1e-9 * i : value(random);
+            together.push_back(v);
+        }
+        std::vector<VectorPropio> alone = together;
+        VectorPropio::subtractMeans(together);
+        VectorPropio::normalizeEach(together);
+        for (std::size_t k = 0; k < count; ++k) {
+            alone[k].subtract(alone[k].mean());
+            alone[k].normalize();
+            EXPECT_EQ(together[k].elements(), alone[k].elements()) << k << " of " << count;
+        }
+    }
 }
 
 TEST(VectorPropio, ExtremesPreferTheFirst) {
