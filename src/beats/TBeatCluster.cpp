@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -97,7 +98,27 @@ double TBeatCluster::qrsWidthDistance(double clusterWidthS, bool beatHasWidth, d
     return beatHasWidth ? noWidthDistance : 0.0;
 }
 
-void TBeatCluster::addBeat(const TBeat& beat, const ReversedWindows& known) {
+void TBeatCluster::fillReversedUnitWaveforms(const TBeat& beat, ReversedWindows& windows) const {
+    std::vector<int> channels;
+    std::vector<signal::VectorPropio> computed;
+    for (int c = 0; c < channelCount_; ++c) {
+        if (windows[static_cast<std::size_t>(c)]) continue;
+        channels.push_back(c);
+        computed.push_back(getBeatWaveform(beat, c));
+    }
+    signal::VectorPropio::normalizeEach(computed);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        computed[k].reverse();
+        windows[static_cast<std::size_t>(channels[k])] = std::move(computed[k]);
+    }
+}
+
+void TBeatCluster::addBeat(const TBeat& beat) {
+    ReversedWindows windows;
+    addBeat(beat, windows);
+}
+
+void TBeatCluster::addBeat(const TBeat& beat, ReversedWindows& known) {
     if (beatCount_ == 0) {
         for (int c = 0; c < channelCount_; ++c) {
             polarity_[c] = polarityOf(beat, c);
@@ -106,20 +127,19 @@ void TBeatCluster::addBeat(const TBeat& beat, const ReversedWindows& known) {
         paced_ = beat.hasValue(TBeat::PacemakerPulse);
     }
     ++beatCount_;
+    fillReversedUnitWaveforms(beat, known);
     for (int c = 0; c < channelCount_; ++c) {
         // A reversed unit window read backwards is the unit window, element for element.
-        const auto& reversed = known[static_cast<std::size_t>(c)];
-        std::optional<signal::VectorPropio> computed;
-        const signal::VectorPropio& window = reversed ? *reversed : computed.emplace(getReversedUnitWaveform(beat, c));
+        const signal::VectorPropio& window = *known[static_cast<std::size_t>(c)];
         const int last = window.getCount() - 1;
         // In place, the same two products and one sum per element as scaling both and adding.
         signal::VectorPropio& shape = templates_[c];
         for (int i = 0; i < shape.getCount(); ++i) shape[i] = (1.0 - weight_) * shape[i] + weight_ * window[last - i];
-        shape.normalize();
         if (beat.hasMeasure(c, TBeat::QrsDuration)) {
             qrsWidthS_[c] = weight_ * beat.getMeasure(c, TBeat::QrsDuration) + (1.0 - weight_) * qrsWidthS_[c];
         }
     }
+    signal::VectorPropio::normalizeEach(std::span(templates_.data(), static_cast<std::size_t>(channelCount_)));
     averageRRS_ = (1.0 - weight_) * averageRRS_ + weight_ * beat.getValue(TBeat::RR);
     rrRatio_ = (1.0 - weight_) * rrRatio_ + weight_ * rrRatioOf(beat);
     weight_ *= 0.5;

@@ -70,9 +70,13 @@ public:
 
     // Per channel, a beat's reversed unit window when one was already computed.
     using ReversedWindows = std::array<std::optional<signal::VectorPropio>, TBeat::maxChannels>;
+    // Computes the windows missing on the channels, their norms side by side: a beat that reaches
+    // one channel's correlation needs every channel's window, if only to join a cluster.
+    void fillReversedUnitWaveforms(const TBeat& beat, ReversedWindows& windows) const;
     // The templates take the beat's unit windows; those given reversed in `known` are not read
-    // again from the signal.
-    void addBeat(const TBeat& beat, const ReversedWindows& known = {});
+    // again from the signal, and the others are added to it.
+    void addBeat(const TBeat& beat, ReversedWindows& known);
+    void addBeat(const TBeat& beat);
     // Takes over the other cluster's beats and statistics, weighted by the beat counts; the other
     // cluster is left as it was. Polarities, used channels, paced state and weight stay this one's.
     void merge(const TBeatCluster& other);

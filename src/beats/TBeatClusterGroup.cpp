@@ -163,7 +163,7 @@ bool TBeatClusterGroup::acceptsShape(const TBeatCluster& cluster, const TBeat& b
     for (int c = 0; c < cluster.getChannelCount(); ++c) {
         if (!cluster.isChannelUsed(c)) continue;
         auto& window = reversedWindows[static_cast<std::size_t>(c)];
-        if (!window) window = cluster.getReversedUnitWaveform(beat, c);
+        if (!window) cluster.fillReversedUnitWaveforms(beat, reversedWindows);
         if (!cluster.correlationReaches(*window, c, kMinCorrelation)) return false;
     }
     return true;

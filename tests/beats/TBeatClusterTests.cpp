@@ -32,6 +32,19 @@ TEST_F(TBeatClusterTest, WindowIsScaleSamplesDecimatedByFour) {
     EXPECT_EQ(made.getTemplate(0).getCount(), 19);
 }
 
+// The windows computed together are each channel's own; a window already given stays as it was.
+TEST_F(TBeatClusterTest, WindowsFilledTogetherAreEachChannelsOwn) {
+    const TBeatCluster made = cluster();
+    const TBeat shaped = beat(0, {.fiducialS = limitShapeS});
+    TBeatCluster::ReversedWindows windows;
+    const zazudi::signal::VectorPropio given(std::vector<double>{1.0, 2.0});
+    windows[1] = given;
+    made.fillReversedUnitWaveforms(shaped, windows);
+    ASSERT_TRUE(windows[0].has_value());
+    EXPECT_EQ(windows[0]->elements(), made.getReversedUnitWaveform(shaped, 0).elements());
+    EXPECT_EQ(windows[1]->elements(), given.elements());
+}
+
 TEST_F(TBeatClusterTest, FoundingBeatFixesThePatternAndLaterBeatsWeighHalfAsMuch) {
     TBeatCluster made = cluster();
     made.addBeat(beat(0, {.rrS = 1.0, .averageRRS = 1.0, .polarity = {1, 0}, .qrsWidthS = 0.08}));
