@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "beats/Correlation.h"
@@ -23,6 +25,63 @@ double widthTerm(double a, double b) {
     if ((b > wideWidthS && a < narrowWidthS) || (b < narrowWidthS && a > wideWidthS)) return -1.0;
     const double d = std::fabs(a - b);
     return d > TBeatClusterGroup::kQRSWidthToleranceS ? -1.0 : d / TBeatClusterGroup::kQRSWidthToleranceS;
+}
+
+// The clusters of one kind, in position order, as rows: their rhythm and whether they were absorbed
+// (all bits set), which the merge screens thousands of at a time. Three absorbed entries after the
+// last keep the screening of a last, partial four within the rows.
+struct KindRows {
+    std::vector<std::size_t> position;
+    std::vector<double> rrS;
+    std::vector<double> rrRatio;
+    std::vector<long long> absorbed;
+
+    void add(std::size_t at, double rr, double ratio) {
+        position.push_back(at);
+        rrS.push_back(rr);
+        rrRatio.push_back(ratio);
+        absorbed.push_back(0);
+    }
+    void pad() {
+        rrS.resize(rrS.size() + 3, 0.0);
+        rrRatio.resize(rrRatio.size() + 3, 0.0);
+        absorbed.resize(absorbed.size() + 3, -1);
+    }
+};
+
+// visit(e) for each entry e below end, ascending, not absorbed and whose rhythm does not differ
+// from (rrS, rrRatio), by the tests of Features::rhythmDiffers on four entries at a time: |d| > t
+// is d > t or -d > t, for a d that is not a number too.
+template <typename Visit>
+void forEachNear(const KindRows& rows, std::size_t end, double rrS, double rrRatio, Visit visit) {
+    using DoubleQuad = double __attribute__((vector_size(32)));
+    using MaskQuad = long long __attribute__((vector_size(32)));
+    DoubleQuad rr;
+    DoubleQuad ratio;
+    DoubleQuad rrTolerance;
+    DoubleQuad ratioTolerance;
+    for (int lane = 0; lane < 4; ++lane) {
+        rr[lane] = rrS;
+        ratio[lane] = rrRatio;
+        rrTolerance[lane] = TBeatClusterGroup::kRRToleranceS;
+        ratioTolerance[lane] = TBeatClusterGroup::kRRRatioTolerance;
+    }
+    for (std::size_t e = 0; e < end; e += 4) {
+        DoubleQuad rrs;
+        DoubleQuad ratios;
+        MaskQuad absorbed;
+        std::memcpy(&rrs, rows.rrS.data() + e, sizeof rrs);
+        std::memcpy(&ratios, rows.rrRatio.data() + e, sizeof ratios);
+        std::memcpy(&absorbed, rows.absorbed.data() + e, sizeof absorbed);
+        const DoubleQuad rrDistance = rrs - rr;
+        const DoubleQuad ratioDistance = ratios - ratio;
+        const MaskQuad near = ~(absorbed | (rrDistance > rrTolerance) | (-rrDistance > rrTolerance) |
+                                (ratioDistance > ratioTolerance) | (-ratioDistance > ratioTolerance));
+        if ((near[0] | near[1] | near[2] | near[3]) == 0) continue;
+        for (std::size_t lane = 0; lane < 4 && e + lane < end; ++lane) {
+            if (near[lane] != 0) visit(e + lane);
+        }
+    }
 }
 } // namespace
 
@@ -212,50 +271,42 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     // Clusters of another paced state or polarities never merge, so each cluster meets only the
     // earlier ones of its own kind, in order. A cluster keeps its kind as it absorbs others, and
     // the positions stay those of the sorted clusters until the end. Of its thousands of earlier
-    // fellows the loop reads only the rhythm, kept in a row beside their positions rather than in
+    // fellows the loop reads only the rhythm, kept in rows beside their positions rather than in
     // the whole features.
-    struct Earlier {
-        std::size_t position;
-        double rrS;
-        double rrRatio;
-        bool removed;
-    };
-    std::vector<std::vector<Earlier>> kinds;
+    std::vector<KindRows> kinds;
     std::vector<std::pair<std::size_t, std::size_t>> entryOf(clusters_.size());  // kind, entry
     for (const auto& [kind, positions] : positionsOfKind_) {
-        std::vector<Earlier>& earlier = kinds.emplace_back();
+        KindRows& rows = kinds.emplace_back();
         for (const std::size_t i : positions) {
-            entryOf[i] = {kinds.size() - 1, earlier.size()};
-            earlier.push_back({i, features_[i].rrS, features_[i].rrRatio, false});
+            entryOf[i] = {kinds.size() - 1, rows.position.size()};
+            rows.add(i, features_[i].rrS, features_[i].rrRatio);
         }
+        rows.pad();
     }
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
-        const Earlier* target = nullptr;
+        std::optional<std::size_t> target;
         const Features& absorbed = features_[j];
-        std::vector<Earlier>& earlier = kinds[entryOf[j].first];
-        for (std::size_t e = 0; e < entryOf[j].second; ++e) {
-            const Earlier& candidate = earlier[e];
-            if (candidate.removed) continue;
-            if (Features::rhythmDiffers(candidate.rrS, candidate.rrRatio, absorbed.rrS, absorbed.rrRatio)) continue;
-            const double score = compareClusters(*clusters_[candidate.position], *clusters_[j]);
+        KindRows& rows = kinds[entryOf[j].first];
+        forEachNear(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, [&](std::size_t e) {
+            const double score = compareClusters(*clusters_[rows.position[e]], *clusters_[j]);
             if (score >= 0.0 && score < best) {
                 best = score;
-                target = &candidate;
+                target = e;
             }
-        }
-        if (target == nullptr) continue;
-        const std::size_t i = target->position;
+        });
+        if (!target) continue;
+        const std::size_t i = rows.position[*target];
         clusters_[i]->merge(*clusters_[j]);
         features_[i] = featuresOf(*clusters_[i]);
-        earlier[entryOf[i].second].rrS = features_[i].rrS;
-        earlier[entryOf[i].second].rrRatio = features_[i].rrRatio;
-        earlier[entryOf[j].second].removed = true;
+        rows.rrS[*target] = features_[i].rrS;
+        rows.rrRatio[*target] = features_[i].rrRatio;
+        rows.absorbed[entryOf[j].second] = -1;
         notifyClustersMerged(clusters_[i]->getId(), clusters_[j]->getId());
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < clusters_.size(); ++i) {
-        if (!kinds[entryOf[i].first][entryOf[i].second].removed) clusters_[kept++] = std::move(clusters_[i]);
+        if (kinds[entryOf[i].first].absorbed[entryOf[i].second] == 0) clusters_[kept++] = std::move(clusters_[i]);
     }
     clusters_.resize(kept);
     sortClusters();

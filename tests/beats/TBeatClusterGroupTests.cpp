@@ -130,6 +130,31 @@ TEST_F(TBeatClusterGroupTest, MergeTakesTheLowestScoreAndTheEarlierClusterOnATie
     EXPECT_EQ(second.getClusterCount(), 0);
 }
 
+// Rhythms exactly at the tolerances still merge (0.2 - 0.1 and 0.08 - 0.04 are exactly 0.1 and 0.04
+// in doubles), and by a hair beyond them do not.
+TEST_F(TBeatClusterGroupTest, MergeTakesRhythmsAtTheTolerances) {
+    struct Case {
+        BeatMeasures earlier;
+        BeatMeasures absorbed;
+        bool merged;
+    };
+    for (const Case& c : {Case{{.rrS = 0.1, .averageRRS = 0.1}, {.rrS = 0.2, .averageRRS = 0.2}, true},
+                          Case{{.rrS = 0.1, .averageRRS = 0.1}, {.rrS = 0.2000001, .averageRRS = 0.2000001}, false},
+                          Case{{.rrS = 0.04, .averageRRS = 1.0}, {.rrS = 0.08, .averageRRS = 1.0}, true},
+                          Case{{.rrS = 0.04, .averageRRS = 1.0}, {.rrS = 0.0800001, .averageRRS = 1.0}, false}}) {
+        TBeatClusterGroup first(signal(), transform(), 1);
+        TBeatClusterGroup second(signal(), transform(), 100001);
+        MergeLog log;
+        first.addObserver(&log);
+        const std::int32_t earlier = fill(first, 2, c.earlier).getId();
+        const std::int32_t absorbed = fill(second, 1, c.absorbed).getId();
+        first.merge(second);
+        using Merges = std::vector<std::pair<std::int32_t, std::int32_t>>;
+        const Merges expected = c.merged ? Merges{{earlier, absorbed}} : Merges{};
+        EXPECT_EQ(log.merges, expected) << c.absorbed.rrS;
+    }
+}
+
 TEST_F(TBeatClusterGroupTest, AbsorbingAnEmptyGroupMergesTheGroupsOwnClustersAndSorts) {
     TBeatClusterGroup group(signal(), transform(), 1);
     TBeatClusterGroup empty(signal(), transform(), 100001);
