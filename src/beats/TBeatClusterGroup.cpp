@@ -28,8 +28,8 @@ double widthTerm(double a, double b) {
 }
 
 // The clusters of one kind, in position order, as rows: their rhythm and whether they were absorbed
-// (all bits set), which the merge screens thousands of at a time. Three absorbed entries after the
-// last keep the screening of a last, partial four within the rows.
+// (all bits set), which the merge screens thousands of at a time. Three entries after the last
+// keep the screening of a last, partial four within the rows.
 struct KindRows {
     std::vector<std::size_t> position;
     std::vector<double> rrS;
@@ -49,11 +49,12 @@ struct KindRows {
     }
 };
 
-// visit(e) for each entry e below end, ascending, not absorbed and whose rhythm does not differ
-// from (rrS, rrRatio), by the tests of Features::rhythmDiffers on four entries at a time: |d| > t
-// is d > t or -d > t, for a d that is not a number too.
-template <typename Visit>
-void forEachNear(const KindRows& rows, std::size_t end, double rrS, double rrRatio, Visit visit) {
+// The entries below end, ascending, not absorbed and whose rhythm does not differ from (rrS,
+// rrRatio) by Features::rhythmDiffers, into near: its tests run on four entries at a time (|d| > t
+// is d > t or -d > t, for a d that is not a number too), and each entry is written there and kept
+// or not by the count alone.
+__attribute__((target_clones("avx2", "default")))
+void screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrRatio, std::vector<std::size_t>& near) {
     using DoubleQuad = double __attribute__((vector_size(32)));
     using MaskQuad = long long __attribute__((vector_size(32)));
     DoubleQuad rr;
@@ -66,6 +67,8 @@ void forEachNear(const KindRows& rows, std::size_t end, double rrS, double rrRat
         rrTolerance[lane] = TBeatClusterGroup::kRRToleranceS;
         ratioTolerance[lane] = TBeatClusterGroup::kRRRatioTolerance;
     }
+    near.resize(end + 3);
+    std::size_t kept = 0;
     for (std::size_t e = 0; e < end; e += 4) {
         DoubleQuad rrs;
         DoubleQuad ratios;
@@ -75,13 +78,14 @@ void forEachNear(const KindRows& rows, std::size_t end, double rrS, double rrRat
         std::memcpy(&absorbed, rows.absorbed.data() + e, sizeof absorbed);
         const DoubleQuad rrDistance = rrs - rr;
         const DoubleQuad ratioDistance = ratios - ratio;
-        const MaskQuad near = ~(absorbed | (rrDistance > rrTolerance) | (-rrDistance > rrTolerance) |
-                                (ratioDistance > ratioTolerance) | (-ratioDistance > ratioTolerance));
-        if ((near[0] | near[1] | near[2] | near[3]) == 0) continue;
-        for (std::size_t lane = 0; lane < 4 && e + lane < end; ++lane) {
-            if (near[lane] != 0) visit(e + lane);
+        const MaskQuad passes = ~(absorbed | (rrDistance > rrTolerance) | (-rrDistance > rrTolerance) |
+                                  (ratioDistance > ratioTolerance) | (-ratioDistance > ratioTolerance));
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            near[kept] = e + lane;
+            kept += (passes[lane] != 0) & (e + lane < end);
         }
     }
+    near.resize(kept);
 }
 } // namespace
 
@@ -283,18 +287,20 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
         }
         rows.pad();
     }
+    std::vector<std::size_t> near;
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
         std::optional<std::size_t> target;
         const Features& absorbed = features_[j];
         KindRows& rows = kinds[entryOf[j].first];
-        forEachNear(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, [&](std::size_t e) {
+        screenRhythms(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
+        for (const std::size_t e : near) {
             const double score = compareClusters(*clusters_[rows.position[e]], *clusters_[j]);
             if (score >= 0.0 && score < best) {
                 best = score;
                 target = e;
             }
-        });
+        }
         if (!target) continue;
         const std::size_t i = rows.position[*target];
         clusters_[i]->merge(*clusters_[j]);
