@@ -153,11 +153,16 @@ void TRawFileBeatClassification::agreeWithBeatRecords(TBeatList& beatList) {
 std::int32_t TRawFileBeatClassification::getClassCount() { return static_cast<std::int32_t>(classes_.size()); }
 
 TBeatClass* TRawFileBeatClassification::getClass(std::int32_t id) {
+    if (lastFound_ != nullptr && lastFoundId_ == id) return lastFound_;
     const auto found = classes_.find(id);
-    return found == classes_.end() ? nullptr : found->second.get();
+    if (found == classes_.end()) return nullptr;
+    lastFoundId_ = id;
+    lastFound_ = found->second.get();
+    return lastFound_;
 }
 
 TBeatClass* TRawFileBeatClassification::createClass(std::int32_t id) {
+    lastFound_ = nullptr;
     auto& stored = classes_[id];
     stored = std::make_unique<TBeatClass>(id, getSignal(), getBeatList());
     if (id > highestId_) highestId_ = id;
@@ -179,10 +184,14 @@ void TRawFileBeatClassification::mergeClasses(std::int32_t targetId, std::int32_
     TBeatClass* source = getClass(sourceId);
     if (target == nullptr || source == nullptr) return;
     target->mergeFrom(*source);
+    lastFound_ = nullptr;
     classes_.erase(sourceId);
 }
 
-void TRawFileBeatClassification::deleteClass(std::int32_t id) { classes_.erase(id); }
+void TRawFileBeatClassification::deleteClass(std::int32_t id) {
+    lastFound_ = nullptr;
+    classes_.erase(id);
+}
 
 TBeatClass* TRawFileBeatClassification::getFirstClass() {
     nextPosition_ = std::numeric_limits<std::int64_t>::min();

@@ -79,6 +79,10 @@ private:
 
     std::filesystem::path path_;
     std::map<std::int32_t, std::unique_ptr<TBeatClass>> classes_;
+    // The class getClass found last: the beats of a stretch mostly belong to one class, and passes
+    // over the beats look up each one's. Forgotten whenever a class is created or removed.
+    std::int32_t lastFoundId_ = 0;
+    TBeatClass* lastFound_ = nullptr;
     std::int64_t nextPosition_;  // the smallest id the iteration may return next
     std::unique_ptr<TBeatClass> defaultClass_;
     std::unique_ptr<TBeatClass> deletedClass_;

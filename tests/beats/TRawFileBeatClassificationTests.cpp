@@ -343,7 +343,11 @@ TEST_F(TRawFileBeatClassificationTest, MergeDeleteAndIterate) {
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 4})) << "deleting during the iteration is safe";
     EXPECT_EQ(classification->getClassCount(), 0);
+    EXPECT_EQ(classification->getClass(4), nullptr) << "a class found before is gone once deleted";
     EXPECT_EQ(classification->createNewClass()->getId(), 10) << "ids are not reused";
+    ASSERT_NE(classification->getClass(10), nullptr);
+    TBeatClass* replacing = classification->createClass(10);
+    EXPECT_EQ(classification->getClass(10), replacing) << "a class created anew replaces the one found before";
 }
 
 // A damaged file can use the largest number there is: counting on from it must not wrap onto a class
