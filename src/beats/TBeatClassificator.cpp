@@ -412,6 +412,9 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
 // one that still matches the reference on a channel is measured against its own usual beat.
 bool TBeatClassificator::isVentricularOnTime(const ClassSummary& summary, const ClassSummary& reference) const {
     if (summary.beatCount < 2 || typeDisabled_[ventricularType]) return false;
+    // Nearly every class has the reference's polarities: then no channel can be turned, and no
+    // shape need be compared.
+    if (!turnedOnSomeChannel(summary, reference)) return false;
     const TBeatClass& beatClass = *summary.beatClass;
     bool turned = false;
     bool matched = false;
