@@ -24,59 +24,64 @@ inline void broadcast(Vector& out, Scalar value) {
     for (std::size_t lane = 0; lane < sizeof(Vector) / sizeof(Scalar); ++lane) out[lane] = value;
 }
 
-// Eight accumulators of one vector each: enough independent sums to hide the adds' latency, and
-// written out one by one so that they stay in registers. No fused multiply-add: the build forbids
-// contraction.
+// sums[0 .. Registers x lanes - 1] for the outputs from origin on, Registers vectors of them side by
+// side, each output's sum in its own lane: with at least four, their adds hide each other's latency.
+// Unrolled, so that the sums stay in registers. No fused multiply-add: the build forbids contraction.
+template <std::size_t Registers, typename Vector, typename Scalar>
+[[gnu::always_inline]] inline void sumsOfRegisters(const Scalar* origin, const Scalar* h, std::size_t n,
+                                                   Scalar* sums) {
+    constexpr std::size_t lanes = sizeof(Vector) / sizeof(Scalar);
+    Vector accumulators[Registers] = {};
+    for (std::size_t j = 0; j < n; ++j) {
+        Vector tap = {};
+        broadcast(tap, h[j]);
+        const Scalar* source = origin - j;
+#pragma GCC unroll 8
+        for (std::size_t r = 0; r < Registers; ++r) {
+            Vector v;
+            load(v, source + r * lanes);
+            accumulators[r] = accumulators[r] + v * tap;
+        }
+    }
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < Registers; ++r) store(sums + r * lanes, accumulators[r]);
+}
+
+// Eight vectors of outputs at a time, then the vectors left over all together, then the outputs
+// left over one by one.
 template <typename Vector, typename Scalar>
 [[gnu::always_inline]] inline void sumsBy(const Scalar* x, const Scalar* h, std::size_t n, std::size_t count,
                                           Scalar* sums) {
     constexpr std::size_t lanes = sizeof(Vector) / sizeof(Scalar);
     const Scalar* origin = x + n - 1;
     std::size_t i = 0;
-    for (; i + 8 * lanes <= count; i += 8 * lanes) {
-        Vector a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
-        for (std::size_t j = 0; j < n; ++j) {
-            Vector tap = {};
-            broadcast(tap, h[j]);
-            const Scalar* source = origin + i - j;
-            Vector v;
-            load(v, source);
-            a0 = a0 + v * tap;
-            load(v, source + lanes);
-            a1 = a1 + v * tap;
-            load(v, source + 2 * lanes);
-            a2 = a2 + v * tap;
-            load(v, source + 3 * lanes);
-            a3 = a3 + v * tap;
-            load(v, source + 4 * lanes);
-            a4 = a4 + v * tap;
-            load(v, source + 5 * lanes);
-            a5 = a5 + v * tap;
-            load(v, source + 6 * lanes);
-            a6 = a6 + v * tap;
-            load(v, source + 7 * lanes);
-            a7 = a7 + v * tap;
-        }
-        store(sums + i, a0);
-        store(sums + i + lanes, a1);
-        store(sums + i + 2 * lanes, a2);
-        store(sums + i + 3 * lanes, a3);
-        store(sums + i + 4 * lanes, a4);
-        store(sums + i + 5 * lanes, a5);
-        store(sums + i + 6 * lanes, a6);
-        store(sums + i + 7 * lanes, a7);
+    for (; i + 8 * lanes <= count; i += 8 * lanes) sumsOfRegisters<8, Vector>(origin + i, h, n, sums + i);
+    switch ((count - i) / lanes) {
+    case 7:
+        sumsOfRegisters<7, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 6:
+        sumsOfRegisters<6, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 5:
+        sumsOfRegisters<5, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 4:
+        sumsOfRegisters<4, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 3:
+        sumsOfRegisters<3, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 2:
+        sumsOfRegisters<2, Vector>(origin + i, h, n, sums + i);
+        break;
+    case 1:
+        sumsOfRegisters<1, Vector>(origin + i, h, n, sums + i);
+        break;
+    default:
+        break;
     }
-    for (; i + lanes <= count; i += lanes) {
-        Vector a = {};
-        for (std::size_t j = 0; j < n; ++j) {
-            Vector tap = {};
-            broadcast(tap, h[j]);
-            Vector v;
-            load(v, origin + i - j);
-            a = a + v * tap;
-        }
-        store(sums + i, a);
-    }
+    i += (count - i) / lanes * lanes;
     for (; i < count; ++i) {
         Scalar sum = 0;
         const Scalar* source = origin + i;
@@ -117,8 +122,8 @@ void convolutionSums(const double* x, const double* h, std::size_t n, std::size_
     }
 }
 
-// The eight registers of sumsBy, of eight or four doubles.
-std::size_t convolutionBatch() { return hasOctets() ? 64 : 32; }
+// Four registers of eight or four doubles.
+std::size_t convolutionBatch() { return hasOctets() ? 32 : 16; }
 
 void convolutionSums(const float* x, const float* h, std::size_t n, std::size_t count, float* sums) {
     floatSumsByOctets(x, h, n, count, sums);

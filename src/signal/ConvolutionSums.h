@@ -11,9 +11,9 @@ namespace zazudi::signal {
 // on every machine and with or without vector instructions.
 void convolutionSums(const double* x, const double* h, std::size_t n, std::size_t count, double* sums);
 
-// How many of those outputs are computed side by side at full speed. Outputs short of a whole batch
-// are computed a few at a time, each waiting on every add of its own sum: a caller free to compute
-// more outputs than it needs asks for whole batches.
+// How many of those outputs are computed side by side at full speed: four registers of them. Fewer
+// outputs take as long, each register's adds waiting on each other, and outputs short of a register
+// are computed one by one: a caller free to compute more outputs than it needs asks for a multiple.
 std::size_t convolutionBatch();
 
 // The same sums in single precision, eight side by side: an estimate whose error the caller
