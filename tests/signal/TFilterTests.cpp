@@ -10,6 +10,7 @@
 #include "signal/SampleLimit.h"
 #include "signal/TFilterWindow.h"
 #include "signal/WindowLayout.h"
+#include "signal/ConvolutionSums.h"
 
 using namespace zazudi;
 using signal::TFilterWindow;
@@ -29,6 +30,33 @@ int windowValue(const std::vector<signed char>& samples, int blockSize, int bloc
 }
 
 } // namespace
+
+// Every count of outputs, whole blocks of registers, registers left over and single outputs, gives
+// each output's sum of its own steps, bit for bit, in doubles and in floats.
+TEST(ConvolutionSums, EveryCountGivesEachOutputsOwnSum) {
+    std::mt19937 random(9u);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    const auto check = [&](auto zero) {
+        using Value = decltype(zero);
+        constexpr std::size_t taps = 7;
+        std::vector<Value> h(taps);
+        for (Value& tap : h) tap = static_cast<Value>(value(random));
+        for (std::size_t count = 0; count <= 150; ++count) {
+            std::vector<Value> x(count + taps - 1);
+            for (Value& sample : x) sample = static_cast<Value>(value(random));
+            std::vector<Value> sums(count + 1, Value{99});
+            signal::convolutionSums(x.data(), h.data(), taps, count, sums.data());
+            for (std::size_t i = 0; i < count; ++i) {
+                Value expected = 0;
+                for (std::size_t j = 0; j < taps; ++j) expected = expected + x[i + taps - 1 - j] * h[j];
+                ASSERT_EQ(sums[i], expected) << i << " of " << count;
+            }
+            EXPECT_EQ(sums[count], Value{99}) << count;
+        }
+    };
+    check(0.0);
+    check(0.0F);
+}
 
 // Every byte value keeps its sign and size in each wide type, whatever the count's remainder past
 // the registers, and nothing past the count is written.
