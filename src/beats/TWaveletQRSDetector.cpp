@@ -290,29 +290,33 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     const double* l1 = local_[0].data();
     const double* l2 = local_[1].data();
     const double* l3 = local_[2].data();
-    reach2_.assign(span, 0);
-    reach1_.assign(span, 0);
+    for (auto* reach : {&reach2_, &reach1_}) {
+        for (std::vector<unsigned char>& bySign : *reach) bySign.assign(span, 0);
+    }
     reached2_.clear();
     reached1_.clear();
     // Marks the positions within the cross-scale window of a maximum, and notes them as a span.
-    // Maxima come in ascending position, so the spans do too, and a sign's bit is set only past
-    // the last position it already reaches: neighbouring maxima's windows overlap nearly whole.
-    auto spread = [crossWindow, origin](std::vector<unsigned char>& reach, std::vector<std::pair<int, int>>& spans,
+    // Maxima come in ascending position, so the spans do too, and a sign's positions are marked
+    // only past the last one it already reaches: neighbouring maxima's windows overlap nearly whole.
+    // Each sign has its own row, so that a run of positions is marked by one fill.
+    using Reach = std::array<std::vector<unsigned char>, 2>;
+    auto spread = [crossWindow, origin](Reach& reach, std::vector<std::pair<int, int>>& spans,
                                         std::array<int, 2>& reachedTo, int centre, int sign) {
-        const unsigned char bit = sign > 0 ? 1 : 2;
+        const std::size_t row = sign > 0 ? 0 : 1;
         const int first = trunc(centre - crossWindow) - origin;
         const int last = lastWithin(centre + crossWindow) - origin;
-        int& to = reachedTo[bit - 1];
-        unsigned char* bits = reach.data();
-        for (int j = std::max(first, to + 1); j <= last; ++j) bits[j] |= bit;
+        int& to = reachedTo[row];
+        unsigned char* marks = reach[row].data();
+        const int from = std::max(first, to + 1);
+        if (from <= last) std::fill(marks + from, marks + last + 1, 1);
         to = std::max(to, last);
         spans.emplace_back(first, last);
     };
-    auto reached = [](const std::vector<unsigned char>& reach, int index, int sign) {
-        return (reach[static_cast<std::size_t>(index)] & (sign > 0 ? 1 : sign < 0 ? 2 : 0)) != 0;
+    auto reached = [](const Reach& reach, int index, int sign) {
+        return sign != 0 && reach[sign > 0 ? 0 : 1][static_cast<std::size_t>(index)] != 0;
     };
     // The maxima among the positions that a coarser maximum reaches, each position examined once
-    // and in ascending order: the others hold no bit and could not be marked. The spans lie within
+    // and in ascending order: the others are not reached and could not be marked. The spans lie within
     // the search's bounds.
     // Spans that follow on from the last one reached are scanned with it, as one run.
     auto reachedExtrema = [this, origin](const std::vector<std::pair<int, int>>& spans, std::size_t scale,

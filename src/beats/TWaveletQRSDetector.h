@@ -100,12 +100,12 @@ private:
     std::array<ScaleSamples, 3> scales_;
     std::array<TChannelState, kMaxChannels> states_;
     Thresholds thresholds_;
-    // Working space of markCandidates: the scales around the searched span, and per position the
-    // signs of the coarser-scale maxima near it.
+    // Working space of markCandidates: the scales around the searched span, and per sign and
+    // position whether a coarser-scale maximum of that sign is near it.
     std::array<std::vector<double>, 3> local_;
-    std::vector<unsigned char> reach2_;
-    std::vector<unsigned char> reach1_;
-    // The spans of positions that reach2_ and reach1_ hold bits in, as indexes into them.
+    std::array<std::vector<unsigned char>, 2> reach2_;
+    std::array<std::vector<unsigned char>, 2> reach1_;
+    // The spans of positions that reach2_ and reach1_ mark, as indexes into them.
     std::vector<std::pair<int, int>> reached2_;
     std::vector<std::pair<int, int>> reached1_;
     // The maxima found by one scan, and the marks that the pairing tests may meet, as positions.
