@@ -15,7 +15,8 @@ bool present(std::int32_t position) { return BeatData::isPresent(position); }
 std::int32_t trunc(double position) { return static_cast<std::int32_t>(position); }
 
 // The positions of first .. last, ascending, at which w is an extremum against the samples 2 .. farthest
-// away and |w| >= threshold: the positions are scanned side by side on a flat copy of the span.
+// away and |w| >= threshold: the positions are scanned side by side, in their block where one
+// holds the span, else on a flat copy of it.
 const std::vector<std::int32_t>& extremaWithin(const ScaleSamples& w, std::int32_t first, std::int32_t last,
                                                double threshold, int farthest) {
     thread_local std::vector<double> local;
@@ -23,9 +24,13 @@ const std::vector<std::int32_t>& extremaWithin(const ScaleSamples& w, std::int32
     found.clear();
     if (first > last) return found;
     const std::int32_t origin = first - farthest;
-    local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
-    w.copyRange(origin, last + farthest, local.data());
-    findExtrema(local.data(), farthest, farthest + (last - first), threshold, farthest, found);
+    const double* span = w.rangeInBlock(origin, last + farthest);
+    if (span == nullptr) {
+        local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
+        w.copyRange(origin, last + farthest, local.data());
+        span = local.data();
+    }
+    findExtrema(span, farthest, farthest + (last - first), threshold, farthest, found);
     for (std::int32_t& position : found) position += origin;
     return found;
 }

@@ -37,3 +37,16 @@ TEST(ScaleSamples, FindExtremaFindsThePositionsThatPassTheTestsOneByOne) {
         }
     }
 }
+
+// A span one block holds is read in place; one across two blocks, or in a block that does not
+// exist, is not.
+TEST(ScaleSamples, RangeInBlockOnlyWithinOneExistingBlock) {
+    const std::vector<double> previous{1, 2, 3, 4};
+    const std::vector<double> current{5, 6, 7, 8};
+    const beats::ScaleSamples w(previous.data(), current.data(), nullptr, 4);
+    EXPECT_EQ(w.rangeInBlock(-4, -1), previous.data());
+    EXPECT_EQ(w.rangeInBlock(1, 3), current.data() + 1);
+    EXPECT_EQ(w.rangeInBlock(-1, 0), nullptr);
+    EXPECT_EQ(w.rangeInBlock(4, 5), nullptr);
+    EXPECT_EQ(w.rangeInBlock(-5, -4), nullptr);
+}
