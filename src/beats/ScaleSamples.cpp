@@ -91,6 +91,30 @@ void findExtrema(const double* w, int first, int last, double threshold, int far
     }
 }
 
+void ScaleSamples::extrema(int first, int last, double threshold, int farthest, std::vector<int>& found) const {
+    if (first > last) return;
+    const int inFirst = std::max(first, farthest);
+    const int inLast = std::min(last, length_ - 1 - farthest);
+    if (blocks_[1] == nullptr || inFirst > inLast) {
+        extremaOnCopy(first, last, threshold, farthest, found);
+        return;
+    }
+    extremaOnCopy(first, inFirst - 1, threshold, farthest, found);
+    findExtrema(blocks_[1], inFirst, inLast, threshold, farthest, found);
+    extremaOnCopy(inLast + 1, last, threshold, farthest, found);
+}
+
+void ScaleSamples::extremaOnCopy(int first, int last, double threshold, int farthest, std::vector<int>& found) const {
+    if (first > last) return;
+    thread_local std::vector<double> local;
+    const int origin = first - farthest;
+    local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
+    copyRange(origin, last + farthest, local.data());
+    const std::size_t before = found.size();
+    findExtrema(local.data(), farthest, farthest + (last - first), threshold, farthest, found);
+    for (std::size_t i = before; i < found.size(); ++i) found[i] += origin;
+}
+
 void ScaleSamples::copyRange(int first, int last, double out[]) const noexcept {
     for (int k = first; k <= last;) {
         // The block that holds k (index 0 .. 2 for previous, current, next), or none.

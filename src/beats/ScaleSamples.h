@@ -45,16 +45,9 @@ public:
 
     // out[0 .. last - first] := positions first .. last.
     void copyRange(int first, int last, double out[]) const noexcept;
-    // Positions first .. last in place, where one existing block holds them all; else null.
-    const double* rangeInBlock(int first, int last) const noexcept {
-        for (int block = 0; block < 3; ++block) {
-            const int blockStart = (block - 1) * length_;
-            if (first >= blockStart && last < blockStart + length_ && blocks_[block]) {
-                return blocks_[block] + (first - blockStart);
-            }
-        }
-        return nullptr;
-    }
+    // Appends to found, ascending, the positions of first .. last that findExtrema finds on these
+    // samples: read in place where the tests stay within the current block, on a copy elsewhere.
+    void extrema(int first, int last, double threshold, int farthest, std::vector<int>& found) const;
 
     // w[p] is a strict local maximum or minimum against the samples d before and d after it.
     bool isExtremum(int p, int d) const noexcept {
@@ -65,6 +58,8 @@ public:
     }
 
 private:
+    void extremaOnCopy(int first, int last, double threshold, int farthest, std::vector<int>& found) const;
+
     const double* blocks_[3] = {nullptr, nullptr, nullptr};
     int length_ = 0;
 };

@@ -270,7 +270,9 @@ int TWaveletQRSDetector::findBeats(TChannelState& state, int present, BeatData o
 
 void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds& thresholds, int from, int to) {
     if (from > to) return;
+    const ScaleSamples& w1 = scales_[0];
     const ScaleSamples& w2 = scales_[1];
+    const ScaleSamples& w3 = scales_[2];
     TMarker& marker = *state.marker;
     const double crossWindow = state.crossScaleWindowS * state.rate;
 
@@ -279,17 +281,10 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     // once, for the signs that reach it, however many maxima on the coarser scale reach it.
     const int lowest = trunc(trunc(from - crossWindow) - crossWindow) - 1;
     const int highest = lastWithin(lastWithin(to + crossWindow) + crossWindow) + 1;
-    // The scans read plain arrays, position k at index k - origin, over lowest .. highest and the
-    // widest extremum test around it. w3 is scanned whole and copied whole; w2 and w1 are read only
-    // around the spans that a coarser maximum reaches, and only those parts are copied.
-    constexpr int kMargin = 4;
-    const int origin = lowest - kMargin;
-    const std::size_t span = static_cast<std::size_t>(highest - lowest + 1 + 2 * kMargin);
-    for (auto& local : local_) local.resize(span);
-    scales_[2].copyRange(origin, origin + static_cast<int>(span) - 1, local_[2].data());
-    const double* l1 = local_[0].data();
-    const double* l2 = local_[1].data();
-    const double* l3 = local_[2].data();
+    // The reach of the coarser maxima is kept per position k at index k - origin, over lowest ..
+    // highest. w3 is scanned whole; w2 and w1 only around the spans that a coarser maximum reaches.
+    const int origin = lowest;
+    const auto span = static_cast<std::size_t>(highest - lowest + 1);
     for (auto* reach : {&reach2_, &reach1_}) {
         for (std::vector<unsigned char>& bySign : *reach) bySign.assign(span, 0);
     }
@@ -322,10 +317,8 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
     auto reachedExtrema = [this, origin](const std::vector<std::pair<int, int>>& spans, std::size_t scale,
                                          double threshold, int farthest) -> const std::vector<int>& {
         extrema_.clear();
-        double* w = local_[scale].data();
         const auto scan = [&](int start, int last) {
-            scales_[scale].copyRange(origin + start - farthest, origin + last + farthest, w + (start - farthest));
-            findExtrema(w, start, last, threshold, farthest, extrema_);
+            scales_[scale].extrema(origin + start, origin + last, threshold, farthest, extrema_);
         };
         int next = std::numeric_limits<int>::min();
         int runStart = 0;
@@ -342,15 +335,17 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
         return extrema_;
     };
     extrema_.clear();
-    findExtrema(l3, from - origin, to - origin, thresholds.thr3, 2, extrema_);
+    w3.extrema(from, to, thresholds.thr3, 2, extrema_);
     std::array<int, 2> reached2To{-1, -1};
-    for (const int i : extrema_) spread(reach2_, reached2_, reached2To, i + origin, signOf(l3[i]));
+    for (const int i : extrema_) spread(reach2_, reached2_, reached2To, i, signOf(w3[i]));
     std::array<int, 2> reached1To{-1, -1};
     for (const int j : reachedExtrema(reached2_, 1, thresholds.thr2, 3)) {
-        if (reached(reach2_, j, signOf(l2[j]))) spread(reach1_, reached1_, reached1To, j + origin, signOf(l2[j]));
+        const int sign = signOf(w2[j]);
+        if (reached(reach2_, j - origin, sign)) spread(reach1_, reached1_, reached1To, j, sign);
     }
     for (const int k : reachedExtrema(reached1_, 0, thresholds.thr1, 4)) {
-        if (reached(reach1_, k, signOf(l1[k]))) marker.set(k + origin, signOf(l1[k]));
+        const int sign = signOf(w1[k]);
+        if (reached(reach1_, k - origin, sign)) marker.set(k, sign);
     }
 
     // The tests below only clear marks: the marks they may meet are listed once, and a listed

@@ -100,9 +100,8 @@ private:
     std::array<ScaleSamples, 3> scales_;
     std::array<TChannelState, kMaxChannels> states_;
     Thresholds thresholds_;
-    // Working space of markCandidates: the scales around the searched span, and per sign and
-    // position whether a coarser-scale maximum of that sign is near it.
-    std::array<std::vector<double>, 3> local_;
+    // Working space of markCandidates: per sign and position whether a coarser-scale maximum of
+    // that sign is near it.
     std::array<std::vector<unsigned char>, 2> reach2_;
     std::array<std::vector<unsigned char>, 2> reach1_;
     // The spans of positions that reach2_ and reach1_ mark, as indexes into them.

@@ -15,23 +15,12 @@ bool present(std::int32_t position) { return BeatData::isPresent(position); }
 std::int32_t trunc(double position) { return static_cast<std::int32_t>(position); }
 
 // The positions of first .. last, ascending, at which w is an extremum against the samples 2 .. farthest
-// away and |w| >= threshold: the positions are scanned side by side, in their block where one
-// holds the span, else on a flat copy of it.
+// away and |w| >= threshold.
 const std::vector<std::int32_t>& extremaWithin(const ScaleSamples& w, std::int32_t first, std::int32_t last,
                                                double threshold, int farthest) {
-    thread_local std::vector<double> local;
     thread_local std::vector<std::int32_t> found;
     found.clear();
-    if (first > last) return found;
-    const std::int32_t origin = first - farthest;
-    const double* span = w.rangeInBlock(origin, last + farthest);
-    if (span == nullptr) {
-        local.resize(static_cast<std::size_t>(last - first) + 1 + 2 * static_cast<std::size_t>(farthest));
-        w.copyRange(origin, last + farthest, local.data());
-        span = local.data();
-    }
-    findExtrema(span, farthest, farthest + (last - first), threshold, farthest, found);
-    for (std::int32_t& position : found) position += origin;
+    w.extrema(first, last, threshold, farthest, found);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -38,15 +39,33 @@ TEST(ScaleSamples, FindExtremaFindsThePositionsThatPassTheTestsOneByOne) {
     }
 }
 
-// A span one block holds is read in place; one across two blocks, or in a block that does not
-// exist, is not.
-TEST(ScaleSamples, RangeInBlockOnlyWithinOneExistingBlock) {
-    const std::vector<double> previous{1, 2, 3, 4};
-    const std::vector<double> current{5, 6, 7, 8};
-    const beats::ScaleSamples w(previous.data(), current.data(), nullptr, 4);
-    EXPECT_EQ(w.rangeInBlock(-4, -1), previous.data());
-    EXPECT_EQ(w.rangeInBlock(1, 3), current.data() + 1);
-    EXPECT_EQ(w.rangeInBlock(-1, 0), nullptr);
-    EXPECT_EQ(w.rangeInBlock(4, 5), nullptr);
-    EXPECT_EQ(w.rangeInBlock(-5, -4), nullptr);
+// Across the edges of the blocks, and with a block missing, the positions found are those the
+// one-position tests pass on the samples as the three blocks lay them out.
+TEST(ScaleSamples, ExtremaAcrossBlocksAreThoseOfTheLaidOutSamples) {
+    std::mt19937 random(4u);
+    std::uniform_int_distribution<int> level(-4, 4);
+    std::array<std::vector<double>, 3> blocks;
+    for (auto& block : blocks) {
+        block.resize(16);
+        for (double& v : block) v = level(random) * 0.5;
+    }
+    for (const bool withNext : {true, false}) {
+        const beats::ScaleSamples w(blocks[0].data(), blocks[1].data(), withNext ? blocks[2].data() : nullptr, 16);
+        for (int farthest = 2; farthest <= 4; ++farthest) {
+            for (int first = -12; first <= 20; first += 3) {
+                for (int last = first - 1; last <= 28; last += 4) {
+                    std::vector<int> expected;
+                    for (int p = first; p <= last; ++p) {
+                        bool extremum = false;
+                        for (int d = 2; d <= farthest; ++d) extremum = extremum || w.isExtremum(p, d);
+                        if (std::abs(w[p]) >= 1.0 && extremum) expected.push_back(p);
+                    }
+                    std::vector<int> found{-100};
+                    w.extrema(first, last, 1.0, farthest, found);
+                    expected.insert(expected.begin(), -100);
+                    EXPECT_EQ(found, expected) << withNext << " " << farthest << " " << first << ".." << last;
+                }
+            }
+        }
+    }
 }
