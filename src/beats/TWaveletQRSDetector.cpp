@@ -311,9 +311,8 @@ void TWaveletQRSDetector::markCandidates(TChannelState& state, const Thresholds&
         return sign != 0 && reach[sign > 0 ? 0 : 1][static_cast<std::size_t>(index)] != 0;
     };
     // The maxima among the positions that a coarser maximum reaches, each position examined once
-    // and in ascending order: the others are not reached and could not be marked. The spans lie within
-    // the search's bounds.
-    // Spans that follow on from the last one reached are scanned with it, as one run.
+    // and in ascending order: the others are not reached and could not be marked. The spans lie
+    // within the search's bounds; those that follow on from the last one are scanned with it.
     auto reachedExtrema = [this, origin](const std::vector<std::pair<int, int>>& spans, std::size_t scale,
                                          double threshold, int farthest) -> const std::vector<int>& {
         extrema_.clear();
