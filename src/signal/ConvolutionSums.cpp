@@ -1,6 +1,7 @@
 #include "signal/ConvolutionSums.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zazudi::signal {
 namespace {
@@ -56,32 +57,12 @@ template <typename Vector, typename Scalar>
     const Scalar* origin = x + n - 1;
     std::size_t i = 0;
     for (; i + 8 * lanes <= count; i += 8 * lanes) sumsOfRegisters<8, Vector>(origin + i, h, n, sums + i);
-    switch ((count - i) / lanes) {
-    case 7:
-        sumsOfRegisters<7, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 6:
-        sumsOfRegisters<6, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 5:
-        sumsOfRegisters<5, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 4:
-        sumsOfRegisters<4, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 3:
-        sumsOfRegisters<3, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 2:
-        sumsOfRegisters<2, Vector>(origin + i, h, n, sums + i);
-        break;
-    case 1:
-        sumsOfRegisters<1, Vector>(origin + i, h, n, sums + i);
-        break;
-    default:
-        break;
-    }
-    i += (count - i) / lanes * lanes;
+    const std::size_t left = (count - i) / lanes;
+    // sumsOfRegisters<left>, for the 1 .. 7 registers left over.
+    [&]<std::size_t... Less>(std::index_sequence<Less...>) __attribute__((always_inline)) {
+        ((left == Less + 1 ? sumsOfRegisters<Less + 1, Vector>(origin + i, h, n, sums + i) : void()), ...);
+    }(std::make_index_sequence<7>());
+    i += left * lanes;
     for (; i < count; ++i) {
         Scalar sum = 0;
         const Scalar* source = origin + i;
