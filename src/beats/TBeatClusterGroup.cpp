@@ -50,11 +50,13 @@ struct KindRows {
 };
 
 // The entries below end, ascending, not absorbed and whose rhythm does not differ from (rrS,
-// rrRatio) by Features::rhythmDiffers, into near: its tests run on four entries at a time (|d| > t
-// is d > t or -d > t, for a d that is not a number too), and each entry is written there and kept
-// or not by the count alone.
+// rrRatio) by Features::rhythmDiffers, into near's first places; returns how many. The tests run on
+// four entries at a time (|d| > t is d > t or -d > t, for a d that is not a number too), and each
+// entry is written there and kept or not by the count alone. near only grows: it is not cleared
+// for every cluster the merge screens for.
 __attribute__((target_clones("avx2", "default")))
-void screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrRatio, std::vector<std::size_t>& near) {
+std::size_t screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrRatio,
+                          std::vector<std::size_t>& near) {
     using DoubleQuad = double __attribute__((vector_size(32)));
     using MaskQuad = long long __attribute__((vector_size(32)));
     DoubleQuad rr;
@@ -67,7 +69,7 @@ void screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrR
         rrTolerance[lane] = TBeatClusterGroup::kRRToleranceS;
         ratioTolerance[lane] = TBeatClusterGroup::kRRRatioTolerance;
     }
-    near.resize(end + 3);
+    if (near.size() < end + 3) near.resize(end + 3);
     std::size_t kept = 0;
     for (std::size_t e = 0; e < end; e += 4) {
         DoubleQuad rrs;
@@ -85,7 +87,7 @@ void screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrR
             kept += (passes[lane] != 0) & (e + lane < end);
         }
     }
-    near.resize(kept);
+    return kept;
 }
 } // namespace
 
@@ -293,8 +295,9 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
         std::optional<std::size_t> target;
         const Features& absorbed = features_[j];
         KindRows& rows = kinds[entryOf[j].first];
-        screenRhythms(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
-        for (const std::size_t e : near) {
+        const std::size_t nearCount = screenRhythms(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
+        for (std::size_t k = 0; k < nearCount; ++k) {
+            const std::size_t e = near[k];
             const double score = compareClusters(*clusters_[rows.position[e]], *clusters_[j]);
             if (score >= 0.0 && score < best) {
                 best = score;
