@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zazudi::signal {
 
@@ -29,20 +30,10 @@ void forEachSum(std::span<Vector> vectors, Term term, Use use) {
         for (std::size_t k = 0; k < count; ++k) values[k] = vectors[first + k].elements().data();
         const std::size_t length = vectors[first].elements().size();
         double sums[4];
-        switch (count) {
-        case 1:
-            laneSums<1>(values, length, term, sums);
-            break;
-        case 2:
-            laneSums<2>(values, length, term, sums);
-            break;
-        case 3:
-            laneSums<3>(values, length, term, sums);
-            break;
-        default:
-            laneSums<4>(values, length, term, sums);
-            break;
-        }
+        // laneSums<count>, for the 1 .. 4 vectors of this group.
+        [&]<std::size_t... Less>(std::index_sequence<Less...>) {
+            ((count == Less + 1 ? laneSums<Less + 1>(values, length, term, sums) : void()), ...);
+        }(std::make_index_sequence<4>());
         for (std::size_t k = 0; k < count; ++k) use(vectors[first + k], sums[k]);
     }
 }
