@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -146,6 +147,164 @@ void cascadeScales(const signed char* current, const signed char* previous, cons
     }
 }
 
+// The rebuilt signal's sums, from the stages of the scales it weighs. Scale i's term in the
+// rebuilding taps is w(i) g(i) k(i) H(i) H(i), H(i) := h0 .. h(i-1) (see rebuildingFilter), and
+// k(i) = kA(i) / 128 + c kB(i) with kA and kB whole (c := the rebuilding high-pass's second tap,
+// the one not a multiple of 2^-7): the terms with w(i) != 0 are, but for the rounding of the taps,
+// A + c B with A and B whole numbers times powers of two. Their sums come through the low-pass
+// stages, each H(i) twice over, then g(i) kA(i) and g(i) kB(i) (seven and four taps of small whole
+// numbers): some 40 additions a sample where the 91 taps take as many products and sums.
+//
+// Buffers of the window's positions, from x (see signal::ConvolutionEstimate): output t reads
+// scale i's A and B at position t + 90 - offset(i), offset(i) being where its 2^(i + 1) x 9 + 1
+// taps lie among the 91: 36, 24 and 0 for scales 1, 2 and 3.
+constexpr std::ptrdiff_t kRebuildTapCount = 91;
+constexpr std::array<std::ptrdiff_t, TECGWaveletTransform::kScaleCount> kRebuildOffsets = {0, 36, 24, 0};
+
+// Scale i's whole sums A and B at position q of u, its low-passed window, d = 2^i:
+//   A = u[q - d] - u[q] + u[q - 5d] - u[q - 6d] + 22 (2 u[q - 3d] - u[q - 2d] - u[q - 4d]),
+//   B = u[q - 2d] - u[q - d] + u[q - 4d] - u[q - 5d],
+// eight positions side by side. A's partial sums may pass 31 bits, A itself does not: both are
+// taken in wrapping whole numbers.
+using Wrapping = std::uint32_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void scaleSums(const std::int32_t* u, std::ptrdiff_t q, std::ptrdiff_t d, Wrapping& a,
+                                             Wrapping& b) {
+    Wrapping at[7];
+#pragma GCC unroll 7
+    for (std::ptrdiff_t back = 0; back < 7; ++back) std::memcpy(&at[back], u + q - back * d, sizeof at[back]);
+    const Wrapping middle = at[3] + at[3] - at[2] - at[4];
+    a = at[1] - at[0] + at[5] - at[6] + (middle << 4) + (middle << 2) + (middle << 1);
+    b = at[2] - at[1] + at[4] - at[5];
+}
+
+// estimates[t] = (a + c b) / 2^18 for t = 0 .. length - 1, from scale i's A(i) and B(i) at
+// position t + 90 - offset(i): scale i's term is w(i) 2 / 8^(2i) times g(i) kA(i) / 128 + c g(i)
+// kB(i) in whole numbers, so that, with the weights 1/4, 1 and 1/2,
+//   a = A(3) / 2^7 + A(2) + 2^4 A(1)   and   b = B(3) + 2^7 B(2) + 2^11 B(1),
+// under 2^25 and 2^28. b is exact and a lies under A(3)'s by less than 1 (the division by 2^7
+// rounds down); the only roundings after are c b's and the last sum's. length at least 8: the last
+// eight outputs are computed again where length is not a multiple of 8.
+__attribute__((target_clones("avx2", "default")))
+void rebuiltSums(const std::array<const std::int32_t*, TECGWaveletTransform::kScaleCount>& lowPassed, double c,
+                 std::ptrdiff_t length, double* estimates) {
+    using Whole = std::int32_t __attribute__((vector_size(32)));
+    using DoubleOctet = double __attribute__((vector_size(64)));
+    const auto sumsAt = [&](std::size_t scale, std::ptrdiff_t t, Wrapping& a, Wrapping& b)
+        __attribute__((always_inline)) {
+        scaleSums(lowPassed[scale], t + kRebuildTapCount - 1 - kRebuildOffsets[scale], std::ptrdiff_t{1} << scale, a,
+                  b);
+    };
+    const double step = std::ldexp(1.0, -18);
+    const double cStep = c * step;
+    for (std::ptrdiff_t next = 0; next < length; next += 8) {
+        const std::ptrdiff_t t = std::min(next, length - 8);
+        Wrapping a1, b1, a2, b2, a3, b3;
+        sumsAt(1, t, a1, b1);
+        sumsAt(2, t, a2, b2);
+        sumsAt(3, t, a3, b3);
+        Whole signedA3;
+        std::memcpy(&signedA3, &a3, sizeof signedA3);
+        const Whole shiftedA3 = signedA3 >> 7;
+        Wrapping a;
+        std::memcpy(&a, &shiftedA3, sizeof a);
+        a = a + a2 + (a1 << 4);
+        const Wrapping b = b3 + (b2 << 7) + (b1 << 11);
+        Whole signedA;
+        Whole signedB;
+        std::memcpy(&signedA, &a, sizeof signedA);
+        std::memcpy(&signedB, &b, sizeof signedB);
+        const DoubleOctet sum =
+            __builtin_convertvector(signedA, DoubleOctet) * step + __builtin_convertvector(signedB, DoubleOctet) * cStep;
+        std::memcpy(estimates + t, &sum, sizeof sum);
+    }
+}
+
+// The estimate of the rebuilt signal's sums for its convolution filter, built on rebuiltSums.
+class RebuildEstimate final : public signal::ConvolutionEstimate {
+public:
+    // Throws std::logic_error where the stages are not taps's sums within a few units in the last
+    // place.
+    explicit RebuildEstimate(const VectorPropio& taps) {
+        const double fromTaps = deviationFrom(taps);
+        if (!(fromTaps < 1e-9)) throw std::logic_error("the rebuilt signal's stages are not its filter");
+        // A(3) / 2^7 rounds down by less than 1, which is 2^-18 of the estimate.
+        deviation_ = fromTaps + std::ldexp(1.0, -18);
+    }
+
+    double deviation() const override { return deviation_; }
+
+    void estimate(const std::int32_t* x, std::size_t length, double* estimates) const override {
+        sums(x, static_cast<std::ptrdiff_t>(length), c(), estimates);
+    }
+
+private:
+    static double c() { return kRebuildHighPass[1]; }
+
+    // The estimates with any c, so that a and b can be told apart.
+    void sums(const std::int32_t* x, std::ptrdiff_t length, double factor, double* estimates) const {
+        if (length < 8) {
+            // A short last block: its window padded with zeros, which reach only the outputs past
+            // its end.
+            std::array<std::int32_t, 8 + kRebuildTapCount - 1> padded{};
+            std::copy(x, x + length + kRebuildTapCount - 1, padded.begin());
+            std::array<double, 8> all;
+            sums(padded.data(), 8, factor, all.data());
+            std::copy(all.begin(), all.begin() + length, estimates);
+            return;
+        }
+        const std::ptrdiff_t count = length + kRebuildTapCount - 1;
+        // Kept between calls: the positions low-passed once, twice and three times over (each
+        // H(i) twice), and the stage between.
+        thread_local std::array<std::vector<std::int32_t>, TECGWaveletTransform::kScaleCount> lowPassed;
+        thread_local std::vector<std::int32_t> between;
+        between.resize(static_cast<std::size_t>(count));
+        std::array<const std::int32_t*, TECGWaveletTransform::kScaleCount> stages{x};
+        std::ptrdiff_t reach = 0;
+        for (std::size_t i = 1; i < TECGWaveletTransform::kScaleCount; ++i) {
+            std::vector<std::int32_t>& out = lowPassed[i];
+            out.resize(static_cast<std::size_t>(count));
+            const std::ptrdiff_t d = std::ptrdiff_t{1} << (i - 1);
+            reach += 3 * d;
+            lowPassStage(stages[i - 1], d, reach, count, between.data());
+            reach += 3 * d;
+            lowPassStage(between.data(), d, reach, count, out.data());
+            stages[i] = out.data();
+        }
+        rebuiltSums(stages, factor, length, estimates);
+    }
+
+    // How far the estimate may lie from the sum of samples from -128 to 127 times the taps, but
+    // for the rounding down of A(3) / 2^7: with a and b the sums of A's and B's taps,
+    // a + c b - sum(taps x) and the two roundings of a + c b, each at most 2^-53 (|a| + |c b|). A's and
+    // B's taps come from the estimate itself, one impulse of 128 at a time (A(3) then a multiple
+    // of 2^7, and c 0 and 1, so that nothing rounds), and the roundings of the bound's own steps
+    // are covered by 2^-50 of the magnitudes it adds.
+    double deviationFrom(const VectorPropio& taps) const {
+        if (taps.getCount() != kRebuildTapCount) return std::numeric_limits<double>::infinity();
+        constexpr double kLargestSample = 128.0;
+        std::array<std::int32_t, kRebuildTapCount> impulse{};
+        double bound = 0.0;
+        for (std::ptrdiff_t j = 0; j < kRebuildTapCount; ++j) {
+            // Output 0 weighs position 90 - j by tap j.
+            impulse.fill(0);
+            impulse[static_cast<std::size_t>(kRebuildTapCount - 1 - j)] = static_cast<std::int32_t>(kLargestSample);
+            double a = 0.0;
+            double aPlusB = 0.0;
+            sums(impulse.data(), 1, 0.0, &a);
+            sums(impulse.data(), 1, 1.0, &aPlusB);
+            const double b = (aPlusB - a) / kLargestSample;
+            a /= kLargestSample;
+            const double tap = taps[static_cast<int>(j)];
+            bound += std::fabs(tap - (a + c() * b)) +
+                     std::ldexp(1.0, -50) * (std::fabs(tap) + std::fabs(a) + std::fabs(c() * b));
+        }
+        return kLargestSample * bound;
+    }
+
+    double deviation_ = 0.0;
+};
+
 } // namespace
 
 // A scale's filter is the cascade h0 h1 .. h(i-1) g(i) of the level filters (see cascade). Its
@@ -225,7 +384,8 @@ TECGWaveletTransform::TECGWaveletTransform(signal::TSignal* input) {
         scales_[i]->setResolution(input->getResolution());
     }
     const VectorPropio taps = rebuildingFilter();
-    signalFilter_ = std::make_unique<RebuildFilter>(taps.elements().data(), taps.getCount());
+    signalFilter_ = std::make_unique<RebuildFilter>(taps.elements().data(), taps.getCount(),
+                                                    std::make_unique<RebuildEstimate>(taps));
     rebuilt_ = std::make_unique<RebuiltSignal>(input, signalFilter_.get());
     rebuilt_->setResolution(input->getResolution());
 }

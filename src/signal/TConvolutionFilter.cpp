@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -55,15 +56,16 @@ void narrow(const double* sums, std::size_t count, signed char* out) {
 // the rule never decreases as the sum grows, so where the ends of that span give one output the
 // exact sum gives it too. The positions where they differ are appended to unsure, their outputs
 // left to the caller.
-__attribute__((target_clones("avx2", "default")))
-void narrowWithin(const float* estimates, std::size_t count, double error, signed char* out,
-                  std::vector<std::size_t>& unsure) {
+template <typename Estimate>
+[[gnu::always_inline]] inline void narrowWithinBy(const Estimate* estimates, std::size_t count, double error,
+                                                  signed char* out, std::vector<std::size_t>& unsure) {
     using FloatQuad = float __attribute__((vector_size(16)));
+    using EstimateQuad = std::conditional_t<std::is_same_v<Estimate, float>, FloatQuad, DoubleQuad>;
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        FloatQuad singles;
-        std::memcpy(&singles, estimates + i, sizeof singles);
-        const DoubleQuad values = __builtin_convertvector(singles, DoubleQuad);
+        EstimateQuad quad;
+        std::memcpy(&quad, estimates + i, sizeof quad);
+        const DoubleQuad values = __builtin_convertvector(quad, DoubleQuad);
         IntQuad least;
         IntQuad most;
         limit(values - error, least);
@@ -83,6 +85,64 @@ void narrowWithin(const float* estimates, std::size_t count, double error, signe
     }
 }
 
+__attribute__((target_clones("avx2", "default")))
+void narrowWithin(const float* estimates, std::size_t count, double error, signed char* out,
+                  std::vector<std::size_t>& unsure) {
+    narrowWithinBy(estimates, count, error, out, unsure);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void narrowWithin(const double* estimates, std::size_t count, double error, signed char* out,
+                  std::vector<std::size_t>& unsure) {
+    narrowWithinBy(estimates, count, error, out, unsure);
+}
+
+// The sum in doubles of output i, taken where an estimate leaves it in doubt: x laid out as for
+// the estimate, its values whole numbers.
+template <typename Value>
+double exactSum(const Value* x, std::size_t i, const std::vector<double>& taps) {
+    double sum = 0.0;
+    const Value* source = x + i + taps.size() - 1;
+    for (std::size_t j = 0; j < taps.size(); ++j) sum = sum + static_cast<double>(*(source - j)) * taps[j];
+    return sum;
+}
+
+// A block's window, as convolve receives it.
+struct Window {
+    const signed char* previous;
+    const signed char* current;
+    const signed char* next;
+    std::ptrdiff_t length;
+    std::ptrdiff_t first;
+};
+
+// The 8-bit outputs of a block from estimates of its sums within error of the sums in doubles:
+// estimate(x, estimates) fills them from the window laid out as Values; the outputs they leave in
+// doubt are summed in doubles. The buffers are kept between calls.
+template <typename Value, typename Estimate, typename Estimator>
+void narrowEstimates(const Window& window, std::size_t count, double error, const std::vector<double>& taps,
+                     signed char* out, Estimator&& estimate) {
+    thread_local std::vector<Value> x;
+    thread_local std::vector<Estimate> estimates;
+    thread_local std::vector<std::size_t> unsure;
+    x.resize(count);
+    estimates.resize(static_cast<std::size_t>(window.length));
+    unsure.clear();
+    layOutWindow(window.previous, window.current, window.next, window.length, window.first,
+                 static_cast<std::ptrdiff_t>(count), x.data());
+    estimate(x.data(), estimates.data());
+    narrowWithin(estimates.data(), estimates.size(), error, out, unsure);
+    for (const std::size_t i : unsure) out[i] = storeSample<signed char>(exactSum(x.data(), i, taps));
+}
+
+// u / (1 - n u) for the roundings of a sum of n products, each step rounding by at most u.
+double gamma(std::size_t n, double u) {
+    const double steps = static_cast<double>(n);
+    return steps * u / (1.0 - steps * u);
+}
+
+constexpr double kLargestSample = 128.0;
+
 // How far the single-precision sum of n products x h'[j] (x whole, |x| <= 128, h' the taps
 // rounded to floats) may lie from the sum in doubles of x h[j], each taken step by step from 0:
 // the rounding of the products and partial sums of each (n + 1 roundings of at most u |x h| each,
@@ -91,7 +151,6 @@ void narrowWithin(const float* estimates, std::size_t count, double error, signe
 // bound itself. 0, for no estimate, where it could reach a whole step of the output or the floats
 // could overflow.
 double singleSumError(const std::vector<double>& taps, const std::vector<float>& singles) {
-    const auto gamma = [n = static_cast<double>(taps.size() + 1)](double u) { return n * u / (1.0 - n * u); };
     double magnitude = 0.0;
     double tapError = 0.0;
     for (std::size_t j = 0; j < taps.size(); ++j) {
@@ -99,12 +158,26 @@ double singleSumError(const std::vector<double>& taps, const std::vector<float>&
         magnitude += std::fabs(taps[j]);
         tapError += std::fabs(static_cast<double>(singles[j]) - taps[j]);
     }
-    constexpr double kLargestSample = 128.0;
+    const std::size_t n = taps.size() + 1;
     const double error = 2.0 * kLargestSample *
-                         (gamma(std::ldexp(1.0, -24)) * (magnitude + tapError) + tapError +
-                          gamma(std::ldexp(1.0, -53)) * magnitude) +
+                         (gamma(n, std::ldexp(1.0, -24)) * (magnitude + tapError) + tapError +
+                          gamma(n, std::ldexp(1.0, -53)) * magnitude) +
                          2.0 * static_cast<double>(taps.size()) * std::ldexp(1.0, -150);
     return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e30 ? error : 0.0;
+}
+
+// How far the sum in doubles may lie from a caller's estimate: the estimate's own deviation from
+// the exact sum and the sum's roundings (as above, with products too small for a normal double at
+// most 2^-1075 off each), taken twice over. 0, for no estimate, as above.
+double estimateError(const std::vector<double>& taps, const ConvolutionEstimate& estimate) {
+    double magnitude = 0.0;
+    for (const double tap : taps) {
+        if (!std::isfinite(tap)) return 0.0;
+        magnitude += std::fabs(tap);
+    }
+    const double error = 2.0 * (estimate.deviation() + kLargestSample * gamma(taps.size() + 1, std::ldexp(1.0, -53)) * magnitude +
+                                static_cast<double>(taps.size()) * std::ldexp(1.0, -1074));
+    return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e300 ? error : 0.0;
 }
 
 } // namespace
@@ -116,6 +189,15 @@ TConvolutionFilter<In, Out>::TConvolutionFilter(const double coefficients[], int
         singleCoefficients_.assign(coefficients_.begin(), coefficients_.end());
         singleError_ = singleSumError(coefficients_, singleCoefficients_);
     }
+}
+
+template <typename In, typename Out>
+TConvolutionFilter<In, Out>::TConvolutionFilter(const double coefficients[], int tapCount,
+                                                std::unique_ptr<const ConvolutionEstimate> estimate)
+    requires std::is_same_v<Out, signed char>
+    : TConvolutionFilter(coefficients, tapCount) {
+    estimateError_ = estimate ? estimateError(coefficients_, *estimate) : 0.0;
+    if (estimateError_ > 0.0) estimate_ = std::move(estimate);
 }
 
 template <typename In, typename Out>
@@ -144,28 +226,24 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
     // The buffers are kept between calls: a day's filtering would otherwise allocate and free them
     // for every block.
     if constexpr (std::is_same_v<Out, signed char>) {
+        // An 8-bit output needs only the whole step its sum falls in: sums are estimated, and taken
+        // in doubles, with the same steps as every other sum, only where the estimate's error could
+        // cross a step. A caller's estimate comes first; else sums in single precision, eight side
+        // by side, twice as many as in doubles.
+        if (estimate_) {
+            narrowEstimates<std::int32_t, double>(
+                {previous, current, next, blockLength, first}, count, estimateError_, coefficients_, out,
+                [&](const std::int32_t* x, double* estimates) {
+                    estimate_->estimate(x, static_cast<std::size_t>(blockLength), estimates);
+                });
+            return;
+        }
         if (singleError_ > 0.0) {
-            // Sums in single precision, eight side by side, twice as many as in doubles: an 8-bit
-            // output needs only the whole step its sum falls in. Where the estimate's error could
-            // cross a step, the sum is taken in doubles, with the same steps as every other sum.
-            thread_local std::vector<float> x;
-            thread_local std::vector<float> estimates;
-            thread_local std::vector<std::size_t> unsure;
-            x.resize(count);
-            estimates.resize(static_cast<std::size_t>(blockLength));
-            unsure.clear();
-            layOutWindow(previous, current, next, blockLength, first, static_cast<std::ptrdiff_t>(count), x.data());
-            convolutionSums(x.data(), singleCoefficients_.data(), static_cast<std::size_t>(n),
-                            static_cast<std::size_t>(blockLength), estimates.data());
-            narrowWithin(estimates.data(), static_cast<std::size_t>(blockLength), singleError_, out, unsure);
-            for (const std::size_t i : unsure) {
-                double sum = 0.0;
-                const float* source = x.data() + i + static_cast<std::size_t>(n - 1);
-                for (std::ptrdiff_t j = 0; j < n; ++j) {
-                    sum = sum + static_cast<double>(*(source - j)) * coefficients_[static_cast<std::size_t>(j)];
-                }
-                out[i] = storeSample<signed char>(sum);
-            }
+            narrowEstimates<float, float>({previous, current, next, blockLength, first}, count, singleError_,
+                                          coefficients_, out, [&](const float* x, float* estimates) {
+                                              convolutionSums(x, singleCoefficients_.data(), static_cast<std::size_t>(n),
+                                                              static_cast<std::size_t>(blockLength), estimates);
+                                          });
             return;
         }
     }

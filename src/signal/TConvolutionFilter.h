@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "signal/ConvolutionEstimate.h"
 #include "signal/TFilter.h"
 
 namespace zazudi::signal {
@@ -16,6 +19,10 @@ class TConvolutionFilter : public TFilter<In, Out> {
 public:
     // Copies tapCount coefficients.
     TConvolutionFilter(const double coefficients[], int tapCount);
+    // The same filter, its sums estimated by `estimate` where that is close enough to decide the
+    // output (see the source), for 8-bit outputs.
+    TConvolutionFilter(const double coefficients[], int tapCount, std::unique_ptr<const ConvolutionEstimate> estimate)
+        requires std::is_same_v<Out, signed char>;
 
     const std::vector<double>& getCoefficients() const noexcept { return coefficients_; }
     int getTapCount() const noexcept { return static_cast<int>(coefficients_.size()); }
@@ -33,6 +40,10 @@ private:
     // sum in doubles; 0 where no such estimate is taken (see the source).
     std::vector<float> singleCoefficients_;
     double singleError_ = 0.0;
+    // A caller's estimate of the sums and how far the exact sum in doubles may lie from it; it
+    // takes the place of the single-precision one where set.
+    std::unique_ptr<const ConvolutionEstimate> estimate_;
+    double estimateError_ = 0.0;
 };
 
 extern template class TConvolutionFilter<signed char, signed char>;

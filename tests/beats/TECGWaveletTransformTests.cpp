@@ -167,6 +167,28 @@ TEST(TECGWaveletTransform, ScalesAreTheDoubleConvolutionBitForBit) {
     }
 }
 
+// The rebuilt signal's sums come through the scales' stages and are summed in doubles only where
+// they leave the output in doubt: every output is the plain 91-tap filter's, at the rails, across
+// block borders, in blocks that are not a multiple of the eight outputs taken side by side and in
+// blocks shorter than eight.
+TEST(TECGWaveletTransform, RebuiltSignalIsThePlainFiltersOutput) {
+    const auto taps = TECGWaveletTransform::rebuildingFilter();
+    const signal::TConvolutionFilter<signed char, signed char> plain(taps.elements().data(), taps.getCount());
+    std::mt19937 random(47);
+    std::uniform_int_distribution<int> sample(-128, 127);
+    std::vector<signed char> values(3 * kBlock);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<signed char>(i % 997 < 40 ? (i % 2 ? 127 : -128) : sample(random));
+    }
+    for (const int blockSize : {kBlock, 1001, 5}) {
+        InputSignal input({values}, 250, blockSize);
+        signal::TGeneratedSignal<signed char, signed char> reference(&input, &plain);
+        TECGWaveletTransform transform(&input);
+        const int count = input.getBlockCount() * blockSize;
+        ASSERT_EQ(readAll(transform.getSignal(), 0, 0, count), readAll(&reference, 0, 0, count)) << blockSize;
+    }
+}
+
 TEST(TECGWaveletTransform, ConstantInputGivesZerosAwayFromTheEdges) {
     InputSignal input = makeSignal(3, [](int) { return 40; });
     TECGWaveletTransform transform(&input);

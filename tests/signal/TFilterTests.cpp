@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -196,39 +200,107 @@ TEST(TConvolutionFilter, LongFilterEqualsTheStepByStepSumAcrossBlockBorders) {
     }
 }
 
+namespace {
+
+// A day's worth of samples in miniature: random, with a stretch at the rails every 3000 as a
+// clipped recording gives, in 4096-sample blocks.
+std::vector<signed char> railedSamples(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(-128, 127);
+    std::vector<signed char> samples(3 * 4096 + 700);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<signed char>(i % 3000 < 200 ? (i % 2 ? 127 : -128) : sample(random));
+    }
+    return samples;
+}
+
+// The sum in doubles, step by step, of output i of block `block` (4096-sample blocks, three).
+double stepByStepSum(const std::vector<signed char>& samples, const std::vector<double>& taps, int block, int i) {
+    const int n = static_cast<int>(taps.size());
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) {
+        sum = sum + windowValue(samples, 4096, 3, block, i + n / 2 - 1 - j) * taps[static_cast<std::size_t>(j)];
+    }
+    return sum;
+}
+
+// Every output of the three whole blocks is the output rule applied to its step-by-step sum.
+void expectRuleOfStepByStepSums(const std::vector<signed char>& samples, const std::vector<double>& taps,
+                                const std::vector<signed char>& out) {
+    for (int block = 0; block < 3; ++block) {
+        for (int i = 0; i < 4096; ++i) {
+            const double sum = stepByStepSum(samples, taps, block, i);
+            ASSERT_EQ(out[static_cast<std::size_t>(block * 4096 + i)], signal::storeSample<signed char>(sum))
+                << taps.size() << " taps, block " << block << ", sample " << i << ", sum " << sum;
+        }
+    }
+}
+
+// A caller's estimate: the exact sums moved by `offset`, up on even outputs and down on odd ones,
+// or `constant` wherever that is set; it claims to lie within `deviation`.
+class OffsetEstimate : public signal::ConvolutionEstimate {
+public:
+    OffsetEstimate(std::vector<double> taps, double offset, double deviation, std::optional<double> constant = {})
+        : taps_(std::move(taps)), offset_(offset), deviation_(deviation), constant_(constant) {}
+
+    double deviation() const override { return deviation_; }
+
+    void estimate(const std::int32_t* x, std::size_t length, double* estimates) const override {
+        for (std::size_t i = 0; i < length; ++i) {
+            long double sum = 0.0L;
+            for (std::size_t j = 0; j < taps_.size(); ++j) sum += x[i + taps_.size() - 1 - j] * static_cast<long double>(taps_[j]);
+            estimates[i] = constant_ ? *constant_ : static_cast<double>(sum) + (i % 2 ? -offset_ : offset_);
+        }
+    }
+
+private:
+    std::vector<double> taps_;
+    double offset_;
+    double deviation_;
+    std::optional<double> constant_;
+};
+
+std::vector<double> bandPassLike(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coefficient(-0.15, 0.15);
+    std::vector<double> taps(91);
+    for (auto& t : taps) t = coefficient(random);
+    return taps;
+}
+
+} // namespace
+
 // 8-bit outputs come from sums estimated in single precision and taken again in doubles where the
 // estimate lies near a whole step: every output must still be the rule applied to the step-by-step
 // sum in doubles. Thirds sum to a hair below the whole number in doubles, sixteenths land on whole
 // numbers exactly, and the band-pass-like taps give sums anywhere.
 TEST(TConvolutionFilter, EightBitOutputsAreTheRuleOfTheStepByStepSum) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> sample(-128, 127);
-    std::uniform_real_distribution<double> coefficient(-0.15, 0.15);
-    std::vector<signed char> samples(3 * 4096 + 700);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        // A stretch at the rails, as a clipped recording gives.
-        samples[i] = static_cast<signed char>(i % 3000 < 200 ? (i % 2 ? 127 : -128) : sample(random));
-    }
-    std::vector<double> bandPass(91);
-    for (auto& t : bandPass) t = coefficient(random);
-    const std::vector<std::vector<double>> tapSets = {bandPass, std::vector<double>(3, 1.0 / 3.0),
+    const std::vector<signed char> samples = railedSamples(11);
+    const std::vector<std::vector<double>> tapSets = {bandPassLike(12), std::vector<double>(3, 1.0 / 3.0),
                                                       std::vector<double>(16, 0.0625), {0.1, 0.2, 0.3, 0.4}};
     MemorySignal signal({samples}, 250);
     for (const std::vector<double>& taps : tapSets) {
-        const int n = static_cast<int>(taps.size());
-        const signal::TConvolutionFilter<signed char, signed char> filter(taps.data(), n);
-        const std::vector<signed char> out = filterEveryBlock(signal, filter);
-        for (int block = 0; block < 3; ++block) {
-            for (int i = 0; i < 4096; ++i) {
-                double sum = 0.0;
-                for (int j = 0; j < n; ++j) {
-                    sum = sum + windowValue(samples, 4096, 3, block, i + n / 2 - 1 - j) * taps[static_cast<std::size_t>(j)];
-                }
-                ASSERT_EQ(out[static_cast<std::size_t>(block * 4096 + i)], signal::storeSample<signed char>(sum))
-                    << n << " taps, block " << block << ", sample " << i << ", sum " << sum;
-            }
-        }
+        const signal::TConvolutionFilter<signed char, signed char> filter(taps.data(), static_cast<int>(taps.size()));
+        expectRuleOfStepByStepSums(samples, taps, filterEveryBlock(signal, filter));
     }
+}
+
+// A caller's estimate takes the place of the single-precision one. Off by up to its deviation, it
+// still gives every output of the step-by-step sum (those it leaves in doubt are summed in
+// doubles); where it claims none, its outputs are taken as they come; and one whose deviation
+// could reach a whole step is not used at all.
+TEST(TConvolutionFilter, CallersEstimateDecidesOnlyWithinItsDeviation) {
+    const std::vector<signed char> samples = railedSamples(13);
+    const std::vector<double> taps = bandPassLike(14);
+    const int n = static_cast<int>(taps.size());
+    MemorySignal signal({samples}, 250);
+    const auto filtered = [&](std::unique_ptr<const signal::ConvolutionEstimate> estimate) {
+        return filterEveryBlock(signal, signal::TConvolutionFilter<signed char, signed char>(taps.data(), n, std::move(estimate)));
+    };
+    expectRuleOfStepByStepSums(samples, taps, filtered(std::make_unique<OffsetEstimate>(taps, 0.009, 0.01)));
+    const std::vector<signed char> taken = filtered(std::make_unique<OffsetEstimate>(taps, 0.0, 0.0, 50.5));
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), 50), static_cast<std::ptrdiff_t>(taken.size()));
+    expectRuleOfStepByStepSums(samples, taps, filtered(std::make_unique<OffsetEstimate>(taps, 0.0, 0.2, 50.5)));
 }
 
 // Taps that reach past the neighbouring blocks on both sides read zeros there, as the window does.
