@@ -167,7 +167,7 @@ bool TBeatClass::matches(const TBeat& beat) const {
     return false;
 }
 
-std::vector<double> TBeatClass::getTemplateData(int channel) const {
+std::span<const double> TBeatClass::getTemplateData(int channel) const {
     if (!isChannel(channel)) return {};
     return templates_[channel].elements();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,9 @@ public:
     const std::vector<std::int32_t>& getBeatIds() const { return memberIds_; }
     void setBeatIds(std::vector<std::int32_t> ids) { memberIds_ = std::move(ids); }
     int getTemplateLength() const { return templateLength_; }
-    // The channel's template sum (templateLength values); empty for a channel outside the signal.
-    std::vector<double> getTemplateData(int channel) const;
+    // The channel's template sum (templateLength values), valid until the template changes; empty
+    // for a channel outside the signal.
+    std::span<const double> getTemplateData(int channel) const;
     // Takes templateLength values; ignored for a channel outside the signal or another length.
     void setTemplateData(int channel, const std::vector<double>& values);
     double getRRSum() const { return rrSum_; }
