@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "beats/ByteOrderStatistic.h"
 #include "signal/TSignal.h"
 
 namespace zazudi::beats::measures {
@@ -53,6 +55,8 @@ public:
     std::int32_t first() const { return first_; }
     std::int32_t end() const { return first_ + count_; }
     double operator[](std::int32_t position) const { return values_[position - first_]; }
+    // The values from position on.
+    const double* at(std::int32_t position) const { return values_ + (position - first_); }
 
 private:
     static std::vector<double>& buffer() {
@@ -108,38 +112,69 @@ std::optional<std::int32_t> edge(const Slopes& slope, std::int32_t from, int ste
     return std::nullopt;
 }
 
+using DoubleQuad = double __attribute__((vector_size(32)));
+using LongQuad = std::int64_t __attribute__((vector_size(32)));
+using WholeQuad = std::int32_t __attribute__((vector_size(16)));
+using ByteSixteen = std::uint8_t __attribute__((vector_size(16)));
+
+// whole[i] := |x[i + span] - x[i]| for i < count; false where one of them is not a whole number
+// below 256 (whole then holds nothing of use). Four at a time and without an early way out.
+__attribute__((target_clones("avx2", "default")))
+bool wholeDifferences(const double* x, std::ptrdiff_t span, std::ptrdiff_t count, std::uint8_t* whole) {
+    const DoubleQuad limit = {256.0, 256.0, 256.0, 256.0};
+    LongQuad allFit = ~LongQuad{};
+    std::ptrdiff_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        DoubleQuad before;
+        DoubleQuad after;
+        std::memcpy(&before, x + i, sizeof before);
+        std::memcpy(&after, x + i + span, sizeof after);
+        const DoubleQuad difference = after - before;
+        // |difference| < 256 for both signs; NaN fails both.
+        const LongQuad below = (difference < limit) & (-difference < limit);
+        const DoubleQuad bounded = reinterpret_cast<DoubleQuad>(reinterpret_cast<LongQuad>(difference) & below);
+        WholeQuad value = __builtin_convertvector(bounded, WholeQuad);
+        allFit &= below & (__builtin_convertvector(value, DoubleQuad) == bounded);
+        value = value < 0 ? -value : value;
+        // The low byte of each lane, by one shuffle: this compiler narrows a short vector one lane
+        // at a time.
+        ByteSixteen bytes;
+        std::memcpy(&bytes, &value, sizeof bytes);
+        const ByteSixteen low = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        std::memcpy(whole + i, &low, 4);
+    }
+    bool fits = (allFit[0] & allFit[1] & allFit[2] & allFit[3]) != 0;
+    for (; i < count; ++i) {
+        const double difference = std::fabs(x[i + span] - x[i]);
+        const bool below = difference < 256.0;
+        const auto value = static_cast<std::int32_t>(below ? difference : 0.0);
+        fits = fits && below && static_cast<double>(value) == difference;
+        whole[i] = static_cast<std::uint8_t>(value);
+    }
+    return fits;
+}
+
 // Most of a beat's excerpt is the flat or slow stretches between its waves: the median slope
 // over it measures the noise. A slope is the difference across it over a fixed span, so the median
-// slope is the median difference over that span: differences of whole samples are counted in a
-// histogram instead of being sorted; an excerpt with any other is selected among.
+// slope is the median difference over that span. Differences of whole samples below 256 fit in a
+// byte, and their median is counted out among the bytes; an excerpt with any other is selected
+// among.
 double medianSlope(const Excerpt& x, const Slopes& slope) {
-    constexpr int kCountedDifferences = 256;
     const int k = slope.halfSpan();
     const std::int32_t from = x.first() + k;
     const std::int32_t to = x.end() - k;
     if (from >= to) return 0.0;
-    const auto middle = static_cast<std::size_t>(to - from) / 2;
-    std::array<std::uint32_t, kCountedDifferences> counts{};
-    std::int32_t p = from;
-    for (; p < to; ++p) {
-        const double difference = std::abs(x[p + k] - x[p - k]);
-        if (!(difference < kCountedDifferences)) break;
-        // Whole when it converts back to itself: one conversion each way, where std::trunc takes a
-        // run of tests and masks on a processor baseline without a rounding instruction.
-        const auto whole = static_cast<std::int32_t>(difference);
-        if (static_cast<double>(whole) != difference) break;
-        ++counts[static_cast<std::size_t>(whole)];
-    }
+    const auto count = static_cast<std::size_t>(to - from);
+    const std::size_t middle = count / 2;
+    thread_local std::vector<std::uint8_t> whole;
+    whole.resize(count);
     double median = 0.0;
-    if (p == to) {
-        std::size_t below = 0;
-        std::size_t value = 0;
-        while (below + counts[value] <= middle) below += counts[value++];
-        median = static_cast<double>(value);
+    if (wholeDifferences(x.at(from - k), 2 * k, static_cast<std::ptrdiff_t>(count), whole.data())) {
+        median = byteOrderStatistic(whole, middle);
     } else {
         thread_local std::vector<double> differences;
         differences.clear();
-        for (p = from; p < to; ++p) differences.push_back(std::abs(x[p + k] - x[p - k]));
+        for (std::int32_t p = from; p < to; ++p) differences.push_back(std::abs(x[p + k] - x[p - k]));
         const auto at = differences.begin() + static_cast<std::ptrdiff_t>(middle);
         std::nth_element(differences.begin(), at, differences.end());
         median = *at;
