@@ -27,36 +27,15 @@ double widthTerm(double a, double b) {
     return d > TBeatClusterGroup::kQRSWidthToleranceS ? -1.0 : d / TBeatClusterGroup::kQRSWidthToleranceS;
 }
 
-// The clusters of one kind, in position order, as rows: their rhythm and whether they were absorbed
-// (all bits set), which the merge screens thousands of at a time. Three entries after the last
-// keep the screening of a last, partial four within the rows.
-struct KindRows {
-    std::vector<std::size_t> position;
-    std::vector<double> rrS;
-    std::vector<double> rrRatio;
-    std::vector<long long> absorbed;
-
-    void add(std::size_t at, double rr, double ratio) {
-        position.push_back(at);
-        rrS.push_back(rr);
-        rrRatio.push_back(ratio);
-        absorbed.push_back(0);
-    }
-    void pad() {
-        rrS.resize(rrS.size() + 3, 0.0);
-        rrRatio.resize(rrRatio.size() + 3, 0.0);
-        absorbed.resize(absorbed.size() + 3, -1);
-    }
-};
-
-// The entries below end, ascending, not absorbed and whose rhythm does not differ from (rrS,
-// rrRatio) by Features::rhythmDiffers, into near's first places; returns how many. The tests run on
-// four entries at a time (|d| > t is d > t or -d > t, for a d that is not a number too), and each
-// entry is written there and kept or not by the count alone. near only grows: it is not cleared
-// for every cluster the merge screens for.
+// The entries from begin (a multiple of 4) to end, ascending, not absorbed and whose rhythm does
+// not differ from (rrS, rrRatio) by Features::rhythmDiffers, into near's first places; returns how
+// many. The tests run on four entries at a time (|d| > t is d > t or -d > t, for a d that is not a
+// number too), and each entry is written there and kept or not by the count alone; the last few
+// entries are tested one by one. near only grows: it is not cleared for every screening.
 __attribute__((target_clones("avx2", "default")))
-std::size_t screenRhythms(const KindRows& rows, std::size_t end, double rrS, double rrRatio,
-                          std::vector<std::size_t>& near) {
+std::size_t screenRhythms(const std::vector<double>& rowsRRS, const std::vector<double>& rowsRRRatio,
+                          const std::vector<long long>& rowsAbsorbed, std::size_t begin, std::size_t end, double rrS,
+                          double rrRatio, std::vector<std::size_t>& near) {
     using DoubleQuad = double __attribute__((vector_size(32)));
     using MaskQuad = long long __attribute__((vector_size(32)));
     DoubleQuad rr;
@@ -69,23 +48,28 @@ std::size_t screenRhythms(const KindRows& rows, std::size_t end, double rrS, dou
         rrTolerance[lane] = TBeatClusterGroup::kRRToleranceS;
         ratioTolerance[lane] = TBeatClusterGroup::kRRRatioTolerance;
     }
-    if (near.size() < end + 3) near.resize(end + 3);
+    if (near.size() < end - begin) near.resize(end - begin);
     std::size_t kept = 0;
-    for (std::size_t e = 0; e < end; e += 4) {
+    std::size_t e = begin;
+    for (; e + 4 <= end; e += 4) {
         DoubleQuad rrs;
         DoubleQuad ratios;
         MaskQuad absorbed;
-        std::memcpy(&rrs, rows.rrS.data() + e, sizeof rrs);
-        std::memcpy(&ratios, rows.rrRatio.data() + e, sizeof ratios);
-        std::memcpy(&absorbed, rows.absorbed.data() + e, sizeof absorbed);
+        std::memcpy(&rrs, rowsRRS.data() + e, sizeof rrs);
+        std::memcpy(&ratios, rowsRRRatio.data() + e, sizeof ratios);
+        std::memcpy(&absorbed, rowsAbsorbed.data() + e, sizeof absorbed);
         const DoubleQuad rrDistance = rrs - rr;
         const DoubleQuad ratioDistance = ratios - ratio;
         const MaskQuad passes = ~(absorbed | (rrDistance > rrTolerance) | (-rrDistance > rrTolerance) |
                                   (ratioDistance > ratioTolerance) | (-ratioDistance > ratioTolerance));
         for (std::size_t lane = 0; lane < 4; ++lane) {
             near[kept] = e + lane;
-            kept += (passes[lane] != 0) & (e + lane < end);
+            kept += passes[lane] != 0;
         }
+    }
+    for (; e < end; ++e) {
+        near[kept] = e;
+        kept += rowsAbsorbed[e] == 0 && !TBeatClusterGroup::rhythmDiffers(rowsRRS[e], rowsRRRatio[e], rrS, rrRatio);
     }
     return kept;
 }
@@ -94,6 +78,30 @@ std::size_t screenRhythms(const KindRows& rows, std::size_t end, double rrS, dou
 TBeatClusterGroup::TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform* transform,
                                      std::int32_t firstClusterId)
     : signal_(signal), transform_(transform), nextClusterId_(firstClusterId) {}
+
+void TBeatClusterGroup::KindRows::add(std::size_t at, const Features& features) {
+    insert(position.size(), at, features);
+}
+
+void TBeatClusterGroup::KindRows::insert(std::size_t entry, std::size_t at, const Features& features) {
+    const auto offset = static_cast<std::ptrdiff_t>(entry);
+    position.insert(position.begin() + offset, at);
+    rrS.insert(rrS.begin() + offset, features.rrS);
+    rrRatio.insert(rrRatio.begin() + offset, features.rrRatio);
+    absorbed.insert(absorbed.begin() + offset, 0);
+}
+
+void TBeatClusterGroup::KindRows::erase(std::size_t entry) {
+    const auto offset = static_cast<std::ptrdiff_t>(entry);
+    position.erase(position.begin() + offset);
+    rrS.erase(rrS.begin() + offset);
+    rrRatio.erase(rrRatio.begin() + offset);
+    absorbed.erase(absorbed.begin() + offset);
+}
+
+std::size_t TBeatClusterGroup::KindRows::entryOf(std::size_t at) const {
+    return static_cast<std::size_t>(std::lower_bound(position.begin(), position.end(), at) - position.begin());
+}
 
 std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     // The windows the search read join the cluster's templates without being read again.
@@ -104,31 +112,44 @@ std::int32_t TBeatClusterGroup::classify(const TBeat& beat) {
     cluster.addBeat(beat, reversedWindows);
     const Kind founded = kindOf(features_[position]);
     features_[position] = featuresOf(cluster);
-    const Kind kind = kindOf(features_[position]);
+    const Features& grown = features_[position];
+    const Kind kind = kindOf(grown);
+    KindRows& rows = kinds_[kind];
     // A cluster takes its kind from its first beat.
     if (kind != founded) {
-        std::vector<std::size_t>& before = positionsOfKind_[founded];
-        before.erase(std::lower_bound(before.begin(), before.end(), position));
-        std::vector<std::size_t>& after = positionsOfKind_[kind];
-        after.insert(std::lower_bound(after.begin(), after.end(), position), position);
+        KindRows& before = kinds_[founded];
+        before.erase(before.entryOf(position));
+        rows.insert(rows.entryOf(position), position, grown);
     }
+    const std::size_t entry = rows.entryOf(position);
+    rows.rrS[entry] = grown.rrS;
+    rows.rrRatio[entry] = grown.rrRatio;
     // Only this cluster's count grew, by one: it moves in front of the clusters with a smaller
     // count, exactly where a full stable sort would put it, and those it passes move back one each,
     // in their order. A cluster that reaches two beats may pass thousands of single ones: they are
     // moved in one sweep, and each kind's entries of the passed positions, which lie side by side
-    // in its list, take one more; the cluster's own entry takes the position it moves to.
+    // in its rows, take one more; the cluster's own entry takes the position it moves to.
     const std::int32_t count = cluster.getBeatCount();
     std::size_t target = position;
     while (target > 0 && features_[target - 1].beatCount < count) --target;
     if (target == position) return cluster.getId();
-    for (auto& [passed, positions] : positionsOfKind_) {
+    for (auto& [passed, passedRows] : kinds_) {
+        std::vector<std::size_t>& positions = passedRows.position;
         const auto from = std::lower_bound(positions.begin(), positions.end(), target);
         const auto to = std::lower_bound(from, positions.end(), position);
-        for (auto entry = from; entry != to; ++entry) ++*entry;
+        for (auto at = from; at != to; ++at) ++*at;
         if (passed == kind) {
-            // The cluster's own entry, just past the passed ones, goes before them.
-            std::rotate(from, to, to + 1);
-            *from = target;
+            // The cluster's own entry, just past the passed ones, goes before them, in every row.
+            const auto first = from - positions.begin();
+            const auto last = to - positions.begin();
+            const auto rotateRow = [first, last](auto& row) {
+                std::rotate(row.begin() + first, row.begin() + last, row.begin() + last + 1);
+            };
+            rotateRow(positions);
+            rotateRow(passedRows.rrS);
+            rotateRow(passedRows.rrRatio);
+            rotateRow(passedRows.absorbed);
+            positions[static_cast<std::size_t>(first)] = target;
         }
     }
     std::unique_ptr<TBeatCluster> moved = std::move(clusters_[position]);
@@ -181,10 +202,10 @@ TBeatClusterGroup::Features TBeatClusterGroup::featuresOf(const TBeat& beat, int
 
 void TBeatClusterGroup::refreshFeatures() {
     features_.resize(clusters_.size());
-    positionsOfKind_.clear();
+    kinds_.clear();
     for (std::size_t i = 0; i < clusters_.size(); ++i) {
         features_[i] = featuresOf(*clusters_[i]);
-        positionsOfKind_[kindOf(features_[i])].push_back(i);
+        kinds_[kindOf(features_[i])].add(i, features_[i]);
     }
     featuresStale_ = false;
 }
@@ -193,17 +214,24 @@ std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& 
     if (featuresStale_) refreshFeatures();
     if (clusters_.empty()) return 0;
     const Features candidate = featuresOf(beat, clusters_.front()->getChannelCount());
-    const auto kind = positionsOfKind_.find(kindOf(candidate));
-    if (kind == positionsOfKind_.end()) return clusters_.size();
-    // A beat of a new shape meets every cluster of its kind, thousands, whose features lie apart
-    // in memory: each is asked for a few clusters ahead, while the tests run on the one at hand.
-    constexpr std::size_t kAhead = 8;
-    const std::vector<std::size_t>& positions = kind->second;
-    for (std::size_t entry = 0; entry < positions.size(); ++entry) {
-        if (entry + kAhead < positions.size()) __builtin_prefetch(&features_[positions[entry + kAhead]]);
-        const std::size_t position = positions[entry];
-        if (accepts(features_[position], candidate) && acceptsShape(*clusters_[position], beat, reversedWindows)) {
-            return position;
+    const auto kind = kinds_.find(kindOf(candidate));
+    if (kind == kinds_.end()) return clusters_.size();
+    // A beat of a new shape meets every cluster of its kind, thousands: their rhythm is screened
+    // from the rows a stretch at a time, most beats finding their cluster in the first, and only
+    // the clusters that pass are visited.
+    constexpr std::size_t kStretch = 64;
+    const KindRows& rows = kind->second;
+    thread_local std::vector<std::size_t> near;
+    for (std::size_t begin = 0; begin < rows.position.size(); begin += kStretch) {
+        const std::size_t end = std::min(begin + kStretch, rows.position.size());
+        const std::size_t nearCount =
+            screenRhythms(rows.rrS, rows.rrRatio, rows.absorbed, begin, end, candidate.rrS, candidate.rrRatio, near);
+        for (std::size_t k = 0; k < nearCount; ++k) {
+            const std::size_t position = rows.position[near[k]];
+            if (acceptsWidths(features_[position], candidate) &&
+                acceptsShape(*clusters_[position], beat, reversedWindows)) {
+                return position;
+            }
         }
     }
     return clusters_.size();
@@ -211,8 +239,7 @@ std::size_t TBeatClusterGroup::findPosition(const TBeat& beat, ReversedWindows& 
 
 // The cheap tests (paced state, polarities, RR, RR ratio, QRS widths) come before any correlation;
 // the beat's windows are read once, on the first cluster that gets as far as correlating.
-bool TBeatClusterGroup::accepts(const Features& cluster, const Features& beat) {
-    if (cluster.differsInKindOrRhythm(beat)) return false;
+bool TBeatClusterGroup::acceptsWidths(const Features& cluster, const Features& beat) {
     for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
         if (cluster.polarity[c] != 0 &&
             TBeatCluster::qrsWidthDistance(cluster.qrsWidthS[c], beat.hasQRSWidth[c], beat.qrsWidthS[c]) >
@@ -242,7 +269,7 @@ TBeatCluster* TBeatClusterGroup::createCluster() {
 TBeatCluster* TBeatClusterGroup::appendCluster() {
     clusters_.push_back(std::make_unique<TBeatCluster>(nextClusterId_++, signal_, transform_, kPreTimeS, kPostTimeS));
     features_.push_back(featuresOf(*clusters_.back()));
-    positionsOfKind_[kindOf(features_.back())].push_back(features_.size() - 1);
+    kinds_[kindOf(features_.back())].add(features_.size() - 1, features_.back());
     return clusters_.back().get();
 }
 
@@ -279,23 +306,18 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     // the positions stay those of the sorted clusters until the end. Of its thousands of earlier
     // fellows the loop reads only the rhythm, kept in rows beside their positions rather than in
     // the whole features.
-    std::vector<KindRows> kinds;
-    std::vector<std::pair<std::size_t, std::size_t>> entryOf(clusters_.size());  // kind, entry
-    for (const auto& [kind, positions] : positionsOfKind_) {
-        KindRows& rows = kinds.emplace_back();
-        for (const std::size_t i : positions) {
-            entryOf[i] = {kinds.size() - 1, rows.position.size()};
-            rows.add(i, features_[i].rrS, features_[i].rrRatio);
-        }
-        rows.pad();
+    std::vector<std::pair<KindRows*, std::size_t>> entryOf(clusters_.size());  // kind, entry
+    for (auto& [kind, rows] : kinds_) {
+        for (std::size_t e = 0; e < rows.position.size(); ++e) entryOf[rows.position[e]] = {&rows, e};
     }
     std::vector<std::size_t> near;
     for (std::size_t j = 1; j < clusters_.size(); ++j) {
         double best = noTargetScore;
         std::optional<std::size_t> target;
         const Features& absorbed = features_[j];
-        KindRows& rows = kinds[entryOf[j].first];
-        const std::size_t nearCount = screenRhythms(rows, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
+        KindRows& rows = *entryOf[j].first;
+        const std::size_t nearCount =
+            screenRhythms(rows.rrS, rows.rrRatio, rows.absorbed, 0, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
         for (std::size_t k = 0; k < nearCount; ++k) {
             const std::size_t e = near[k];
             const double score = compareClusters(*clusters_[rows.position[e]], *clusters_[j]);
@@ -315,7 +337,7 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < clusters_.size(); ++i) {
-        if (kinds[entryOf[i].first].absorbed[entryOf[i].second] == 0) clusters_[kept++] = std::move(clusters_[i]);
+        if (entryOf[i].first->absorbed[entryOf[i].second] == 0) clusters_[kept++] = std::move(clusters_[i]);
     }
     clusters_.resize(kept);
     sortClusters();
@@ -324,7 +346,7 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
 void TBeatClusterGroup::deleteClusters() {
     clusters_.clear();
     features_.clear();
-    positionsOfKind_.clear();
+    kinds_.clear();
     featuresStale_ = false;
     cursor_ = 0;
 }

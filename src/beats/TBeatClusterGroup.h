@@ -36,6 +36,11 @@ public:
     static constexpr double kQRSWidthToleranceS = 0.03;
     static constexpr double kMinCorrelation = 0.8;
 
+    // RR values or ratios beyond the tolerances (|d| > t, which a d that is not a number never is).
+    static bool rhythmDiffers(double rrS, double rrRatio, double otherRRS, double otherRRRatio) {
+        return std::fabs(rrS - otherRRS) > kRRToleranceS || std::fabs(rrRatio - otherRRRatio) > kRRRatioTolerance;
+    }
+
     TBeatClusterGroup(signal::TSignal* signal, TWaveletTransform* transform, std::int32_t firstClusterId);
     TBeatClusterGroup(const TBeatClusterGroup&) = delete;
     TBeatClusterGroup& operator=(const TBeatClusterGroup&) = delete;
@@ -80,19 +85,6 @@ private:
         std::array<double, TBeat::maxChannels> qrsWidthS{};
         std::array<bool, TBeat::maxChannels> hasQRSWidth{};  // a beat's; a cluster's width is above 0
         std::int32_t beatCount = 0;                           // a cluster's
-
-        // Another paced state or polarity, or RR values or ratios beyond the tolerances. Run for
-        // every cluster a beat meets: written out so that it stays a few compares.
-        bool differsInKindOrRhythm(const Features& other) const {
-            if (paced != other.paced) return true;
-            for (std::size_t c = 0; c < TBeat::maxChannels; ++c) {
-                if (polarity[c] != other.polarity[c]) return true;
-            }
-            return rhythmDiffers(rrS, rrRatio, other.rrS, other.rrRatio);
-        }
-        static bool rhythmDiffers(double rrS, double rrRatio, double otherRRS, double otherRRRatio) {
-            return std::fabs(rrS - otherRRS) > kRRToleranceS || std::fabs(rrRatio - otherRRRatio) > kRRRatioTolerance;
-        }
     };
     static Features featuresOf(const TBeatCluster& cluster);
     static Features featuresOf(const TBeat& beat, int channelCount);
@@ -117,10 +109,26 @@ private:
     };
     static Kind kindOf(const Features& features) { return {features.paced, features.polarity}; }
 
+    // The clusters of one kind, in position order, as rows: their rhythm and whether the merge
+    // absorbed them (all bits set), which a beat and the merge screen thousands of at a time.
+    struct KindRows {
+        std::vector<std::size_t> position;
+        std::vector<double> rrS;
+        std::vector<double> rrRatio;
+        std::vector<long long> absorbed;
+
+        void add(std::size_t at, const Features& features);
+        void insert(std::size_t entry, std::size_t at, const Features& features);
+        void erase(std::size_t entry);
+        // The entry of position at, which the rows hold.
+        std::size_t entryOf(std::size_t at) const;
+    };
+
     // The position of the first cluster that accepts the beat, or the cluster count.
     std::size_t findPosition(const TBeat& beat, ReversedWindows& reversedWindows);
-    // Every test but the correlations; then the correlations, on the cluster itself.
-    static bool accepts(const Features& cluster, const Features& beat);
+    // Every test but the kind, the rhythm and the correlations; then the correlations, on the
+    // cluster itself.
+    static bool acceptsWidths(const Features& cluster, const Features& beat);
     bool acceptsShape(const TBeatCluster& cluster, const TBeat& beat, ReversedWindows& reversedWindows) const;
     TBeatCluster* appendCluster();
     // The features of every cluster anew: after a caller had a cluster in hand, or the order changed.
@@ -131,9 +139,9 @@ private:
     std::int32_t nextClusterId_;
     std::vector<std::unique_ptr<TBeatCluster>> clusters_;
     std::vector<Features> features_;  // features_[i] of clusters_[i], unless featuresStale_
-    // The positions of each kind's clusters, ascending, unless featuresStale_: a beat is screened
-    // against the clusters of its own kind only, the others failing the first test anyway.
-    std::map<Kind, std::vector<std::size_t>> positionsOfKind_;
+    // The rows of each kind's clusters, unless featuresStale_: a beat is screened against the
+    // clusters of its own kind only, the others failing the first test anyway.
+    std::map<Kind, KindRows> kinds_;
     bool featuresStale_ = false;
     std::size_t cursor_ = 0;
     std::list<IBeatClusterGroupObserver*> observers_;
