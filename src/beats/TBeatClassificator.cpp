@@ -240,7 +240,7 @@ void TBeatClassificator::labelClasses() {
     const std::size_t predominant = choosePredominant(classes);
     const std::vector<std::size_t> reference = localReferences(classes, predominant);
     const Resemblances known = resemblances(classes, reference);
-    const std::vector<bool> none;
+    const Resemblance none;
     for (std::size_t p = 0; p < classes.size(); ++p) {
         if (reference[p] == p && !classes[p].beatClass->isPaced()) classes[p].beatClass->setLabel(normalType);
     }
@@ -377,8 +377,9 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
         for (std::size_t p = first; p < classes.size(); p += step) {
             const ClassSummary& target = classes[p];
             if (reference[p] == p || target.beatClass->isPaced()) continue;
-            std::vector<bool>& similar = known[p];
-            for (std::size_t q = 0; q < p && similar.size() < knownCandidates; ++q) {
+            Resemblance& walk = known[p];
+            std::size_t q = 0;
+            for (; q < p && walk.similar.size() < knownCandidates; ++q) {
                 const ClassSummary& earlier = classes[q];
                 if (earlier.beatCount < 2) break;
                 if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS,
@@ -386,11 +387,16 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
                     !nearInTime(q, p)) {
                     continue;
                 }
-                similar.push_back(similarShape(earlier, target));
+                walk.candidates.push_back(q);
+                walk.similar.push_back(similarShape(earlier, target));
                 // The walk mostly ends at the first similar class; should it pass over that one for
-                // its label, it works the rest out itself.
-                if (similar.back()) break;
+                // its label, it goes on from the next.
+                if (walk.similar.back()) {
+                    ++q;
+                    break;
+                }
             }
+            walk.resumeAt = q;
         }
     };
     const auto step = static_cast<std::size_t>(threads_);
@@ -449,31 +455,39 @@ bool TBeatClassificator::mostlyWithoutPWave(const TBeatClass& beatClass) const {
 
 // The list is sorted by member count, so the walk ends at the first class with fewer than two.
 int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
-                                           const std::vector<bool>& known) const {
+                                           const Resemblance& known) const {
     const ClassSummary& target = classes[position];
     int examined = 0;
-    std::size_t candidate = 0;
     bool farNormal = false;
-    for (std::size_t q = 0; q < position && examined < maxSimilarCandidates; ++q) {
+    // The type the candidate at q lends, if the walk ends there; its shape as taken ahead if known.
+    const auto lends = [&](std::size_t q, std::optional<bool> similar) -> std::optional<int> {
+        const ClassSummary& earlier = classes[q];
+        const int type = earlier.beatClass->getBasicType();
+        if (type == unknownType || type == pacedType || !mayLend(type, earlier, target)) return std::nullopt;
+        ++examined;
+        if (!(similar ? *similar : similarShape(earlier, target))) return std::nullopt;
+        // Like a normal class on one channel, far from it on another: the normal class lends N
+        // unless a ventricular class comes after that the target is near on every channel.
+        if (type == normalType && !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_)) {
+            farNormal = true;
+            return std::nullopt;
+        }
+        if (farNormal && (type != ventricularType || !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_))) {
+            return normalType;
+        }
+        return type;
+    };
+    for (std::size_t k = 0; k < known.candidates.size() && examined < maxSimilarCandidates; ++k) {
+        if (const auto type = lends(known.candidates[k], known.similar[k])) return *type;
+    }
+    for (std::size_t q = known.resumeAt; q < position && examined < maxSimilarCandidates; ++q) {
         const ClassSummary& earlier = classes[q];
         if (earlier.beatCount < 2) break;
         if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS, target.meanRRDifferenceS) ||
             !nearInTime(q, position)) {
             continue;
         }
-        const std::size_t index = candidate++;
-        const int type = earlier.beatClass->getBasicType();
-        if (type == unknownType || type == pacedType || !mayLend(type, earlier, target)) continue;
-        ++examined;
-        if (!(index < known.size() ? known[index] : similarShape(earlier, target))) continue;
-        // Like a normal class on one channel, far from it on another: the normal class lends N
-        // unless a ventricular class comes after that the target is near on every channel.
-        if (type == normalType && !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_)) {
-            farNormal = true;
-            continue;
-        }
-        if (farNormal && (type != ventricularType || !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_))) return normalType;
-        return type;
+        if (const auto type = lends(q, std::nullopt)) return *type;
     }
     return farNormal ? normalType : -1;
 }

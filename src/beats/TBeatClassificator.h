@@ -95,9 +95,16 @@ private:
         std::vector<signal::VectorPropio> reversedTemplates;
     };
 
-    // Per class, whether each earlier class its rhythm lets it resemble is similar in shape, in the
-    // order the labelling meets them, for as many of them as were worked out beforehand.
-    using Resemblances = std::vector<std::vector<bool>>;
+    // A class's walk toward a similar earlier class, taken ahead: the candidates it met (earlier
+    // classes whose rhythm lets it resemble them, near in time, in the order the labelling meets
+    // them), whether each is similar in shape, and where the walk goes on from.
+    struct Resemblance {
+        std::vector<std::size_t> candidates;
+        std::vector<bool> similar;
+        std::size_t resumeAt = 0;
+    };
+    // Per class; as many as were worked out beforehand.
+    using Resemblances = std::vector<Resemblance>;
 
     std::vector<ClassSummary> summariseClasses();
     bool mayPredominate(const ClassSummary& summary) const;
@@ -117,9 +124,9 @@ private:
                               const std::vector<std::size_t>& reference) const;
     // The basic type of the first similar earlier class, or -1; a normal class far from the target
     // on some channel gives way to a later ventricular class near it on every one. known: the
-    // class's resemblances worked out beforehand; the others are worked out here.
+    // class's walk as taken ahead; the walk goes on from where that stopped.
     int similarEarlierType(const std::vector<ClassSummary>& classes, std::size_t position,
-                           const std::vector<bool>& known) const;
+                           const Resemblance& known) const;
     bool mayLend(int type, const ClassSummary& earlier, const ClassSummary& target) const;
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
