@@ -225,23 +225,15 @@ void TRawFileBeatClassification::save() {
     stored_ = std::move(bytes);
 }
 
-// Compared class by class: a day's classes make some 20 MB, which built whole for nothing took as
-// long as reading them. One writer serves every class, which would otherwise grow its bytes
-// afresh for each of thousands.
+// Compared class by class, field by field, where they lie: a day's classes make some 20 MB, which
+// built whole for nothing took as long as reading them.
 bool TRawFileBeatClassification::holdsStoredBytes() const {
-    const std::string_view stored = stored_;
-    std::size_t offset = 0;
-    platform::ByteWriter writer;
+    platform::ByteMatcher matcher(stored_);
     const auto matches = [&](const TBeatClass& beatClass) {
-        writer.clear();
-        writeClass(writer, beatClass);
-        const std::string& bytes = writer.bytes();
-        // The offset never passes the end: it only moves over bytes that matched.
-        if (stored.substr(offset, bytes.size()) != bytes) return false;
-        offset += bytes.size();
-        return true;
+        writeClass(matcher, beatClass);
+        return matcher.matching();
     };
-    return everyClassInFileOrder(matches) && offset == stored.size();
+    return everyClassInFileOrder(matches) && matcher.matchesAll();
 }
 
 bool TRawFileBeatClassification::everyClassInFileOrder(const std::function<bool(const TBeatClass&)>& visit) const {
@@ -299,25 +291,26 @@ void TRawFileBeatClassification::readLabel(TBeatClass& beatClass, const std::str
     beatClass.setLabel(code, subtype);
 }
 
-void TRawFileBeatClassification::writeClass(platform::ByteWriter& writer, const TBeatClass& beatClass) const {
-    writer.int32(beatClass.getId());
+template <typename Fields>
+void TRawFileBeatClassification::writeClass(Fields& fields, const TBeatClass& beatClass) const {
+    fields.int32(beatClass.getId());
     const int code = beatClass.getBasicType();
     std::string label = BasicTypeLabels::key(code) != nullptr ? BasicTypeLabels::key(code) : BasicTypeLabels::key(5);
     if (BasicTypeLabels::key(code) != nullptr && !beatClass.getSubtype().empty()) label += "/" + beatClass.getSubtype();
     // The field keeps its terminator: the label holds at most 63 bytes.
-    writer.fixedText(platform::cutToCp1252Width(label, labelWidth - 1), labelWidth);
+    fields.fixedText(platform::cutToCp1252Width(label, labelWidth - 1), labelWidth);
 
     const std::vector<std::int32_t>& members = beatClass.getBeatIds();
-    writer.int32(static_cast<std::int32_t>(members.size()));
-    writer.int32s(members);
-    writer.int32(beatClass.getTemplateLength());
+    fields.int32(static_cast<std::int32_t>(members.size()));
+    fields.int32s(members);
+    fields.int32(beatClass.getTemplateLength());
     const int channels = beatClass.getChannelCount();
-    for (int c = 0; c < channels; ++c) writer.float64s(beatClass.getTemplateData(c));
-    writer.float64(beatClass.getRRSum());
-    for (int c = 0; c < channels; ++c) writer.float64(beatClass.getQRSDurationSum(c));
-    writer.float64(beatClass.getRRDifferenceSum());
-    writer.zeros(reservedBytesPerChannel * static_cast<std::size_t>(channels));
-    for (int c = 0; c < channels; ++c) writer.int32(beatClass.getPolaritySum(c));
+    for (int c = 0; c < channels; ++c) fields.float64s(beatClass.getTemplateData(c));
+    fields.float64(beatClass.getRRSum());
+    for (int c = 0; c < channels; ++c) fields.float64(beatClass.getQRSDurationSum(c));
+    fields.float64(beatClass.getRRDifferenceSum());
+    fields.zeros(reservedBytesPerChannel * static_cast<std::size_t>(channels));
+    for (int c = 0; c < channels; ++c) fields.int32(beatClass.getPolaritySum(c));
 }
 
 std::string TRawFileBeatClassification::writeClasses() const {

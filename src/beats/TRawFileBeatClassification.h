@@ -69,7 +69,9 @@ private:
     void readClasses(std::string_view bytes);
     void readClass(platform::ByteReader& reader);
     void readLabel(TBeatClass& beatClass, const std::string& label);
-    void writeClass(platform::ByteWriter& writer, const TBeatClass& beatClass) const;
+    // The class's fields, in file order, to a platform::ByteWriter or a platform::ByteMatcher.
+    template <typename Fields>
+    void writeClass(Fields& fields, const TBeatClass& beatClass) const;
     std::string writeClasses() const;
     // Whether writeClasses would give the bytes kept in stored_.
     bool holdsStoredBytes() const;

@@ -73,8 +73,6 @@ public:
     void raw(std::string_view bytes) { bytes_.append(bytes); }
     // Room for this many bytes in all, so that a long file is not copied as it grows.
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
-    // Empty again, keeping its room: for a writer used again and again for short records.
-    void clear() noexcept { bytes_.clear(); }
     void zeros(std::size_t count) { bytes_.append(count, '\0'); }
     // A fixed-width Windows-1252 text field (see Cp1252.h).
     void fixedText(std::string_view utf8, std::size_t width);
@@ -102,6 +100,61 @@ private:
         }
     }
     std::string bytes_;
+};
+
+// Compares fields, in file order, with bytes written before: whether a ByteWriter given the same
+// fields would write them again, without building them. Stops comparing at the first field that
+// differs or runs past the end.
+class ByteMatcher {
+public:
+    explicit ByteMatcher(std::string_view bytes) : bytes_(bytes) {}
+
+    void int32(std::int32_t value) { match<4>(putInt32, value); }
+    void float64(double value) { match<8>(putFloat64, value); }
+    void float64s(std::span<const double> values) { matchAll<8>(putFloat64, values); }
+    void int32s(std::span<const std::int32_t> values) { matchAll<4>(putInt32, values); }
+    void zeros(std::size_t count);
+    // A fixed-width Windows-1252 text field (see Cp1252.h).
+    void fixedText(std::string_view utf8, std::size_t width);
+
+    // Every field so far matched, and the bytes hold no more.
+    bool matchesAll() const noexcept { return matching_ && position_ == bytes_.size(); }
+    bool matching() const noexcept { return matching_; }
+
+private:
+    // The next count bytes, null (and no longer matching) past the end or after a difference.
+    const char* next(std::size_t count) {
+        if (!matching_ || count > bytes_.size() - position_) {
+            matching_ = false;
+            return nullptr;
+        }
+        const char* field = bytes_.data() + position_;
+        position_ += count;
+        return field;
+    }
+    void same(const void* field, std::size_t count) {
+        const char* stored = next(count);
+        matching_ = stored != nullptr && std::memcmp(stored, field, count) == 0;
+    }
+    template <std::size_t N, typename F, typename T>
+    void match(F put, T value) {
+        char buffer[N];
+        put(buffer, value);
+        same(buffer, N);
+    }
+    template <std::size_t N, typename F, typename T>
+    void matchAll(F put, std::span<const T> values) {
+        static_assert(sizeof(T) == N);
+        if constexpr (std::endian::native == std::endian::little) {
+            same(values.data(), values.size_bytes());
+        } else {
+            for (const T value : values) match<N>(put, value);
+        }
+    }
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    bool matching_ = true;
 };
 
 // Reads fields in file order from a byte range. Reading past the end throws a ZazudiError with

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/LittleEndian.h"
@@ -65,4 +67,56 @@ TEST(LittleEndian, ReadingPastTheEndThrowsTheGivenText) {
     } catch (const ZazudiError& error) {
         EXPECT_STREQ(error.what(), "error reading file");
     }
+}
+
+namespace {
+
+// A record's fields of every kind the matcher compares.
+struct Fields {
+    std::int32_t id = 7;
+    std::string label = "Peña";
+    std::vector<std::int32_t> members = {1, -2, 300000};
+    std::vector<double> values = {0.1, -2.5};
+    double sum = 1e300;
+    std::size_t zeros = 5;
+
+    template <typename Sink>
+    void to(Sink& sink) const {
+        sink.int32(id);
+        sink.fixedText(label, 8);
+        sink.int32s(members);
+        sink.float64s(values);
+        sink.float64(sum);
+        sink.zeros(zeros);
+    }
+};
+
+} // namespace
+
+// The matcher says whether a writer given the same fields would write the bytes again: it does for
+// the very fields, and not for any field changed, a field that runs past the end or bytes left over.
+TEST(LittleEndian, MatcherTellsWhetherTheFieldsWouldBeWrittenAgain) {
+    const Fields original;
+    ByteWriter writer;
+    original.to(writer);
+    const std::string bytes = writer.take();
+    const auto matches = [&](const Fields& fields, std::string_view stored) {
+        ByteMatcher matcher(stored);
+        fields.to(matcher);
+        return matcher.matchesAll();
+    };
+    EXPECT_TRUE(matches(original, bytes));
+    std::vector<Fields> changed(6, original);
+    changed[0].id = 8;
+    changed[1].label = "Pena";
+    changed[2].members.back() = 300001;
+    changed[3].values.front() = 0.1000000000000001;
+    changed[4].sum = -1e300;
+    changed[5].zeros = 6;
+    for (std::size_t i = 0; i < changed.size(); ++i) EXPECT_FALSE(matches(changed[i], bytes)) << "field " << i;
+    EXPECT_FALSE(matches(original, bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(matches(original, bytes + '\0'));
+    std::string stray = bytes;
+    stray[bytes.size() - 2] = '\x01';
+    EXPECT_FALSE(matches(original, stray));
 }
