@@ -165,6 +165,10 @@ bool TQRSDetector::isSaturated(const VectorPropio& window, int rateHz, int bits)
     double min = 0.0;
     double max = 0.0;
     window.minMax(min, max);
+    return isSaturated(window, min, max, rateHz, bits);
+}
+
+bool TQRSDetector::isSaturated(const VectorPropio& window, double min, double max, int rateHz, int bits) {
     if (!mayBeSaturated(min, max, bits)) return false;
     const double low = min + 2;
     const double high = max - 2;
@@ -266,13 +270,14 @@ void TQRSDetector::measureBeat(Records& records, const Flags& joined) {
             getSignal()->getSampleRange(c, longStart, longLength, min, max);
             if (eightBit) {
                 // Most windows stay well within the range: their extremes are taken on the blocks
-                // and only the others are copied out to look for clipped runs.
+                // and only the others are copied out to look for clipped runs, their extremes the
+                // same.
                 double shortMin = 0.0;
                 double shortMax = 0.0;
                 signal.getSampleRange(c, shortStart, shortLength, shortMin, shortMax);
                 if (mayBeSaturated(shortMin, shortMax, resolution)) {
                     signal.getSamples(c, shortStart, shortLength, &shortWindow[0]);
-                    if (isSaturated(shortWindow, signal.getSamplingRate(), resolution)) {
+                    if (isSaturated(shortWindow, shortMin, shortMax, signal.getSamplingRate(), resolution)) {
                         record.clear();
                         continue;
                     }

@@ -117,6 +117,8 @@ public:
     // (+-2^(bits-2)), it is saturated when it holds four or more runs of two or more samples within
     // 2 of an extreme beyond half the range, or when such runs on one side last more than 0.35 s.
     static bool isSaturated(const signal::VectorPropio& window, int rateHz, int bits);
+    // The same, for a window whose least and greatest samples are known.
+    static bool isSaturated(const signal::VectorPropio& window, double min, double max, int rateHz, int bits);
     // Whether a window with these extremes may be saturated: false when both stay within half the
     // range, as isSaturated first tests.
     static bool mayBeSaturated(double min, double max, int bits);
