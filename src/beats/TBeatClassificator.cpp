@@ -472,10 +472,10 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
             farNormal = true;
             return std::nullopt;
         }
-        if (farNormal && (type != ventricularType || !correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_))) {
-            return normalType;
-        }
-        return type;
+        if (!farNormal) return type;
+        const bool nearEverywhere =
+            type == ventricularType && correlatesOnEveryChannel(earlier, target, abnormalMorphFactor_);
+        return nearEverywhere ? type : normalType;
     };
     for (std::size_t k = 0; k < known.candidates.size() && examined < maxSimilarCandidates; ++k) {
         if (const auto type = lends(known.candidates[k], known.similar[k])) return *type;

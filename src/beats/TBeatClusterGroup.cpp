@@ -28,10 +28,11 @@ double widthTerm(double a, double b) {
 }
 
 // The entries from begin (a multiple of 4) to end, ascending, not absorbed and whose rhythm does
-// not differ from (rrS, rrRatio) by Features::rhythmDiffers, into near's first places; returns how
-// many. The tests run on four entries at a time (|d| > t is d > t or -d > t, for a d that is not a
-// number too), and each entry is written there and kept or not by the count alone; the last few
-// entries are tested one by one. near only grows: it is not cleared for every screening.
+// not differ from (rrS, rrRatio) by TBeatClusterGroup::rhythmDiffers, into near's first places;
+// returns how many. The tests run on four entries at a time (|d| > t is d > t or -d > t, for a d
+// that is not a number too), and each entry is written there and kept or not by the count alone;
+// the last few entries are tested one by one. near only grows: it is not cleared for every
+// screening.
 __attribute__((target_clones("avx2", "default")))
 std::size_t screenRhythms(const std::vector<double>& rowsRRS, const std::vector<double>& rowsRRRatio,
                           const std::vector<long long>& rowsAbsorbed, std::size_t begin, std::size_t end, double rrS,
@@ -316,8 +317,8 @@ void TBeatClusterGroup::merge(TBeatClusterGroup& other) {
         std::optional<std::size_t> target;
         const Features& absorbed = features_[j];
         KindRows& rows = *entryOf[j].first;
-        const std::size_t nearCount =
-            screenRhythms(rows.rrS, rows.rrRatio, rows.absorbed, 0, entryOf[j].second, absorbed.rrS, absorbed.rrRatio, near);
+        const std::size_t nearCount = screenRhythms(rows.rrS, rows.rrRatio, rows.absorbed, 0, entryOf[j].second,
+                                                    absorbed.rrS, absorbed.rrRatio, near);
         for (std::size_t k = 0; k < nearCount; ++k) {
             const std::size_t e = near[k];
             const double score = compareClusters(*clusters_[rows.position[e]], *clusters_[j]);

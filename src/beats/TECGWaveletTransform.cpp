@@ -156,8 +156,8 @@ void cascadeScales(const signed char* current, const signed char* previous, cons
 // numbers): some 40 additions a sample where the 91 taps take as many products and sums.
 //
 // Buffers of the window's positions, from x (see signal::ConvolutionEstimate): output t reads
-// scale i's A and B at position t + 90 - offset(i), offset(i) being where its 2^(i + 1) x 9 + 1
-// taps lie among the 91: 36, 24 and 0 for scales 1, 2 and 3.
+// scale i's A and B at position t + 90 - offset(i), offset(i) being where its 12 x 2^i - 5 taps
+// lie among the 91: 36, 24 and 0 for scales 1, 2 and 3.
 constexpr std::ptrdiff_t kRebuildTapCount = 91;
 constexpr std::array<std::ptrdiff_t, TECGWaveletTransform::kScaleCount> kRebuildOffsets = {0, 36, 24, 0};
 
@@ -214,8 +214,8 @@ void rebuiltSums(const std::array<const std::int32_t*, TECGWaveletTransform::kSc
         Whole signedB;
         std::memcpy(&signedA, &a, sizeof signedA);
         std::memcpy(&signedB, &b, sizeof signedB);
-        const DoubleOctet sum =
-            __builtin_convertvector(signedA, DoubleOctet) * step + __builtin_convertvector(signedB, DoubleOctet) * cStep;
+        const DoubleOctet aPart = __builtin_convertvector(signedA, DoubleOctet) * step;
+        const DoubleOctet sum = aPart + __builtin_convertvector(signedB, DoubleOctet) * cStep;
         std::memcpy(estimates + t, &sum, sizeof sum);
     }
 }

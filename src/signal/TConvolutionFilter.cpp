@@ -168,15 +168,16 @@ double singleSumError(const std::vector<double>& taps, const std::vector<float>&
 
 // How far the sum in doubles may lie from a caller's estimate: the estimate's own deviation from
 // the exact sum and the sum's roundings (as above, with products too small for a normal double at
-// most 2^-1075 off each), taken twice over. 0, for no estimate, as above.
+// most 2^-1074 off each), taken twice over. 0, for no estimate, as above.
 double estimateError(const std::vector<double>& taps, const ConvolutionEstimate& estimate) {
     double magnitude = 0.0;
     for (const double tap : taps) {
         if (!std::isfinite(tap)) return 0.0;
         magnitude += std::fabs(tap);
     }
-    const double error = 2.0 * (estimate.deviation() + kLargestSample * gamma(taps.size() + 1, std::ldexp(1.0, -53)) * magnitude +
-                                static_cast<double>(taps.size()) * std::ldexp(1.0, -1074));
+    const double roundings = kLargestSample * gamma(taps.size() + 1, std::ldexp(1.0, -53)) * magnitude +
+                             static_cast<double>(taps.size()) * std::ldexp(1.0, -1074);
+    const double error = 2.0 * (estimate.deviation() + roundings);
     return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e300 ? error : 0.0;
 }
 
@@ -239,11 +240,12 @@ void TConvolutionFilter<In, Out>::convolve(const In current[], const In previous
             return;
         }
         if (singleError_ > 0.0) {
-            narrowEstimates<float, float>({previous, current, next, blockLength, first}, count, singleError_,
-                                          coefficients_, out, [&](const float* x, float* estimates) {
-                                              convolutionSums(x, singleCoefficients_.data(), static_cast<std::size_t>(n),
-                                                              static_cast<std::size_t>(blockLength), estimates);
-                                          });
+            narrowEstimates<float, float>(
+                {previous, current, next, blockLength, first}, count, singleError_, coefficients_, out,
+                [&](const float* x, float* estimates) {
+                    convolutionSums(x, singleCoefficients_.data(), static_cast<std::size_t>(n),
+                                    static_cast<std::size_t>(blockLength), estimates);
+                });
             return;
         }
     }

@@ -248,7 +248,9 @@ public:
     void estimate(const std::int32_t* x, std::size_t length, double* estimates) const override {
         for (std::size_t i = 0; i < length; ++i) {
             long double sum = 0.0L;
-            for (std::size_t j = 0; j < taps_.size(); ++j) sum += x[i + taps_.size() - 1 - j] * static_cast<long double>(taps_[j]);
+            for (std::size_t j = 0; j < taps_.size(); ++j) {
+                sum += x[i + taps_.size() - 1 - j] * static_cast<long double>(taps_[j]);
+            }
             estimates[i] = constant_ ? *constant_ : static_cast<double>(sum) + (i % 2 ? -offset_ : offset_);
         }
     }
@@ -295,7 +297,8 @@ TEST(TConvolutionFilter, CallersEstimateDecidesOnlyWithinItsDeviation) {
     const int n = static_cast<int>(taps.size());
     MemorySignal signal({samples}, 250);
     const auto filtered = [&](std::unique_ptr<const signal::ConvolutionEstimate> estimate) {
-        return filterEveryBlock(signal, signal::TConvolutionFilter<signed char, signed char>(taps.data(), n, std::move(estimate)));
+        const signal::TConvolutionFilter<signed char, signed char> filter(taps.data(), n, std::move(estimate));
+        return filterEveryBlock(signal, filter);
     };
     expectRuleOfStepByStepSums(samples, taps, filtered(std::make_unique<OffsetEstimate>(taps, 0.009, 0.01)));
     const std::vector<signed char> taken = filtered(std::make_unique<OffsetEstimate>(taps, 0.0, 0.0, 50.5));
