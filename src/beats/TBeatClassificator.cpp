@@ -1,8 +1,10 @@
 #include "beats/TBeatClassificator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -239,6 +241,7 @@ void TBeatClassificator::labelClasses() {
     const std::vector<ClassSummary> classes = summariseClasses();
     const std::size_t predominant = choosePredominant(classes);
     const std::vector<std::size_t> reference = localReferences(classes, predominant);
+    noteEarlierRows(classes);
     const Resemblances known = resemblances(classes, reference);
     const Resemblance none;
     for (std::size_t p = 0; p < classes.size(); ++p) {
@@ -304,13 +307,6 @@ std::vector<std::size_t> TBeatClassificator::localReferences(const std::vector<C
     return references;
 }
 
-// Over a day the patient's beats drift in shape, and two classes hours apart may correlate on one
-// channel while one is ventricular and the other not: a class of the evening would take N from a
-// class of the morning. Within an hour the resemblance still speaks for the same kind of beat.
-bool TBeatClassificator::nearInTime(std::size_t earlier, std::size_t target) const {
-    return withinTime(earlier, target, similarWithinS);
-}
-
 bool TBeatClassificator::withinTime(std::size_t first, std::size_t second, double withinS) const {
     const auto nearStretches = static_cast<long>(withinS / LocalPredominance::stretchS);
     if (first >= mainStretch_.size() || second >= mainStretch_.size()) return true;
@@ -321,14 +317,109 @@ bool TBeatClassificator::withinTime(std::size_t first, std::size_t second, doubl
 
 namespace {
 
-// Whether the rhythm of an earlier class lets the target resemble it; an undefined mean (a class
-// without intervals) does not rule it out.
-bool similarRhythm(double earlierRRS, double earlierDifferenceS, double targetRRS, double targetDifferenceS) {
-    return !(std::fabs(earlierRRS - targetRRS) > similarRRToleranceS) &&
-           !(std::fabs(earlierDifferenceS - targetDifferenceS) > similarRRDifferenceToleranceS);
+// Of the classes from begin to end, those whose rhythm lets the target, of mean RR rrS and mean RR
+// difference differenceS, resemble them (an undefined mean does not rule a class out) and whose
+// main stretch lies within nearStretches of the target's (a stretch of -1, unknown, is near any),
+// into near's first places, ascending; returns how many. Four at a time (|d| > t is d > t or
+// -d > t, for a d that is not a number too), the last few one by one.
+__attribute__((target_clones("avx2", "default")))
+std::size_t screenEarlier(const double* rowRRS, const double* rowDifferenceS, const long long* rowStretch,
+                          std::size_t begin, std::size_t end, double rrS, double differenceS, long long stretch,
+                          long long nearStretches, std::size_t* near) {
+    using DoubleQuad = double __attribute__((vector_size(32)));
+    using LongQuad = long long __attribute__((vector_size(32)));
+    const auto similar = [&](double earlierRRS, double earlierDifferenceS, long long earlierStretch) {
+        const double rr = earlierRRS - rrS;
+        const double difference = earlierDifferenceS - differenceS;
+        const long long apart = earlierStretch - stretch;
+        return !(rr > similarRRToleranceS || -rr > similarRRToleranceS) &&
+               !(difference > similarRRDifferenceToleranceS || -difference > similarRRDifferenceToleranceS) &&
+               (earlierStretch < 0 || stretch < 0 || (apart <= nearStretches && -apart <= nearStretches));
+    };
+    DoubleQuad rr;
+    DoubleQuad difference;
+    DoubleQuad rrTolerance;
+    DoubleQuad differenceTolerance;
+    LongQuad target;
+    LongQuad within;
+    for (int lane = 0; lane < 4; ++lane) {
+        rr[lane] = rrS;
+        difference[lane] = differenceS;
+        rrTolerance[lane] = similarRRToleranceS;
+        differenceTolerance[lane] = similarRRDifferenceToleranceS;
+        target[lane] = stretch;
+        within[lane] = nearStretches;
+    }
+    const LongQuad anyStretch = target < 0;
+    std::size_t kept = 0;
+    std::size_t q = begin;
+    for (; q + 4 <= end; q += 4) {
+        DoubleQuad rrs;
+        DoubleQuad differences;
+        LongQuad stretches;
+        std::memcpy(&rrs, rowRRS + q, sizeof rrs);
+        std::memcpy(&differences, rowDifferenceS + q, sizeof differences);
+        std::memcpy(&stretches, rowStretch + q, sizeof stretches);
+        const DoubleQuad rrApart = rrs - rr;
+        const DoubleQuad differenceApart = differences - difference;
+        const LongQuad apart = stretches - target;
+        const LongQuad far = (rrApart > rrTolerance) | (-rrApart > rrTolerance) |
+                             (differenceApart > differenceTolerance) | (-differenceApart > differenceTolerance) |
+                             (~(stretches < 0) & ~anyStretch & ((apart > within) | (-apart > within)));
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            near[kept] = q + lane;
+            kept += far[lane] == 0;
+        }
+    }
+    for (; q < end; ++q) {
+        near[kept] = q;
+        kept += similar(rowRRS[q], rowDifferenceS[q], rowStretch[q]);
+    }
+    return kept;
 }
 
 } // namespace
+
+void TBeatClassificator::noteEarlierRows(const std::vector<ClassSummary>& classes) {
+    earlierRRS_.clear();
+    earlierDifferenceS_.clear();
+    earlierStretch_.clear();
+    multiBeatClasses_ = classes.size();
+    for (std::size_t q = 0; q < classes.size(); ++q) {
+        earlierRRS_.push_back(classes[q].meanRRS);
+        earlierDifferenceS_.push_back(classes[q].meanRRDifferenceS);
+        // A class this run did not see has no stretch, which is near any.
+        earlierStretch_.push_back(q < mainStretch_.size() ? mainStretch_[q] : -1);
+        // The classes are sorted by member count.
+        if (classes[q].beatCount < 2) multiBeatClasses_ = std::min(multiBeatClasses_, q);
+    }
+}
+
+// Over a day the patient's beats drift in shape, and two classes hours apart may correlate on one
+// channel while one is ventricular and the other not: a class of the evening would take N from a
+// class of the morning. Within an hour the resemblance still speaks for the same kind of beat. The
+// classes are screened a stretch of them at a time, from the rows, the walk mostly ending in the
+// first.
+template <typename Visit>
+std::size_t TBeatClassificator::walkEarlier(const std::vector<ClassSummary>& classes, std::size_t position,
+                                            std::size_t from, Visit&& visit) const {
+    constexpr std::size_t kStretch = 64;
+    const auto nearStretches = static_cast<long long>(similarWithinS / LocalPredominance::stretchS);
+    const ClassSummary& target = classes[position];
+    const long long stretch = earlierStretch_[position];
+    const std::size_t end = std::min(position, multiBeatClasses_);
+    std::array<std::size_t, kStretch> near;
+    for (std::size_t begin = from; begin < end; begin += kStretch) {
+        const std::size_t count =
+            screenEarlier(earlierRRS_.data(), earlierDifferenceS_.data(), earlierStretch_.data(), begin,
+                          std::min(begin + kStretch, end), target.meanRRS, target.meanRRDifferenceS, stretch,
+                          nearStretches, near.data());
+        for (std::size_t k = 0; k < count; ++k) {
+            if (visit(near[k])) return near[k] + 1;
+        }
+    }
+    return std::max(from, end);
+}
 
 // The RR tolerances let classes step from on time to premature a little at a time: a class of
 // beats slightly early, labelled N, would lend N to a class of atrial premature beats, and that one
@@ -378,25 +469,13 @@ TBeatClassificator::Resemblances TBeatClassificator::resemblances(const std::vec
             const ClassSummary& target = classes[p];
             if (reference[p] == p || target.beatClass->isPaced()) continue;
             Resemblance& walk = known[p];
-            std::size_t q = 0;
-            for (; q < p && walk.similar.size() < knownCandidates; ++q) {
-                const ClassSummary& earlier = classes[q];
-                if (earlier.beatCount < 2) break;
-                if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS,
-                                   target.meanRRDifferenceS) ||
-                    !nearInTime(q, p)) {
-                    continue;
-                }
+            walk.resumeAt = walkEarlier(classes, p, 0, [&](std::size_t q) {
                 walk.candidates.push_back(q);
-                walk.similar.push_back(similarShape(earlier, target));
+                walk.similar.push_back(similarShape(classes[q], target));
                 // The walk mostly ends at the first similar class; should it pass over that one for
                 // its label, it goes on from the next.
-                if (walk.similar.back()) {
-                    ++q;
-                    break;
-                }
-            }
-            walk.resumeAt = q;
+                return walk.similar.back() || walk.similar.size() >= knownCandidates;
+            });
         }
     };
     const auto step = static_cast<std::size_t>(threads_);
@@ -480,14 +559,13 @@ int TBeatClassificator::similarEarlierType(const std::vector<ClassSummary>& clas
     for (std::size_t k = 0; k < known.candidates.size() && examined < maxSimilarCandidates; ++k) {
         if (const auto type = lends(known.candidates[k], known.similar[k])) return *type;
     }
-    for (std::size_t q = known.resumeAt; q < position && examined < maxSimilarCandidates; ++q) {
-        const ClassSummary& earlier = classes[q];
-        if (earlier.beatCount < 2) break;
-        if (!similarRhythm(earlier.meanRRS, earlier.meanRRDifferenceS, target.meanRRS, target.meanRRDifferenceS) ||
-            !nearInTime(q, position)) {
-            continue;
-        }
-        if (const auto type = lends(q, std::nullopt)) return *type;
+    if (examined < maxSimilarCandidates) {
+        std::optional<int> lent;
+        walkEarlier(classes, position, known.resumeAt, [&](std::size_t q) {
+            lent = lends(q, std::nullopt);
+            return lent.has_value() || examined >= maxSimilarCandidates;
+        });
+        if (lent) return *lent;
     }
     return farNormal ? normalType : -1;
 }

@@ -112,9 +112,14 @@ private:
     // Per class, the position of the class its shape is measured against: the predominant class of
     // the stretch of the recording where its members lie. Itself for the predominant classes.
     std::vector<std::size_t> localReferences(const std::vector<ClassSummary>& classes, std::size_t predominant);
-    // Whether the earlier class at that position may lend its type to the target: their beats lie
-    // within the same hour, or this run did not see where one of them lies.
-    bool nearInTime(std::size_t earlier, std::size_t target) const;
+    // Calls visit(q), in order from `from`, for the earlier classes q the class at position may
+    // resemble: before it and before the first class of fewer than two beats, of a similar rhythm,
+    // and whose beats lie within the same hour (or this run did not see where one of them lies),
+    // until visit returns true. Returns where the walk goes on from: past the class it stopped at,
+    // else where it ends.
+    template <typename Visit>
+    std::size_t walkEarlier(const std::vector<ClassSummary>& classes, std::size_t position, std::size_t from,
+                            Visit&& visit) const;
     // Whether the beats of the two classes at those positions lie within that time of each other
     // (by the stretches holding most of them), or this run did not see where one of them lies.
     bool withinTime(std::size_t first, std::size_t second, double withinS) const;
@@ -208,6 +213,13 @@ private:
     IrregularRhythm irregularRhythm_;
     // Per class position, the stretch holding most of its members seen by this run (-1: none).
     std::vector<long> mainStretch_;
+    // What the walk toward a similar earlier class reads of each class, in the labelling's order,
+    // side by side (noteEarlierRows); the classes of two beats or more come first.
+    void noteEarlierRows(const std::vector<ClassSummary>& classes);
+    std::vector<double> earlierRRS_;
+    std::vector<double> earlierDifferenceS_;
+    std::vector<long long> earlierStretch_;
+    std::size_t multiBeatClasses_ = 0;
 };
 
 } // namespace zazudi::beats
