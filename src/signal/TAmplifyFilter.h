@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "signal/TFilter.h"
 
@@ -24,6 +25,10 @@ private:
     // The output of each of the 256 samples, made once: a lookup instead of a product, a
     // comparison and a conversion for every sample of a day.
     std::array<Out, 256> outputs_{};
+    // The sign (1, -1 or 0) when every output is the sample limited to -127 times it, as for the
+    // gains a channel is kept, inverted or cleared with: then taken a register of samples at a
+    // time. Unset for any other gain.
+    std::optional<int> sign_;
 };
 
 extern template class TAmplifyFilter<signed char, signed char>;

@@ -138,6 +138,24 @@ INSTANTIATE_TEST_SUITE_P(Gains, TAmplifyFilterCases,
                                            GainCase{"Silences", 0.0, -100, 0}),
                          [](const ::testing::TestParamInfo<GainCase>& info) { return std::string(info.param.name); });
 
+// Every byte value, in registers of samples and one by one after them, follows the rule, for the
+// gains a channel is kept, inverted or cleared with (taken a register at a time) and for others.
+TEST(TAmplifyFilter, EveryByteValueFollowsTheRule) {
+    std::vector<signed char> samples;
+    for (int round = 0; round < 2; ++round) {
+        for (int value = -128; value < 128; ++value) samples.push_back(static_cast<signed char>(value));
+    }
+    samples.resize(samples.size() + 37, -128);
+    for (const double gain : {1.0, -1.0, 0.0, 2.0, 0.5, -0.75}) {
+        const signal::TAmplifyFilter<signed char, signed char> filter(gain);
+        std::vector<signed char> out(samples.size());
+        filter.filterArrays(samples.data(), out.data(), nullptr, nullptr, static_cast<int>(samples.size()));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            ASSERT_EQ(out[i], signal::storeSample<signed char>(samples[i] * gain)) << "gain " << gain << " at " << i;
+        }
+    }
+}
+
 namespace {
 
 // out[i] for every block of the signal through the filter, laid end to end.
