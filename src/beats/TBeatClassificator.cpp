@@ -13,6 +13,7 @@
 #include "beats/Correlation.h"
 #include "beats/IBeatClassificatorObserver.h"
 #include "beats/LocalPredominance.h"
+#include "beats/ScreenQuads.h"
 #include "beats/TBeat.h"
 #include "beats/TBeatClass.h"
 #include "beats/TBeatClassification.h"
@@ -326,8 +327,6 @@ __attribute__((target_clones("avx2", "default")))
 std::size_t screenEarlier(const double* rowRRS, const double* rowDifferenceS, const long long* rowStretch,
                           std::size_t begin, std::size_t end, double rrS, double differenceS, long long stretch,
                           long long nearStretches, std::size_t* near) {
-    using DoubleQuad = double __attribute__((vector_size(32)));
-    using LongQuad = long long __attribute__((vector_size(32)));
     const auto similar = [&](double earlierRRS, double earlierDifferenceS, long long earlierStretch) {
         const double rr = earlierRRS - rrS;
         const double difference = earlierDifferenceS - differenceS;
@@ -336,40 +335,25 @@ std::size_t screenEarlier(const double* rowRRS, const double* rowDifferenceS, co
                !(difference > similarRRDifferenceToleranceS || -difference > similarRRDifferenceToleranceS) &&
                (earlierStretch < 0 || stretch < 0 || (apart <= nearStretches && -apart <= nearStretches));
     };
-    DoubleQuad rr;
-    DoubleQuad difference;
-    DoubleQuad rrTolerance;
-    DoubleQuad differenceTolerance;
-    LongQuad target;
-    LongQuad within;
-    for (int lane = 0; lane < 4; ++lane) {
-        rr[lane] = rrS;
-        difference[lane] = differenceS;
-        rrTolerance[lane] = similarRRToleranceS;
-        differenceTolerance[lane] = similarRRDifferenceToleranceS;
-        target[lane] = stretch;
-        within[lane] = nearStretches;
-    }
-    const LongQuad anyStretch = target < 0;
+    const screen::Within rr(rrS, similarRRToleranceS);
+    const screen::Within difference(differenceS, similarRRDifferenceToleranceS);
+    screen::MaskQuad target;
+    screen::MaskQuad within;
+    screen::fill(target, stretch);
+    screen::fill(within, nearStretches);
+    const screen::MaskQuad anyStretch = target < 0;
     std::size_t kept = 0;
     std::size_t q = begin;
     for (; q + 4 <= end; q += 4) {
-        DoubleQuad rrs;
-        DoubleQuad differences;
-        LongQuad stretches;
-        std::memcpy(&rrs, rowRRS + q, sizeof rrs);
-        std::memcpy(&differences, rowDifferenceS + q, sizeof differences);
+        screen::MaskQuad rrFar;
+        screen::MaskQuad differenceFar;
+        screen::beyond(rowRRS, q, rr, rrFar);
+        screen::beyond(rowDifferenceS, q, difference, differenceFar);
+        screen::MaskQuad stretches;
         std::memcpy(&stretches, rowStretch + q, sizeof stretches);
-        const DoubleQuad rrApart = rrs - rr;
-        const DoubleQuad differenceApart = differences - difference;
-        const LongQuad apart = stretches - target;
-        const LongQuad far = (rrApart > rrTolerance) | (-rrApart > rrTolerance) |
-                             (differenceApart > differenceTolerance) | (-differenceApart > differenceTolerance) |
-                             (~(stretches < 0) & ~anyStretch & ((apart > within) | (-apart > within)));
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            near[kept] = q + lane;
-            kept += far[lane] == 0;
-        }
+        const screen::MaskQuad apart = stretches - target;
+        const screen::MaskQuad farInTime = ~(stretches < 0) & ~anyStretch & ((apart > within) | (-apart > within));
+        kept = screen::keep(rrFar | differenceFar | farInTime, q, kept, near);
     }
     for (; q < end; ++q) {
         near[kept] = q;

@@ -9,6 +9,7 @@
 
 #include "beats/Correlation.h"
 #include "beats/IBeatClusterGroupObserver.h"
+#include "beats/ScreenQuads.h"
 
 namespace zazudi::beats {
 
@@ -37,36 +38,19 @@ __attribute__((target_clones("avx2", "default")))
 std::size_t screenRhythms(const std::vector<double>& rowsRRS, const std::vector<double>& rowsRRRatio,
                           const std::vector<long long>& rowsAbsorbed, std::size_t begin, std::size_t end, double rrS,
                           double rrRatio, std::vector<std::size_t>& near) {
-    using DoubleQuad = double __attribute__((vector_size(32)));
-    using MaskQuad = long long __attribute__((vector_size(32)));
-    DoubleQuad rr;
-    DoubleQuad ratio;
-    DoubleQuad rrTolerance;
-    DoubleQuad ratioTolerance;
-    for (int lane = 0; lane < 4; ++lane) {
-        rr[lane] = rrS;
-        ratio[lane] = rrRatio;
-        rrTolerance[lane] = TBeatClusterGroup::kRRToleranceS;
-        ratioTolerance[lane] = TBeatClusterGroup::kRRRatioTolerance;
-    }
+    const screen::Within rr(rrS, TBeatClusterGroup::kRRToleranceS);
+    const screen::Within ratio(rrRatio, TBeatClusterGroup::kRRRatioTolerance);
     if (near.size() < end - begin) near.resize(end - begin);
     std::size_t kept = 0;
     std::size_t e = begin;
     for (; e + 4 <= end; e += 4) {
-        DoubleQuad rrs;
-        DoubleQuad ratios;
-        MaskQuad absorbed;
-        std::memcpy(&rrs, rowsRRS.data() + e, sizeof rrs);
-        std::memcpy(&ratios, rowsRRRatio.data() + e, sizeof ratios);
+        screen::MaskQuad absorbed;
         std::memcpy(&absorbed, rowsAbsorbed.data() + e, sizeof absorbed);
-        const DoubleQuad rrDistance = rrs - rr;
-        const DoubleQuad ratioDistance = ratios - ratio;
-        const MaskQuad passes = ~(absorbed | (rrDistance > rrTolerance) | (-rrDistance > rrTolerance) |
-                                  (ratioDistance > ratioTolerance) | (-ratioDistance > ratioTolerance));
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            near[kept] = e + lane;
-            kept += passes[lane] != 0;
-        }
+        screen::MaskQuad rrFar;
+        screen::MaskQuad ratioFar;
+        screen::beyond(rowsRRS.data(), e, rr, rrFar);
+        screen::beyond(rowsRRRatio.data(), e, ratio, ratioFar);
+        kept = screen::keep(absorbed | rrFar | ratioFar, e, kept, near.data());
     }
     for (; e < end; ++e) {
         near[kept] = e;
