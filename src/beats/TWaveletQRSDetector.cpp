@@ -60,7 +60,10 @@ void TWaveletQRSDetector::TMarker::rotate() noexcept {
     std::fill(marks_.end() - block, marks_.end(), 0);
 }
 
-std::optional<int> TWaveletQRSDetector::TMarker::firstMark(int from, int to) const noexcept {
+// Inlined into the detector's loops, the only callers: it runs for every mark, mostly over a few
+// positions, where the call took as long as the search.
+[[gnu::always_inline]] inline std::optional<int> TWaveletQRSDetector::TMarker::firstMark(int from,
+                                                                                         int to) const noexcept {
     from = std::max(from, -size_);
     to = std::min(to, 2 * size_ - 1);
     if (from > to) return std::nullopt;
