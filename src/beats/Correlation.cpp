@@ -53,50 +53,34 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
     return *std::max_element(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-namespace {
-
-// Two squares a step: each running sum waits for the one two elements back, not one. The bounds
-// only need the sums within the margin, whatever order they were added in.
-void fillPrefixSquares(const std::vector<double>& v, std::vector<double>& prefix) {
-    prefix.resize(v.size() + 1);
-    prefix[0] = 0.0;
-    std::size_t i = 0;
-    for (; i + 1 < v.size(); i += 2) {
-        const double square = v[i] * v[i];
-        prefix[i + 1] = prefix[i] + square;
-        prefix[i + 2] = prefix[i] + (square + v[i + 1] * v[i + 1]);
-    }
-    if (i < v.size()) prefix[i + 1] = prefix[i] + v[i] * v[i];
-}
-
-} // namespace
-
-std::vector<double> prefixSquares(const signal::VectorPropio& v) {
-    std::vector<double> prefix;
-    fillPrefixSquares(v.elements(), prefix);
-    return prefix;
-}
-
-bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropio& b, double threshold) {
-    thread_local std::vector<double> squaresA;
-    thread_local std::vector<double> squaresB;
-    fillPrefixSquares(a.elements(), squaresA);
-    fillPrefixSquares(b.elements(), squaresB);
-    return correlationExceeds(a, squaresA, b, squaresB, threshold);
-}
-
 // Output k sums the products over the overlap of a and b at that shift, so by Cauchy-Schwarz it is
 // at most the root of the product of the overlaps' squared norms. Outputs whose bound lies below
 // the threshold, with a margin far above every rounding of the sums and the bounds, cannot exceed
 // it and are not computed; the others are computed exactly as maxConvolution computes them. Vectors
 // that are not finite, and sums that are not numbers, get maxConvolution itself.
-bool correlationExceeds(const signal::VectorPropio& a, std::span<const double> squaresA,
-                        const signal::VectorPropio& b, std::span<const double> squaresB, double threshold) {
+bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropio& b, double threshold) {
     const std::vector<double>& x = a.elements();
     const std::vector<double>& y = b.elements();
     const std::size_t n = x.size();
     const std::size_t m = y.size();
     if (n == 0 || m == 0) return maxConvolution(a, b) > threshold;
+    thread_local std::vector<double> squaresA;
+    thread_local std::vector<double> squaresB;
+    // Two squares a step: each running sum waits for the one two elements back, not one. The
+    // bounds only need the sums within the margin, whatever order they were added in.
+    const auto prefixSquares = [](const std::vector<double>& v, std::vector<double>& prefix) {
+        prefix.resize(v.size() + 1);
+        prefix[0] = 0.0;
+        std::size_t i = 0;
+        for (; i + 1 < v.size(); i += 2) {
+            const double square = v[i] * v[i];
+            prefix[i + 1] = prefix[i] + square;
+            prefix[i + 2] = prefix[i] + (square + v[i + 1] * v[i + 1]);
+        }
+        if (i < v.size()) prefix[i + 1] = prefix[i] + v[i] * v[i];
+    };
+    prefixSquares(x, squaresA);
+    prefixSquares(y, squaresB);
     // An element that is not finite leaves its vector's sum of squares infinite or not a number,
     // and so does a square too large for a double: the bounds would not hold.
     if (!std::isfinite(squaresA[n]) || !std::isfinite(squaresB[m])) return maxConvolution(a, b) > threshold;

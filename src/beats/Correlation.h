@@ -1,8 +1,5 @@
 #pragma once
 
-#include <span>
-#include <vector>
-
 #include "signal/VectorPropio.h"
 
 namespace zazudi::beats {
@@ -16,13 +13,5 @@ double maxConvolution(const signal::VectorPropio& a, const signal::VectorPropio&
 
 // maxConvolution(a, b) > threshold, without computing the outputs that cannot exceed it.
 bool correlationExceeds(const signal::VectorPropio& a, const signal::VectorPropio& b, double threshold);
-
-// The running sums of a vector's squares, from 0 for none to all of them: what correlationExceeds
-// bounds the outputs with, taken once for a vector compared again and again.
-std::vector<double> prefixSquares(const signal::VectorPropio& v);
-
-// correlationExceeds(a, b, threshold), with prefixSquares(a) and prefixSquares(b) given.
-bool correlationExceeds(const signal::VectorPropio& a, std::span<const double> squaresA,
-                        const signal::VectorPropio& b, std::span<const double> squaresB, double threshold);
 
 } // namespace zazudi::beats

@@ -224,12 +224,10 @@ std::vector<TBeatClassificator::ClassSummary> TBeatClassificator::summariseClass
         const double referenceS = meanRhythmReferenceS(*beatClass);
         const double rrRatio = referenceS < 0.0 ? classRRRatio(meanRRS, meanRRDifferenceS)
                                                 : (referenceS > 0.0 ? meanRRS / referenceS : 0.0);
-        ClassSummary summary{beatClass, beatClass->getBeatCount(), meanRRS, meanRRDifferenceS, rrRatio, {}, {}, {}, {}};
+        ClassSummary summary{beatClass, beatClass->getBeatCount(), meanRRS, meanRRDifferenceS, rrRatio, {}, {}};
         for (int c = 0; c < channels; ++c) {
             summary.templates.push_back(beatClass->getTemplate(c));
             summary.reversedTemplates.push_back(summary.templates.back().reversed());
-            summary.templateSquares.push_back(prefixSquares(summary.templates.back()));
-            summary.reversedSquares.push_back(prefixSquares(summary.reversedTemplates.back()));
         }
         classes.push_back(std::move(summary));
     }
@@ -418,18 +416,11 @@ bool TBeatClassificator::mayLend(int type, const ClassSummary& earlier, const Cl
 
 bool TBeatClassificator::isPremature(double rrRatio) const { return rrRatio > 0.0 && rrRatio < prematureRRRatio_; }
 
-bool TBeatClassificator::correlationExceeds(const ClassSummary& earlier, const ClassSummary& target, int channel,
-                                            double threshold) {
-    const auto c = static_cast<std::size_t>(channel);
-    return beats::correlationExceeds(earlier.reversedTemplates[c], earlier.reversedSquares[c], target.templates[c],
-                                     target.templateSquares[c], threshold);
-}
-
 bool TBeatClassificator::correlatesOnEveryChannel(const ClassSummary& earlier, const ClassSummary& target,
                                                   double bound) const {
     for (int c = 0; c < channelCount(); ++c) {
         if (earlier.beatClass->getPolarity(c) == 0 || target.beatClass->getPolarity(c) == 0) continue;
-        if (!correlationExceeds(earlier, target, c, bound)) return false;
+        if (!correlationExceeds(earlier.reversedTemplates[c], target.templates[c], bound)) return false;
     }
     return true;
 }
@@ -446,7 +437,7 @@ bool TBeatClassificator::turnedOnSomeChannel(const ClassSummary& one, const Clas
 bool TBeatClassificator::similarShape(const ClassSummary& earlier, const ClassSummary& target) const {
     const int channels = channelCount();
     for (int c = 0; c < channels; ++c) {
-        if (correlationExceeds(earlier, target, c, similarCorrelation)) return true;
+        if (correlationExceeds(earlier.reversedTemplates[c], target.templates[c], similarCorrelation)) return true;
     }
     return false;
 }

@@ -93,9 +93,6 @@ private:
         double rrRatio;
         std::vector<signal::VectorPropio> templates;
         std::vector<signal::VectorPropio> reversedTemplates;
-        // Their running sums of squares (prefixSquares), for the comparisons of every pair.
-        std::vector<std::vector<double>> templateSquares;
-        std::vector<std::vector<double>> reversedSquares;
     };
 
     // A class's walk toward a similar earlier class, taken ahead: the candidates it met (earlier
@@ -139,10 +136,6 @@ private:
     // A class RR ratio above 0 (known) and below the premature ratio.
     bool isPremature(double rrRatio) const;
     bool similarShape(const ClassSummary& earlier, const ClassSummary& target) const;
-    // Whether the earlier class's template correlates with the target's above threshold on the
-    // channel (beats::correlationExceeds).
-    static bool correlationExceeds(const ClassSummary& earlier, const ClassSummary& target, int channel,
-                                   double threshold);
     // Whether the two templates correlate above the bound on every channel where both have a QRS
     // (so also where they share none).
     bool correlatesOnEveryChannel(const ClassSummary& earlier, const ClassSummary& target, double bound) const;

@@ -34,8 +34,7 @@ TEST(Correlation, MaxConvolutionWithAnInfiniteElementIsTheLargestOutputStill) {
 }
 
 // Unit-norm pulses at various places, like class templates: the answer is maxConvolution's, also
-// for thresholds at and just below the largest output, and for vectors that are not finite; the
-// same with the running sums of squares given.
+// for thresholds at and just below the largest output, and for vectors that are not finite.
 TEST(Correlation, CorrelationExceedsAnswersAsTheLargestOutputDoes) {
     std::mt19937 random(11u);
     std::uniform_real_distribution<double> noise(-0.05, 0.05);
@@ -59,14 +58,10 @@ TEST(Correlation, CorrelationExceedsAnswersAsTheLargestOutputDoes) {
         for (const double threshold : {-0.5, 0.0, 0.5, 0.8, 0.95, largest, std::nextafter(largest, -1.0), 1.5}) {
             EXPECT_EQ(beats::correlationExceeds(a, b, threshold), largest > threshold)
                 << c.lengthA << " x " << c.lengthB << " at " << c.at << ", " << threshold;
-            EXPECT_EQ(beats::correlationExceeds(a, beats::prefixSquares(a), b, beats::prefixSquares(b), threshold),
-                      largest > threshold)
-                << c.lengthA << " x " << c.lengthB << " at " << c.at << ", " << threshold << ", squares given";
         }
     }
     const signal::VectorPropio a(std::vector<double>{0.5, 0.25, 0.75});
     const signal::VectorPropio b(std::vector<double>{-1.0, std::numeric_limits<double>::infinity(), 2.0});
     EXPECT_TRUE(beats::correlationExceeds(a, b, 0.95));
-    EXPECT_TRUE(beats::correlationExceeds(a, beats::prefixSquares(a), b, beats::prefixSquares(b), 0.95));
     EXPECT_FALSE(beats::correlationExceeds(a, signal::VectorPropio(std::vector<double>{std::nan("")}), 0.95));
 }
