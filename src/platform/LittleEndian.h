@@ -134,7 +134,8 @@ private:
     }
     void same(const void* field, std::size_t count) {
         const char* stored = next(count);
-        matching_ = stored != nullptr && std::memcmp(stored, field, count) == 0;
+        // An empty run's data may be null, which memcmp may not be given even for no bytes.
+        matching_ = stored != nullptr && (count == 0 || std::memcmp(stored, field, count) == 0);
     }
     template <std::size_t N, typename F, typename T>
     void match(F put, T value) {

@@ -106,6 +106,13 @@ TEST(LittleEndian, MatcherTellsWhetherTheFieldsWouldBeWrittenAgain) {
         return matcher.matchesAll();
     };
     EXPECT_TRUE(matches(original, bytes));
+    // Empty runs (a class without members) match empty runs.
+    Fields empty = original;
+    empty.members = std::vector<std::int32_t>();
+    empty.values = std::vector<double>();
+    ByteWriter emptyWriter;
+    empty.to(emptyWriter);
+    EXPECT_TRUE(matches(empty, emptyWriter.bytes()));
     std::vector<Fields> changed(6, original);
     changed[0].id = 8;
     changed[1].label = "Pena";
