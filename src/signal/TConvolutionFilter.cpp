@@ -143,42 +143,48 @@ double gamma(std::size_t n, double u) {
 
 constexpr double kLargestSample = 128.0;
 
-// How far the single-precision sum of n products x h'[j] (x whole, |x| <= 128, h' the taps
-// rounded to floats) may lie from the sum in doubles of x h[j], each taken step by step from 0:
-// the rounding of the products and partial sums of each (n + 1 roundings of at most u |x h| each,
-// u = 2^-24 or 2^-53, bounded by gamma(n + 1)), products too small for a normal float (at most
-// 2^-150 off each) and the rounding of the taps, taken twice over to cover the roundings of the
-// bound itself. 0, for no estimate, where it could reach a whole step of the output or the floats
-// could overflow.
-double singleSumError(const std::vector<double>& taps, const std::vector<float>& singles) {
+// The sum of the taps' magnitudes: not finite where a tap is not.
+double tapMagnitude(const std::vector<double>& taps) {
     double magnitude = 0.0;
+    for (const double tap : taps) magnitude += std::fabs(tap);
+    return magnitude;
+}
+
+// How far the sum in doubles of n products x h[j] (x whole, |x| <= 128), taken step by step from 0,
+// may lie from the exact sum: n + 1 roundings of at most 2^-53 |x h| each, bounded by gamma(n + 1).
+double doubleSumRoundings(const std::vector<double>& taps, double magnitude) {
+    return kLargestSample * gamma(taps.size() + 1, std::ldexp(1.0, -53)) * magnitude;
+}
+
+// An estimate's error as the filter takes it: 0, for no estimate, where it could reach a whole
+// step of the output, or where the largest sum could overflow the estimate (at most `limit`).
+double usableError(double error, double largest, double limit) {
+    return std::isfinite(error) && error < 0.25 && largest < limit ? error : 0.0;
+}
+
+// How far the single-precision sum of n products x h'[j] (h' the taps rounded to floats) may lie
+// from the sum in doubles of x h[j]: the rounding of the products and partial sums of each (n + 1
+// roundings of at most 2^-24 |x h'| each), products too small for a normal float (at most 2^-150
+// off each), the rounding of the taps and the roundings of the sum in doubles, taken twice over to
+// cover the roundings of the bound itself.
+double singleSumError(const std::vector<double>& taps, const std::vector<float>& singles) {
+    const double magnitude = tapMagnitude(taps);
     double tapError = 0.0;
-    for (std::size_t j = 0; j < taps.size(); ++j) {
-        if (!std::isfinite(taps[j])) return 0.0;
-        magnitude += std::fabs(taps[j]);
-        tapError += std::fabs(static_cast<double>(singles[j]) - taps[j]);
-    }
-    const std::size_t n = taps.size() + 1;
-    const double error = 2.0 * kLargestSample *
-                         (gamma(n, std::ldexp(1.0, -24)) * (magnitude + tapError) + tapError +
-                          gamma(n, std::ldexp(1.0, -53)) * magnitude) +
+    for (std::size_t j = 0; j < taps.size(); ++j) tapError += std::fabs(static_cast<double>(singles[j]) - taps[j]);
+    const double singleRoundings = gamma(taps.size() + 1, std::ldexp(1.0, -24)) * (magnitude + tapError);
+    const double error = 2.0 * (kLargestSample * (singleRoundings + tapError) + doubleSumRoundings(taps, magnitude)) +
                          2.0 * static_cast<double>(taps.size()) * std::ldexp(1.0, -150);
-    return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e30 ? error : 0.0;
+    return usableError(error, kLargestSample * magnitude, 1e30);
 }
 
 // How far the sum in doubles may lie from a caller's estimate: the estimate's own deviation from
 // the exact sum and the sum's roundings (as above, with products too small for a normal double at
-// most 2^-1074 off each), taken twice over. 0, for no estimate, as above.
+// most 2^-1074 off each), taken twice over.
 double estimateError(const std::vector<double>& taps, const ConvolutionEstimate& estimate) {
-    double magnitude = 0.0;
-    for (const double tap : taps) {
-        if (!std::isfinite(tap)) return 0.0;
-        magnitude += std::fabs(tap);
-    }
-    const double roundings = kLargestSample * gamma(taps.size() + 1, std::ldexp(1.0, -53)) * magnitude +
-                             static_cast<double>(taps.size()) * std::ldexp(1.0, -1074);
-    const double error = 2.0 * (estimate.deviation() + roundings);
-    return std::isfinite(error) && error < 0.25 && kLargestSample * magnitude < 1e300 ? error : 0.0;
+    const double magnitude = tapMagnitude(taps);
+    const double roundings =
+        doubleSumRoundings(taps, magnitude) + static_cast<double>(taps.size()) * std::ldexp(1.0, -1074);
+    return usableError(2.0 * (estimate.deviation() + roundings), kLargestSample * magnitude, 1e300);
 }
 
 } // namespace
