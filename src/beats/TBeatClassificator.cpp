@@ -31,9 +31,11 @@ constexpr double predominantMaxRRS = 1.5;
 constexpr double similarRRToleranceS = 0.2;
 constexpr double similarRRDifferenceToleranceS = 0.1;
 constexpr int maxSimilarCandidates = 30;
-// Resemblances worked out beforehand per class: room for earlier classes of the types the walk
-// passes over without counting them.
-constexpr std::size_t knownCandidates = 2 * maxSimilarCandidates;
+// Resemblances worked out beforehand per class: as many as the walk may count. It passes over a
+// few earlier classes for their labels without counting them (one in twenty on a day) and then goes
+// on from where these stopped; room for twice as many made a third more comparisons, nearly all of
+// them never read.
+constexpr std::size_t knownCandidates = maxSimilarCandidates;
 constexpr double similarCorrelation = 0.95;
 // An earlier class lends its type only to classes whose beats lie this near its own.
 constexpr double similarWithinS = 3600.0;
