@@ -23,22 +23,22 @@ std::vector<signal::TSignal*> handedSignals(DetectionChain& chain, const std::ve
     return signals;
 }
 
-// One block of one handed signal, copied out of a worker's chain.
+// One block of one handed signal, held by a worker's chain and handed to the calling thread's.
 struct HandedBlock {
     std::size_t signal = 0;
     int channel = 0;
     int block = 0;
-    std::unique_ptr<signed char[]> bytes;
-    std::unique_ptr<double[]> doubles;
+    signal::SharedBlock<signed char> bytes;
+    signal::SharedBlock<double> doubles;
 };
 
 template <typename T>
-void copyInto(signal::TSignal* from, const HandedBlock& where, std::unique_ptr<T[]>& values) {
-    if (auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(from)) values = typed->copyBlock(where.channel, where.block);
+void shareInto(signal::TSignal* from, const HandedBlock& where, signal::SharedBlock<T>& values) {
+    if (auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(from)) values = typed->shareBlock(where.channel, where.block);
 }
 
 template <typename T>
-void adoptFrom(std::unique_ptr<T[]>& values, const HandedBlock& where, signal::TSignal* into) {
+void adoptFrom(signal::SharedBlock<T>& values, const HandedBlock& where, signal::TSignal* into) {
     auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(into);
     if (values && typed) typed->adoptBlock(where.channel, where.block, std::move(values));
 }
@@ -94,13 +94,13 @@ private:
                 // marks: that is the block it reads next.
                 for (int handed = block == first ? block : block + 1; handed <= block + 1; ++handed) {
                     for (std::size_t s = 0; s < signals.size(); ++s) {
-                        HandedBlock copy;
-                        copy.signal = s;
-                        copy.channel = channel;
-                        copy.block = handed;
-                        copyInto(signals[s], copy, copy.bytes);
-                        copyInto(signals[s], copy, copy.doubles);
-                        if (copy.bytes || copy.doubles) result.handed.push_back(std::move(copy));
+                        HandedBlock shared;
+                        shared.signal = s;
+                        shared.channel = channel;
+                        shared.block = handed;
+                        shareInto(signals[s], shared, shared.bytes);
+                        shareInto(signals[s], shared, shared.doubles);
+                        if (shared.bytes || shared.doubles) result.handed.push_back(std::move(shared));
                     }
                 }
                 if (!put(std::move(result))) return;

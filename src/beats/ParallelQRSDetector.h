@@ -14,9 +14,10 @@ namespace zazudi::beats {
 // hands on the beats in the calling thread, as over a TWaveletQRSDetector: a channel's marks
 // depend on that channel alone, so every beat is the same whatever the number of threads.
 //
-// With a block's marks a worker hands over its copies of the next block of the signals the calling
-// thread reads when it measures and clusters beats (the examined signal, the rebuilt signal and the
-// listed scales of the transform), which then need not be computed twice.
+// With a block's marks a worker hands over the next block of the signals the calling thread reads
+// when it measures and clusters beats (the examined signal, the rebuilt signal and the listed
+// scales of the transform), shared with its own chain, so that they are neither computed twice nor
+// copied.
 //
 // A worker's failure (a recording that cannot be read) is thrown by detectBlock for the block it
 // stopped at. Workers stop at finish, at a new begin and at destruction; a run that ends early

@@ -335,7 +335,7 @@ public:
 protected:
     void* loadBlock(int channel, int block) override {
         if (block < 0 || block >= getBlockCount()) return nullptr;
-        std::array<std::unique_ptr<double[]>, kScaleCount> blocks;
+        std::array<Block, kScaleCount> blocks;
         std::array<double*, kScaleCount> outputs{};
         for (int i = 0; i < kScaleCount; ++i) {
             ScaleSignal* scale = scales_[static_cast<std::size_t>(i)].get();

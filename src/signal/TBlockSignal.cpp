@@ -69,25 +69,20 @@ TBlockSignal<T>::~TBlockSignal() {
 
 template <typename T>
 void TBlockSignal<T>::freeBlock(void* block) noexcept {
-    if (block && spare_.size() < kSpareBlocks) {
-        spare_.emplace_back(static_cast<T*>(block));
-    } else {
-        delete[] static_cast<T*>(block);
-    }
+    Block held = Block::adopt(static_cast<T*>(block));
+    if (held.isOnlyHolder() && spare_.size() < kSpareBlocks) spare_.push_back(std::move(held));
 }
 
 template <typename T>
-std::unique_ptr<T[]> TBlockSignal<T>::copyBlock(int channel, int block) {
+typename TBlockSignal<T>::Block TBlockSignal<T>::shareBlock(int channel, int block) {
     const auto* values = static_cast<const T*>(lockBlock(channel, block));
-    if (!values) return nullptr;
-    auto copy = newBlock();
-    std::copy(values, values + getBlockSize(), copy.get());
-    unlockBlock(channel, block);
-    return copy;
+    Block held = Block::holdAlso(values);
+    if (values) unlockBlock(channel, block);
+    return held;
 }
 
 template <typename T>
-void TBlockSignal<T>::adoptBlock(int channel, int block, std::unique_ptr<T[]> values) {
+void TBlockSignal<T>::adoptBlock(int channel, int block, Block values) {
     if (cacheGivenBlock(channel, block, values.get())) static_cast<void>(values.release());
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "signal/SharedBlock.h"
 #include "signal/TSignal.h"
 
 namespace zazudi::signal {
@@ -19,25 +20,28 @@ public:
     void getSamples(int channel, int start, int count, double out[]) final;
     void getSampleRange(int channel, int start, int count, double& min, double& max) final;
 
-    // A copy of the block's values, for a twin of this signal (one built the same way over the
-    // same recording) in another thread; null outside the readable blocks.
-    std::unique_ptr<T[]> copyBlock(int channel, int block);
-    // Takes such a copy as the block's values, so that they are not computed again here. A block
-    // already cached keeps its own values (a twin's are the same) and the copy is dropped.
-    void adoptBlock(int channel, int block, std::unique_ptr<T[]> values);
+    using Block = SharedBlock<T>;
+
+    // The block's values, held for a twin of this signal (one built the same way over the same
+    // recording) in another thread, or for a reader that keeps them past its next read; empty
+    // outside the readable blocks.
+    Block shareBlock(int channel, int block);
+    // Takes such a block as the block's values, so that they are not computed again here. A block
+    // already cached keeps its own values (a twin's are the same) and the given one is dropped.
+    void adoptBlock(int channel, int block, Block values);
 
 protected:
     TBlockSignal();
 
     // The values are left unset: every loader writes the whole block, and clearing a day's blocks
     // first would write every one of them twice. A block the cache released is taken first.
-    std::unique_ptr<T[]> newBlock() const {
+    Block newBlock() const {
         if (!spare_.empty()) {
-            std::unique_ptr<T[]> block = std::move(spare_.back());
+            Block block = std::move(spare_.back());
             spare_.pop_back();
             return block;
         }
-        return std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(getBlockSize()));
+        return Block::make(static_cast<std::size_t>(getBlockSize()));
     }
     void freeBlock(void* block) noexcept final;
 
@@ -47,10 +51,11 @@ protected:
     void copyBlockOf(TSignal* input, int channel, int block, T out[]) const;
 
 private:
-    // Blocks the cache released, kept for the next ones: reading a day evicts a block for nearly
-    // every one it loads, and each went back to the C library's heap and came out of it again.
+    // Blocks the cache released and nobody else holds, kept for the next ones: reading a day
+    // evicts a block for nearly every one it loads, and each went back to the C library's heap and
+    // came out of it again.
     static constexpr std::size_t kSpareBlocks = 4;
-    mutable std::vector<std::unique_ptr<T[]>> spare_;
+    mutable std::vector<Block> spare_;
 };
 
 template <typename T>

@@ -40,9 +40,9 @@ void* TGeneratedSignal<In, Out>::loadBlock(int channel, int block) {
 }
 
 template <typename In, typename Out>
-std::unique_ptr<Out[]> TGeneratedSignal<In, Out>::generateBlock(int channel, int block) {
-    if (block < 0 || block >= this->getBlockCount()) return nullptr;
-    std::unique_ptr<Out[]> values = this->newBlock();
+typename TBlockSignal<Out>::Block TGeneratedSignal<In, Out>::generateBlock(int channel, int block) {
+    if (block < 0 || block >= this->getBlockCount()) return {};
+    typename TBlockSignal<Out>::Block values = this->newBlock();
     const TFilter<In, Out>* filter = filter_ ? filter_ : channelFilters_[channel];
     if (filter) {
         const TFilterWindow<In> window(input_, channel, block);

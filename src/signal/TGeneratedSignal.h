@@ -31,7 +31,7 @@ public:
 
 protected:
     void* loadBlock(int channel, int block) override;
-    std::unique_ptr<Out[]> generateBlock(int channel, int block);
+    typename TBlockSignal<Out>::Block generateBlock(int channel, int block);
 
 private:
     void copyInput();

@@ -247,7 +247,7 @@ void* TRawFileSignal<T>::loadBlock(int channel, int block) {
         std::fill(frameBuffer_.begin() + static_cast<std::ptrdiff_t>(got), frameBuffer_.end(), 0);
         if (got == frameBuffer_.size()) bufferedBlock_ = block;
     }
-    std::unique_ptr<T[]> values = this->newBlock();
+    typename TBlockSignal<T>::Block values = this->newBlock();
     deinterleave(frameBuffer_.data(), values.get(), channel);
     return values.release();
 }

@@ -55,9 +55,9 @@ void* TResampledSignal<T>::loadBlock(int channel, int block) {
 }
 
 template <typename T>
-std::unique_ptr<T[]> TResampledSignal<T>::generateBlock(int channel, int block) {
-    if (block < 0 || block >= this->getBlockCount()) return nullptr;
-    std::unique_ptr<T[]> values = this->newBlock();
+typename TBlockSignal<T>::Block TResampledSignal<T>::generateBlock(int channel, int block) {
+    if (block < 0 || block >= this->getBlockCount()) return {};
+    typename TBlockSignal<T>::Block values = this->newBlock();
     if (input_->getSamplingRate() == targetRate_) {
         this->template copyBlockOf<T>(input_, channel, block, values.get());
     } else {

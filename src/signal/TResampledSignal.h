@@ -30,7 +30,7 @@ public:
 
 protected:
     void* loadBlock(int channel, int block) override;
-    std::unique_ptr<T[]> generateBlock(int channel, int block);
+    typename TBlockSignal<T>::Block generateBlock(int channel, int block);
 
 private:
     void followInputLength();

@@ -99,8 +99,8 @@ std::unique_ptr<PreProcessChain> PreProcessChain::twinOverOwnReader(const std::f
         new PreProcessChain(std::move(reader), input_->getTrailingFrames(), options_, recorderVersion_));
 }
 
-std::unique_ptr<signed char[]> PreProcessChain::copyOutputBlock(int channel, int block) {
-    auto values = output_->copyBlock(channel, block);
+signal::SharedBlock<signed char> PreProcessChain::shareOutputBlock(int channel, int block) {
+    auto values = output_->shareBlock(channel, block);
     if (!values) throw platform::ZazudiError("error reading file", platform::tr("bloque de la señal pre-procesada"));
     return values;
 }

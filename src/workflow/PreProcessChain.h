@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "signal/SharedBlock.h"
 #include "signal/TAmplifyFilter.h"
 #include "signal/TConvolutionFilter.h"
 #include "signal/TGeneratedSignal.h"
@@ -51,9 +52,9 @@ public:
 
     // The last stage.
     signal::TSignal& output() noexcept { return *output_; }
-    // The output's block of a channel, copied; throws "error reading file" where the output has
-    // no such block.
-    std::unique_ptr<signed char[]> copyOutputBlock(int channel, int block);
+    // The output's block of a channel, held for the caller; throws "error reading file" where the
+    // output has no such block.
+    signal::SharedBlock<signed char> shareOutputBlock(int channel, int block);
     // Frames of the trailing partial block that the output holds, 0 when none.
     int trailingFrameCount() const noexcept { return input_->getTrailingFrameCount(); }
 

@@ -56,12 +56,12 @@ bool PreProcessPipeline::applyPipeline(signal::TSignal& outputSignal, IProgressO
     // Declared here, so that leaving by any way stops and joins them.
     const std::unique_ptr<PreProcessWorkers> workers = startWorkers(units);
     for (int i = 0; i < units && !cancelRequested_; ++i) {
-        std::array<std::unique_ptr<signed char[]>, signal::TSignal::kMaxChannels> blocks;
+        std::array<signal::SharedBlock<signed char>, signal::TSignal::kMaxChannels> blocks;
         std::array<const signed char*, signal::TSignal::kMaxChannels> arrays{};
         for (int c = 0; c < channels; ++c) {
             const auto index = static_cast<std::size_t>(c);
             // The chain is asked anew for every block: the observer may have rebuilt it.
-            blocks[index] = workers ? workers->take(c, i) : chain_->copyOutputBlock(c, i);
+            blocks[index] = workers ? workers->take(c, i) : chain_->shareOutputBlock(c, i);
             arrays[index] = blocks[index].get();
         }
         outputSignal.appendChannels(arrays.data(), i < wholeBlocks ? blockSize : trailing);

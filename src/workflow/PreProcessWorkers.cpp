@@ -24,23 +24,23 @@ PreProcessWorkers::PreProcessWorkers(const ChainFactory& makeChain, int workers,
         const std::size_t capacity = kBlocksAhead * mine.size();
         threads_.push_back(std::make_unique<Thread>(
             capacity, [&chain, mine = std::move(mine), blocks](const Thread::Put& put) {
-                copyBlocks(chain, mine, blocks, put);
+                handBlocks(chain, mine, blocks, put);
             }));
     }
 }
 
 PreProcessWorkers::~PreProcessWorkers() = default;
 
-void PreProcessWorkers::copyBlocks(PreProcessChain& chain, const std::vector<int>& channels, int blocks,
+void PreProcessWorkers::handBlocks(PreProcessChain& chain, const std::vector<int>& channels, int blocks,
                                    const Thread::Put& put) {
     for (int block = 0; block < blocks; ++block) {
         for (const int channel : channels) {
-            if (!put(ChannelBlock{channel, block, chain.copyOutputBlock(channel, block)})) return;
+            if (!put(ChannelBlock{channel, block, chain.shareOutputBlock(channel, block)})) return;
         }
     }
 }
 
-std::unique_ptr<signed char[]> PreProcessWorkers::take(int channel, int block) {
+signal::SharedBlock<signed char> PreProcessWorkers::take(int channel, int block) {
     ChannelBlock taken = threads_[static_cast<std::size_t>(channel) % threads_.size()]->take();
     if (taken.channel != channel || taken.block != block) {
         throw std::logic_error("PreProcessWorkers: blocks asked out of order");

@@ -30,17 +30,17 @@ public:
     PreProcessWorkers& operator=(const PreProcessWorkers&) = delete;
 
     // The channel's block; waits for it. Blocks are asked for in the order above.
-    std::unique_ptr<signed char[]> take(int channel, int block);
+    signal::SharedBlock<signed char> take(int channel, int block);
 
 private:
     struct ChannelBlock {
         int channel = 0;
         int block = 0;
-        std::unique_ptr<signed char[]> values;
+        signal::SharedBlock<signed char> values;
     };
     using Thread = platform::ProducerThread<ChannelBlock>;
 
-    static void copyBlocks(PreProcessChain& chain, const std::vector<int>& channels, int blocks,
+    static void handBlocks(PreProcessChain& chain, const std::vector<int>& channels, int blocks,
                            const Thread::Put& put);
 
     std::vector<std::unique_ptr<PreProcessChain>> chains_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ErrorText.h"
@@ -152,25 +153,36 @@ TEST(TSignal, CacheKeepsTheSixtyFiveNewestUnlockedBlocks) {
     EXPECT_EQ(signal.loads(), 101);
 }
 
-// A twin's copy takes the place of a load; a block already cached keeps its values, and a block
+// A twin's block takes the place of a load; a block already cached keeps its values, and a block
 // the signal cannot read takes nothing.
 TEST(TSignal, AdoptedBlocksAreReadWithoutLoading) {
     MemorySignal twin(test::patternChannels(2, 3 * 4096), 250);
     MemorySignal signal(test::patternChannels(2, 3 * 4096), 250);
-    signal.adoptBlock(1, 2, twin.copyBlock(1, 2));
+    signal.adoptBlock(1, 2, twin.shareBlock(1, 2));
     EXPECT_EQ(signal.getSample(1, 2 * 4096 + 5), patternSample(1, 2 * 4096 + 5));
     EXPECT_EQ(signal.loads(), 0);
 
     signal.getSample(0, 0);
-    auto other = twin.copyBlock(0, 1);
-    other[0] = 99;
-    signal.adoptBlock(0, 0, std::move(other));
+    signal.adoptBlock(0, 0, twin.shareBlock(0, 1));
     EXPECT_EQ(signal.getSample(0, 0), patternSample(0, 0));
 
-    EXPECT_EQ(twin.copyBlock(0, 3), nullptr);
-    signal.adoptBlock(0, 3, twin.copyBlock(0, 2));
+    EXPECT_FALSE(twin.shareBlock(0, 3));
+    signal.adoptBlock(0, 3, twin.shareBlock(0, 2));
     EXPECT_EQ(signal.getSample(0, 3 * 4096), 0);
     EXPECT_EQ(signal.loads(), 1);
+}
+
+// A block held elsewhere is not taken back for the twin's next loads once its cache lets it go,
+// and outlives the twin: a detection thread's chain evicts and is destroyed while the calling
+// thread still reads what it handed over.
+TEST(TSignal, SharedBlocksOutliveTheirTwin) {
+    auto twin = std::make_unique<MemorySignal>(test::patternChannels(1, 100 * 4096), 250);
+    signal::SharedBlock<signed char> held = twin->shareBlock(0, 3);
+    ASSERT_TRUE(held);
+    for (int block = 0; block < 100; ++block) twin->getSample(0, block * 4096);
+    EXPECT_GT(twin->loads(), 99);
+    twin.reset();
+    for (int i = 0; i < 4096; ++i) ASSERT_EQ(held[static_cast<std::size_t>(i)], patternSample(0, 3 * 4096 + i)) << i;
 }
 
 TEST(TSignal, RefusesWhatItCannotHold) {
