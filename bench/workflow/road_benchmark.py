@@ -29,6 +29,7 @@ import datetime
 import math
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -158,6 +159,20 @@ def least_wall(runs):
     return min(runs, key=lambda r: total_of(r[0], 1))
 
 
+def threads_cpu_lines(single_runs, runs):
+    """The threads' CPU against one thread's, each configuration's runs taken alike. The table's run
+    of least wall time is no fair pick for this: one thread's least wall is nearly its least CPU, the
+    threads' least wall is the run whose calling thread was least delayed, whatever the others cost."""
+    single = sorted(total_of(r[0], 2) for r in single_runs)
+    threads = sorted(total_of(r[0], 2) for r in runs)
+    rows = [("least", single[0], threads[0]), ("median", statistics.median(single), statistics.median(threads)),
+            ("most", single[-1], threads[-1])]
+    return ([f"The CPU seconds of the whole road with the default threads against one thread, over the {len(runs)} "
+             "runs of each (the goal: at most 1.2 times):", "",
+             "| of the runs | one thread CPU s | threads CPU s | ratio |", "|---|---:|---:|---:|"] +
+            [f"| {name} | {a:.3f} | {b:.3f} | {b / a:.2f} |" for name, a, b in rows])
+
+
 def identical(shared, jobs, base, new, *options):
     """check_identical.py's exit status and table."""
     done = subprocess.run([sys.executable, HERE / "check_identical.py", base, new, "--jobs", str(jobs),
@@ -170,7 +185,8 @@ def main():
     parser.add_argument("build", type=Path, help="build folder holding bin/zazudi-process")
     parser.add_argument("--shared", type=Path, default=default_shared())
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
-    parser.add_argument("--repeat", type=int, default=1, help="runs over the day; the least processor time is kept")
+    parser.add_argument("--repeat", type=int, default=1,
+                        help="runs over the day; the table keeps the run of least wall-clock time")
     parser.add_argument("--no-accuracy", action="store_true", help="the stage table only")
     parser.add_argument("--base", type=Path, help="build folder of the road before the change, measured alongside")
     parser.add_argument("--identity-base", type=Path,
@@ -248,6 +264,7 @@ def main():
             "Seconds are wall-clock, CPU seconds the processor time of the process (user and system), the closer "
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
+            *threads_cpu_lines(single_runs, runs), "",
             PEER_NOTE, "",
             "What `zazudi-process` printed about the study:", "", "```", *summary, "```", "",
             f"The day card scored as one record up to {DAY_CAP_S} s, the end of what \"24 hs.\" examines (its "

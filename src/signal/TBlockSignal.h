@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "signal/SharedBlock.h"
