@@ -12,9 +12,11 @@
 namespace zazudi::beats {
 namespace {
 
-// Blocks a worker may run ahead of the calling thread: enough to ride out the uneven cost of
-// measuring and clustering, few enough that a run that stops early wastes little.
-constexpr int kBlocksAhead = 8;
+// Blocks a worker may run ahead of the calling thread. The workers outrun it, so each waits with a
+// full queue until the calling thread has taken half of it: 8 blocks woke every worker every 4
+// blocks, some 4000 sleeps and wakes over a day. A run that stops early wastes at most this lead
+// of detection, a few hundredths of a second.
+constexpr int kBlocksAhead = 32;
 
 // The signals whose blocks are handed over, in one order on every chain.
 std::vector<signal::TSignal*> handedSignals(DetectionChain& chain, const std::vector<int>& scales) {
