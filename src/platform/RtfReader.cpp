@@ -248,9 +248,14 @@ private:
             textWord(word, parameter);
             break;
         case Destination::FontTable:
+            // A name beyond code page 1252 is written in \uN, as text is.
             if (word == "f") {
                 fontNumber_ = parameter.value_or(0);
                 fontName_.clear();
+            } else if (word == "u") {
+                unicode(parameter.value_or(0));
+            } else if (word == "uc") {
+                g.unicodeFallback = std::clamp(parameter.value_or(1), 0, kMaxUnicodeFallback);
             }
             break;
         case Destination::ColourTable:

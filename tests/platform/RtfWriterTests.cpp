@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RtfDocument{{paragraph({{"5 € “citado” año {\\} \ttab\nlínea Ω \xF0\x9F\x98\x80 ¿?",
                                                format("Arial", 20)}})}}},
         RoundTripCase{"FontNameWithAccent", RtfDocument{{paragraph({{"x", format("Señal Sans", 20)}})}}},
+        RoundTripCase{"FontNamesBeyondCodePage1252",
+                      RtfDocument{{paragraph({{"m", format("ＭＳ 明朝", 20)}, {"y", format("微软雅黑", 20)}})}}},
         RoundTripCase{"Table", tableDocument()}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
