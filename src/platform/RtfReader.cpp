@@ -249,13 +249,10 @@ private:
             break;
         case Destination::FontTable:
             // A name beyond code page 1252 is written in \uN, as text is.
+            if (unicodeWord(word, parameter)) break;
             if (word == "f") {
                 fontNumber_ = parameter.value_or(0);
                 fontName_.clear();
-            } else if (word == "u") {
-                unicode(parameter.value_or(0));
-            } else if (word == "uc") {
-                g.unicodeFallback = std::clamp(parameter.value_or(1), 0, kMaxUnicodeFallback);
             }
             break;
         case Destination::ColourTable:
@@ -310,8 +307,7 @@ private:
         if (word == "par" || word == "nestcell" || word == "page") endParagraph();
         else if (word == "line") emit('\n');
         else if (word == "tab") emit('\t');
-        else if (word == "u") unicode(parameter.value_or(0));
-        else if (word == "uc") g.unicodeFallback = std::clamp(parameter.value_or(1), 0, kMaxUnicodeFallback);
+        else if (unicodeWord(word, parameter)) return;
         else if (word == "emdash") emit(0x2014);
         else if (word == "endash") emit(0x2013);
         else if (word == "bullet") emit(0x2022);
@@ -343,6 +339,18 @@ private:
         else if (word == "cellx") {
             if (cellEdges_.size() < kMaxCells) cellEdges_.push_back(parameter.value_or(0));
         }
+    }
+
+    // \uN and \ucN; true when the word is one of them.
+    bool unicodeWord(std::string_view word, std::optional<int> parameter) {
+        if (word == "u") {
+            unicode(parameter.value_or(0));
+        } else if (word == "uc") {
+            group().unicodeFallback = std::clamp(parameter.value_or(1), 0, kMaxUnicodeFallback);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     // \uN: a UTF-16 unit as a signed 16-bit number; a pair of surrogates makes one character.
