@@ -1,15 +1,22 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-namespace zazudi::signal {
-class TSignal;
-}
+#include "signal/TSignal.h"
 
 // One detected heartbeat, copied by value. The beat list fills it; analyses, classes and views read
 // it. Values and measures keep a set-flag each: one never set reads -1.0.
 namespace zazudi::beats {
+
+// N copies of value, for the blank beat's constant.
+template <typename T, std::size_t N>
+constexpr std::array<T, N> filledArray(const T& value) {
+    std::array<T, N> values{};
+    values.fill(value);
+    return values;
+}
 
 class TBeat {
 public:
@@ -45,22 +52,39 @@ public:
     static constexpr int maxChannels = 4;
     static constexpr double unset = -1.0;
 
-    TBeat();
-    TBeat(std::int32_t id, signal::TSignal* signal);
+    TBeat() = default;
+    TBeat(std::int32_t id, signal::TSignal* signal) { setId(id, signal); }
 
-    void clear();
-    void setId(std::int32_t id, signal::TSignal* signal);
+    // A blank beat's constant copied whole: every beat read from a list is cleared first, and
+    // filling the arrays one by one cost more than the reading.
+    void clear() {
+        static constexpr TBeat blank;
+        *this = blank;
+    }
+    void setId(std::int32_t newId, signal::TSignal* newSignal) {
+        id = newId;
+        signal = newSignal;
+    }
 
-    // Indexes outside 0 to 3 answer false or 0.0; writes to them are ignored.
-    bool hasValue(int i) const;
-    double getValue(int i) const;
-    void setValue(int i, double v);
+    // Indexes outside 0 to 3 answer false or 0.0; writes to them are ignored. Inline, as the
+    // measures below: every pass over a day's beats reads and writes them tens of millions of times.
+    bool hasValue(int i) const { return valueInRange(i) && valueSet_[i]; }
+    double getValue(int i) const { return valueInRange(i) ? values_[i] : 0.0; }
+    void setValue(int i, double v) {
+        if (!valueInRange(i)) return;
+        values_[i] = v;
+        valueSet_[i] = true;
+    }
 
     // Measures exist only for the channels of the beat's signal: without a signal, or for a channel
     // or measure out of range, queries answer false or 0.0 and writes are ignored.
-    bool hasMeasure(int channel, int m) const;
-    double getMeasure(int channel, int m) const;
-    void setMeasure(int channel, int m, double v);
+    bool hasMeasure(int channel, int m) const { return measureInRange(channel, m) && measureSet_[channel][m]; }
+    double getMeasure(int channel, int m) const { return measureInRange(channel, m) ? measures_[channel][m] : 0.0; }
+    void setMeasure(int channel, int m, double v) {
+        if (!measureInRange(channel, m)) return;
+        measures_[channel][m] = v;
+        measureSet_[channel][m] = true;
+    }
 
     std::int32_t id = 0;                  // index in the beat list
     signal::TSignal* signal = nullptr;    // not owned
@@ -70,12 +94,17 @@ public:
     bool valid = true;                    // false for a deleted beat
 
 private:
-    bool measureInRange(int channel, int m) const;
+    static bool valueInRange(int i) { return i >= 0 && i < valueCount; }
+    bool measureInRange(int channel, int m) const {
+        return signal != nullptr && channel >= 0 && channel < signal->getChannelCount() && channel < maxChannels &&
+               m >= 0 && m < measureCount;
+    }
 
-    std::array<double, valueCount> values_;
-    std::array<bool, valueCount> valueSet_;
-    std::array<std::array<double, measureCount>, maxChannels> measures_;
-    std::array<std::array<bool, measureCount>, maxChannels> measureSet_;
+    std::array<double, valueCount> values_ = filledArray<double, valueCount>(unset);
+    std::array<bool, valueCount> valueSet_{};
+    std::array<std::array<double, measureCount>, maxChannels> measures_ =
+        filledArray<std::array<double, measureCount>, maxChannels>(filledArray<double, measureCount>(unset));
+    std::array<std::array<bool, measureCount>, maxChannels> measureSet_{};
 };
 
 } // namespace zazudi::beats

@@ -57,6 +57,11 @@ TEST(TBeat, MeasuresExistOnlyForTheChannelsOfItsSignal) {
         EXPECT_EQ(beat.getMeasure(channel, measure), 0.0) << channel << "/" << measure;
     }
 
+    beat.clear();
+    beat.setId(0, signal.get());
+    EXPECT_FALSE(beat.hasMeasure(2, TBeat::RTime));
+    EXPECT_EQ(beat.getMeasure(2, TBeat::RTime), -1.0);
+
     TBeat withoutSignal;
     withoutSignal.setMeasure(0, TBeat::Fiducial, 1.0);
     EXPECT_FALSE(withoutSignal.hasMeasure(0, TBeat::Fiducial));
