@@ -1,9 +1,12 @@
 #include "beats/ScaleSamples.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace zazudi::beats {
 
@@ -11,23 +14,46 @@ namespace {
 
 using DoubleQuad = double __attribute__((vector_size(32)));
 using MaskQuad = long long __attribute__((vector_size(32)));
+using IndexQuad = int __attribute__((vector_size(16)));
 
-// The distances as a constant: the tests of a quad unroll into straight compares. found is given
-// room for every tested position, each is written there and kept or not by the count alone (a
-// branch per passing lane and a capacity check per push cost more than the tests), and the room
-// left over is given back.
+// The lanes of a four-bit mask of passing lanes, packed to the front: a quad's passing positions are
+// its first position plus these, written as one quad and kept by the mask's count alone (a branch
+// per passing lane cost more than the tests).
+constexpr std::array<std::array<int, 4>, 16> kPackedLanes = [] {
+    std::array<std::array<int, 4>, 16> packed{};
+    for (int mask = 0; mask < 16; ++mask) {
+        int kept = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (mask & (1 << lane)) packed[mask][kept++] = lane;
+        }
+    }
+    return packed;
+}();
+
+// Room for the positions a scan tests, kept between scans and never cleared: found is appended only
+// the few that pass, where making room there filled every tested position with zeros first.
+int* testedRoom(std::size_t positions) {
+    thread_local std::unique_ptr<int[]> room;
+    thread_local std::size_t size = 0;
+    if (size < positions) {
+        size = std::max(positions, 2 * size);
+        room = std::make_unique_for_overwrite<int[]>(size);
+    }
+    return room.get();
+}
+
+// The distances as a constant: the tests of a quad unroll into straight compares.
 template <int Farthest>
 [[gnu::always_inline]] inline void scanExtrema(const double* w, int first, int last, double threshold,
                                                std::vector<int>& found) {
     if (first > last) return;
-    const std::size_t before = found.size();
-    found.resize(before + static_cast<std::size_t>(last - first) + 1);
-    int* out = found.data() + before;
+    // A packed quad is written whole however few of its lanes are kept.
+    int* out = testedRoom(static_cast<std::size_t>(last - first) + 4);
     std::size_t kept = 0;
     DoubleQuad limit;
     for (int lane = 0; lane < 4; ++lane) limit[lane] = threshold;
-    // The four positions from q, each passing or not.
-    const auto passes = [w, &limit](int q, MaskQuad& pass) {
+    // The four positions from q that pass, as a mask of four bits.
+    const auto passes = [w, &limit](int q) {
         DoubleQuad v;
         std::memcpy(&v, w + q, sizeof v);
         MaskQuad extremum = {};
@@ -39,27 +65,25 @@ template <int Farthest>
             std::memcpy(&after, w + q + d, sizeof after);
             extremum |= ((before < v) & (v > after)) | ((before > v) & (v < after));
         }
-        pass = ((v >= limit) | (-v >= limit)) & extremum;
+        const MaskQuad pass = ((v >= limit) | (-v >= limit)) & extremum;
+        return static_cast<unsigned>((pass[0] & 1) | (pass[1] & 2) | (pass[2] & 4) | (pass[3] & 8));
+    };
+    const auto keep = [out, &kept](int q, unsigned mask) {
+        IndexQuad positions;
+        std::memcpy(&positions, kPackedLanes[mask].data(), sizeof positions);
+        positions += q;
+        std::memcpy(out + kept, &positions, sizeof positions);
+        kept += static_cast<std::size_t>(std::popcount(mask));
     };
     int p = first;
     for (; p + 3 <= last; p += 4) {
-        MaskQuad pass;
-        passes(p, pass);
-        if ((pass[0] | pass[1] | pass[2] | pass[3]) == 0) continue;
-        for (int lane = 0; lane < 4; ++lane) {
-            out[kept] = p + lane;
-            kept += pass[lane] != 0;
-        }
+        if (const unsigned mask = passes(p)) keep(p, mask);
     }
     // The last positions, fewer than four, as the last four, those already tested left out: most
     // scans are of a few positions, where a test one by one took longer than the rest.
     if (p <= last && last - first >= 3) {
-        MaskQuad pass;
-        passes(last - 3, pass);
-        for (int lane = 0; lane < 4; ++lane) {
-            out[kept] = last - 3 + lane;
-            kept += (pass[lane] != 0) & (last - 3 + lane >= p);
-        }
+        const int untested = p - (last - 3);
+        if (const unsigned mask = passes(last - 3) & (0xFu << untested) & 0xFu) keep(last - 3, mask);
         p = last + 1;
     }
     for (; p <= last; ++p) {
@@ -68,7 +92,7 @@ template <int Farthest>
         out[kept] = p;
         kept += (std::abs(w[p]) >= threshold) & extremum;
     }
-    found.resize(before + kept);
+    found.insert(found.end(), out, out + kept);
 }
 
 } // namespace
