@@ -20,7 +20,10 @@ builds write on every record, and this build's files with one thread and with it
 
 Writes road_benchmark.md beside this script.
 
-    bench/workflow/road_benchmark.py build [--base BUILD] [--jobs 8] [--repeat 3] [--no-accuracy]
+With --instructions, each road is also run once under valgrind's cachegrind, which counts the
+instructions it carries out: a measure of the work that the machine's load does not move.
+
+    bench/workflow/road_benchmark.py build [--base BUILD] [--jobs 8] [--repeat 3] [--no-accuracy] [--instructions]
 """
 
 import argparse
@@ -52,6 +55,7 @@ PEER_NOTE = ("The open detector and classifier the road is measured against (abo
              "to fetch it, so that figure stands as given and is not of this run.")
 STAGE_ROW = re.compile(r"^(\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$")
 THREADS_ROW = re.compile(r"^threads: (\d+)$")
+INSTRUCTIONS_ROW = re.compile(r"^==\d+== I\s+refs:\s+([\d,]+)$", re.M)
 SCORE_ROW = re.compile(r"^\s*(QRS|VEB|SVEB)\s+TP\s+(\d+)\s+FN\s+(\d+)\s+FP\s+(\d+)")
 
 
@@ -84,6 +88,46 @@ def process(program, card, out, *options):
         elif not line.startswith("stage "):
             summary.append(line)
     return stages, summary, threads
+
+
+def instructions(program, card, out, *options):
+    """The instructions the road carried out, its processes and threads together, as valgrind's
+    cachegrind counts them."""
+    done = subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+                           program, *options, card, out], check=True, capture_output=True, text=True)
+    counts = INSTRUCTIONS_ROW.findall(done.stderr)
+    if not counts:
+        raise RuntimeError(f"no instruction count from valgrind:\n{done.stderr}")
+    return sum(int(count.replace(",", "")) for count in counts)
+
+
+def instructions_lines(counts):
+    """counts: (title, instructions, what the ratio is against, its title) for each road measured."""
+    lines = ["The instructions each road carried out over the day, counted by valgrind's cachegrind (one run of "
+             "each; the threads' work summed). Unlike the processor time they do not move with the load and the "
+             "neighbours of a shared machine, so they show the work itself; they are not time, as an instruction "
+             "of four lanes costs more than one of one:", "",
+             "| road | instructions (G) | against | ratio |", "|---|---:|---|---:|"]
+    for title, count, against, against_title in counts:
+        ratio = f"{count / against:.3f}" if against else "-"
+        lines.append(f"| {title} | {count / 1e9:.3f} | {against_title or '-'} | {ratio} |")
+    return lines
+
+
+def measure_instructions(base_program, base_has_threads, program, card, work):
+    """The instructions of the build before (on one thread when it has threads), of this build on one
+    thread and with its default threads, run side by side: their counts do not depend on the load."""
+    jobs = {"one thread": (program, work / "countsingle", *ONE_THREAD), "threads": (program, work / "countthreads")}
+    if base_program:
+        jobs["before"] = (base_program, work / "countbase", *(ONE_THREAD if base_has_threads else ()))
+    with concurrent.futures.ThreadPoolExecutor(len(jobs)) as pool:
+        futures = {title: pool.submit(instructions, job[0], card, *job[1:]) for title, job in jobs.items()}
+        counts = {title: future.result() for title, future in futures.items()}
+    before_title = "one thread before" if base_has_threads else "before"
+    rows = [(before_title, counts["before"], None, None)] if base_program else []
+    rows.append(("one thread", counts["one thread"], counts.get("before"), before_title if base_program else None))
+    rows.append(("threads", counts["threads"], counts["one thread"], "one thread"))
+    return rows
 
 
 def only(folder, pattern):
@@ -188,6 +232,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=1,
                         help="runs over the day; the table keeps the run of least wall-clock time")
     parser.add_argument("--no-accuracy", action="store_true", help="the stage table only")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count the instructions of each road under valgrind (needs valgrind; some minutes)")
     parser.add_argument("--base", type=Path, help="build folder of the road before the change, measured alongside")
     parser.add_argument("--identity-base", type=Path,
                         help="build folder whose files this build must give byte for byte, when not --base (a base "
@@ -239,6 +285,8 @@ def main():
                                       arguments.build)]
             identity.append(identical(shared, arguments.jobs, arguments.build, arguments.build,
                                       "--base-args", " ".join(ONE_THREAD)))
+        counts = (measure_instructions(base_program, bool(base_single_runs), program, work / "day", work)
+                  if arguments.instructions else None)
         day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
         load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
 
@@ -265,6 +313,7 @@ def main():
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
             *threads_cpu_lines(single_runs, runs), "",
+            *([*instructions_lines(counts), ""] if counts else []),
             PEER_NOTE, "",
             "What `zazudi-process` printed about the study:", "", "```", *summary, "```", "",
             f"The day card scored as one record up to {DAY_CAP_S} s, the end of what \"24 hs.\" examines (its "
