@@ -93,8 +93,11 @@ def process(program, card, out, *options):
 def instructions(program, card, out, *options):
     """The instructions the road carried out, its processes and threads together, as valgrind's
     cachegrind counts them."""
-    done = subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
-                           program, *options, card, out], check=True, capture_output=True, text=True)
+    try:
+        done = subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+                               program, *options, card, out], check=True, capture_output=True, text=True)
+    except FileNotFoundError:
+        raise RuntimeError("--instructions needs valgrind (Debian's package valgrind)") from None
     counts = INSTRUCTIONS_ROW.findall(done.stderr)
     if not counts:
         raise RuntimeError(f"no instruction count from valgrind:\n{done.stderr}")
