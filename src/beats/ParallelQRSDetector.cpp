@@ -18,13 +18,6 @@ namespace {
 // of detection, a few hundredths of a second.
 constexpr int kBlocksAhead = 32;
 
-// The signals whose blocks are handed over, in one order on every chain.
-std::vector<signal::TSignal*> handedSignals(DetectionChain& chain, const std::vector<int>& scales) {
-    std::vector<signal::TSignal*> signals{&chain.examined(), chain.transform().getSignal()};
-    for (const int scale : scales) signals.push_back(chain.transform().getScale(scale));
-    return signals;
-}
-
 // One block of one handed signal, held by a worker's chain and handed to the calling thread's.
 struct HandedBlock {
     std::size_t signal = 0;
@@ -35,14 +28,13 @@ struct HandedBlock {
 };
 
 template <typename T>
-void shareInto(signal::TSignal* from, const HandedBlock& where, signal::SharedBlock<T>& values) {
-    if (auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(from)) values = typed->shareBlock(where.channel, where.block);
+void shareInto(signal::TBlockSignal<T>* from, const HandedBlock& where, signal::SharedBlock<T>& values) {
+    if (from) values = from->shareBlock(where.channel, where.block);
 }
 
 template <typename T>
-void adoptFrom(signal::SharedBlock<T>& values, const HandedBlock& where, signal::TSignal* into) {
-    auto* typed = dynamic_cast<signal::TBlockSignal<T>*>(into);
-    if (values && typed) typed->adoptBlock(where.channel, where.block, std::move(values));
+void adoptFrom(signal::SharedBlock<T>& values, const HandedBlock& where, signal::TBlockSignal<T>* into) {
+    if (values && into) into->adoptBlock(where.channel, where.block, std::move(values));
 }
 
 } // namespace
@@ -80,7 +72,7 @@ private:
         signal::TSignal& examined = chain_->examined();
         TWaveletQRSDetector detector(&chain_->transform());
         detector.begin(&examined, startS_, endS_, -1);
-        const std::vector<signal::TSignal*> signals = handedSignals(*chain_, handedScales_);
+        const std::vector<HandedSignal> signals = handedSignals(*chain_, handedScales_);
         const int first = std::max(examined.secondsToSamples(startS_) / examined.getBlockSize(), 0);
         std::vector<BeatData> marks(static_cast<std::size_t>(examined.getBlockSize()));
         for (int block = first; block < examined.getBlockCount(); ++block) {
@@ -100,8 +92,8 @@ private:
                         shared.signal = s;
                         shared.channel = channel;
                         shared.block = handed;
-                        shareInto(signals[s], shared, shared.bytes);
-                        shareInto(signals[s], shared, shared.doubles);
+                        shareInto(signals[s].bytes, shared, shared.bytes);
+                        shareInto(signals[s].doubles, shared, shared.doubles);
                         if (shared.bytes || shared.doubles) result.handed.push_back(std::move(shared));
                     }
                 }
@@ -119,6 +111,19 @@ private:
     // Last: started once every other member is in place, and joined before they go.
     platform::ProducerThread<Result> thread_;
 };
+
+// In one order on every chain.
+std::vector<ParallelQRSDetector::HandedSignal> ParallelQRSDetector::handedSignals(DetectionChain& chain,
+                                                                                  const std::vector<int>& scales) {
+    std::vector<signal::TSignal*> signals{&chain.examined(), chain.transform().getSignal()};
+    for (const int scale : scales) signals.push_back(chain.transform().getScale(scale));
+    std::vector<HandedSignal> handed;
+    for (signal::TSignal* handedSignal : signals) {
+        handed.push_back({dynamic_cast<signal::TBlockSignal<signed char>*>(handedSignal),
+                          dynamic_cast<signal::TBlockSignal<double>*>(handedSignal)});
+    }
+    return handed;
+}
 
 ParallelQRSDetector::ParallelQRSDetector(DetectionChain& chain, DetectionChainFactory makeChain, int workers,
                                          std::vector<int> handedScales)
@@ -168,8 +173,8 @@ int ParallelQRSDetector::detectBlock(int channel, int block, BeatData out[]) {
         throw std::logic_error("ParallelQRSDetector: blocks asked out of order");
     }
     for (HandedBlock& handed : result.handed) {
-        adoptFrom(handed.bytes, handed, adoptingSignals_[handed.signal]);
-        adoptFrom(handed.doubles, handed, adoptingSignals_[handed.signal]);
+        adoptFrom(handed.bytes, handed, adoptingSignals_[handed.signal].bytes);
+        adoptFrom(handed.doubles, handed, adoptingSignals_[handed.signal].doubles);
     }
     std::copy(result.marks.begin(), result.marks.end(), out);
     setBlockQuality(channel, result.manyMarks, result.quality);

@@ -5,6 +5,7 @@
 
 #include "beats/DetectionChain.h"
 #include "beats/TQRSDetector.h"
+#include "signal/TBlockSignal.h"
 
 namespace zazudi::beats {
 
@@ -40,6 +41,13 @@ public:
 
 private:
     class Worker;
+    // A signal whose blocks are handed over, as the block signal of bytes or of doubles it is:
+    // found once, not for each block.
+    struct HandedSignal {
+        signal::TBlockSignal<signed char>* bytes = nullptr;
+        signal::TBlockSignal<double>* doubles = nullptr;
+    };
+    static std::vector<HandedSignal> handedSignals(DetectionChain& chain, const std::vector<int>& scales);
 
     void stopWorkers() noexcept;
 
@@ -48,7 +56,7 @@ private:
     int workerCount_;
     std::vector<int> handedScales_;
     // The calling thread's signals that take the handed blocks, in the workers' order.
-    std::vector<signal::TSignal*> adoptingSignals_;
+    std::vector<HandedSignal> adoptingSignals_;
     std::vector<std::unique_ptr<Worker>> workers_;
     // The worker of each channel, as an index into workers_.
     std::vector<std::size_t> workerOf_;
