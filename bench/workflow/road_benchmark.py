@@ -206,18 +206,18 @@ def least_wall(runs):
     return min(runs, key=lambda r: total_of(r[0], 1))
 
 
-def threads_cpu_lines(single_runs, runs):
-    """The threads' CPU against one thread's, each configuration's runs taken alike. The table's run
-    of least wall time is no fair pick for this: one thread's least wall is nearly its least CPU, the
-    threads' least wall is the run whose calling thread was least delayed, whatever the others cost."""
-    single = sorted(total_of(r[0], 2) for r in single_runs)
-    threads = sorted(total_of(r[0], 2) for r in runs)
-    rows = [("least", single[0], threads[0]), ("median", statistics.median(single), statistics.median(threads)),
-            ("most", single[-1], threads[-1])]
-    return ([f"The CPU seconds of the whole road with the default threads against one thread, over the {len(runs)} "
-             "runs of each (the goal: at most 1.2 times):", "",
-             "| of the runs | one thread CPU s | threads CPU s | ratio |", "|---|---:|---:|---:|"] +
-            [f"| {name} | {a:.3f} | {b:.3f} | {b / a:.2f} |" for name, a, b in rows])
+def cpu_ratio_lines(heading, first, second):
+    """The CPU seconds of the whole road of two configurations, each (title, runs), over their runs
+    taken alike: the least, the median and the most of each. The stage table's run of least wall
+    time is no fair pick for a CPU ratio with threads: one thread's least wall is nearly its least
+    CPU, the threads' least wall is the run whose calling thread was least delayed, whatever the
+    others cost."""
+    (first_title, first_runs), (second_title, second_runs) = first, second
+    a = sorted(total_of(r[0], 2) for r in first_runs)
+    b = sorted(total_of(r[0], 2) for r in second_runs)
+    rows = [("least", a[0], b[0]), ("median", statistics.median(a), statistics.median(b)), ("most", a[-1], b[-1])]
+    return ([heading, "", f"| of the runs | {first_title} CPU s | {second_title} CPU s | ratio |", "|---|---:|---:|---:|"] +
+            [f"| {name} | {x:.3f} | {y:.3f} | {y / x:.2f} |" for name, x, y in rows])
 
 
 def identical(shared, jobs, base, new, *options):
@@ -315,7 +315,13 @@ def main():
             "Seconds are wall-clock, CPU seconds the processor time of the process (user and system), the closer "
             "measure of the work on a busy machine. Peak RSS is the process's high-water mark during the stage "
             "(reset as each stage starts); the total row gives the highest.", "",
-            *threads_cpu_lines(single_runs, runs), "",
+            *([*cpu_ratio_lines(f"The CPU seconds of the whole road on one thread against the build before on one thread, "
+                                f"over the {len(single_runs)} runs of each (the goal: at most half):",
+                                ("one thread before", base_single_runs), ("one thread", single_runs)), ""]
+              if base_single_runs else []),
+            *cpu_ratio_lines(f"The CPU seconds of the whole road with the default threads against one thread, over the "
+                             f"{len(runs)} runs of each (the goal: at most 1.2 times):",
+                             ("one thread", single_runs), ("threads", runs)), "",
             *([*instructions_lines(counts), ""] if counts else []),
             PEER_NOTE, "",
             "What `zazudi-process` printed about the study:", "", "```", *summary, "```", "",
