@@ -6,8 +6,6 @@
 
 #include "signal/TSignal.h"
 
-// One detected heartbeat, copied by value. The beat list fills it; analyses, classes and views read
-// it. Values and measures keep a set-flag each: one never set reads -1.0.
 namespace zazudi::beats {
 
 // N copies of value, for the blank beat's constant.
@@ -18,6 +16,8 @@ constexpr std::array<T, N> filledArray(const T& value) {
     return values;
 }
 
+// One detected heartbeat, copied by value. The beat list fills it; analyses, classes and views read
+// it. Values and measures keep a set-flag each: one never set reads -1.0.
 class TBeat {
 public:
     // Beat values (getValue/setValue).
