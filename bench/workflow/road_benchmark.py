@@ -267,6 +267,8 @@ def main():
                     base_single_runs.append(process(base_program, work / "day", work / f"basesingle{i}", *ONE_THREAD))
             single_runs.append(process(program, work / "day", work / f"singleout{i}", *ONE_THREAD))
             runs.append(process(program, work / "day", work / f"dayout{i}"))
+        # Read as the stage runs end, before the checks and counts that follow load the machine.
+        load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
         best = least_wall(runs)
         stages, summary, _ = best
         columns = [("before", least_wall(base_runs))] if base_runs else []
@@ -291,7 +293,6 @@ def main():
         counts = (measure_instructions(base_program, bool(base_single_runs), program, work / "day", work)
                   if arguments.instructions else None)
         day_scores = {"day card": score_output(shared, work / "day", work / "dayout0", "--end", DAY_CAP_S)}
-        load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
 
         scores = None
         if not arguments.no_accuracy:
