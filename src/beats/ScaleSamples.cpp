@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 namespace zazudi::beats {
 
@@ -30,16 +30,13 @@ constexpr std::array<std::array<int, 4>, 16> kPackedLanes = [] {
     return packed;
 }();
 
-// Room for the positions a scan tests, kept between scans and never cleared: found is appended only
-// the few that pass, where making room there filled every tested position with zeros first.
+// Room for the positions a scan tests, kept between scans and cleared only as it grows: found is
+// appended only the few that pass, where making room there filled every tested position with zeros
+// for every scan.
 int* testedRoom(std::size_t positions) {
-    thread_local std::unique_ptr<int[]> room;
-    thread_local std::size_t size = 0;
-    if (size < positions) {
-        size = std::max(positions, 2 * size);
-        room = std::make_unique_for_overwrite<int[]>(size);
-    }
-    return room.get();
+    thread_local std::vector<int> room;
+    if (room.size() < positions) room.resize(positions);
+    return room.data();
 }
 
 // The distances as a constant: the tests of a quad unroll into straight compares.
